@@ -1,0 +1,539 @@
+#include "api.h"
+
+#include "async.h"
+#include "common.h"
+#include "config.h"
+#include "nav.h"
+#include "secret_store.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
+
+using namespace std::chrono_literals;
+
+QPointer<nav::Navigator> api::navKey;
+bool Api::_redirecting = false;
+
+namespace {
+
+std::optional<QString> g_token;
+QUrl g_server;
+bool g_serverSet = false;
+std::chrono::milliseconds g_jsonTimeout = 40s;
+std::chrono::milliseconds g_downloadTimeout = 60s;
+SecretStore *g_store = nullptr;
+
+SecretStore &store()
+{
+    if (g_store)
+        return *g_store;
+    static KeychainSecretStore keychain;
+    return keychain;
+}
+
+QNetworkAccessManager &client()
+{
+    // One client for the whole run so that connections are reused.
+    static QNetworkAccessManager *nam = [] {
+        auto *m = new QNetworkAccessManager();
+        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        return m;
+    }();
+    return *nam;
+}
+
+const char *const kTokenKey = "token";
+
+// Form encoding of one query component: unreserved characters stay, blanks become "+",
+// everything else (including "+", "&" and "=") is percent-encoded.
+QByteArray formEncode(const QString &text)
+{
+    QByteArray out;
+    for (unsigned char c : text.toUtf8()) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~' || c == '*')
+            out += char(c);
+        else if (c == ' ')
+            out += '+';
+        else
+            out += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+    }
+    return out;
+}
+
+enum class Charset { Utf8, Latin1, Ascii, Unknown };
+
+Charset charsetByName(QByteArray name)
+{
+    name = name.trimmed().toLower();
+    if (name.startsWith('"') && name.endsWith('"') && name.size() >= 2)
+        name = name.mid(1, name.size() - 2);
+    static const QList<QByteArray> utf8 = {"utf-8", "utf8"};
+    static const QList<QByteArray> latin1 = {"iso-8859-1",  "iso_8859-1",     "iso8859-1", "latin1",
+                                             "l1",          "iso-ir-100",     "cp819",     "ibm819",
+                                             "csisolatin1", "iso_8859-1:1987"};
+    static const QList<QByteArray> ascii = {
+        "us-ascii", "ascii",   "iso646-us", "ansi_x3.4-1968",   "ansi_x3.4-1986", "cp367",
+        "ibm367",   "csascii", "us",        "iso_646.irv:1991", "iso-ir-6"};
+    if (utf8.contains(name))
+        return Charset::Utf8;
+    if (latin1.contains(name))
+        return Charset::Latin1;
+    if (ascii.contains(name))
+        return Charset::Ascii;
+    return Charset::Unknown;
+}
+
+// Decodes a reply body by its Content-Type; nullopt when the bytes do not decode.
+std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArray &body)
+{
+    Charset cs = Charset::Unknown;
+    bool isJson = false;
+    const QList<QByteArray> parts = contentType.split(';');
+    if (!parts.isEmpty())
+        isJson = parts.first().trimmed().toLower() == "application/json";
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray p = parts[i].trimmed();
+        const qsizetype eq = p.indexOf('=');
+        if (eq > 0 && p.left(eq).trimmed().toLower() == "charset")
+            cs = charsetByName(p.mid(eq + 1));
+    }
+    const bool hasCharsetParam = contentType.toLower().contains("charset");
+    if (cs == Charset::Unknown)
+        cs = (isJson && !hasCharsetParam) ? Charset::Utf8 : Charset::Latin1;
+
+    switch (cs) {
+    case Charset::Utf8: {
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = dec(body);
+        if (dec.hasError())
+            return std::nullopt;
+        // A byte-order mark is not part of the JSON text.
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    case Charset::Ascii:
+        for (char c : body)
+            if (static_cast<unsigned char>(c) > 0x7F)
+                return std::nullopt;
+        return QString::fromLatin1(body);
+    default:
+        return QString::fromLatin1(body);
+    }
+}
+
+json::value decodeValue(const QByteArray &contentType, const QByteArray &body)
+{
+    const auto text = decodeBody(contentType, body);
+    if (!text || text->isEmpty())
+        return nullptr;
+    return json::parse(*text);
+}
+
+bool isSocketFailure(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QNetworkRequest jsonRequest(const QUrl &url)
+{
+    QNetworkRequest req(url);
+    req.setRawHeader("Accept", "application/json");
+    if (g_token)
+        req.setRawHeader("Authorization", "Bearer " + g_token->toUtf8());
+    return req;
+}
+
+// Bounds a reply in time; remembers whether the limit was what ended it.
+struct Deadline {
+    QTimer timer;
+    bool expired = false;
+    Deadline(QNetworkReply *reply, std::chrono::milliseconds limit)
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, reply, [this, reply] {
+            expired = true;
+            reply->abort();
+        });
+        timer.start(limit);
+    }
+};
+
+QCoro::Task<void> globalReaction(ApiException e);
+
+// Waits for a JSON reply and turns it into a value or an ApiException (steps shared by every
+// JSON request and the multipart upload).
+QCoro::Task<json::value> finish(QNetworkReply *reply, std::unique_ptr<QObject> keepAlive = {})
+{
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
+        reply, [](QNetworkReply *r) { r->deleteLater(); });
+    Deadline deadline(reply, g_jsonTimeout);
+    if (!reply->isFinished())
+        co_await qCoro(reply).waitForFinished();
+
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (deadline.expired || !statusAttr.isValid()) {
+        if (!deadline.expired && isSocketFailure(reply->error()))
+            throw ApiException(0, QStringLiteral("No internet connection"));
+        throw ApiException(0, QStringLiteral("Network error. Please retry."));
+    }
+    const int status = statusAttr.toInt();
+    const json::value value = decodeValue(reply->rawHeader("Content-Type"), reply->readAll());
+    if (status >= 200 && status < 300)
+        co_return value;
+
+    QString message;
+    const json::value *msg = json::at(value, "message");
+    if (msg && !msg->is_null())
+        message = json::text(*msg);
+    else
+        message = Api::_default(status);
+    json::object errors;
+    if (const json::object *errs = json::objectAt(value, "errors"))
+        errors = *errs;
+    ApiException error(status, message, std::move(errors), value);
+    globalReaction(error); // runs alongside; the caller gets the failure too
+    throw error;
+}
+
+QCoro::Task<json::value> sendJson(QByteArray verb, QString path, json::object query,
+                                  std::optional<json::object> body)
+{
+    QNetworkRequest req = jsonRequest(Api::_uri(path, query));
+    QByteArray bytes;
+    if (body) {
+        req.setRawHeader("Content-Type", "application/json");
+        bytes = json::serialize(*body);
+    }
+    QNetworkReply *reply =
+        body ? client().sendCustomRequest(req, verb, bytes) : client().sendCustomRequest(req, verb);
+    co_return co_await finish(reply);
+}
+
+QCoro::Task<void> blockedDialog(QString message)
+{
+    QWidget *parent = api::navKey ? api::navKey->window() : nullptr;
+    QPointer<QDialog> dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("shopBlockedDialog"));
+    dialog->setWindowTitle(QStringLiteral("Shop blocked"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *title = new QLabel(QStringLiteral("Shop blocked"), dialog);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    auto *text = new QLabel(message, dialog);
+    text->setObjectName(QStringLiteral("dialogText"));
+    text->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(dialog);
+    auto *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("okButton"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog->setModal(true);
+    async::Completion<bool> closed;
+    QObject::connect(dialog, &QDialog::finished, dialog, [closed](int) { closed.complete(true); });
+    QObject::connect(dialog, &QObject::destroyed, [closed] { closed.complete(false); });
+    dialog->open();
+    co_await closed;
+}
+
+QCoro::Task<void> globalReaction(ApiException e)
+{
+    QPointer<nav::Navigator> navigator = api::navKey;
+    if (!navigator || Api::_redirecting)
+        co_return;
+    if (e.status == 403 && e.message.toLower().contains(QLatin1String("owner"))) {
+        common::toast(navigator, e.message);
+        co_return;
+    }
+    if (e.status != 401 && e.status != 403)
+        co_return;
+    Api::_redirecting = true;
+    try {
+        co_await Api::clearToken();
+        if (e.status == 403)
+            co_await blockedDialog(e.message);
+        if (navigator)
+            navigator->clearTo(QStringLiteral("/login"));
+    } catch (...) {
+    }
+    Api::_redirecting = false;
+}
+
+} // namespace
+
+// ---- ApiException ----
+
+ApiException::ApiException(int status_, QString message_, json::object errors_, json::value body_)
+    : status(status_), message(std::move(message_)), errors(std::move(errors_)),
+      body(std::move(body_)), m_what(message.toUtf8())
+{
+}
+
+QString ApiException::full() const
+{
+    if (errors.empty())
+        return message;
+    QStringList lines;
+    for (const auto &kv : errors) {
+        if (kv.value().is_array()) {
+            QStringList items;
+            for (const auto &item : kv.value().get_array())
+                items << json::text(item);
+            lines << items.join(u'\n');
+        } else {
+            lines << json::text(kv.value());
+        }
+    }
+    return lines.join(u'\n');
+}
+
+std::optional<QString> ApiException::field(std::string_view key) const
+{
+    const json::array *list = json::arrayAt(errors, key);
+    if (!list || list->empty())
+        return std::nullopt;
+    return json::text(list->front());
+}
+
+const char *ApiException::what() const noexcept
+{
+    return m_what.constData();
+}
+
+NetworkError::NetworkError(const QString &message) : std::runtime_error(message.toStdString())
+{
+}
+
+// ---- Api ----
+
+QCoro::Task<json::value> Api::get(QString path, json::object query)
+{
+    return sendJson("GET", std::move(path), std::move(query), std::nullopt);
+}
+
+QCoro::Task<json::value> Api::post(QString path, json::object body)
+{
+    return sendJson("POST", std::move(path), {}, std::move(body));
+}
+
+QCoro::Task<json::value> Api::put(QString path, json::object body)
+{
+    return sendJson("PUT", std::move(path), {}, std::move(body));
+}
+
+QCoro::Task<json::value> Api::patch(QString path, json::object body)
+{
+    return sendJson("PATCH", std::move(path), {}, std::move(body));
+}
+
+QCoro::Task<json::value> Api::del(QString path)
+{
+    return sendJson("DELETE", std::move(path), {}, std::nullopt);
+}
+
+QCoro::Task<json::value> Api::multipart(QString path, FormFields fields,
+                                        std::optional<QString> filePath, QString fileField)
+{
+    auto *parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    std::unique_ptr<QObject> partsOwner(parts);
+    for (const auto &[name, value] : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value.toUtf8());
+        parts->append(part);
+    }
+    if (filePath) {
+        auto *file = new QFile(*filePath, parts);
+        if (!file->open(QIODevice::ReadOnly))
+            throw ApiException(0, QStringLiteral("Network error. Please retry."));
+        const QString fileName = QFileInfo(*filePath).fileName();
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                           .arg(fileField, QString(fileName).replace(u'"', u'_')));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+        part.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+        part.setBodyDevice(file);
+        parts->append(part);
+    }
+    // A client of its own for this one upload.
+    auto uploader = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest req = jsonRequest(_uri(path));
+    QNetworkReply *reply = uploader->post(req, parts);
+    parts->setParent(reply);
+    partsOwner.release();
+    co_return co_await finish(reply, std::move(uploader));
+}
+
+QCoro::Task<Download> Api::download(QString path)
+{
+    QNetworkRequest req(_uri(path));
+    if (g_token)
+        req.setRawHeader("Authorization", "Bearer " + g_token->toUtf8());
+    QNetworkReply *reply = client().get(req);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
+        reply, [](QNetworkReply *r) { r->deleteLater(); });
+    Deadline deadline(reply, g_downloadTimeout);
+    if (!reply->isFinished())
+        co_await qCoro(reply).waitForFinished();
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (deadline.expired)
+        throw NetworkError(QStringLiteral("The download timed out."));
+    if (!statusAttr.isValid())
+        throw NetworkError(reply->errorString());
+    const int status = statusAttr.toInt();
+    if (status >= 300)
+        throw ApiException(status, QStringLiteral("Could not download the file (%1)").arg(status));
+    Download out;
+    out.status = status;
+    for (const auto &[name, value] : reply->rawHeaderPairs())
+        out.headers.insert(name.toLower(), value);
+    out.body = reply->readAll();
+    co_return out;
+}
+
+std::optional<QString> Api::token()
+{
+    return g_token;
+}
+
+QCoro::Task<void> Api::loadToken()
+{
+    g_token = co_await store().read(QString::fromLatin1(kTokenKey));
+    if (g_token && g_token->isEmpty())
+        g_token.reset();
+}
+
+QCoro::Task<void> Api::saveToken(QString token)
+{
+    g_token = token;
+    co_await store().write(QString::fromLatin1(kTokenKey), token);
+}
+
+QCoro::Task<void> Api::clearToken()
+{
+    g_token.reset();
+    co_await store().remove(QString::fromLatin1(kTokenKey));
+}
+
+QString Api::seg(const QString &id)
+{
+    QString s = id;
+    if (s == QLatin1String(".") || s == QLatin1String(".."))
+        s.replace(u'.', QStringLiteral("%2E"));
+    else
+        return QString::fromLatin1(QUrl::toPercentEncoding(s));
+    return s;
+}
+
+QString Api::seg(const json::value &id)
+{
+    return seg(id.is_null() ? QString() : json::text(id));
+}
+
+QUrl Api::_uri(const QString &path, const json::object &query)
+{
+    const QUrl base = server();
+    QString text = base.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                 QUrl::StripTrailingSlash);
+    text += QString::fromLatin1(api::basePath) + path;
+    QUrl url(text, QUrl::StrictMode);
+    QByteArray q;
+    for (const auto &kv : query) {
+        if (kv.value().is_null())
+            continue;
+        const QString v = json::text(kv.value());
+        if (v.isEmpty())
+            continue;
+        if (!q.isEmpty())
+            q += '&';
+        q += formEncode(json::qs(kv.key())) + '=' + formEncode(v);
+    }
+    if (!q.isEmpty())
+        url.setQuery(QString::fromLatin1(q), QUrl::StrictMode);
+    return url;
+}
+
+QString Api::_default(int status)
+{
+    switch (status) {
+    case 401:
+        return QStringLiteral("Session expired. Please log in again.");
+    case 403:
+        return QStringLiteral("This shop has been blocked.");
+    case 404:
+        return QStringLiteral("Not found.");
+    case 409:
+        return QStringLiteral("Cannot delete: it has bills.");
+    case 422:
+        return QStringLiteral("Please check the form.");
+    case 429:
+        return QStringLiteral("Too many requests. Please wait and retry.");
+    case 502:
+        return QStringLiteral("Gateway did not respond. Please retry.");
+    default:
+        return QStringLiteral("Server error (%1)").arg(status);
+    }
+}
+
+void Api::setServer(const QUrl &server)
+{
+    g_server = server;
+    g_serverSet = true;
+}
+
+QUrl Api::server()
+{
+    if (!g_serverSet) {
+        g_server = config::server().url;
+        g_serverSet = true;
+    }
+    return g_server;
+}
+
+void Api::setTimeouts(std::chrono::milliseconds jsonLimit, std::chrono::milliseconds downloadLimit)
+{
+    g_jsonTimeout = jsonLimit;
+    g_downloadTimeout = downloadLimit;
+}
+
+void Api::setSecretStore(SecretStore *s)
+{
+    g_store = s;
+}
+
+void Api::resetForTests()
+{
+    g_token.reset();
+    _redirecting = false;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Lenient access to server records. Records are boost::json objects so that key order and the
+// difference between 18 and 18.0 survive; every reader here tolerates missing keys and odd types.
+
+#include <QByteArray>
+#include <QString>
+#include <boost/json.hpp>
+#include <initializer_list>
+#include <string_view>
+
+namespace json {
+
+using value = boost::json::value;
+using object = boost::json::object;
+using array = boost::json::array;
+
+// UTF-8 conversions between Qt text and JSON text.
+QString qs(std::string_view s);
+boost::json::string js(const QString &s);
+std::string ss(const QString &s);
+
+// The first key whose member is present and not null, or nullptr. A value of 0, false or ""
+// still wins: only absence and null fall through.
+const value *first(const object &rec, std::initializer_list<std::string_view> keys);
+const value *first(const value &rec, std::initializer_list<std::string_view> keys);
+
+// The member, or nullptr when rec is not an object or lacks the key.
+const value *at(const value &rec, std::string_view key);
+const value *at(const object &rec, std::string_view key);
+
+// The member when it is an object/array, else nullptr.
+const object *objectAt(const value &rec, std::string_view key);
+const object *objectAt(const object &rec, std::string_view key);
+const array *arrayAt(const value &rec, std::string_view key);
+const array *arrayAt(const object &rec, std::string_view key);
+
+// The text form of a value: strings as they are, integers as digits, reals in their shortest
+// form with at least one decimal ("18.0", "2.5"), booleans as "true"/"false", null as "null",
+// objects and arrays as JSON text.
+QString text(const value &v);
+
+// Parses JSON text; null for empty or malformed input (never throws).
+value parse(const QByteArray &bytes);
+value parse(const QString &text);
+QByteArray serialize(const value &v);
+
+// A single-record reply: its "data" when that is an object, else the reply itself.
+const value &unwrap(const value &reply);
+// The record of a reply as an object (empty when the reply holds none).
+object record(const value &reply);
+// The rows of a list reply: a bare array, or "data" of an object; other values give no rows.
+array rows(const value &reply);
+
+} // namespace json

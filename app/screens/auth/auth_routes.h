@@ -1,0 +1,8 @@
+#pragma once
+// The screen behind "/login".
+
+class QWidget;
+
+namespace auth {
+QWidget *loginRoute();
+}

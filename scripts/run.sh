@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it. Without VELMORA_API_URL
+# it starts the demo server on a free loopback port and points the program at it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target velmora demo-server
+
+if [ -z "${VELMORA_API_URL:-}" ]; then
+  portfile=$(mktemp)
+  build/tools/demo-server/demo-server --port-file "$portfile" &
+  demo_pid=$!
+  trap 'kill $demo_pid 2>/dev/null || true; rm -f "$portfile"' EXIT
+  for _ in $(seq 1 100); do [ -s "$portfile" ] && break; sleep 0.1; done
+  export VELMORA_API_URL="http://127.0.0.1:$(cat "$portfile")"
+  echo "Demo server at $VELMORA_API_URL (sign in with 9876543210, code 123456)"
+fi
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: starting the program under xvfb-run." >&2
+  exec xvfb-run -a -s "-screen 0 1400x900x24" build/host/velmora
+fi
+build/host/velmora

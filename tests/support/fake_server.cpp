@@ -1,0 +1,309 @@
+#include "fake_server.h"
+
+#include "api.h"
+
+#include <QHttpServerRequest>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace fake {
+
+QString Request::queryValue(const QString &key) const
+{
+    for (const auto &[k, v] : query)
+        if (k == key)
+            return v;
+    return {};
+}
+
+bool Request::hasQuery(const QString &key) const
+{
+    for (const auto &[k, v] : query)
+        if (k == key)
+            return true;
+    return false;
+}
+
+json::value Request::json() const
+{
+    return json::parse(body);
+}
+
+json::object Request::object() const
+{
+    const json::value v = json();
+    return v.is_object() ? v.get_object() : json::object{};
+}
+
+QList<Part> Request::parts() const
+{
+    QList<Part> out;
+    const QByteArray type = header("content-type");
+    const qsizetype b = type.indexOf("boundary=");
+    if (b < 0)
+        return out;
+    QByteArray boundary = type.mid(b + 9);
+    if (boundary.startsWith('"'))
+        boundary = boundary.mid(1, boundary.indexOf('"', 1) - 1);
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype pos = body.indexOf(delimiter);
+    while (pos >= 0) {
+        pos += delimiter.size();
+        if (body.mid(pos, 2) == "--")
+            break;
+        pos += 2; // CRLF
+        const qsizetype headerEnd = body.indexOf("\r\n\r\n", pos);
+        if (headerEnd < 0)
+            break;
+        const qsizetype next = body.indexOf("\r\n" + delimiter, headerEnd);
+        if (next < 0)
+            break;
+        Part part;
+        for (const QByteArray &line : body.mid(pos, headerEnd - pos).split('\n')) {
+            const QByteArray l = line.trimmed();
+            if (l.toLower().startsWith("content-disposition:")) {
+                for (const QByteArray &attr : l.split(';')) {
+                    const QByteArray a = attr.trimmed();
+                    auto unquote = [](QByteArray v) {
+                        if (v.startsWith('"') && v.endsWith('"'))
+                            v = v.mid(1, v.size() - 2);
+                        return QString::fromUtf8(v);
+                    };
+                    if (a.startsWith("name="))
+                        part.name = unquote(a.mid(5));
+                    else if (a.startsWith("filename="))
+                        part.fileName = unquote(a.mid(9));
+                }
+            } else if (l.toLower().startsWith("content-type:")) {
+                part.contentType = l.mid(13).trimmed();
+            }
+        }
+        part.body = body.mid(headerEnd + 4, next - headerEnd - 4);
+        out << part;
+        pos = body.indexOf(delimiter, next);
+    }
+    return out;
+}
+
+Reply Reply::json(const json::value &v, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = json::serialize(v);
+    return r;
+}
+
+Reply Reply::raw(int status, QByteArray body, QByteArray contentType)
+{
+    Reply r;
+    r.status = status;
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    return r;
+}
+
+Reply Reply::empty(int status)
+{
+    Reply r;
+    r.status = status;
+    r.contentType.clear();
+    return r;
+}
+
+Reply Reply::error(int status, const QString &message)
+{
+    return json(json::object{{"message", json::js(message)}}, status);
+}
+
+Reply Reply::noAnswer()
+{
+    Reply r;
+    r.fault = Fault::NoAnswer;
+    return r;
+}
+
+Reply Reply::drop()
+{
+    Reply r;
+    r.fault = Fault::Drop;
+    return r;
+}
+
+Reply Reply::delayed(int ms) const
+{
+    Reply r = *this;
+    r.delayMs = ms;
+    return r;
+}
+
+FakeServer::FakeServer(QObject *parent) : QAbstractHttpServer(parent)
+{
+}
+
+bool FakeServer::start(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port != 0;
+}
+
+QUrl FakeServer::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
+
+void FakeServer::on(const QByteArray &method, const QString &path, Handler handler)
+{
+    m_routes.prepend(Route{method, path, std::move(handler)});
+}
+
+void FakeServer::on(const QByteArray &method, const QString &path, Reply reply)
+{
+    on(method, path, [reply](const Request &) { return reply; });
+}
+
+QList<Request> FakeServer::requests(const QByteArray &method, const QString &path) const
+{
+    QList<Request> out;
+    for (const Request &r : m_log)
+        if (r.method == method && r.path == path)
+            out << r;
+    return out;
+}
+
+int FakeServer::count(const QByteArray &method, const QString &path) const
+{
+    return int(requests(method, path).size());
+}
+
+static QByteArray methodName(QHttpServerRequest::Method m)
+{
+    switch (m) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
+    }
+}
+
+bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    Request r;
+    r.method = methodName(request.method());
+    r.rawPath = request.url().path(QUrl::FullyEncoded);
+    QString path = request.url().path(QUrl::FullyDecoded);
+    const QString base = QString::fromLatin1(api::basePath);
+    if (path.startsWith(base))
+        path = path.mid(base.size());
+    r.path = path;
+    r.rawQuery = request.url().query(QUrl::FullyEncoded).toLatin1();
+    // Form decoding: "+" is a blank, then percent escapes.
+    for (const QByteArray &pair : r.rawQuery.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        auto decode = [](QByteArray s) {
+            s.replace('+', ' ');
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(s));
+        };
+        r.query << std::pair{decode(eq < 0 ? pair : pair.left(eq)),
+                             decode(eq < 0 ? QByteArray() : pair.mid(eq + 1))};
+    }
+    for (const auto &[name, value] : request.headers())
+        r.headers.insert(name.toLower(), value);
+    r.body = request.body();
+    m_log << r;
+    Q_EMIT requestReceived(r);
+
+    Reply reply = Reply::error(
+        404, QStringLiteral("No route for %1 %2").arg(QString::fromLatin1(r.method), r.path));
+    for (const Route &route : m_routes) {
+        if (route.method != r.method)
+            continue;
+        const bool wildcard = route.path.endsWith(QLatin1String("/*"));
+        if (route.path == r.path ||
+            (wildcard && r.path.startsWith(route.path.left(route.path.size() - 1)))) {
+            reply = route.handler(r);
+            break;
+        }
+    }
+    QPointer<QTcpSocket> target = socket;
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, this, [this, target, reply] { respond(target, reply); });
+    else
+        respond(target, reply);
+    return true;
+}
+
+void FakeServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+{
+    respond(socket, Reply::error(404, QStringLiteral("Not found.")));
+}
+
+static QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 422:
+        return "Unprocessable Entity";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    default:
+        return "Status";
+    }
+}
+
+void FakeServer::respond(QPointer<QTcpSocket> socket, const Reply &reply)
+{
+    if (!socket)
+        return;
+    if (reply.fault == Reply::Fault::NoAnswer)
+        return;
+    if (reply.fault == Reply::Fault::Drop) {
+        socket->abort();
+        return;
+    }
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    out += "Connection: keep-alive\r\n\r\n";
+    out += reply.body;
+    socket->write(out);
+}
+
+} // namespace fake

@@ -1,0 +1,96 @@
+#include "testing.h"
+
+#include "api.h"
+#include "main.h"
+#include "meta.h"
+#include "secret_store.h"
+#include "shop.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace testing {
+
+Env::Env() : secrets(std::make_unique<MemorySecretStore>())
+{
+    QStandardPaths::setTestModeEnabled(true);
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        VelmoraApp::initialise(*app);
+    Api::setSecretStore(secrets.get());
+    if (!server.start())
+        qFatal("fake server could not listen");
+    Api::setServer(server.url());
+}
+
+Env::~Env()
+{
+    Api::setSecretStore(nullptr);
+}
+
+void Env::reset()
+{
+    server.clearRoutes();
+    server.clearLog();
+    Api::resetForTests();
+    secrets = std::make_unique<MemorySecretStore>();
+    Api::setSecretStore(secrets.get());
+    Shop::clear();
+    Meta::data = {};
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!predicate()) {
+        if (timer.elapsed() > timeoutMs)
+            return predicate();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+QString toastText(const QWidget *anyWidgetInWindow)
+{
+    if (!anyWidgetInWindow)
+        return {};
+    const QWidget *window = anyWidgetInWindow->window();
+    QString text;
+    for (QObject *child : window->children()) {
+        auto *label = qobject_cast<QLabel *>(child);
+        if (label && label->objectName() == QLatin1String("toast"))
+            text = label->text();
+    }
+    return text;
+}
+
+QString waitForToast(const QWidget *anyWidgetInWindow, int timeoutMs)
+{
+    waitUntil([&] { return !toastText(anyWidgetInWindow).isEmpty(); }, timeoutMs);
+    return toastText(anyWidgetInWindow);
+}
+
+QWidget *showInWindow(QWidget *content, int width, int height)
+{
+    auto *window = new QWidget();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    window->resize(width, height);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void type(QWidget *target, const QString &text)
+{
+    QTest::keyClicks(target, text);
+}
+
+} // namespace testing

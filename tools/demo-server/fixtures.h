@@ -1,0 +1,29 @@
+#pragma once
+// The demo shop: fixtures and stateful routes installed on a fake server. Each fixtures_*.cpp
+// adds its routes through a Registrar, so new areas of the program bring their own data.
+
+#include "fake_server.h"
+
+#include <functional>
+
+namespace demo {
+
+using Installer = std::function<void(fake::FakeServer &)>;
+
+struct Registrar {
+    Registrar(int order, Installer installer);
+};
+
+// Installs every registered set of routes on the server.
+void install(fake::FakeServer &server);
+
+// Shared fixture records.
+json::object shop();
+json::object owner();
+
+// The demo sign-in.
+inline constexpr const char *demoMobile = "9876543210";
+inline constexpr const char *demoCode = "123456";
+inline constexpr const char *demoToken = "demo-token";
+
+} // namespace demo

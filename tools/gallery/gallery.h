@@ -1,0 +1,25 @@
+#pragma once
+// The screen gallery: every screen registers how to build it with fixture data, and the gallery
+// renders each at 1366 x 820 and at 412 x 915 as <Name>-1366.png and <Name>-412.png.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace gallery {
+
+struct Shot {
+    QString name;                          // the screen class, or "Components"
+    std::function<QWidget *()> make;       // builds the widget to capture
+    int settleMs = 700;                    // time to let it load from the demo server
+    std::function<void(QWidget *)> before; // optional: drive the widget before the capture
+};
+
+struct Registrar {
+    explicit Registrar(Shot shot);
+};
+
+// A screen hosted in a navigator (so that it can push and close), as the program shows it.
+QWidget *inNavigator(QWidget *screen);
+
+} // namespace gallery

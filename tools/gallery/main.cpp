@@ -1,0 +1,112 @@
+// gallery OUT_DIR [NAME...]: renders every registered screen with the demo shop's data.
+
+#include "main.h"
+#include "api.h"
+#include "common.h"
+#include "fixtures.h"
+#include "gallery.h"
+#include "meta.h"
+#include "nav.h"
+#include "secret_store.h"
+#include "shop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <qcoro/qcorotask.h>
+
+namespace gallery {
+
+static std::vector<Shot> &shots()
+{
+    static std::vector<Shot> s;
+    return s;
+}
+
+Registrar::Registrar(Shot shot)
+{
+    shots().push_back(std::move(shot));
+}
+
+QWidget *inNavigator(QWidget *screen)
+{
+    auto *navigator = new nav::Navigator();
+    navigator->push(screen);
+    return navigator;
+}
+
+} // namespace gallery
+
+static void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    VelmoraApp::initialise(app);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        QTextStream(stderr) << "usage: gallery OUT_DIR [NAME...]\n";
+        return 2;
+    }
+    const QString out = args.first();
+    const QStringList only = args.mid(1);
+    QDir().mkpath(out);
+
+    fake::FakeServer server;
+    demo::install(server);
+    if (!server.start()) {
+        QTextStream(stderr) << "gallery: the demo server could not listen\n";
+        return 1;
+    }
+    MemorySecretStore secrets;
+    Api::setSecretStore(&secrets);
+    Api::setServer(server.url());
+    QCoro::waitFor(Api::saveToken(QString::fromLatin1(demo::demoToken)));
+    QCoro::waitFor(Meta::load());
+    Shop::set(QCoro::waitFor(Api::get(QStringLiteral("/me"))));
+
+    int failures = 0;
+    for (const gallery::Shot &shot : gallery::shots()) {
+        if (!only.isEmpty() && !only.contains(shot.name))
+            continue;
+        for (QSize size : {QSize(1366, 820), QSize(412, 915)}) {
+            auto *window = new QWidget();
+            window->setObjectName(QStringLiteral("galleryWindow"));
+            common::markLayoutFrame(window);
+            auto *layout = new QVBoxLayout(window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            QWidget *content = shot.make();
+            layout->addWidget(content);
+            window->resize(size);
+            window->show();
+            settle(shot.settleMs);
+            if (shot.before) {
+                shot.before(content);
+                settle(300);
+            }
+            const QString file =
+                QStringLiteral("%1/%2-%3.png").arg(out, shot.name).arg(size.width());
+            if (!window->grab().save(file)) {
+                QTextStream(stderr) << "gallery: could not write " << file << "\n";
+                ++failures;
+            } else {
+                QTextStream(stdout) << file << "\n";
+            }
+            delete window;
+            settle(50);
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
