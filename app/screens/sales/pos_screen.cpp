@@ -376,11 +376,13 @@ void PosScreen::build()
 
     m_leftScroll = new QScrollArea(this);
     m_leftScroll->setObjectName(QStringLiteral("posScroll"));
+    m_leftScroll->setFocusPolicy(Qt::NoFocus);
     m_leftScroll->setWidgetResizable(true);
     m_leftScroll->setFrameShape(QFrame::NoFrame);
     m_leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rightScroll = new QScrollArea(this);
     m_rightScroll->setObjectName(QStringLiteral("posSideScroll"));
+    m_rightScroll->setFocusPolicy(Qt::NoFocus);
     m_rightScroll->setWidgetResizable(true);
     m_rightScroll->setFrameShape(QFrame::NoFrame);
     m_rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -887,8 +889,12 @@ void PosScreen::showEvent(QShowEvent *e)
 
 void PosScreen::_rebuildResults()
 {
-    for (QPushButton *row : m_resultRows)
+    // Old rows go at once from view and keyboard; deleted later, as one of them may be the row
+    // whose click is being handled.
+    for (QPushButton *row : m_resultRows) {
+        row->hide();
         row->deleteLater();
+    }
     m_resultRows.clear();
     int index = 0;
     for (const auto &entry : m_results) {
@@ -950,6 +956,7 @@ void PosScreen::_rebuildResults()
         layout->addWidget(price);
         connect(row, &QPushButton::clicked, this, [this, hit] { _add(hit); });
         m_resultsLayout->addWidget(row);
+        row->show();
         m_resultRows << row;
     }
     m_resultsCard->setVisible(!m_resultRows.isEmpty());
@@ -983,8 +990,10 @@ void PosScreen::_rebuildResults()
 
 void PosScreen::_rebuildLines()
 {
-    for (auto &view : m_lineViews)
+    for (auto &view : m_lineViews) {
+        view.card->hide();
         view.card->deleteLater();
+    }
     m_lineViews.clear();
     for (qsizetype i = 0; i < m_bill.lines.size(); ++i) {
         const sales::Line &line = m_bill.lines[i];
@@ -1107,6 +1116,7 @@ void PosScreen::_rebuildLines()
         }
         col->addLayout(inputs);
         m_linesLayout->addWidget(v.card);
+        v.card->show();
         m_lineViews.push_back(v);
     }
     _fixTabOrder();
@@ -1115,9 +1125,12 @@ void PosScreen::_rebuildLines()
 void PosScreen::_rebuildPays()
 {
     for (auto &view : m_payViews) {
+        view.row->hide();
         view.row->deleteLater();
-        if (view.divider)
+        if (view.divider) {
+            view.divider->hide();
             view.divider->deleteLater();
+        }
     }
     m_payViews.clear();
     for (qsizetype r = 0; r < m_bill.pays.size(); ++r) {
@@ -1186,6 +1199,7 @@ void PosScreen::_rebuildPays()
         v.remove->setVisible(m_bill.pays.size() > 1);
         col->addLayout(inputs);
         m_paysLayout->addWidget(v.row);
+        v.row->show();
         m_payViews.push_back(v);
     }
     _fixTabOrder();
@@ -1632,18 +1646,23 @@ QCoro::Task<void> PosScreen::_save()
     }
     const json::object body = m_bill.request(&m_sentPayRows);
     QPointer<PosScreen> self = this;
-    const std::optional<json::value> reply = co_await common::busy(
-        this, [body]() { return Api::post(QStringLiteral("/sales"), body); },
-        [self](bool on) {
-            if (!self)
-                return;
-            self->m_saving = on;
-            self->refresh();
-        },
-        [self](const ApiException &e) {
-            if (self)
-                self->_setServerErrors(e);
-        });
+    // Named callbacks, not temporaries inside the co_await: the save's busy flag and error
+    // handlers must outlive the whole request.
+    std::function<QCoro::Task<json::value>()> action = [body]() {
+        return Api::post(QStringLiteral("/sales"), body);
+    };
+    std::function<void(bool)> setBusy = [self](bool on) {
+        if (!self)
+            return;
+        self->m_saving = on;
+        self->refresh();
+    };
+    std::function<void(const ApiException &)> onValidation = [self](const ApiException &e) {
+        if (self)
+            self->_setServerErrors(e);
+    };
+    const std::optional<json::value> reply =
+        co_await common::busy(this, std::move(action), std::move(setBusy), std::move(onValidation));
     if (!self || !reply)
         co_return;
     // Saved, whatever the reply holds: the screen must not stay open for a second bill.
