@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest>
 
 using fake::Reply;
@@ -545,8 +546,17 @@ private Q_SLOTS:
         addHit(accessoryHit(30, "8901234567890", 499));
         click(QStringLiteral("exchangeSwitch"));
         click(QStringLiteral("splitPayment"));
+        QTest::qWait(50); // let the layouts settle
         search()->setFocus();
         QTRY_VERIFY(search()->hasFocus());
+        // Positions within the scrolled content, which moves as focus travels; the checkout
+        // bar lies below all of it.
+        QWidget *content = testing::find<QScrollArea>(screen, QStringLiteral("posScroll"))->widget();
+        auto place = [&](QWidget *w) {
+            if (content->isAncestorOf(w))
+                return w->mapTo(content, QPoint(0, 0));
+            return w->mapTo(screen, QPoint(0, content->height()));
+        };
         // Walk the whole chain with Tab: every stop lies below or right of the previous one.
         QPoint last(-1, -1);
         QList<QWidget *> seen;
@@ -556,7 +566,7 @@ private Q_SLOTS:
             if (seen.contains(f))
                 break;
             seen << f;
-            const QPoint at = f->mapTo(screen, QPoint(0, 0));
+            const QPoint at = place(f);
             QVERIFY2(at.y() > last.y() || (at.y() >= last.y() - 8 && at.x() > last.x()),
                      qPrintable(f->objectName()));
             last = at;

@@ -61,45 +61,31 @@ QFrame *panel(QWidget *parent, const QString &name = {})
     return f;
 }
 
-// The payment-mode chips of one row: one tab stop; Left and Right move the choice.
-class ModeChips final : public QScrollArea {
+// The payment-mode chips of one row: one tab stop; Left and Right move the choice. The chips
+// wrap onto a second line where the column is narrow, so every mode stays in sight.
+class ModeChips final : public QWidget {
 public:
     ModeChips(const QString &current, std::function<void(const QString &)> onPick, QWidget *parent)
-        : QScrollArea(parent), m_onPick(std::move(onPick))
+        : QWidget(parent), m_onPick(std::move(onPick))
     {
         setObjectName(QStringLiteral("modes"));
         setFocusPolicy(Qt::StrongFocus);
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFixedHeight(46);
-        horizontalScrollBar()->setStyleSheet(QStringLiteral(
-            "QScrollBar:horizontal { height: 4px; background: transparent; }"
-            "QScrollBar::handle:horizontal { background: #CBD2DE; border-radius: 2px; }"
-            "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }"));
-        auto *strip = new QWidget(this);
-        strip->setStyleSheet(QStringLiteral("background: transparent;"));
-        auto *row = new QHBoxLayout(strip);
-        row->setContentsMargins(0, 2, 0, 6);
-        row->setSpacing(6);
+        auto *flow = new sales::ui::FlowLayout(this, 6);
         for (const auto &entry : Meta::paymentModes()) {
             if (!entry.is_object())
                 continue;
             const QString key = common::str(entry.get_object(), "key");
-            auto *chip = new QPushButton(common::str(entry.get_object(), "label"), strip);
+            auto *chip = new QPushButton(common::str(entry.get_object(), "label"), this);
             chip->setObjectName(QStringLiteral("mode_") + key);
             chip->setProperty("chip", true);
             chip->setFocusPolicy(Qt::NoFocus);
             chip->setCursor(Qt::PointingHandCursor);
             chip->setIconSize(QSize(16, 16));
             connect(chip, &QPushButton::clicked, this, [this, key] { pick(key); });
-            row->addWidget(chip);
+            flow->addWidget(chip);
             m_keys << key;
             m_chips << chip;
         }
-        row->addStretch();
-        setWidget(strip);
         show(current);
     }
 
@@ -108,8 +94,11 @@ public:
         m_current = current;
         for (qsizetype i = 0; i < m_chips.size(); ++i) {
             const bool on = m_keys[i] == current;
-            if (m_chips[i]->property("selected").toBool() != on || m_chips[i]->icon().isNull()) {
+            const bool ring = on && hasFocus();
+            if (m_chips[i]->property("selected").toBool() != on ||
+                m_chips[i]->property("ring").toBool() != ring || m_chips[i]->icon().isNull()) {
                 m_chips[i]->setProperty("selected", on);
+                m_chips[i]->setProperty("ring", ring);
                 m_chips[i]->setIcon(sales::icons::icon(sales::icons::paymentIcon(m_keys[i]),
                                                        on ? QColor(Qt::white) : QColor(theme::ink),
                                                        16));
@@ -126,22 +115,20 @@ protected:
             int next = at < 0 ? 0 : at + (e->key() == Qt::Key_Right ? 1 : -1);
             next = std::clamp(next, 0, int(m_keys.size()) - 1);
             pick(m_keys[next]);
-            ensureWidgetVisible(m_chips[next]);
             e->accept();
             return;
         }
-        QScrollArea::keyPressEvent(e);
+        QWidget::keyPressEvent(e);
     }
     void focusInEvent(QFocusEvent *e) override
     {
-        setStyleSheet(
-            QStringLiteral("QPushButton[selected=\"true\"] { border: 2px solid #3D7BFF; }"));
-        QScrollArea::focusInEvent(e);
+        QWidget::focusInEvent(e);
+        show(m_current);
     }
     void focusOutEvent(QFocusEvent *e) override
     {
-        setStyleSheet(QString());
-        QScrollArea::focusOutEvent(e);
+        QWidget::focusOutEvent(e);
+        show(m_current);
     }
 
 private:
@@ -156,6 +143,19 @@ private:
     QList<QPushButton *> m_chips;
     QString m_current;
 };
+
+// Takes a rebuilt part out of sight, out of the keyboard chain and out of name look-ups at
+// once; it is deleted later, since it may hold the button whose click is being handled.
+void retire(QWidget *w)
+{
+    if (!w)
+        return;
+    w->hide();
+    w->setObjectName(QString());
+    for (QObject *child : w->findChildren<QObject *>())
+        child->blockSignals(true);
+    w->deleteLater();
+}
 
 // A scan that needs a camera; where none is present it says so and returns nothing.
 QCoro::Task<std::optional<QString>> scanWithCamera(QWidget *context, bool imeiOnly)
@@ -331,10 +331,16 @@ void PosScreen::build()
     right->addWidget(_head(QStringLiteral("wallet"), QStringLiteral("Payment"), nullptr, nullptr));
     right->addWidget(_paymentCard());
     right->addWidget(_billDiscountField());
-    right->addWidget(_summary());
+    right->addStretch(1);
 
+    // The totals: pinned under the side column on the desktop, so they never scroll away.
+    m_pinned = new QWidget();
+    m_pinned->setObjectName(QStringLiteral("posTotals"));
+    auto *pinned = new QVBoxLayout(m_pinned);
+    pinned->setSpacing(8);
+    pinned->addWidget(_summary());
     {
-        auto *taxRow = panel(m_right, QStringLiteral("taxRow"));
+        auto *taxRow = panel(m_pinned, QStringLiteral("taxRow"));
         auto *row = new QHBoxLayout(taxRow);
         row->setContentsMargins(14, 10, 14, 10);
         auto *texts = new QVBoxLayout();
@@ -354,10 +360,10 @@ void PosScreen::build()
             refresh();
         });
         row->addWidget(m_taxSwitch);
-        right->addWidget(taxRow);
+        pinned->addWidget(taxRow);
     }
 
-    m_errorPanel = new QFrame(m_right);
+    m_errorPanel = new QFrame(m_pinned);
     m_errorPanel->setObjectName(QStringLiteral("errorPanel"));
     m_errorPanel->setStyleSheet(QStringLiteral(
         "QFrame#errorPanel { background: #FEF2F2; border: 1px solid #FECACA; border-radius: 10px; }"
@@ -371,8 +377,7 @@ void PosScreen::build()
         col->addWidget(m_errorText);
     }
     m_errorPanel->hide();
-    right->addWidget(m_errorPanel);
-    right->addStretch(1);
+    pinned->addWidget(m_errorPanel);
 
     m_leftScroll = new QScrollArea(this);
     m_leftScroll->setObjectName(QStringLiteral("posScroll"));
@@ -386,8 +391,15 @@ void PosScreen::build()
     m_rightScroll->setWidgetResizable(true);
     m_rightScroll->setFrameShape(QFrame::NoFrame);
     m_rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rightScroll->setStyleSheet(
-        QStringLiteral("QScrollArea#posSideScroll { border-left: 1px solid #E2E8F0; }"));
+    m_side = new QFrame(this);
+    m_side->setObjectName(QStringLiteral("posSide"));
+    m_side->setStyleSheet(QStringLiteral(
+        "QFrame#posSide { border: none; border-left: 1px solid #E2E8F0; background: #F8FAFD; }"));
+    m_side->setFixedWidth(460);
+    auto *side = new QVBoxLayout(m_side);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(0);
+    side->addWidget(m_rightScroll, 1);
     m_column = new QWidget();
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
@@ -397,7 +409,7 @@ void PosScreen::build()
     bodyRow->setContentsMargins(0, 0, 0, 0);
     bodyRow->setSpacing(0);
     bodyRow->addWidget(m_leftScroll, 1);
-    bodyRow->addWidget(m_rightScroll);
+    bodyRow->addWidget(m_side);
     root->addLayout(bodyRow, 1);
     root->addWidget(_checkoutBar());
 
@@ -412,10 +424,8 @@ void PosScreen::build()
     connect(find, &QShortcut::activated, this, [this] { _focusSearch(); });
 
     setFocusProxy(m_searchEdit);
-    _layoutColumns();
-    _rebuildLines();
     _rebuildPays();
-    refresh();
+    _layoutColumns();
 }
 
 QWidget *PosScreen::_head(const QString &icon, const QString &title, QLabel **badge,
@@ -835,36 +845,40 @@ void PosScreen::_layoutColumns()
     if (wide == m_wide)
         return;
     m_wide = wide;
-    // Take the columns out of wherever they are before placing them again.
+    // Take the parts out of wherever they are before placing them again.
     m_leftScroll->takeWidget();
     m_rightScroll->takeWidget();
     auto *column = static_cast<QVBoxLayout *>(m_column->layout());
-    column->removeWidget(m_left);
-    column->removeWidget(m_right);
+    auto *side = static_cast<QVBoxLayout *>(m_side->layout());
+    for (QWidget *w : {m_left, m_right, m_pinned})
+        column->removeWidget(w);
+    side->removeWidget(m_pinned);
     if (wide) {
-        m_left->setParent(nullptr);
-        m_right->setParent(nullptr);
         m_leftScroll->setWidget(m_left);
         m_rightScroll->setWidget(m_right);
-        m_rightScroll->setFixedWidth(460);
-        m_rightScroll->show();
+        side->addWidget(m_pinned);
+        m_side->show();
         m_column->setParent(this);
         m_column->hide();
+        m_left->layout()->setContentsMargins(20, 16, 20, 20);
+        m_right->layout()->setContentsMargins(18, 14, 18, 14);
+        m_pinned->layout()->setContentsMargins(18, 10, 18, 12);
     } else {
         m_column->setParent(nullptr);
         column->addWidget(m_left);
         column->addWidget(m_right);
-        m_left->layout()->setContentsMargins(14, 12, 14, 0);
+        column->addWidget(m_pinned);
         m_leftScroll->setWidget(m_column);
-        m_right->show();
-        m_left->show();
-        m_rightScroll->hide();
+        m_side->hide();
+        m_left->layout()->setContentsMargins(14, 12, 14, 0);
+        m_right->layout()->setContentsMargins(14, 4, 14, 0);
+        m_pinned->layout()->setContentsMargins(14, 8, 14, 16);
     }
-    if (wide)
-        m_left->layout()->setContentsMargins(20, 16, 20, 20);
-    m_right->layout()->setContentsMargins(wide ? 18 : 14, wide ? 16 : 4, wide ? 18 : 14, 16);
-    m_left->show();
-    m_right->show();
+    for (QWidget *w : {m_left, m_right, m_pinned})
+        w->show();
+    // Lines are laid out as one row on the desktop and as a small card on narrow windows.
+    _rebuildLines();
+    refresh();
     m_bar->refreshLook();
 }
 
@@ -891,10 +905,8 @@ void PosScreen::_rebuildResults()
 {
     // Old rows go at once from view and keyboard; deleted later, as one of them may be the row
     // whose click is being handled.
-    for (QPushButton *row : m_resultRows) {
-        row->hide();
-        row->deleteLater();
-    }
+    for (QPushButton *row : m_resultRows)
+        retire(row);
     m_resultRows.clear();
     int index = 0;
     for (const auto &entry : m_results) {
@@ -990,26 +1002,19 @@ void PosScreen::_rebuildResults()
 
 void PosScreen::_rebuildLines()
 {
-    for (auto &view : m_lineViews) {
-        view.card->hide();
-        view.card->deleteLater();
-    }
+    for (auto &view : m_lineViews)
+        retire(view.card);
     m_lineViews.clear();
+    const bool wide = m_wide == 1;
     for (qsizetype i = 0; i < m_bill.lines.size(); ++i) {
         const sales::Line &line = m_bill.lines[i];
         const bool phone = line.phone();
         LineView v;
         v.card = panel(m_left, QStringLiteral("line_%1").arg(i));
-        auto *col = new QVBoxLayout(v.card);
-        col->setContentsMargins(12, 10, 10, 10);
-        col->setSpacing(8);
 
-        auto *top = new QHBoxLayout();
-        top->setSpacing(10);
-        top->addWidget(
+        auto *tile =
             sales::ui::iconTile(phone ? QStringLiteral("phone") : QStringLiteral("accessory"),
-                                phone ? phoneTone : accessoryTone, 38, 20, v.card),
-            0, Qt::AlignTop);
+                                phone ? phoneTone : accessoryTone, 38, 20, v.card);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(3);
         auto *title = new QLabel(sales::lookupTitle(line.item), v.card);
@@ -1027,11 +1032,11 @@ void PosScreen::_rebuildLines()
                 " font-size: 11.5px; font-weight: 700;"));
             texts->addWidget(chip, 0, Qt::AlignLeft);
         }
-        top->addLayout(texts, 1);
+
         v.net = new QLabel(v.card);
         v.net->setObjectName(QStringLiteral("net"));
+        v.net->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         v.net->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800; color: #0A1A44;"));
-        top->addWidget(v.net, 0, Qt::AlignTop);
         v.remove = new QPushButton(v.card);
         v.remove->setObjectName(QStringLiteral("removeLine"));
         v.remove->setProperty("iconButton", true);
@@ -1039,11 +1044,7 @@ void PosScreen::_rebuildLines()
         v.remove->setCursor(Qt::PointingHandCursor);
         v.remove->setIcon(sales::icons::icon(QStringLiteral("close"), QColor(theme::muted), 18));
         connect(v.remove, &QPushButton::clicked, this, [this, i] { _removeLine(int(i)); });
-        top->addWidget(v.remove, 0, Qt::AlignTop);
-        col->addLayout(top);
 
-        auto *inputs = new QHBoxLayout();
-        inputs->setSpacing(10);
         v.rate = new FieldBox(QStringLiteral("Rate"), QString(), QStringLiteral("rate"), v.card);
         v.rate->setPrefix(QStringLiteral("₹"));
         v.rate->edit()->setText(line.rate);
@@ -1072,10 +1073,17 @@ void PosScreen::_rebuildLines()
                 refresh();
             }
         });
-        inputs->addWidget(v.rate, 1);
-        inputs->addWidget(v.discount, 1);
+
+        // The quantity stepper of an accessory; a phone is always one unit.
+        QWidget *qtyColumn = new QWidget(v.card);
+        qtyColumn->setFixedWidth(104);
         if (!phone) {
-            auto *stepper = new QFrame(v.card);
+            auto *qcol = new QVBoxLayout(qtyColumn);
+            qcol->setContentsMargins(0, 0, 0, 0);
+            qcol->setSpacing(4);
+            auto *ql = new QLabel(QStringLiteral("Qty"), qtyColumn);
+            ql->setProperty("fieldLabel", true);
+            auto *stepper = new QFrame(qtyColumn);
             stepper->setObjectName(QStringLiteral("stepper"));
             stepper->setStyleSheet(
                 QStringLiteral("QFrame#stepper { background: #F4F6FC; border: 1px solid #D6DCE6;"
@@ -1083,7 +1091,7 @@ void PosScreen::_rebuildLines()
                                "QLabel { background: transparent; border: none; font-weight: 800;"
                                " font-size: 15px; }"));
             auto *srow = new QHBoxLayout(stepper);
-            srow->setContentsMargins(2, 2, 2, 2);
+            srow->setContentsMargins(2, 3, 2, 3);
             srow->setSpacing(0);
             v.minus = new QPushButton(stepper);
             v.minus->setObjectName(QStringLiteral("qtyMinus"));
@@ -1103,18 +1111,48 @@ void PosScreen::_rebuildLines()
             connect(v.minus, &QPushButton::clicked, this, [this, i] { _step(int(i), -1); });
             connect(v.plus, &QPushButton::clicked, this, [this, i] { _step(int(i), +1); });
             srow->addWidget(v.minus);
-            srow->addWidget(v.qty);
+            srow->addWidget(v.qty, 1);
             srow->addWidget(v.plus);
-            auto *qcol = new QVBoxLayout();
-            qcol->setSpacing(4);
-            auto *ql = new QLabel(QStringLiteral("Qty"), v.card);
-            ql->setProperty("fieldLabel", true);
             qcol->addWidget(ql);
             qcol->addWidget(stepper);
-            qcol->addStretch(1);
-            inputs->addLayout(qcol);
         }
-        col->addLayout(inputs);
+
+        if (wide) {
+            // One row, columns lined up from card to card.
+            auto *row = new QHBoxLayout(v.card);
+            row->setContentsMargins(12, 8, 8, 10);
+            row->setSpacing(12);
+            row->addWidget(tile, 0, Qt::AlignVCenter);
+            row->addLayout(texts, 1);
+            v.rate->setFixedWidth(132);
+            v.discount->setFixedWidth(150);
+            row->addWidget(v.rate, 0, Qt::AlignBottom);
+            row->addWidget(v.discount, 0, Qt::AlignBottom);
+            row->addWidget(qtyColumn, 0, Qt::AlignBottom);
+            v.net->setMinimumWidth(112);
+            row->addWidget(v.net, 0, Qt::AlignVCenter);
+            row->addWidget(v.remove, 0, Qt::AlignVCenter);
+        } else {
+            auto *col = new QVBoxLayout(v.card);
+            col->setContentsMargins(12, 10, 10, 10);
+            col->setSpacing(8);
+            auto *top = new QHBoxLayout();
+            top->setSpacing(10);
+            top->addWidget(tile, 0, Qt::AlignTop);
+            top->addLayout(texts, 1);
+            top->addWidget(v.net, 0, Qt::AlignTop);
+            top->addWidget(v.remove, 0, Qt::AlignTop);
+            col->addLayout(top);
+            auto *inputs = new QHBoxLayout();
+            inputs->setSpacing(10);
+            inputs->addWidget(v.rate, 1);
+            inputs->addWidget(v.discount, 1);
+            if (phone)
+                qtyColumn->hide();
+            else
+                inputs->addWidget(qtyColumn, 0, Qt::AlignBottom);
+            col->addLayout(inputs);
+        }
         m_linesLayout->addWidget(v.card);
         v.card->show();
         m_lineViews.push_back(v);
@@ -1125,12 +1163,8 @@ void PosScreen::_rebuildLines()
 void PosScreen::_rebuildPays()
 {
     for (auto &view : m_payViews) {
-        view.row->hide();
-        view.row->deleteLater();
-        if (view.divider) {
-            view.divider->hide();
-            view.divider->deleteLater();
-        }
+        retire(view.row);
+        retire(view.divider);
     }
     m_payViews.clear();
     for (qsizetype r = 0; r < m_bill.pays.size(); ++r) {
@@ -1212,9 +1246,14 @@ void PosScreen::_fixTabOrder()
     for (QPushButton *row : m_resultRows)
         order << row;
     for (const auto &v : m_lineViews) {
-        order << v.remove << v.rate->edit() << v.discount->edit() << v.unit;
+        // The remove button sits at the end of a desktop row, at the top of a narrow card.
+        if (m_wide != 1)
+            order << v.remove;
+        order << v.rate->edit() << v.discount->edit() << v.unit;
         if (v.minus)
             order << v.minus << v.plus;
+        if (m_wide == 1)
+            order << v.remove;
     }
     order << m_pickButton << m_mobile->edit() << m_name->edit() << m_address->edit() << m_state
           << m_gstin->edit() << m_exchangeSwitch;

@@ -119,6 +119,8 @@ private:
     QWidget *m_left = nullptr;
     QWidget *m_right = nullptr;
     QWidget *m_column = nullptr;
+    QWidget *m_pinned = nullptr;
+    QFrame *m_side = nullptr;
     QLineEdit *m_searchEdit = nullptr;
     QPushButton *m_scanButton = nullptr;
     sales::ui::Spinner *m_searchSpinner = nullptr;

@@ -42,7 +42,7 @@ QPushButton[iconButton="true"]:disabled { background: transparent; }
 QPushButton[outlinedBlue="true"] { border: 1px solid #1749D6; color: #1749D6; background: white;
     padding: 6px 12px; }
 QPushButton[outlinedBlue="true"]:focus { background: #E3EAFB; }
-QPushButton[chip="true"]:focus { border: 1px solid #1749D6; }
+QPushButton[chip="true"][ring="true"] { border: 2px solid #3D7BFF; }
 )"));
 }
 
@@ -246,7 +246,7 @@ HeaderBar::HeaderBar(const QString &title, QWidget *screen, QWidget *parent)
             n->back();
     });
     m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(8, 0, 12, 0);
+    m_row->setContentsMargins(16, 0, 12, 0);
     m_row->setSpacing(8);
     m_row->addWidget(m_back);
     m_row->addWidget(m_title, 1);
@@ -279,7 +279,9 @@ void HeaderBar::refreshLook()
     m_back->setIcon(icons::icon(QStringLiteral("back"), fg, 20));
     m_back->setIconSize(QSize(20, 20));
     auto *n = nav::Navigator::of(m_screen);
-    m_back->setVisible(n && n->depth() > 1 && n->indexOf(m_screen) > 0);
+    const bool canGoBack = n && n->depth() > 1 && n->indexOf(m_screen) > 0;
+    m_back->setVisible(canGoBack);
+    m_row->setContentsMargins(canGoBack ? 6 : 16, 0, 12, 0);
     setProperty("wideBar", wide);
     update();
 }
@@ -293,6 +295,68 @@ void HeaderBar::paintEvent(QPaintEvent *)
         p.setPen(QColor(0xE2, 0xE8, 0xF0));
         p.drawLine(0, height() - 1, width(), height() - 1);
     }
+}
+
+// ---- FlowLayout ----
+
+FlowLayout::FlowLayout(QWidget *parent, int spacing) : QLayout(parent), m_spacing(spacing)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+FlowLayout::~FlowLayout()
+{
+    while (QLayoutItem *item = takeAt(0))
+        delete item;
+}
+
+void FlowLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+}
+
+QLayoutItem *FlowLayout::takeAt(int index)
+{
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+QSize FlowLayout::minimumSize() const
+{
+    QSize size;
+    for (const QLayoutItem *item : m_items)
+        size = size.expandedTo(item->minimumSize());
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+void FlowLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int FlowLayout::arrange(const QRect &rect, bool apply) const
+{
+    const QMargins m = contentsMargins();
+    const QRect area = rect.adjusted(m.left(), m.top(), -m.right(), -m.bottom());
+    int x = area.x();
+    int y = area.y();
+    int lineHeight = 0;
+    for (QLayoutItem *item : m_items) {
+        if (item->widget() && item->widget()->isHidden())
+            continue;
+        const QSize hint = item->sizeHint();
+        if (x + hint.width() > area.right() + 1 && lineHeight > 0) {
+            x = area.x();
+            y += lineHeight + m_spacing;
+            lineHeight = 0;
+        }
+        if (apply)
+            item->setGeometry(QRect(QPoint(x, y), hint));
+        x += hint.width() + m_spacing;
+        lineHeight = std::max(lineHeight, hint.height());
+    }
+    return y + lineHeight - rect.y() + m.bottom();
 }
 
 QLabel *iconTile(const QString &icon, QColor tone, int side, int iconSize, QWidget *parent)
