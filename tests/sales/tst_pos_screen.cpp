@@ -307,8 +307,8 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
         QWidget *list = navigator->top();
         QCOMPARE(list->objectName(), QStringLiteral("PartiesScreen"));
-        QVERIFY(testing::waitUntil([&] { return in(list, "party_0") != nullptr; }));
-        in<QAbstractButton>(list, "party_0")->click();
+        QVERIFY(testing::waitUntil([&] { return in(list, "partyCard") != nullptr; }));
+        in<QAbstractButton>(list, "partyCard")->click();
         QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
         QCOMPARE(in<QLineEdit>(screen, "customerName")->text(), QStringLiteral("Priya Deshmukh"));
         QCOMPARE(in<QLineEdit>(screen, "customerGstin")->text(), QString());
