@@ -2,6 +2,7 @@
 // server's field errors and the faults that once made double bills or wrong amounts.
 
 #include "common.h"
+#include "components/drop.h"
 #include "meta.h"
 #include "nav.h"
 #include "screens/sales/invoice_screen.h"
@@ -312,11 +313,10 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
         QCOMPARE(in<QLineEdit>(screen, "customerName")->text(), QStringLiteral("Priya Deshmukh"));
         QCOMPARE(in<QLineEdit>(screen, "customerGstin")->text(), QString());
-        QCOMPARE(in<QComboBox>(screen, "customerState")->currentData().toString(),
-                 QStringLiteral("27"));
+        QCOMPARE(common::str(in<Drop>(screen, "customerState")->value()), QStringLiteral("27"));
 
         click(QStringLiteral("exchangeSwitch"));
-        auto *brand = in<QComboBox>(screen, "exchangeBrand");
+        QComboBox *brand = in<Drop>(screen, "exchangeBrand")->combo();
         brand->setCurrentIndex(brand->findText(QStringLiteral("Redmi")));
         Q_EMIT brand->activated(brand->currentIndex());
         setText(QStringLiteral("exchangeModel"), QStringLiteral(" Redmi Note 9 "));
@@ -551,7 +551,8 @@ private Q_SLOTS:
         QTRY_VERIFY(search()->hasFocus());
         // Positions within the scrolled content, which moves as focus travels; the checkout
         // bar lies below all of it.
-        QWidget *content = testing::find<QScrollArea>(screen, QStringLiteral("posScroll"))->widget();
+        QWidget *content =
+            testing::find<QScrollArea>(screen, QStringLiteral("posScroll"))->widget();
         auto place = [&](QWidget *w) {
             if (content->isAncestorOf(w))
                 return w->mapTo(content, QPoint(0, 0));

@@ -69,3 +69,43 @@ const gallery::Registrar full({QStringLiteral("PosScreenBill"),
                                [] { return gallery::inNavigator(new PosScreen()); }, 300, ringUp});
 
 } // namespace
+
+// Customers and suppliers.
+#include "screens/parties/parties_screen.h"
+#include "screens/parties/party_form_screen.h"
+
+namespace {
+
+const gallery::Registrar customers(
+    {QStringLiteral("PartiesScreen"),
+     [] { return gallery::inNavigator(new PartiesScreen(QStringLiteral("customers"), false)); },
+     700,
+     {}});
+const gallery::Registrar suppliersPick(
+    {QStringLiteral("PartiesScreenPick"),
+     [] { return gallery::inNavigator(new PartiesScreen(QStringLiteral("suppliers"), true)); },
+     700,
+     {}});
+const gallery::Registrar newSupplier({QStringLiteral("PartyFormScreen"),
+                                      [] {
+                                          return gallery::inNavigator(new PartyFormScreen(
+                                              QStringLiteral("suppliers"), std::nullopt));
+                                      },
+                                      300,
+                                      {}});
+const gallery::Registrar editCustomer(
+    {QStringLiteral("PartyFormScreenEdit"),
+     [] {
+         const json::object priya{{"id", 1},
+                                  {"name", "Priya Deshmukh"},
+                                  {"mobile", "9822012345"},
+                                  {"email", "priya.d@example.in"},
+                                  {"address", "Flat 4, Karve Nagar, Kothrud"},
+                                  {"gstin", nullptr},
+                                  {"state_code", "27"}};
+         return gallery::inNavigator(new PartyFormScreen(QStringLiteral("customers"), priya));
+     },
+     300,
+     {}});
+
+} // namespace

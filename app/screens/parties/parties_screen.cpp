@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "components/desk_row.h"
+#include "components/elided_label.h"
 #include "components/icons.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
@@ -177,7 +178,8 @@ PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
 
     auto *texts = new QVBoxLayout();
     texts->setSpacing(3);
-    auto *title = ui::label(name, 15, 700, QColor(theme::ink), this);
+    auto *title = new ElidedLabel(name, this);
+    title->setLook(15, 700, QColor(theme::ink));
     title->setObjectName(QStringLiteral("name"));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     title->setMinimumWidth(40);
@@ -192,19 +194,23 @@ PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
         line->addStretch(1);
         texts->addLayout(line);
     }
-    QList<QWidget *> tags;
+    // The GST number on a line of its own, then the state and the dues: two short lines that
+    // fit a phone-width card.
+    QList<QList<QWidget *>> tagLines(2);
     if (const QString gstin = common::str(party, "gstin"); !gstin.isEmpty())
-        tags << tag(QStringLiteral("GST ") + gstin, QColor(theme::brand));
+        tagLines[0] << tag(QStringLiteral("GST ") + gstin, QColor(theme::brand));
     if (const QString state = common::str(party, "state_code"); !state.isEmpty())
-        tags << tag(Meta::stateName(json::js(state)));
+        tagLines[1] << tag(Meta::stateName(json::js(state)));
     if (supplier) {
         const json::value *due = json::first(party, {"balance_due"});
         if (balance > 0)
-            tags << tag(QStringLiteral("Due ") + common::money(balance), QColor(theme::red));
+            tagLines[1] << tag(QStringLiteral("Due ") + common::money(balance), QColor(theme::red));
         else if (due)
-            tags << tag(QStringLiteral("No dues"), QColor(theme::green));
+            tagLines[1] << tag(QStringLiteral("No dues"), QColor(theme::green));
     }
-    if (!tags.isEmpty()) {
+    for (const auto &tags : tagLines) {
+        if (tags.isEmpty())
+            continue;
         auto *line = new QHBoxLayout();
         line->setSpacing(6);
         for (QWidget *t : tags) {
@@ -292,9 +298,7 @@ PartiesScreen::PartiesScreen(QString kind, bool pick, QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    auto *bar = new VAppBar(title);
-    bar->addAction(VAppBar::refreshAction([this] { reload(); }));
-    root->addWidget(bar);
+    root->addWidget(new VAppBar(title));
 
     PagedList::Options o;
     o.path = QStringLiteral("/") + m_kind;

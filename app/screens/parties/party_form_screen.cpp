@@ -11,7 +11,9 @@
 #include "nav.h"
 #include "screens/sales/pos_model.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -59,9 +61,16 @@ void PartyFormScreen::build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One centred column, never wider than the cards, so banner and cards line up on wide
+    // windows.
     auto *body = new QWidget();
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(14, 14, 14, 14);
+    auto *centre = new QHBoxLayout(body);
+    centre->setContentsMargins(14, 14, 14, 14);
+    auto *column = new QWidget(body);
+    column->setMaximumWidth(1000);
+    centre->addWidget(column);
+    auto *col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
 
     auto *banner = new FormBanner(
@@ -90,8 +99,29 @@ void PartyFormScreen::build()
     mobile->setKind(Field::Kind::Phone)->setMaxLength(10)->setIcon(QStringLiteral("phone"));
     Field *email = field(QStringLiteral("email"), QStringLiteral("Email"), 1);
     email->setKind(Field::Kind::Email)->setIcon(QStringLiteral("mail"));
-    col->addWidget(new FormCard(QStringLiteral("person"), QStringLiteral("Basic details"), {},
-                                {name, mobile, email}));
+    // A centred card would shrink to its content on wide windows; it keeps the column's width.
+    struct FillWidth final : QObject {
+        QList<QPointer<FormCard>> cards;
+        using QObject::QObject;
+        bool eventFilter(QObject *watched, QEvent *e) override
+        {
+            if (e->type() == QEvent::Resize) {
+                const int w = static_cast<QWidget *>(watched)->width();
+                for (const auto &card : cards)
+                    if (card)
+                        card->card()->setMinimumWidth(std::min(w, 1000));
+            }
+            return false;
+        }
+    };
+    auto *fill = new FillWidth(column);
+    column->installEventFilter(fill);
+    auto addCard = [&](FormCard *card) {
+        fill->cards << card;
+        col->addWidget(card);
+    };
+    addCard(new FormCard(QStringLiteral("person"), QStringLiteral("Basic details"), {},
+                         {name, mobile, email}));
 
     Field *address = field(QStringLiteral("address"), QStringLiteral("Address"), 2);
     address->setIcon(QStringLiteral("home"));
@@ -101,17 +131,16 @@ void PartyFormScreen::build()
     });
     Field *gstin = field(QStringLiteral("gstin"), QStringLiteral("GSTIN (for B2B)"), 1);
     gstin->setMaxLength(15)->setIcon(QStringLiteral("shield"));
-    col->addWidget(new FormCard(QStringLiteral("map"), QStringLiteral("Address & tax"),
-                                QStringLiteral("State decides CGST+SGST or IGST on bills"),
-                                {address, m_state, gstin}));
+    addCard(new FormCard(QStringLiteral("map"), QStringLiteral("Address & tax"),
+                         QStringLiteral("State decides CGST+SGST or IGST on bills"),
+                         {address, m_state, gstin}));
 
     if (sup()) {
         Field *opening =
             field(QStringLiteral("opening_balance"), QStringLiteral("Opening balance"), 1);
         opening->setKind(Field::Kind::Decimal)->setIcon(QStringLiteral("rupee"));
-        col->addWidget(new FormCard(QStringLiteral("wallet"), QStringLiteral("Opening balance"),
-                                    QStringLiteral("Amount you already owe from before"),
-                                    {opening}));
+        addCard(new FormCard(QStringLiteral("wallet"), QStringLiteral("Opening balance"),
+                             QStringLiteral("Amount you already owe from before"), {opening}));
     }
     col->addStretch(1);
     scroll->setWidget(body);

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "common.h"
+#include "components/v_app_bar.h"
 #include "sales_icons.h"
 #include "sales_ui.h"
 #include "theme.h"
@@ -21,7 +22,7 @@ InvoiceScreen::InvoiceScreen(json::value id, bool justCreated, QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    root->addWidget(new sales::ui::HeaderBar(QStringLiteral("Invoice"), this, this));
+    root->addWidget(new VAppBar(QStringLiteral("Invoice")));
 
     auto *body = new QVBoxLayout();
     body->setContentsMargins(20, 20, 20, 20);

@@ -3,6 +3,8 @@
 #include "api.h"
 #include "async.h"
 #include "common.h"
+#include "components/drop.h"
+#include "components/v_app_bar.h"
 #include "invoice_screen.h"
 #include "meta.h"
 #include "nav.h"
@@ -166,30 +168,6 @@ QCoro::Task<std::optional<QString>> scanWithCamera(QWidget *context, bool imeiOn
     co_return std::nullopt;
 }
 
-void fillStates(QComboBox *box)
-{
-    box->clear();
-    for (const auto &entry : Meta::states()) {
-        if (!entry.is_object())
-            continue;
-        const QString code = common::str(entry.get_object(), "code");
-        box->addItem(code + QStringLiteral(" - ") + common::str(entry.get_object(), "name"), code);
-    }
-}
-
-void fillBrands(QComboBox *box)
-{
-    box->clear();
-    for (const auto &entry : Meta::brands()) {
-        if (!entry.is_object())
-            continue;
-        const json::value *id = json::at(entry.get_object(), "id");
-        if (!id || !id->is_int64())
-            continue;
-        box->addItem(common::str(entry.get_object(), "name"), qlonglong(id->get_int64()));
-    }
-}
-
 } // namespace
 
 struct PosScreen::LineView {
@@ -245,7 +223,7 @@ void PosScreen::build()
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    m_bar = new sales::ui::HeaderBar(QStringLiteral("New Bill"), this, this);
+    m_bar = new VAppBar(QStringLiteral("New Bill"));
     m_dateChip = new QPushButton(m_bar);
     m_dateChip->setObjectName(QStringLiteral("dateChip"));
     m_dateChip->setCursor(Qt::PointingHandCursor);
@@ -549,27 +527,14 @@ QWidget *PosScreen::_customerCard()
                              QStringLiteral("customerAddress"), card);
     col->addWidget(m_address);
 
-    auto *stateLabel = new QLabel(QStringLiteral("State"), card);
-    stateLabel->setProperty("fieldLabel", true);
-    m_state = new QComboBox(card);
+    m_state =
+        common::stateDrop(m_bill.customerState.value_or(QString()), [this](const QString &code) {
+            if (!code.isEmpty())
+                m_bill.customerState = code;
+        });
     m_state->setObjectName(QStringLiteral("customerState"));
-    m_state->setPlaceholderText(QStringLiteral("Select state"));
-    fillStates(m_state);
-    m_state->setCurrentIndex(m_bill.customerState ? m_state->findData(*m_bill.customerState) : -1);
-    connect(m_state, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0)
-            m_bill.customerState = m_state->itemData(index).toString();
-    });
-    m_stateError = new QLabel(card);
-    m_stateError->setObjectName(QStringLiteral("customerStateError"));
-    m_stateError->setProperty("fieldError", true);
-    m_stateError->hide();
-    auto *stateCol = new QVBoxLayout();
-    stateCol->setSpacing(4);
-    stateCol->addWidget(stateLabel);
-    stateCol->addWidget(m_state);
-    stateCol->addWidget(m_stateError);
-    col->addLayout(stateCol);
+    m_state->setHint(QStringLiteral("Select state"));
+    col->addWidget(m_state);
 
     m_gstin = new FieldBox(QStringLiteral("GSTIN (for B2B bill)"), QStringLiteral("verified"),
                            QStringLiteral("customerGstin"), card);
@@ -598,24 +563,16 @@ QWidget *PosScreen::_exchangeCard()
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
 
-    auto *brandLabel = new QLabel(QStringLiteral("Brand"), m_exchangePanel);
-    brandLabel->setProperty("fieldLabel", true);
-    m_brand = new QComboBox(m_exchangePanel);
+    m_brand = new Drop(QStringLiteral("Brand"), common::brandItems());
     m_brand->setObjectName(QStringLiteral("exchangeBrand"));
-    m_brand->setPlaceholderText(QStringLiteral("Select brand"));
-    fillBrands(m_brand);
-    m_brand->setCurrentIndex(-1);
-    connect(m_brand, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0)
-            m_bill.exchangeBrand = m_brand->itemData(index).toLongLong();
+    m_brand->setHint(QStringLiteral("Select brand"));
+    m_brand->onChanged([this](const json::value &id) {
+        if (id.is_int64())
+            m_bill.exchangeBrand = id.get_int64();
+        else
+            m_bill.exchangeBrand.reset();
     });
-    m_brandError = new QLabel(m_exchangePanel);
-    m_brandError->setProperty("fieldError", true);
-    m_brandError->setObjectName(QStringLiteral("exchangeBrandError"));
-    m_brandError->hide();
-    col->addWidget(brandLabel);
     col->addWidget(m_brand);
-    col->addWidget(m_brandError);
 
     m_exModel = new FieldBox(QStringLiteral("Model"), QStringLiteral("phone"),
                              QStringLiteral("exchangeModel"), m_exchangePanel);
@@ -879,7 +836,6 @@ void PosScreen::_layoutColumns()
     // Lines are laid out as one row on the desktop and as a small card on narrow windows.
     _rebuildLines();
     refresh();
-    m_bar->refreshLook();
 }
 
 void PosScreen::resizeEvent(QResizeEvent *e)
@@ -1255,10 +1211,10 @@ void PosScreen::_fixTabOrder()
         if (m_wide == 1)
             order << v.remove;
     }
-    order << m_pickButton << m_mobile->edit() << m_name->edit() << m_address->edit() << m_state
-          << m_gstin->edit() << m_exchangeSwitch;
-    order << m_brand << m_exModel->edit() << m_exImei->edit() << m_exScan << m_exValue->edit()
-          << m_toStock;
+    order << m_pickButton << m_mobile->edit() << m_name->edit() << m_address->edit()
+          << m_state->combo() << m_gstin->edit() << m_exchangeSwitch;
+    order << m_brand->combo() << m_exModel->edit() << m_exImei->edit() << m_exScan
+          << m_exValue->edit() << m_toStock;
     for (const auto &v : m_payViews)
         order << v.modes << v.amount->edit() << v.reference->edit() << v.remove;
     order << m_split << m_payFull << m_billDisc->edit() << m_billDiscToggle << m_taxSwitch
@@ -1302,14 +1258,8 @@ void PosScreen::refresh()
     m_name->setError(m_errors.value(QStringLiteral("customer.name")));
     m_address->setError(m_errors.value(QStringLiteral("customer.address")));
     m_gstin->setError(m_errors.value(QStringLiteral("customer.gstin")));
-    const QString stateErr = m_errors.value(QStringLiteral("customer.state_code"));
-    m_stateError->setText(stateErr);
-    m_stateError->setVisible(!stateErr.isEmpty());
-    sales::ui::setErrorLook(m_state, !stateErr.isEmpty());
-    const QString brandErr = m_errors.value(QStringLiteral("exchange.brand_id"));
-    m_brandError->setText(brandErr);
-    m_brandError->setVisible(!brandErr.isEmpty());
-    sales::ui::setErrorLook(m_brand, !brandErr.isEmpty());
+    m_state->setError(m_errors.value(QStringLiteral("customer.state_code")));
+    m_brand->setError(m_errors.value(QStringLiteral("exchange.brand_id")));
     m_exModel->setError(m_errors.value(QStringLiteral("exchange.model")));
     m_exImei->setError(m_errors.value(QStringLiteral("exchange.imei1")));
     m_exValue->setError(m_errors.value(QStringLiteral("exchange.value")));
@@ -1628,7 +1578,7 @@ QCoro::Task<void> PosScreen::_pickCustomer()
     const QString code = common::str(party, "state_code");
     if (!code.isEmpty()) {
         m_bill.customerState = code;
-        m_state->setCurrentIndex(m_state->findData(code));
+        m_state->setValue(json::js(code));
     }
     refresh();
 }

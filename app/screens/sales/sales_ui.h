@@ -1,7 +1,7 @@
 #pragma once
 // Small building blocks of the counter and party screens: a labelled input box with icon,
 // prefix, trailing control and error line; a pill switch; a busy spinner; a button that also
-// answers Enter; a header bar for screens of this area.
+// answers Enter; a wrapping row.
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -88,28 +88,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
-};
-
-// The header bar of a screen of this area: back (when the screen can go back), the title and
-// actions at the right.
-class HeaderBar : public QWidget {
-    Q_OBJECT
-public:
-    HeaderBar(const QString &title, QWidget *screen, QWidget *parent = nullptr);
-    void addAction(QWidget *action);
-    void setTitle(const QString &title);
-    // Follows the layout: light bar on the desktop, navy band on narrow windows.
-    void refreshLook();
-
-protected:
-    void showEvent(QShowEvent *) override;
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    QWidget *m_screen;
-    QPushButton *m_back;
-    QLabel *m_title;
-    QHBoxLayout *m_row;
 };
 
 // Lays its items out left to right and wraps to a new line when the width runs out.
