@@ -15,8 +15,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 
 int SplashScreen::minimumMs = 1700;
 

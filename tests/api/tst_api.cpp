@@ -57,16 +57,19 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("rawQuery");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("received");
-        QTest::newRow("nothing left") << R"({"q":"","from":null})" << QByteArray() << "" << "";
-        QTest::newRow("zero and false") << R"({"n":0,"f":false})" << QByteArray("n=0&f=false")
-                                        << "f" << "false";
+        QTest::newRow("nothing left") << R"({"q":"","from":null})" << QByteArray() << ""
+                                      << "";
+        QTest::newRow("zero and false")
+            << R"({"n":0,"f":false})" << QByteArray("n=0&f=false") << "f"
+            << "false";
         QTest::newRow("plus and blank") << R"({"q":"a+b c"})" << QByteArray("q=a%2Bb+c") << "q"
                                         << "a+b c";
         QTest::newRow("ampersand") << R"({"q":"x&y=z"})" << QByteArray("q=x%26y%3Dz") << "q"
                                    << "x&y=z";
-        QTest::newRow("rupee") << R"({"q":"₹5"})" << QByteArray("q=%E2%82%B95") << "q" << "₹5";
-        QTest::newRow("real and order") << R"({"b":2.5,"a":"1"})" << QByteArray("b=2.5&a=1")
-                                        << "b" << "2.5";
+        QTest::newRow("rupee") << R"({"q":"₹5"})" << QByteArray("q=%E2%82%B95") << "q"
+                               << "₹5";
+        QTest::newRow("real and order") << R"({"b":2.5,"a":"1"})" << QByteArray("b=2.5&a=1") << "b"
+                                        << "2.5";
     }
     void queryRules()
     {
@@ -90,19 +93,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body"); // "" for none
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<QByteArray>("contentType");
-        QTest::newRow("GET") << "GET" << "" << QByteArray() << QByteArray();
-        QTest::newRow("POST") << "POST" << R"({"z":1,"a":"₹","n":null})"
+        QTest::newRow("GET") << "GET"
+                             << "" << QByteArray() << QByteArray();
+        QTest::newRow("POST") << "POST"
+                              << R"({"z":1,"a":"₹","n":null})"
                               << QByteArray(R"({"z":1,"a":"₹","n":null})")
                               << QByteArray("application/json");
-        QTest::newRow("POST without body") << "POST" << "" << QByteArray("{}")
-                                           << QByteArray("application/json");
-        QTest::newRow("PUT") << "PUT" << R"({"qty":2,"note":"x"})"
-                             << QByteArray(R"({"qty":2,"note":"x"})")
+        QTest::newRow("POST without body")
+            << "POST"
+            << "" << QByteArray("{}") << QByteArray("application/json");
+        QTest::newRow("PUT") << "PUT"
+                             << R"({"qty":2,"note":"x"})" << QByteArray(R"({"qty":2,"note":"x"})")
                              << QByteArray("application/json");
-        QTest::newRow("PATCH") << "PATCH" << R"({"active":false})"
-                               << QByteArray(R"({"active":false})")
+        QTest::newRow("PATCH") << "PATCH"
+                               << R"({"active":false})" << QByteArray(R"({"active":false})")
                                << QByteArray("application/json");
-        QTest::newRow("DELETE") << "DELETE" << "" << QByteArray() << QByteArray();
+        QTest::newRow("DELETE") << "DELETE"
+                                << "" << QByteArray() << QByteArray();
     }
     void operations()
     {
@@ -143,13 +150,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("rows");
-        QTest::newRow("bare record") << R"({"id":3,"name":"Ravi"})" << R"({"id":3,"name":"Ravi"})"
+        QTest::newRow("bare record") << R"({"id":3,"name":"Ravi"})"
+                                     << R"({"id":3,"name":"Ravi"})"
                                      << "[]";
-        QTest::newRow("wrapped record") << R"({"data":{"id":3},"meta":1})" << R"({"id":3})"
+        QTest::newRow("wrapped record") << R"({"data":{"id":3},"meta":1})"
+                                        << R"({"id":3})"
                                         << "[]";
-        QTest::newRow("data not a map") << R"({"data":5,"id":1})" << R"({"data":5,"id":1})"
+        QTest::newRow("data not a map") << R"({"data":5,"id":1})"
+                                        << R"({"data":5,"id":1})"
                                         << "[]";
-        QTest::newRow("bare list") << R"([{"id":1},{"id":2}])" << "{}"
+        QTest::newRow("bare list") << R"([{"id":1},{"id":2}])"
+                                   << "{}"
                                    << R"([{"id":1},{"id":2}])";
         QTest::newRow("paged list") << R"({"data":[{"id":1}],"current_page":1,"last_page":4})"
                                     << R"({"data":[{"id":1}],"current_page":1,"last_page":4})"
@@ -210,8 +221,8 @@ private Q_SLOTS:
         QTest::newRow("number") << QByteArray(R"({"message":12})") << jsonType << "12" << false;
         QTest::newRow("absent") << QByteArray(R"({"error":"x"})") << jsonType
                                 << "Server error (418)" << false;
-        QTest::newRow("list body") << QByteArray(R"(["message"])") << jsonType
-                                   << "Server error (418)" << false;
+        QTest::newRow("list body")
+            << QByteArray(R"(["message"])") << jsonType << "Server error (418)" << false;
         QTest::newRow("html") << QByteArray("<html><body>Oops</body></html>")
                               << QByteArray("text/html") << "Server error (418)" << true;
         QTest::newRow("empty") << QByteArray() << QByteArray() << "Server error (418)" << true;
@@ -255,14 +266,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("full");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("field"); // "<none>" for nothing
-        QTest::newRow("no errors") << "{}" << "Msg" << "a" << "<none>";
-        QTest::newRow("lists") << R"({"a":["one","two"],"b":["three"]})" << "one\ntwo\nthree"
-                               << "b" << "three";
-        QTest::newRow("text value") << R"({"a":"plain","b":["x"]})" << "plain\nx" << "a"
+        QTest::newRow("no errors") << "{}"
+                                   << "Msg"
+                                   << "a"
+                                   << "<none>";
+        QTest::newRow("lists") << R"({"a":["one","two"],"b":["three"]})"
+                               << "one\ntwo\nthree"
+                               << "b"
+                               << "three";
+        QTest::newRow("text value") << R"({"a":"plain","b":["x"]})"
+                                    << "plain\nx"
+                                    << "a"
                                     << "<none>";
-        QTest::newRow("empty list") << R"({"a":[],"b":["x"]})" << "\nx" << "a" << "<none>";
-        QTest::newRow("number items") << R"({"a":[5,"y"]})" << "5\ny" << "a" << "5";
-        QTest::newRow("missing key") << R"({"a":["x"]})" << "x" << "zz" << "<none>";
+        QTest::newRow("empty list") << R"({"a":[],"b":["x"]})"
+                                    << "\nx"
+                                    << "a"
+                                    << "<none>";
+        QTest::newRow("number items") << R"({"a":[5,"y"]})"
+                                      << "5\ny"
+                                      << "a"
+                                      << "5";
+        QTest::newRow("missing key") << R"({"a":["x"]})"
+                                     << "x"
+                                     << "zz"
+                                     << "<none>";
     }
     void fullAndField()
     {
@@ -285,10 +312,10 @@ private Q_SLOTS:
         QTest::newRow("200 empty") << 200 << QByteArray() << QByteArray("application/json");
         QTest::newRow("200 blanks") << 200 << QByteArray("  \n") << QByteArray("application/json");
         QTest::newRow("200 text") << 200 << QByteArray("saved") << QByteArray("text/plain");
-        QTest::newRow("200 broken json") << 200 << QByteArray(R"({"a":)")
-                                         << QByteArray("application/json");
-        QTest::newRow("201 bad utf-8") << 201 << QByteArray("\"\xff\"")
-                                       << QByteArray("application/json; charset=utf-8");
+        QTest::newRow("200 broken json")
+            << 200 << QByteArray(R"({"a":)") << QByteArray("application/json");
+        QTest::newRow("201 bad utf-8")
+            << 201 << QByteArray("\"\xff\"") << QByteArray("application/json; charset=utf-8");
     }
     void successWithoutJsonIsNull()
     {
@@ -318,28 +345,26 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text"); // "<null>" when the value is null
-        const QByteArray rupee = "\"\xE2\x82\xB9" "5\"";
-        QTest::newRow("json, no charset: utf-8") << QByteArray("application/json") << rupee
-                                                 << "₹5";
-        QTest::newRow("json, utf-8") << QByteArray("application/json; charset=utf-8") << rupee
-                                     << "₹5";
-        QTest::newRow("json, quoted UTF8") << QByteArray("application/json;charset=\"UTF8\"")
-                                           << rupee << "₹5";
+        const QByteArray rupee = "\"\xE2\x82\xB9"
+                                 "5\"";
+        QTest::newRow("json, no charset: utf-8") << QByteArray("application/json") << rupee << "₹5";
+        QTest::newRow("json, utf-8")
+            << QByteArray("application/json; charset=utf-8") << rupee << "₹5";
+        QTest::newRow("json, quoted UTF8")
+            << QByteArray("application/json;charset=\"UTF8\"") << rupee << "₹5";
         QTest::newRow("html, no charset: latin-1")
             << QByteArray("text/html") << QByteArray("\"\xC3\xA9\"") << "Ã©";
         QTest::newRow("no content type: latin-1") << QByteArray() << QByteArray("\"\xE9\"") << "é";
-        QTest::newRow("json, latin-1") << QByteArray("application/json; charset=ISO-8859-1")
-                                       << QByteArray("\"\xE9\"") << "é";
+        QTest::newRow("json, latin-1")
+            << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("\"\xE9\"") << "é";
         QTest::newRow("json, unknown charset: latin-1")
             << QByteArray("application/json; charset=klingon") << QByteArray("\"\xE9\"") << "é";
-        QTest::newRow("json, ascii") << QByteArray("application/json; charset=us-ascii")
-                                     << QByteArray("\"ok\"") << "ok";
-        QTest::newRow("ascii with high byte")
-            << QByteArray("application/json; charset=us-ascii") << QByteArray("\"\xE9\"")
-            << "<null>";
+        QTest::newRow("json, ascii")
+            << QByteArray("application/json; charset=us-ascii") << QByteArray("\"ok\"") << "ok";
+        QTest::newRow("ascii with high byte") << QByteArray("application/json; charset=us-ascii")
+                                              << QByteArray("\"\xE9\"") << "<null>";
         QTest::newRow("utf-8 invalid bytes")
-            << QByteArray("application/json; charset=utf-8") << QByteArray("\"a\xff\"")
-            << "<null>";
+            << QByteArray("application/json; charset=utf-8") << QByteArray("\"a\xff\"") << "<null>";
         QTest::newRow("json, no charset, invalid utf-8")
             << QByteArray("application/json") << QByteArray("\"\xC3\"") << "<null>";
     }
@@ -441,12 +466,12 @@ private Q_SLOTS:
         testing::await(Api::saveToken(QStringLiteral("tok")));
         env->server.on("POST", "/expenses", Reply::json(js(R"({"data":{"id":9}})"), 201));
 
-        const json::value v = testing::await(Api::multipart(
-            QStringLiteral("/expenses"),
-            {{QStringLiteral("title"), QStringLiteral("Tea ₹")},
-             {QStringLiteral("amount"), QStringLiteral("120")},
-             {QStringLiteral("mode"), QStringLiteral("cash")}},
-            path, QStringLiteral("receipt")));
+        const json::value v =
+            testing::await(Api::multipart(QStringLiteral("/expenses"),
+                                          {{QStringLiteral("title"), QStringLiteral("Tea ₹")},
+                                           {QStringLiteral("amount"), QStringLiteral("120")},
+                                           {QStringLiteral("mode"), QStringLiteral("cash")}},
+                                          path, QStringLiteral("receipt")));
         QCOMPARE(v, js(R"({"data":{"id":9}})"));
 
         const fake::Request r = env->server.last();
@@ -516,15 +541,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("raw");
-        QTest::newRow("slash") << "a/b" << "a%2Fb";
-        QTest::newRow("question mark") << "?x" << "%3Fx";
-        QTest::newRow("hash") << "#1" << "%231";
-        QTest::newRow("dot dot") << ".." << "%252E%252E";
-        QTest::newRow("dot") << "." << "%252E";
-        QTest::newRow("dots inside") << "a..b" << "a..b";
-        QTest::newRow("blank and rupee") << "A 1₹" << "A%201%E2%82%B9";
-        QTest::newRow("percent") << "50%" << "50%25";
-        QTest::newRow("plain") << "INV-0042" << "INV-0042";
+        QTest::newRow("slash") << "a/b"
+                               << "a%2Fb";
+        QTest::newRow("question mark") << "?x"
+                                       << "%3Fx";
+        QTest::newRow("hash") << "#1"
+                              << "%231";
+        QTest::newRow("dot dot") << ".."
+                                 << "%252E%252E";
+        QTest::newRow("dot") << "."
+                             << "%252E";
+        QTest::newRow("dots inside") << "a..b"
+                                     << "a..b";
+        QTest::newRow("blank and rupee") << "A 1₹"
+                                         << "A%201%E2%82%B9";
+        QTest::newRow("percent") << "50%"
+                                 << "50%25";
+        QTest::newRow("plain") << "INV-0042"
+                               << "INV-0042";
     }
     void segKeepsIdsInOneSegment()
     {

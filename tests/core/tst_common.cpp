@@ -60,20 +60,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("none") << "null" << "₹0.00";
-        QTest::newRow("no number") << R"("abc")" << "₹0.00";
-        QTest::newRow("zero") << "0" << "₹0.00";
-        QTest::newRow("text 1500") << R"("1500")" << "₹1,500.00";
-        QTest::newRow("crore") << "10000000" << "₹1,00,00,000.00";
-        QTest::newRow("lakh") << "123456" << "₹1,23,456.00";
-        QTest::newRow("negative") << "-5" << "-₹5.00";
-        QTest::newRow("negative lakh") << "-123456.5" << "-₹1,23,456.50";
-        QTest::newRow("paise rounded") << "1234567.891" << "₹12,34,567.89";
-        QTest::newRow("half paisa up") << "0.125" << "₹0.13";
-        QTest::newRow("tiny negative") << "-0.004" << "₹0.00";
-        QTest::newRow("blanks") << R"("  12.5 ")" << "₹12.50";
-        QTest::newRow("true") << "true" << "₹0.00";
-        QTest::newRow("map") << R"({"a":1})" << "₹0.00";
+        QTest::newRow("none") << "null"
+                              << "₹0.00";
+        QTest::newRow("no number") << R"("abc")"
+                                   << "₹0.00";
+        QTest::newRow("zero") << "0"
+                              << "₹0.00";
+        QTest::newRow("text 1500") << R"("1500")"
+                                   << "₹1,500.00";
+        QTest::newRow("crore") << "10000000"
+                               << "₹1,00,00,000.00";
+        QTest::newRow("lakh") << "123456"
+                              << "₹1,23,456.00";
+        QTest::newRow("negative") << "-5"
+                                  << "-₹5.00";
+        QTest::newRow("negative lakh") << "-123456.5"
+                                       << "-₹1,23,456.50";
+        QTest::newRow("paise rounded") << "1234567.891"
+                                       << "₹12,34,567.89";
+        QTest::newRow("half paisa up") << "0.125"
+                                       << "₹0.13";
+        QTest::newRow("tiny negative") << "-0.004"
+                                       << "₹0.00";
+        QTest::newRow("blanks") << R"("  12.5 ")"
+                                << "₹12.50";
+        QTest::newRow("true") << "true"
+                              << "₹0.00";
+        QTest::newRow("map") << R"({"a":1})"
+                             << "₹0.00";
     }
     void money()
     {
@@ -112,11 +126,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("none") << "null" << "";
-        QTest::newRow("text") << R"("Ravi")" << "Ravi";
-        QTest::newRow("integer") << "18" << "18";
-        QTest::newRow("real") << "18.0" << "18.0";
-        QTest::newRow("bool") << "false" << "false";
+        QTest::newRow("none") << "null"
+                              << "";
+        QTest::newRow("text") << R"("Ravi")"
+                              << "Ravi";
+        QTest::newRow("integer") << "18"
+                                 << "18";
+        QTest::newRow("real") << "18.0"
+                              << "18.0";
+        QTest::newRow("bool") << "false"
+                              << "false";
     }
     void str()
     {
@@ -138,17 +157,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("date") << R"("2024-03-05")" << "05 Mar 2024";
-        QTest::newRow("no date") << R"("next week")" << "next week";
-        QTest::newRow("none") << "null" << "";
-        QTest::newRow("Z late") << R"("2024-03-05T23:30:00Z")" << "05 Mar 2024";
-        QTest::newRow("Z with micros") << R"("2024-12-31T10:20:30.000000Z")" << "31 Dec 2024";
-        QTest::newRow("offset to UTC") << R"("2024-03-05T20:30:00-05:00")" << "06 Mar 2024";
-        QTest::newRow("IST to UTC") << R"("2024-03-06T02:00:00+05:30")" << "05 Mar 2024";
-        QTest::newRow("local date-time") << R"("2024-03-05T23:59:59")" << "05 Mar 2024";
-        QTest::newRow("blank separator") << R"("2024-03-05 10:20:30")" << "05 Mar 2024";
-        QTest::newRow("impossible day") << R"("2024-02-30")" << "2024-02-30";
-        QTest::newRow("number") << "20240305" << "20240305";
+        QTest::newRow("date") << R"("2024-03-05")"
+                              << "05 Mar 2024";
+        QTest::newRow("no date") << R"("next week")"
+                                 << "next week";
+        QTest::newRow("none") << "null"
+                              << "";
+        QTest::newRow("Z late") << R"("2024-03-05T23:30:00Z")"
+                                << "05 Mar 2024";
+        QTest::newRow("Z with micros") << R"("2024-12-31T10:20:30.000000Z")"
+                                       << "31 Dec 2024";
+        QTest::newRow("offset to UTC") << R"("2024-03-05T20:30:00-05:00")"
+                                       << "06 Mar 2024";
+        QTest::newRow("IST to UTC") << R"("2024-03-06T02:00:00+05:30")"
+                                    << "05 Mar 2024";
+        QTest::newRow("local date-time") << R"("2024-03-05T23:59:59")"
+                                         << "05 Mar 2024";
+        QTest::newRow("blank separator") << R"("2024-03-05 10:20:30")"
+                                         << "05 Mar 2024";
+        QTest::newRow("impossible day") << R"("2024-02-30")"
+                                        << "2024-02-30";
+        QTest::newRow("number") << "20240305"
+                                << "20240305";
     }
     void niceDate()
     {
@@ -161,13 +191,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("in_stock") << "in_stock" << "In stock";
-        QTest::newRow("part_paid") << "part_paid" << "Part paid";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("leading underscore") << "_x" << " x";
-        QTest::newRow("digit") << "9_lives" << "9 lives";
-        QTest::newRow("non-ASCII first") << "émigré_x" << "émigré x";
-        QTest::newRow("already upper") << "SOLD" << "SOLD";
+        QTest::newRow("in_stock") << "in_stock"
+                                  << "In stock";
+        QTest::newRow("part_paid") << "part_paid"
+                                   << "Part paid";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("leading underscore") << "_x"
+                                            << " x";
+        QTest::newRow("digit") << "9_lives"
+                               << "9 lives";
+        QTest::newRow("non-ASCII first") << "émigré_x"
+                                         << "émigré x";
+        QTest::newRow("already upper") << "SOLD"
+                                       << "SOLD";
     }
     void humanize()
     {
@@ -181,15 +218,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("phones sold") << "12" << "Phones sold" << "12 pcs";
-        QTest::newRow("phones value") << "12" << "Phones value" << "₹12.00";
-        QTest::newRow("numeric text") << R"("12")" << "Total sales" << "12";
-        QTest::newRow("none") << "null" << "Total" << "";
-        QTest::newRow("sales") << "150000.5" << "Total sales" << "₹1,50,000.50";
-        QTest::newRow("bills") << "3" << "Bills" << "3";
-        QTest::newRow("in stock real") << "5.0" << "In stock" << "5 pcs";
-        QTest::newRow("unknown label") << "1234567" << "Visits" << "12,34,567";
-        QTest::newRow("bool") << "true" << "Sales" << "true";
+        QTest::newRow("phones sold") << "12"
+                                     << "Phones sold"
+                                     << "12 pcs";
+        QTest::newRow("phones value") << "12"
+                                      << "Phones value"
+                                      << "₹12.00";
+        QTest::newRow("numeric text") << R"("12")"
+                                      << "Total sales"
+                                      << "12";
+        QTest::newRow("none") << "null"
+                              << "Total"
+                              << "";
+        QTest::newRow("sales") << "150000.5"
+                               << "Total sales"
+                               << "₹1,50,000.50";
+        QTest::newRow("bills") << "3"
+                               << "Bills"
+                               << "3";
+        QTest::newRow("in stock real") << "5.0"
+                                       << "In stock"
+                                       << "5 pcs";
+        QTest::newRow("unknown label") << "1234567"
+                                       << "Visits"
+                                       << "12,34,567";
+        QTest::newRow("bool") << "true"
+                              << "Sales"
+                              << "true";
     }
     void figureText()
     {
@@ -204,14 +259,22 @@ private Q_SLOTS:
         QTest::addColumn<double>("number");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("bills") << 3.0 << "Bills" << "3";
-        QTest::newRow("qty half") << 2.5 << "Qty" << "2.50 pcs";
-        QTest::newRow("units grouped") << 1234567.0 << "Units" << "12,34,567 pcs";
-        QTest::newRow("fraction no grouping") << 1234.5 << "Ratio" << "1234.50";
-        QTest::newRow("stock word inside") << 4.0 << "Low STOCK items" << "4 pcs";
-        QTest::newRow("mobiles") << 2.0 << "Mobiles" << "2 pcs";
-        QTest::newRow("accessories") << 0.0 << "Accessories" << "0 pcs";
-        QTest::newRow("customers") << 7.0 << "Customers" << "7";
+        QTest::newRow("bills") << 3.0 << "Bills"
+                               << "3";
+        QTest::newRow("qty half") << 2.5 << "Qty"
+                                  << "2.50 pcs";
+        QTest::newRow("units grouped") << 1234567.0 << "Units"
+                                       << "12,34,567 pcs";
+        QTest::newRow("fraction no grouping") << 1234.5 << "Ratio"
+                                              << "1234.50";
+        QTest::newRow("stock word inside") << 4.0 << "Low STOCK items"
+                                           << "4 pcs";
+        QTest::newRow("mobiles") << 2.0 << "Mobiles"
+                                 << "2 pcs";
+        QTest::newRow("accessories") << 0.0 << "Accessories"
+                                     << "0 pcs";
+        QTest::newRow("customers") << 7.0 << "Customers"
+                                   << "7";
     }
     void countText()
     {
@@ -260,8 +323,8 @@ private Q_SLOTS:
                                << "CGST 9% ₹90.00  ·  SGST 9% ₹90.00";
         QTest::newRow("half rate") << R"({"gst_percent":5,"cgst":"2.5","sgst":2.5})" << -1
                                    << "CGST 2.5% ₹2.50  ·  SGST 2.5% ₹2.50";
-        QTest::newRow("igst by amounts") << R"({"gst_percent":18,"igst":180,"cgst":0})" << -1
-                                         << "IGST 18% ₹180.00";
+        QTest::newRow("igst by amounts")
+            << R"({"gst_percent":18,"igst":180,"cgst":0})" << -1 << "IGST 18% ₹180.00";
         QTest::newRow("igst amounts but flag false")
             << R"({"gst_percent":18,"igst":180})" << 0 << "GST 18%";
         QTest::newRow("flagged igst without amount")
@@ -307,28 +370,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("withBrand");
         QTest::newRow("brand, variant and colour")
             << R"({"name":"Galaxy S24","brand":{"name":"Samsung"},"variant":"8/256","color":"Black"})"
-            << "Samsung Galaxy S24 (8/256 · Black)" << "Samsung Galaxy S24";
+            << "Samsung Galaxy S24 (8/256 · Black)"
+            << "Samsung Galaxy S24";
         QTest::newRow("colour in the name")
             << R"({"name":"Galaxy S24 Black","brand":{"name":"Samsung"},"color":"black"})"
-            << "Samsung Galaxy S24 Black" << "Samsung Galaxy S24 Black";
+            << "Samsung Galaxy S24 Black"
+            << "Samsung Galaxy S24 Black";
         QTest::newRow("only display name") << R"({"display_name":"Mystery box","variant":""})"
-                                           << "Mystery box" << "";
+                                           << "Mystery box"
+                                           << "";
         QTest::newRow("name starts with brand")
-            << R"({"name":"samsung Galaxy A15","brand_name":"Samsung"})" << "samsung Galaxy A15"
+            << R"({"name":"samsung Galaxy A15","brand_name":"Samsung"})"
+            << "samsung Galaxy A15"
             << "samsung Galaxy A15";
         QTest::newRow("brand by id") << R"({"name":"13 Pro","brand_id":3})"
-                                     << "Redmi Note 13 Pro" << "Redmi Note 13 Pro";
-        QTest::newRow("brand id as text") << R"({"name":"A15","brand_id":"1"})" << "Samsung A15"
+                                     << "Redmi Note 13 Pro"
+                                     << "Redmi Note 13 Pro";
+        QTest::newRow("brand id as text") << R"({"name":"A15","brand_id":"1"})"
+                                          << "Samsung A15"
                                           << "Samsung A15";
-        QTest::newRow("brand text") << R"({"name":"iPhone 15","brand":"Apple","variant":"128GB","color":"Blue"})"
-                                    << "Apple iPhone 15 (128GB · Blue)" << "Apple iPhone 15";
-        QTest::newRow("brand from name") << R"({"name":"REDMI NOTE 13 5G"})" << "REDMI NOTE 13 5G"
+        QTest::newRow("brand text")
+            << R"({"name":"iPhone 15","brand":"Apple","variant":"128GB","color":"Blue"})"
+            << "Apple iPhone 15 (128GB · Blue)"
+            << "Apple iPhone 15";
+        QTest::newRow("brand from name") << R"({"name":"REDMI NOTE 13 5G"})"
+                                         << "REDMI NOTE 13 5G"
                                          << "REDMI NOTE 13 5G";
         QTest::newRow("brand map without name") << R"({"name":"Cover","brand":{"id":1}})"
-                                                << "Cover" << "Cover";
+                                                << "Cover"
+                                                << "Cover";
         QTest::newRow("no brand known") << R"({"name":"Tempered glass","color":"Clear"})"
-                                        << "Tempered glass (Clear)" << "Tempered glass";
-        QTest::newRow("brand only") << R"({"brand":{"name":"Vivo"}})" << "Vivo" << "Vivo";
+                                        << "Tempered glass (Clear)"
+                                        << "Tempered glass";
+        QTest::newRow("brand only") << R"({"brand":{"name":"Vivo"}})"
+                                    << "Vivo"
+                                    << "Vivo";
     }
     void productTitle()
     {
@@ -346,26 +422,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("brand");
         QTest::addColumn<QString>("id"); // JSON
         QTest::newRow("map wins") << R"({"brand":{"id":2,"name":"Redmi"},"brand_name":"X"})"
-                                  << "Redmi" << "2";
-        QTest::newRow("map without name") << R"({"brand":{"id":1},"brand_name":"X"})" << ""
+                                  << "Redmi"
+                                  << "2";
+        QTest::newRow("map without name") << R"({"brand":{"id":1},"brand_name":"X"})"
+                                          << ""
                                           << "1";
-        QTest::newRow("brand_name") << R"({"brand_name":"Oppo","brand_id":7})" << "Oppo" << "7";
-        QTest::newRow("brand_name null, brand text")
-            << R"({"brand_name":null,"brand":"Vivo"})" << "Vivo" << "null";
-        QTest::newRow("brand_name number") << R"({"brand_name":5})" << "5" << "null";
-        QTest::newRow("id in list") << R"({"brand_id":2,"name":"Samsung M14"})" << "Redmi"
+        QTest::newRow("brand_name") << R"({"brand_name":"Oppo","brand_id":7})"
+                                    << "Oppo"
+                                    << "7";
+        QTest::newRow("brand_name null, brand text") << R"({"brand_name":null,"brand":"Vivo"})"
+                                                     << "Vivo"
+                                                     << "null";
+        QTest::newRow("brand_name number") << R"({"brand_name":5})"
+                                           << "5"
+                                           << "null";
+        QTest::newRow("id in list") << R"({"brand_id":2,"name":"Samsung M14"})"
+                                    << "Redmi"
                                     << "2";
         QTest::newRow("unknown id, name guess") << R"({"brand_id":99,"name":"Samsung M14"})"
-                                                << "Samsung" << "99";
+                                                << "Samsung"
+                                                << "99";
         QTest::newRow("null id, name guess") << R"({"brand_id":null,"name":"Samsung M14"})"
-                                             << "Samsung" << "1";
-        QTest::newRow("null id, no guess") << R"({"brand_id":null,"name":"Nameless"})" << ""
+                                             << "Samsung"
+                                             << "1";
+        QTest::newRow("null id, no guess") << R"({"brand_id":null,"name":"Nameless"})"
+                                           << ""
                                            << "null";
-        QTest::newRow("map id null") << R"({"brand":{"id":null},"name":"apple watch"})" << ""
+        QTest::newRow("map id null") << R"({"brand":{"id":null},"name":"apple watch"})"
+                                     << ""
                                      << "5";
-        QTest::newRow("generic never") << R"({"name":"Generic cable"})" << "" << "null";
-        QTest::newRow("not a word start") << R"({"name":"Vivobook"})" << "" << "null";
-        QTest::newRow("brand without id") << R"({"name":"Nokia 105"})" << "Nokia" << "null";
+        QTest::newRow("generic never") << R"({"name":"Generic cable"})"
+                                       << ""
+                                       << "null";
+        QTest::newRow("not a word start") << R"({"name":"Vivobook"})"
+                                          << ""
+                                          << "null";
+        QTest::newRow("brand without id") << R"({"name":"Nokia 105"})"
+                                          << "Nokia"
+                                          << "null";
     }
     void brandOf()
     {
@@ -453,10 +547,10 @@ private Q_SLOTS:
         QTest::newRow("422 to the form") << 422 << invalid << true << "Check the form." << true;
         QTest::newRow("422 without a form")
             << 422 << invalid << false << "Enter 10 digits\nRequired\nToo short" << false;
-        QTest::newRow("500") << 500 << R"({"message":"Database down"})" << true
-                             << "Database down" << false;
-        QTest::newRow("409 default") << 409 << "{}" << true << "Cannot delete: it has bills."
-                                     << false;
+        QTest::newRow("500") << 500 << R"({"message":"Database down"})" << true << "Database down"
+                             << false;
+        QTest::newRow("409 default")
+            << 409 << "{}" << true << "Cannot delete: it has bills." << false;
         QTest::newRow("401 silent") << 401 << "{}" << true << "" << false;
         QTest::newRow("403 silent") << 403 << R"({"message":"Blocked"})" << true << "" << false;
         QTest::newRow("no connection") << -1 << "" << true << "No internet connection" << false;
@@ -492,7 +586,8 @@ private Q_SLOTS:
         QCOMPARE(seen.has_value(), validated);
         if (seen) {
             QCOMPARE(seen->status, 422);
-            QCOMPARE(seen->field("mobile"), std::optional<QString>(QStringLiteral("Enter 10 digits")));
+            QCOMPARE(seen->field("mobile"),
+                     std::optional<QString>(QStringLiteral("Enter 10 digits")));
         }
         QCOMPARE(testing::toastText(screen), notice);
     }

@@ -60,9 +60,9 @@ class TestSession : public QObject {
     QString route() const { return navigator ? navigator->routeOf(navigator->top()) : QString(); }
     QDialog *blockedDialog() const
     {
-        return navigator ? navigator->window()->findChild<QDialog *>(
-                               QStringLiteral("shopBlockedDialog"))
-                         : nullptr;
+        return navigator
+                   ? navigator->window()->findChild<QDialog *>(QStringLiteral("shopBlockedDialog"))
+                   : nullptr;
     }
 
 private Q_SLOTS:
@@ -83,8 +83,8 @@ private Q_SLOTS:
         built.clear();
         navigator = new nav::Navigator();
         QHash<QString, nav::Navigator::Factory> routes;
-        for (const QString name : {QStringLiteral("/"), QStringLiteral("/login"),
-                                   QStringLiteral("/home")}) {
+        for (const QString &name :
+             {QStringLiteral("/"), QStringLiteral("/login"), QStringLiteral("/home")}) {
             routes.insert(name, [this, name] {
                 ++built[name];
                 auto *w = new QWidget();
@@ -162,8 +162,8 @@ private Q_SLOTS:
         QTest::newRow("server message, OK")
             << R"({"message":"Your shop is blocked. Call 1800-123-456."})"
             << "Your shop is blocked. Call 1800-123-456." << false;
-        QTest::newRow("default message, dismissed") << "{}" << "This shop has been blocked."
-                                                    << true;
+        QTest::newRow("default message, dismissed") << "{}"
+                                                    << "This shop has been blocked." << true;
     }
     void blockedShopDialogThenSignIn()
     {
@@ -173,7 +173,8 @@ private Q_SLOTS:
         env->server.on("POST", "/sales", Reply::json(js(reply), 403));
         const ApiException e = testing::failure(Api::post(QStringLiteral("/sales")));
         QCOMPARE(e.status, 403);
-        QVERIFY(testing::waitUntil([&] { return blockedDialog() && blockedDialog()->isVisible(); }));
+        QVERIFY(
+            testing::waitUntil([&] { return blockedDialog() && blockedDialog()->isVisible(); }));
         QDialog *dialog = blockedDialog();
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Shop blocked"));
         QCOMPARE(testing::find<QLabel>(dialog, QStringLiteral("dialogText"))->text(), text);

@@ -50,45 +50,89 @@ private Q_SLOTS:
         QTest::addColumn<bool>("owner");
 
         QTest::newRow("wrapped, staff at the root")
-            << "owner" << "{}"
+            << "owner"
+            << "{}"
             << R"({"data":{"shop_name":"Sai Mobiles"},"role":"staff","staff":{"name":"Ravi"}})"
-            << R"({"shop_name":"Sai Mobiles"})" << "staff" << R"({"name":"Ravi"})" << false;
-        QTest::newRow("role inside the record")
-            << "staff" << "{}" << R"({"shop_name":"A","role":"owner"})"
-            << R"({"shop_name":"A","role":"owner"})" << "owner" << "{}" << true;
+            << R"({"shop_name":"Sai Mobiles"})"
+            << "staff"
+            << R"({"name":"Ravi"})" << false;
+        QTest::newRow("role inside the record") << "staff"
+                                                << "{}"
+                                                << R"({"shop_name":"A","role":"owner"})"
+                                                << R"({"shop_name":"A","role":"owner"})"
+                                                << "owner"
+                                                << "{}" << true;
         QTest::newRow("role inside wrapped record")
-            << "staff" << "{}" << R"({"data":{"shop_name":"A","role":"owner"}})"
-            << R"({"shop_name":"A","role":"owner"})" << "owner" << "{}" << true;
-        QTest::newRow("no role keeps the role")
-            << "staff" << "{}" << R"({"data":{"shop_name":"A"}})" << R"({"shop_name":"A"})"
-            << "staff" << "{}" << false;
-        QTest::newRow("root role null falls to record")
-            << "owner" << "{}" << R"({"data":{"role":"staff"},"role":null})"
-            << R"({"role":"staff"})" << "staff" << "{}" << false;
-        QTest::newRow("role as a number")
-            << "staff" << "{}" << R"({"data":{"shop_name":"A"},"role":7})"
-            << R"({"shop_name":"A"})" << "7" << "{}" << true;
-        QTest::newRow("root staff text keeps staff")
-            << "staff" << R"({"name":"Old"})"
-            << R"({"data":{"staff":{"name":"New"}},"staff":"Ravi"})"
-            << R"({"staff":{"name":"New"}})" << "staff" << R"({"name":"Old"})" << false;
-        QTest::newRow("root staff null takes the record's")
-            << "staff" << R"({"name":"Old"})"
-            << R"({"data":{"staff":{"name":"New"}},"staff":null})"
-            << R"({"staff":{"name":"New"}})" << "staff" << R"({"name":"New"})" << false;
-        QTest::newRow("data not a map: the reply is the record")
-            << "owner" << "{}" << R"({"data":[1],"shop_name":"B"})"
-            << R"({"data":[1],"shop_name":"B"})" << "owner" << "{}" << true;
-        QTest::newRow("list changes nothing")
-            << "staff" << R"({"name":"Old"})" << "[1,2]" << "" << "staff" << R"({"name":"Old"})"
-            << false;
-        QTest::newRow("text changes nothing")
-            << "owner" << "{}" << R"("ok")" << "" << "owner" << "{}" << true;
-        QTest::newRow("null changes nothing") << "owner" << "{}" << "null" << "" << "owner" << "{}"
-                                              << true;
-        QTest::newRow("role Staff is not staff")
-            << "owner" << "{}" << R"({"role":"Staff"})" << R"({"role":"Staff"})" << "Staff"
+            << "staff"
+            << "{}"
+            << R"({"data":{"shop_name":"A","role":"owner"}})"
+            << R"({"shop_name":"A","role":"owner"})"
+            << "owner"
             << "{}" << true;
+        QTest::newRow("no role keeps the role") << "staff"
+                                                << "{}"
+                                                << R"({"data":{"shop_name":"A"}})"
+                                                << R"({"shop_name":"A"})"
+                                                << "staff"
+                                                << "{}" << false;
+        QTest::newRow("root role null falls to record")
+            << "owner"
+            << "{}"
+            << R"({"data":{"role":"staff"},"role":null})"
+            << R"({"role":"staff"})"
+            << "staff"
+            << "{}" << false;
+        QTest::newRow("role as a number") << "staff"
+                                          << "{}"
+                                          << R"({"data":{"shop_name":"A"},"role":7})"
+                                          << R"({"shop_name":"A"})"
+                                          << "7"
+                                          << "{}" << true;
+        QTest::newRow("root staff text keeps staff")
+            << "staff"
+            << R"({"name":"Old"})"
+            << R"({"data":{"staff":{"name":"New"}},"staff":"Ravi"})"
+            << R"({"staff":{"name":"New"}})"
+            << "staff"
+            << R"({"name":"Old"})" << false;
+        QTest::newRow("root staff null takes the record's")
+            << "staff"
+            << R"({"name":"Old"})"
+            << R"({"data":{"staff":{"name":"New"}},"staff":null})"
+            << R"({"staff":{"name":"New"}})"
+            << "staff"
+            << R"({"name":"New"})" << false;
+        QTest::newRow("data not a map: the reply is the record")
+            << "owner"
+            << "{}"
+            << R"({"data":[1],"shop_name":"B"})"
+            << R"({"data":[1],"shop_name":"B"})"
+            << "owner"
+            << "{}" << true;
+        QTest::newRow("list changes nothing") << "staff"
+                                              << R"({"name":"Old"})"
+                                              << "[1,2]"
+                                              << ""
+                                              << "staff"
+                                              << R"({"name":"Old"})" << false;
+        QTest::newRow("text changes nothing") << "owner"
+                                              << "{}"
+                                              << R"("ok")"
+                                              << ""
+                                              << "owner"
+                                              << "{}" << true;
+        QTest::newRow("null changes nothing") << "owner"
+                                              << "{}"
+                                              << "null"
+                                              << ""
+                                              << "owner"
+                                              << "{}" << true;
+        QTest::newRow("role Staff is not staff") << "owner"
+                                                 << "{}"
+                                                 << R"({"role":"Staff"})"
+                                                 << R"({"role":"Staff"})"
+                                                 << "Staff"
+                                                 << "{}" << true;
     }
     void set()
     {
@@ -136,25 +180,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("fallback");
         auto opt = [](const char *k, const char *l) {
-            return QStringLiteral(R"({"key":"%1","label":"%2"})").arg(QLatin1String(k),
-                                                                       QLatin1String(l));
+            return QStringLiteral(R"({"key":"%1","label":"%2"})")
+                .arg(QLatin1String(k), QLatin1String(l));
         };
         const QString cash = u'[' + opt("cash", "Cash") + u']';
-        QTest::newRow("brands") << "brands" << "[]";
-        QTest::newRow("states") << "states" << "[]";
+        QTest::newRow("brands") << "brands"
+                                << "[]";
+        QTest::newRow("states") << "states"
+                                << "[]";
         QTest::newRow("payment_modes") << "payment_modes" << cash;
         QTest::newRow("refund_modes") << "refund_modes" << cash;
         QTest::newRow("expense_modes") << "expense_modes" << cash;
         QTest::newRow("salary_modes") << "salary_modes" << cash;
         QTest::newRow("expense_categories")
             << "expense_categories" << u'[' + opt("other", "Other") + u']';
-        QTest::newRow("accessory_categories") << "accessory_categories" << "[]";
+        QTest::newRow("accessory_categories") << "accessory_categories"
+                                              << "[]";
         QTest::newRow("conditions") << "conditions" << u'[' + opt("new", "New") + u']';
-        QTest::newRow("gst_rates") << "gst_rates" << "[0,5,12,18,28]";
+        QTest::newRow("gst_rates") << "gst_rates"
+                                   << "[0,5,12,18,28]";
         QTest::newRow("salary_types")
             << "salary_types"
             << u'[' + opt("salary", "Salary") + u',' + opt("advance", "Advance") + u']';
-        QTest::newRow("imei_statuses") << "imei_statuses" << "[]";
+        QTest::newRow("imei_statuses") << "imei_statuses"
+                                       << "[]";
         QTest::newRow("ticket_categories")
             << "ticket_categories" << u'[' + opt("other", "Other") + u']';
         QTest::newRow("ticket_priorities")
@@ -227,16 +276,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("list"); // "" for the default payment modes
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("label");
-        QTest::newRow("default found") << "" << R"("cash")" << "Cash";
-        QTest::newRow("default missing") << "" << R"("upi")" << "upi";
-        QTest::newRow("none") << "" << "null" << "";
+        QTest::newRow("default found") << ""
+                                       << R"("cash")"
+                                       << "Cash";
+        QTest::newRow("default missing") << ""
+                                         << R"("upi")"
+                                         << "upi";
+        QTest::newRow("none") << ""
+                              << "null"
+                              << "";
         const QString numbered =
             R"([{"key":1,"label":"One"},{"key":"2","label":"Two"},{"key":"2","label":"Later"}])";
-        QTest::newRow("number equals number") << numbered << "1" << "One";
-        QTest::newRow("text is not the number") << numbered << R"("1")" << "1";
-        QTest::newRow("number is not the text") << numbered << "2" << "2";
-        QTest::newRow("first entry wins") << numbered << R"("2")" << "Two";
-        QTest::newRow("label as number") << R"([{"key":"a","label":5}])" << R"("a")" << "5";
+        QTest::newRow("number equals number") << numbered << "1"
+                                              << "One";
+        QTest::newRow("text is not the number") << numbered << R"("1")"
+                                                << "1";
+        QTest::newRow("number is not the text") << numbered << "2"
+                                                << "2";
+        QTest::newRow("first entry wins") << numbered << R"("2")"
+                                          << "Two";
+        QTest::newRow("label as number") << R"([{"key":"a","label":5}])"
+                                         << R"("a")"
+                                         << "5";
     }
     void label()
     {
@@ -251,12 +312,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("number finds text code") << "27" << "Maharashtra";
-        QTest::newRow("text code") << R"("27")" << "Maharashtra";
-        QTest::newRow("numeric entry code never matches") << "29" << "29";
-        QTest::newRow("numeric entry code, text") << R"("29")" << "29";
-        QTest::newRow("unknown") << R"("99")" << "99";
-        QTest::newRow("none") << "null" << "";
+        QTest::newRow("number finds text code") << "27"
+                                                << "Maharashtra";
+        QTest::newRow("text code") << R"("27")"
+                                   << "Maharashtra";
+        QTest::newRow("numeric entry code never matches") << "29"
+                                                          << "29";
+        QTest::newRow("numeric entry code, text") << R"("29")"
+                                                  << "29";
+        QTest::newRow("unknown") << R"("99")"
+                                 << "99";
+        QTest::newRow("none") << "null"
+                              << "";
     }
     void stateName()
     {

@@ -68,7 +68,8 @@ private Q_SLOTS:
     void init()
     {
         env->reset();
-        env->server.on("GET", "/meta", Reply::json(js(R"({"brands":[{"id":1,"name":"Samsung"}]})")));
+        env->server.on("GET", "/meta",
+                       Reply::json(js(R"({"brands":[{"id":1,"name":"Samsung"}]})")));
     }
     void cleanupTestCase() { env.reset(); }
 
@@ -105,13 +106,16 @@ private Q_SLOTS:
 
     void slowListsAreWaitedFor()
     {
-        env->server.on("GET", "/meta",
-                       Reply::json(js(R"({"gst_rates":[0,18]})")).delayed(300));
-        start();
-        QTest::qWait(100);
-        QCOMPARE(route(), QStringLiteral("/"));
+        env->server.on("GET", "/meta", Reply::json(js(R"({"gst_rates":[0,18]})")).delayed(300));
+        app = new VelmoraApp();
+        int listsWhenLeaving = -1;
+        connect(app->navigator(), &nav::Navigator::stackChanged, app, [&] {
+            if (listsWhenLeaving < 0 && route() != QLatin1String("/"))
+                listsWhenLeaving = int(Meta::gstRates().size());
+        });
+        testing::showInWindow(app);
         QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
-        QCOMPARE(Meta::gstRates().size(), size_t(2));
+        QCOMPARE(listsWhenLeaving, 2);
     }
 
     void unreachableServerStillOpensHome()
@@ -165,7 +169,8 @@ private Q_SLOTS:
         env->server.on("GET", "/me",
                        Reply::error(403, QStringLiteral("Blocked for unpaid subscription.")));
         start();
-        QVERIFY(testing::waitUntil([&] { return blockedDialog() && blockedDialog()->isVisible(); }));
+        QVERIFY(
+            testing::waitUntil([&] { return blockedDialog() && blockedDialog()->isVisible(); }));
         QCOMPARE(testing::find<QLabel>(blockedDialog(), QStringLiteral("dialogText"))->text(),
                  QStringLiteral("Blocked for unpaid subscription."));
         QTest::qWait(50);
@@ -207,21 +212,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("url"); // "" when refused
-        QTest::newRow("http loopback") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080";
-        QTest::newRow("http localhost, path dropped")
-            << "http://localhost:8000/x?y=1" << "http://localhost:8000";
-        QTest::newRow("http ipv6 loopback") << "http://[::1]:9000" << "http://[::1]:9000";
-        QTest::newRow("http loopback range") << "http://127.5.0.1" << "http://127.5.0.1";
-        QTest::newRow("http private address") << "http://192.168.1.10:8000" << "";
-        QTest::newRow("http remote") << "http://api.velmora.in" << "";
-        QTest::newRow("http look-alike") << "http://localhost.example.com" << "";
-        QTest::newRow("https") << "https://api.velmora.in" << "https://api.velmora.in";
+        QTest::newRow("http loopback") << "http://127.0.0.1:8080"
+                                       << "http://127.0.0.1:8080";
+        QTest::newRow("http localhost, path dropped") << "http://localhost:8000/x?y=1"
+                                                      << "http://localhost:8000";
+        QTest::newRow("http ipv6 loopback") << "http://[::1]:9000"
+                                            << "http://[::1]:9000";
+        QTest::newRow("http loopback range") << "http://127.5.0.1"
+                                             << "http://127.5.0.1";
+        QTest::newRow("http private address") << "http://192.168.1.10:8000"
+                                              << "";
+        QTest::newRow("http remote") << "http://api.velmora.in"
+                                     << "";
+        QTest::newRow("http look-alike") << "http://localhost.example.com"
+                                         << "";
+        QTest::newRow("https") << "https://api.velmora.in"
+                               << "https://api.velmora.in";
         QTest::newRow("https, port, case") << " HTTPS://Api.Velmora.in:8443/ "
                                            << "https://api.velmora.in:8443";
-        QTest::newRow("other scheme") << "ftp://api.velmora.in" << "";
-        QTest::newRow("garbage") << "not a url" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no host") << "https://" << "";
+        QTest::newRow("other scheme") << "ftp://api.velmora.in"
+                                      << "";
+        QTest::newRow("garbage") << "not a url"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no host") << "https://"
+                                 << "";
     }
     void serverAddress()
     {
