@@ -16,6 +16,8 @@ public:
     void setAlignment(Qt::Alignment a);
     // Style-sheet font and colour, as ui::fontCss.
     void setLook(double px, int weight, const QColor &color);
+    // Extra space between letters in pixels (style sheets cannot set it).
+    void setLetterSpacing(double px);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -24,6 +26,9 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    QFont drawFont() const;
+
     QString m_text;
+    double m_spacing = 0;
     Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
 };
