@@ -222,6 +222,36 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/lookup"), 1);
     }
 
+    void scannedCodesFillTheSearchAndTheExchangeImei()
+    {
+        env->server.on("GET", "/lookup",
+                       Reply::json(json::array{phoneHit(7, "356789104567891", 16999)}));
+        open();
+        click(QStringLiteral("scanButton"));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
+        QCOMPARE(navigator->top()->objectName(), QStringLiteral("ScanScreen"));
+        nav::close(navigator->top(), json::value("356789104567891"));
+        QVERIFY(testing::waitUntil([&] { return in(screen, "line_0") != nullptr; }));
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("q")),
+                 QStringLiteral("356789104567891"));
+        QVERIFY(search()->text().isEmpty());
+
+        click(QStringLiteral("exchangeSwitch"));
+        click(QStringLiteral("exchangeScan"));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
+        nav::close(navigator->top(), json::value("861234567890123"));
+        QVERIFY(testing::waitUntil([&] {
+            return in<QLineEdit>(screen, "exchangeImei")->text() ==
+                   QLatin1String("861234567890123");
+        }));
+        // Back from the scanner changes nothing.
+        click(QStringLiteral("exchangeScan"));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(in<QLineEdit>(screen, "exchangeImei")->text(), QStringLiteral("861234567890123"));
+    }
+
     void samePhoneTwiceIsRefused()
     {
         open();
