@@ -137,3 +137,249 @@ void Loader::rebuild()
 }
 
 } // namespace interim
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace interim {
+
+Hero::Hero(int topInset, bool otpStep, std::function<void()> onBack, QWidget *parent)
+    : QWidget(parent), m_topInset(topInset)
+{
+    setObjectName(QStringLiteral("loginHero"));
+    auto *back = new QToolButton(this);
+    back->setObjectName(QStringLiteral("heroBackButton"));
+    back->setIcon(glyphs::icon(QStringLiteral("arrow_back"), Qt::white, 22));
+    back->setIconSize(QSize(22, 22));
+    back->setFixedSize(40, 40);
+    back->setStyleSheet(QStringLiteral(
+        "QToolButton { background: rgba(255,255,255,0.15); border: none; border-radius: 20px; }"));
+    back->move(16, topInset + 8);
+    connect(back, &QToolButton::clicked, this, [onBack] {
+        if (onBack)
+            onBack();
+    });
+    m_back = back;
+    setOtpStep(otpStep);
+}
+
+void Hero::setOtpStep(bool otpStep)
+{
+    m_back->setVisible(otpStep);
+}
+
+void Hero::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0, -10, 0, 0), 8, 8);
+    p.fillPath(shape, QColor(theme::navy));
+    QFont f = font();
+    f.setPixelSize(40);
+    f.setWeight(QFont::Black);
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const QString a = QStringLiteral("Vel"), b = QStringLiteral("mora");
+    const int w = fm.horizontalAdvance(a + b);
+    const double x = (width() - w) / 2.0;
+    const double y = m_topInset + 6 + 44 + 120 + fm.ascent();
+    p.setPen(Qt::white);
+    p.drawText(QPointF(x, y), a);
+    p.setPen(QColor(theme::amber));
+    p.drawText(QPointF(x + fm.horizontalAdvance(a), y), b);
+}
+
+} // namespace interim
+
+#include "common.h"
+#include "meta.h"
+
+#include <QComboBox>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+
+namespace interim {
+
+Field::Field(const QString &label, int maxLines, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("field"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 8);
+    col->setSpacing(4);
+    auto *l = new QLabel(label, this);
+    l->setObjectName(QStringLiteral("label"));
+    l->setProperty("fieldLabel", true);
+    col->addWidget(l);
+    if (maxLines == 1) {
+        m_line = new QLineEdit(this);
+        m_line->setObjectName(QStringLiteral("input"));
+        m_line->setMinimumHeight(38);
+        col->addWidget(m_line);
+    } else {
+        m_multi = new QPlainTextEdit(this);
+        m_multi->setObjectName(QStringLiteral("input"));
+        m_multi->setTabChangesFocus(true);
+        m_multi->setFixedHeight(m_multi->fontMetrics().lineSpacing() * maxLines + 20);
+        col->addWidget(m_multi);
+    }
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("error"));
+    m_error->setProperty("fieldError", true);
+    m_error->setWordWrap(true);
+    m_error->hide();
+    col->addWidget(m_error);
+}
+
+Field *Field::setRequired(bool required)
+{
+    if (required)
+        if (auto *l = findChild<QLabel *>(QStringLiteral("label")))
+            l->setText(l->text() + QStringLiteral(" *"));
+    return this;
+}
+
+Field *Field::setError(const QString &error)
+{
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+    return this;
+}
+
+QString Field::errorText() const
+{
+    return m_error->text();
+}
+
+Field *Field::setMaxLength(int n)
+{
+    if (m_line)
+        m_line->setMaxLength(n);
+    return this;
+}
+
+Field *Field::setDigitsOnly(int maxDigits)
+{
+    if (m_line)
+        m_line->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxDigits)), m_line));
+    return this;
+}
+
+QString Field::text() const
+{
+    return m_line ? m_line->text() : m_multi->toPlainText();
+}
+
+void Field::setText(const QString &text)
+{
+    if (m_line)
+        m_line->setText(text);
+    else
+        m_multi->setPlainText(text);
+}
+
+StateDrop::StateDrop(const QString &label, const QString &value,
+                     std::function<void(const QString &)> onChanged, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("stateDrop"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 8);
+    col->setSpacing(4);
+    auto *l = new QLabel(label, this);
+    l->setProperty("fieldLabel", true);
+    col->addWidget(l);
+    m_combo = new QComboBox(this);
+    m_combo->setObjectName(QStringLiteral("combo"));
+    m_combo->setMinimumHeight(38);
+    for (const json::value &entry : Meta::states()) {
+        if (!entry.is_object())
+            continue;
+        const QString code = common::str(entry.get_object(), "code");
+        m_combo->addItem(code + QStringLiteral(" - ") + common::str(entry.get_object(), "name"),
+                         code);
+    }
+    m_combo->setCurrentIndex(m_combo->findData(value));
+    col->addWidget(m_combo);
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("error"));
+    m_error->setProperty("fieldError", true);
+    m_error->hide();
+    col->addWidget(m_error);
+    connect(m_combo, &QComboBox::activated, this,
+            [this, onChanged](int i) { onChanged(m_combo->itemData(i).toString()); });
+}
+
+void StateDrop::setError(const QString &error)
+{
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+}
+
+QString StateDrop::errorText() const
+{
+    return m_error->text();
+}
+
+LogoPicker::LogoPicker(std::optional<QString> file, std::function<void(QString)> onPicked,
+                       QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("logoPicker"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    m_preview = new QLabel(this);
+    m_preview->setFixedSize(64, 64);
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setStyleSheet(QStringLiteral("background: #EEF1F6; border-radius: 8px;"));
+    auto *col = new QVBoxLayout();
+    auto *button = new QPushButton(QStringLiteral("Shop logo"), this);
+    button->setObjectName(QStringLiteral("logoButton"));
+    button->setIcon(glyphs::icon(QStringLiteral("image"), QColor(theme::brand), 18));
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("error"));
+    m_error->setProperty("fieldError", true);
+    m_error->hide();
+    col->addStretch(1);
+    col->addWidget(button, 0, Qt::AlignLeft);
+    col->addWidget(m_error);
+    col->addStretch(1);
+    row->addWidget(m_preview);
+    row->addLayout(col);
+    connect(button, &QPushButton::clicked, this, [this, onPicked]() -> QCoro::Task<void> {
+        QPointer<LogoPicker> self = this;
+        const auto path = co_await pickLogoImage(this);
+        if (self && path)
+            onPicked(*path);
+    });
+    setFile(file);
+}
+
+void LogoPicker::setFile(std::optional<QString> file)
+{
+    QImageReader reader(file.value_or(QString()));
+    const QImage image = file ? reader.read() : QImage();
+    if (image.isNull()) {
+        m_preview->setPixmap(glyphs::pixmap(QStringLiteral("store"), QColor(theme::muted), 40));
+        return;
+    }
+    m_preview->setPixmap(QPixmap::fromImage(
+        image.scaled(64, 64, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+}
+
+void LogoPicker::setError(const QString &error)
+{
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+}
+
+QString LogoPicker::errorText() const
+{
+    return m_error->text();
+}
+
+} // namespace interim

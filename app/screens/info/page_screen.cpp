@@ -51,11 +51,11 @@ void PageBody::setPage(const QString &text, bool isHtml)
         setHtml(text);
     else
         setPlainText(text);
-    // Line height 1.55 for every paragraph, whatever the page says.
+    // Lines 1.55 times the text size apart (Qt measures from the font's own line spacing).
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat format;
-    format.setLineHeight(155, QTextBlockFormat::ProportionalHeight);
+    format.setLineHeight(118, QTextBlockFormat::ProportionalHeight);
     cursor.mergeBlockFormat(format);
     fitHeight();
 }
