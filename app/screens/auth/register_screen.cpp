@@ -73,10 +73,8 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
 
     col->addWidget(banner());
 
-    m_logoPicker = new interim::LogoPicker(std::nullopt, [this](QString file) {
-        m_logo = file;
-        m_logoPicker->setFile(m_logo);
-    });
+    m_logoPicker =
+        new interim::LogoPicker(std::nullopt, [this](QString file) { _pickedLogo(file); });
     auto *logoRow = new QWidget();
     auto *logoLayout = new QHBoxLayout(logoRow);
     logoLayout->setContentsMargins(0, 2, 0, 10);
@@ -271,6 +269,24 @@ void RegisterScreen::setBusy(bool busy)
     refresh();
 }
 
+void RegisterScreen::showErrors(const ApiException &e)
+{
+    // The first message of each field; a key whose list is empty shows nothing.
+    QMap<QString, QString> errors;
+    for (const auto &[key, value] : e.errors) {
+        if (value.is_array() && !value.get_array().empty())
+            errors.insert(json::qs(key), common::str(value.get_array().front()));
+    }
+    m_errors = errors;
+    refresh();
+}
+
+void RegisterScreen::_pickedLogo(const QString &file)
+{
+    m_logo = file;
+    m_logoPicker->setFile(m_logo);
+}
+
 QList<std::pair<QString, QString>> RegisterScreen::_parts() const
 {
     FormFields parts;
@@ -295,26 +311,22 @@ QCoro::Task<void> RegisterScreen::_save()
     }
     m_errors.clear();
     refresh();
+    // Named std::function objects: GCC 12 destroys a lambda converted in a coroutine's
+    // argument list twice.
     const FormFields parts = _parts();
     const std::optional<QString> logo = m_logo;
-    const auto reply = co_await common::busy(
-        this, [parts, logo] { return Api::multipart(kRegisterPath, parts, logo, kLogoPart); },
-        [self](bool on) {
-            if (self)
-                self->setBusy(on);
-        },
-        [self](const ApiException &e) {
-            if (!self)
-                return;
-            QMap<QString, QString> errors;
-            for (const auto &[key, value] : e.errors) {
-                const QString k = json::qs(key);
-                if (value.is_array() && !value.get_array().empty())
-                    errors.insert(k, common::str(value.get_array().front()));
-            }
-            self->m_errors = errors;
-            self->refresh();
-        });
+    const std::function<QCoro::Task<json::value>()> send = [parts, logo] {
+        return Api::multipart(kRegisterPath, parts, logo, kLogoPart);
+    };
+    const std::function<void(bool)> setBusy = [self](bool on) {
+        if (self)
+            self->setBusy(on);
+    };
+    const std::function<void(const ApiException &)> onInvalid = [self](const ApiException &e) {
+        if (self)
+            self->showErrors(e);
+    };
+    const auto reply = co_await common::busy(this, send, setBusy, onInvalid);
     if (!reply || !self)
         co_return;
     const AuthResult result = AuthResult::read(*reply);

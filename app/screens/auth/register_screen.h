@@ -10,6 +10,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class ApiException;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -29,6 +30,8 @@ public:
     static const QStringList &fieldKeys();
 
     QCoro::Task<void> _save();
+    // A logo file chosen with the picker.
+    void _pickedLogo(const QString &file);
     // The text parts of the request, in order.
     QList<std::pair<QString, QString>> _parts() const;
 
@@ -43,6 +46,7 @@ private:
                           int maxLines = 1);
     void refresh();
     void setBusy(bool busy);
+    void showErrors(const ApiException &e);
 
     // State.
     QString m_registrationToken;
