@@ -5,6 +5,7 @@
 #include "screens/products/products.h"
 
 #include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QHash>
 
 namespace info {
@@ -52,6 +53,18 @@ bool openLink(QWidget *context, const QUrl &url)
     // The system's answer is not awaited: a link it cannot open leaves the screen as it is.
     QDesktopServices::openUrl(url);
     return true;
+}
+
+QWidget *centred(QWidget *column, int maxWidth)
+{
+    auto *outer = new QWidget();
+    auto *row = new QHBoxLayout(outer);
+    row->setContentsMargins(0, 0, 0, 0);
+    column->setMaximumWidth(maxWidth);
+    row->addStretch(1);
+    row->addWidget(column, 1000);
+    row->addStretch(1);
+    return outer;
 }
 
 json::array pageList(const json::value &reply)

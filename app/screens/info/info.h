@@ -31,6 +31,9 @@ bool isOpenableLink(const QUrl &url);
 // Hands an openable link to the system; refuses any other with a notice. True when handed on.
 bool openLink(QWidget *context, const QUrl &url);
 
+// A column no wider than maxWidth, centred in a wide window so that lines stay readable.
+QWidget *centred(QWidget *column, int maxWidth = 880);
+
 // The entries of GET /pages: "data" of an object, else the reply itself; map entries only.
 json::array pageList(const json::value &reply);
 // The page of GET /pages/<slug>: "data" when that is a map, else the reply (empty when the

@@ -203,6 +203,6 @@ QWidget *PageScreen::build(const json::value &reply)
         col->addWidget(web, 0, Qt::AlignHCenter);
     }
     col->addStretch(1);
-    scroll->setWidget(content);
+    scroll->setWidget(info::centred(content));
     return scroll;
 }

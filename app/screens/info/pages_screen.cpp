@@ -96,6 +96,6 @@ QWidget *PagesScreen::build(const json::value &reply)
             new PageTile(common::str(page, "slug"), common::str(page, "title"), content));
     }
     col->addStretch(1);
-    scroll->setWidget(content);
+    scroll->setWidget(info::centred(content));
     return scroll;
 }
