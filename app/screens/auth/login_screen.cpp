@@ -210,6 +210,7 @@ QWidget *LoginScreen::_mobileStep()
     m_mobile = new QLineEdit(m_numberBox);
     m_mobile->setObjectName(QStringLiteral("mobileField"));
     m_mobile->setPlaceholderText(QStringLiteral("98765 43210"));
+    m_mobile->setAccessibleName(QStringLiteral("Mobile number"));
     m_mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly | Qt::ImhNoPredictiveText);
     m_mobile->setStyleSheet(QStringLiteral(
         "QLineEdit { background: transparent; border: none; padding: 0; font-size: 18px; "
@@ -294,6 +295,7 @@ QWidget *LoginScreen::_otpStep()
     col->addSpacing(16);
 
     m_boxes = new OtpBoxes(page);
+    m_boxes->field()->setAccessibleName(QStringLiteral("6-digit code"));
     col->addWidget(m_boxes);
 
     m_otpErrorRow = new QWidget(page);
