@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "common.h"
+#include "components/drop.h"
 #include "nav.h"
 #include "screens/auth/auth_routes.h"
 #include "screens/auth/auth_widgets.h"
@@ -150,11 +151,16 @@ private Q_SLOTS:
         setField("address", " 12, MG Road\nNear Bus Stand ");
         setField("owner_name", "Ravi Kumar");
         setField("shop_name", "  Sai Mobiles  ");
-        auto *state = testing::find<QWidget>(screen, "stateDrop");
+        auto *state = testing::find<Drop>(screen, "stateDrop");
         QVERIFY(state);
-        auto *combo = state->findChild<QComboBox *>();
-        combo->setCurrentIndex(combo->findData(QStringLiteral("27")));
-        Q_EMIT combo->activated(combo->currentIndex());
+        const auto &items = state->items();
+        const auto chosen = std::find_if(items.begin(), items.end(), [](const DropItem &i) {
+            return common::str(i.value) == QLatin1String("27");
+        });
+        QVERIFY(chosen != items.end());
+        QCOMPARE(chosen->label, QStringLiteral("27 - Maharashtra"));
+        state->combo()->setCurrentIndex(int(chosen - items.begin()));
+        Q_EMIT state->combo()->activated(state->combo()->currentIndex());
         screen->_pickedLogo(logo);
         acceptTerms();
         submit();

@@ -1,26 +1,22 @@
 #include "auth_routes.h"
 
 #include "api.h"
+#include "desktop_auth_frame.h"
 #include "login_screen.h"
 #include "nav.h"
 #include "register_screen.h"
-
-#include <QVBoxLayout>
 
 namespace auth {
 
 namespace {
 
-// Hosts a sign-in screen and lets it answer the system back (the code step goes back to the
-// number instead of closing).
-class AuthPage final : public QWidget, public nav::BackHandler {
+// The desktop frame around a sign-in screen, letting the screen answer the system back (the
+// code step goes back to the number instead of closing).
+class AuthPage final : public DesktopAuthFrame, public nav::BackHandler {
 public:
-    explicit AuthPage(QWidget *screen) : m_screen(screen)
+    explicit AuthPage(QWidget *screen) : DesktopAuthFrame(screen), m_screen(screen)
     {
         setObjectName(QStringLiteral("authPage"));
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(screen);
     }
     bool handleBack() override
     {

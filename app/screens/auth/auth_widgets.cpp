@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -29,6 +31,17 @@ QColor mix(const QColor &a, const QColor &b, double t)
 }
 
 } // namespace
+
+void slimScrollBar(QScrollArea *area)
+{
+    area->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 6px; background: transparent; margin: 2px 1px; }"
+        "QScrollBar::handle:vertical { background: rgba(10,26,68,0.22); border-radius: 2px; "
+        "min-height: 32px; }"
+        "QScrollBar::handle:vertical:hover { background: rgba(10,26,68,0.4); }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+}
 
 // ---- PrimaryButton ----
 

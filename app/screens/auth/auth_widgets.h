@@ -14,6 +14,11 @@
 class QLineEdit;
 class QTimer;
 
+class QScrollArea;
+
+// A thin, quiet scroll bar for the sign-in screens' columns.
+void slimScrollBar(QScrollArea *area);
+
 // Full width, 54 high, radius 8: navy with a white label and icon when it can act, grey when
 // it cannot, a white spinner instead of both while busy.
 class PrimaryButton final : public QPushButton {

@@ -1,5 +1,7 @@
 #include "glyphs.h"
 
+#include "components/icons.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,19 +33,6 @@ const QHash<QString, Draw> &drawings()
              p.drawLine(QPointF(5, 12), QPointF(19, 12));
              polyline(p, {{13, 6}, {19, 12}, {13, 18}});
          }},
-        {QStringLiteral("arrow_back"),
-         [](QPainter &p) {
-             p.drawLine(QPointF(19, 12), QPointF(5, 12));
-             polyline(p, {{11, 6}, {5, 12}, {11, 18}});
-         }},
-        {QStringLiteral("chevron_right"),
-         [](QPainter &p) {
-             polyline(p, {{9, 6}, {15, 12}, {9, 18}});
-         }},
-        {QStringLiteral("check"),
-         [](QPainter &p) {
-             polyline(p, {{5, 12.5}, {10, 17.5}, {19, 7}});
-         }},
         {QStringLiteral("check_circle"),
          [](QPainter &p) {
              p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
@@ -65,11 +54,6 @@ const QHash<QString, Draw> &drawings()
              }
              p.drawPath(path);
              polyline(p, {{8.2, 12.2}, {10.9, 14.9}, {15.9, 9.6}});
-         }},
-        {QStringLiteral("refresh"),
-         [](QPainter &p) {
-             p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 280 * 16);
-             polyline(p, {{15.8, 3.6}, {16.2, 7.9}, {20.4, 7.2}});
          }},
         {QStringLiteral("sms"),
          [](QPainter &p) {
@@ -98,83 +82,6 @@ const QHash<QString, Draw> &drawings()
              p.drawLine(QPointF(12, 7.2), QPointF(12, 12.8));
              p.drawPoint(QPointF(12, 16.6));
          }},
-        {QStringLiteral("lock"),
-         [](QPainter &p) {
-             p.drawPath(roundRect(4.5, 10.5, 15, 10.5, 2.2));
-             QPainterPath shackle;
-             shackle.moveTo(8, 10.5);
-             shackle.lineTo(8, 7.5);
-             shackle.arcTo(QRectF(8, 3.5, 8, 8), 180, -180);
-             shackle.lineTo(16, 10.5);
-             p.drawPath(shackle);
-             p.drawLine(QPointF(12, 14.5), QPointF(12, 17));
-         }},
-        {QStringLiteral("receipt"),
-         [](QPainter &p) {
-             QPainterPath path;
-             path.moveTo(5.5, 3);
-             path.lineTo(18.5, 3);
-             path.lineTo(18.5, 21);
-             for (int i = 0; i < 4; ++i) {
-                 const qreal x = 18.5 - i * 3.25;
-                 path.lineTo(x - 1.625, 19.4);
-                 path.lineTo(x - 3.25, 21);
-             }
-             path.closeSubpath();
-             p.drawPath(path);
-             p.drawLine(QPointF(9, 8), QPointF(15, 8));
-             p.drawLine(QPointF(9, 11.5), QPointF(15, 11.5));
-             p.drawLine(QPointF(9, 15), QPointF(12.5, 15));
-         }},
-        {QStringLiteral("scanner"),
-         [](QPainter &p) {
-             polyline(p, {{3, 8}, {3, 4.5}, {6.5, 4.5}});
-             polyline(p, {{17.5, 4.5}, {21, 4.5}, {21, 8}});
-             polyline(p, {{21, 16}, {21, 19.5}, {17.5, 19.5}});
-             polyline(p, {{6.5, 19.5}, {3, 19.5}, {3, 16}});
-             for (qreal x : {7.0, 10.0, 12.5, 15.5, 17.5})
-                 p.drawLine(QPointF(x, 8.5), QPointF(x, 15.5));
-         }},
-        {QStringLiteral("inventory"),
-         [](QPainter &p) {
-             QPainterPath box;
-             box.moveTo(12, 2.8);
-             box.lineTo(20.5, 7.2);
-             box.lineTo(20.5, 16.8);
-             box.lineTo(12, 21.2);
-             box.lineTo(3.5, 16.8);
-             box.lineTo(3.5, 7.2);
-             box.closeSubpath();
-             p.drawPath(box);
-             polyline(p, {{3.5, 7.2}, {12, 11.6}, {20.5, 7.2}});
-             p.drawLine(QPointF(12, 11.6), QPointF(12, 21.2));
-             p.drawLine(QPointF(7.8, 5), QPointF(16.2, 9.4));
-         }},
-        {QStringLiteral("store"),
-         [](QPainter &p) {
-             QPainterPath awning;
-             awning.moveTo(4, 9);
-             awning.lineTo(5.5, 4);
-             awning.lineTo(18.5, 4);
-             awning.lineTo(20, 9);
-             awning.closeSubpath();
-             p.drawPath(awning);
-             p.drawArc(QRectF(4, 7, 5.33, 4), 180 * 16, 180 * 16);
-             p.drawArc(QRectF(9.33, 7, 5.33, 4), 180 * 16, 180 * 16);
-             p.drawArc(QRectF(14.66, 7, 5.33, 4), 180 * 16, 180 * 16);
-             polyline(p, {{5.5, 11}, {5.5, 20}, {18.5, 20}, {18.5, 11}});
-             polyline(p, {{10, 20}, {10, 15}, {14, 15}, {14, 20}});
-         }},
-        {QStringLiteral("location"),
-         [](QPainter &p) {
-             QPainterPath pin;
-             pin.moveTo(12, 21.5);
-             pin.cubicTo(12, 21.5, 4.5, 14.5, 4.5, 9.5);
-             pin.arcTo(QRectF(4.5, 2, 15, 15), 180, -180);
-             pin.cubicTo(19.5, 14.5, 12, 21.5, 12, 21.5);
-             p.drawPath(pin);
-             p.drawEllipse(QPointF(12, 9.5), 2.8, 2.8);
-         }},
         {QStringLiteral("contact"),
          [](QPainter &p) {
              p.drawPath(roundRect(3, 4, 18, 16, 2.5));
@@ -182,16 +89,6 @@ const QHash<QString, Draw> &drawings()
              p.drawArc(QRectF(5.2, 14.2, 7.6, 6), 0, 180 * 16);
              p.drawLine(QPointF(14.5, 9.5), QPointF(18, 9.5));
              p.drawLine(QPointF(14.5, 13), QPointF(18, 13));
-         }},
-        {QStringLiteral("phone"),
-         [](QPainter &p) {
-             p.drawPath(roundRect(6.5, 2.5, 11, 19, 2.5));
-             p.drawLine(QPointF(10.5, 18), QPointF(13.5, 18));
-         }},
-        {QStringLiteral("mail"),
-         [](QPainter &p) {
-             p.drawPath(roundRect(3, 5, 18, 14, 2.2));
-             polyline(p, {{3.5, 6}, {12, 12.5}, {20.5, 6}});
          }},
         {QStringLiteral("rocket"),
          [](QPainter &p) {
@@ -218,31 +115,12 @@ const QHash<QString, Draw> &drawings()
              p.restore();
              p.drawLine(QPointF(12, 21), QPointF(21, 21));
          }},
-        {QStringLiteral("shield"),
-         [](QPainter &p) {
-             QPainterPath path;
-             path.moveTo(12, 2.5);
-             path.lineTo(19.5, 5.5);
-             path.lineTo(19.5, 11);
-             path.cubicTo(19.5, 16, 16.2, 19.6, 12, 21.5);
-             path.cubicTo(7.8, 19.6, 4.5, 16, 4.5, 11);
-             path.lineTo(4.5, 5.5);
-             path.closeSubpath();
-             p.drawPath(path);
-             polyline(p, {{8.6, 11.8}, {11, 14.2}, {15.6, 9.4}});
-         }},
         {QStringLiteral("article"),
          [](QPainter &p) {
              p.drawPath(roundRect(4, 3, 16, 18, 2.2));
              p.drawLine(QPointF(8, 8), QPointF(16, 8));
              p.drawLine(QPointF(8, 12), QPointF(16, 12));
              p.drawLine(QPointF(8, 16), QPointF(13, 16));
-         }},
-        {QStringLiteral("info"),
-         [](QPainter &p) {
-             p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-             p.drawLine(QPointF(12, 11), QPointF(12, 16.8));
-             p.drawPoint(QPointF(12, 7.6));
          }},
         {QStringLiteral("support"),
          [](QPainter &p) {
@@ -261,13 +139,6 @@ const QHash<QString, Draw> &drawings()
              p.drawPath(q);
              p.drawPoint(QPointF(12, 17.2));
          }},
-        {QStringLiteral("exchange"),
-         [](QPainter &p) {
-             polyline(p, {{4, 9}, {18, 9}});
-             polyline(p, {{14.5, 5.5}, {18, 9}, {14.5, 12.5}});
-             polyline(p, {{20, 15}, {6, 15}});
-             polyline(p, {{9.5, 11.5}, {6, 15}, {9.5, 18.5}});
-         }},
         {QStringLiteral("open_in_new"),
          [](QPainter &p) {
              polyline(p, {{11, 4.5},
@@ -281,41 +152,31 @@ const QHash<QString, Draw> &drawings()
              polyline(p, {{14, 4.5}, {19.5, 4.5}, {19.5, 10}});
              p.drawLine(QPointF(19.5, 4.5), QPointF(11, 13));
          }},
-        {QStringLiteral("cloud_off"),
-         [](QPainter &p) {
-             QPainterPath cloud;
-             cloud.moveTo(7, 18.5);
-             cloud.arcTo(QRectF(2.5, 10, 8.5, 8.5), 270, -180);
-             cloud.arcTo(QRectF(6.5, 5, 10, 10), 160, -150);
-             cloud.arcTo(QRectF(13.5, 10, 8, 8.5), 90, -180);
-             cloud.closeSubpath();
-             p.drawPath(cloud);
-             p.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
-         }},
-        {QStringLiteral("image"),
-         [](QPainter &p) {
-             p.drawPath(roundRect(3, 4, 18, 16, 2.5));
-             p.drawEllipse(QPointF(9, 9.5), 1.8, 1.8);
-             polyline(p, {{3.5, 17.5}, {9, 12.5}, {13, 16}, {16, 13}, {20.5, 17}});
-         }},
-        {QStringLiteral("sparkle"),
-         [](QPainter &p) {
-             QPainterPath star;
-             star.moveTo(12, 3);
-             star.quadTo(13, 11, 21, 12);
-             star.quadTo(13, 13, 12, 21);
-             star.quadTo(11, 13, 3, 12);
-             star.quadTo(11, 11, 12, 3);
-             p.drawPath(star);
-         }},
     };
     return table;
+}
+
+// Names used on these screens for icons of the shared set.
+QString sharedName(const QString &name)
+{
+    static const QHash<QString, QString> aliases = {
+        {QStringLiteral("arrow_back"), QStringLiteral("back")},
+        {QStringLiteral("scanner"), QStringLiteral("barcode")},
+        {QStringLiteral("store"), QStringLiteral("storefront")},
+        {QStringLiteral("location"), QStringLiteral("map")},
+    };
+    return aliases.value(name, name);
 }
 
 } // namespace
 
 void paint(QPainter &p, const QString &name, const QRectF &rect, const QColor &colour)
 {
+    // The shared set first, so that the same icon looks the same on every screen.
+    if (const QString shared = sharedName(name); icons::has(shared)) {
+        icons::paint(p, shared, rect, colour);
+        return;
+    }
     const auto it = drawings().find(name);
     if (it == drawings().end())
         return;

@@ -6,7 +6,7 @@
 #include "auth_widgets.h"
 #include "common.h"
 #include "glyphs.h"
-#include "interim.h"
+#include "login_hero.h"
 #include "screens/info/info.h"
 #include "shop.h"
 #include "theme.h"
@@ -96,13 +96,15 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    slimScrollBar(m_scroll);
     outer->addWidget(m_scroll);
 
     m_content = new QWidget();
     m_content->setObjectName(QStringLiteral("loginContent"));
     m_content->installEventFilter(this);
 
-    m_hero = new interim::Hero(
+    // No status bar on the desktop: the header starts at the top edge.
+    m_hero = new LoginHero(
         0, false, [this] { _backToMobile(); }, m_content);
 
     auto *card = new QFrame(m_content);
@@ -451,8 +453,7 @@ void LoginScreen::refresh()
     m_countdownRow->setVisible(m_secondsLeft > 0);
     m_countdownLabel->setText(countdownText(m_secondsLeft));
     m_ring->setFraction(std::min(m_secondsLeft, 60) / 60.0);
-    if (auto *hero = qobject_cast<interim::Hero *>(m_hero))
-        hero->setOtpStep(m_otpStep);
+    m_hero->setOtpStep(m_otpStep);
     m_steps->setCurrent(m_otpStep ? m_otpPage : m_mobilePage);
     relayout();
 }

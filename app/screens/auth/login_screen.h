@@ -18,6 +18,7 @@ class OtpBoxes;
 class PrimaryButton;
 class CountdownRing;
 class StepHost;
+class LoginHero;
 
 class LoginScreen final : public QWidget, public nav::BackHandler {
     Q_OBJECT
@@ -71,7 +72,7 @@ private:
     // View.
     QScrollArea *m_scroll;
     QWidget *m_content;
-    QWidget *m_hero;
+    LoginHero *m_hero;
     QWidget *m_card;
     QWidget *m_features;
     QWidget *m_secure;

@@ -5,8 +5,11 @@
 #include "auth_routes.h"
 #include "auth_widgets.h"
 #include "common.h"
+#include "components/drop.h"
+#include "components/field.h"
+#include "components/logo_picker.h"
+#include "components/v_app_bar.h"
 #include "glyphs.h"
-#include "interim.h"
 #include "screens/info/info.h"
 #include "shop.h"
 #include "theme.h"
@@ -58,13 +61,14 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(new interim::AppBar(QStringLiteral("Create your shop"), this));
+    outer->addWidget(new VAppBar(QStringLiteral("Create your shop"), {}, this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("registerScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    slimScrollBar(scroll);
     auto *content = new QWidget();
     content->setObjectName(QStringLiteral("registerContent"));
     auto *col = new QVBoxLayout(content);
@@ -73,8 +77,7 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
 
     col->addWidget(banner());
 
-    m_logoPicker =
-        new interim::LogoPicker(std::nullopt, [this](QString file) { _pickedLogo(file); });
+    m_logoPicker = new LogoPicker(std::nullopt, [this](const QString &file) { _pickedLogo(file); });
     auto *logoRow = new QWidget();
     auto *logoLayout = new QHBoxLayout(logoRow);
     logoLayout->setContentsMargins(0, 2, 0, 10);
@@ -93,22 +96,22 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     halvesRow->setContentsMargins(0, 0, 0, 0);
     halvesRow->setSpacing(10);
     auto *pincode = field(QStringLiteral("pincode"), QStringLiteral("Pincode"), true);
-    pincode->setDigitsOnly(6);
+    pincode->setKind(Field::Kind::Number)->setDigitsOnly(6);
     pincode->setMaxLength(6);
-    pincode->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     halvesRow->addWidget(field(QStringLiteral("city"), QStringLiteral("City"), true), 1);
     halvesRow->addWidget(pincode, 1);
-    m_state = new interim::StateDrop(QStringLiteral("State *"), m_stateCode,
-                                     [this](const QString &code) { m_stateCode = code; });
+    m_state = common::stateDrop(
+        m_stateCode, [this](const QString &code) { m_stateCode = code; }, QString(),
+        QStringLiteral("State *"));
+    m_state->setObjectName(QStringLiteral("stateDrop"));
     col->addWidget(section(
         QStringLiteral("location"), QStringLiteral("Address"),
         {field(QStringLiteral("address"), QStringLiteral("Address"), true, 2), halves, m_state}));
 
     auto *alt = field(QStringLiteral("alt_mobile"), QStringLiteral("Alternate mobile"), false);
-    alt->setMaxLength(10);
-    alt->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    alt->setKind(Field::Kind::Phone)->setMaxLength(10);
     auto *email = field(QStringLiteral("email"), QStringLiteral("Email"), false);
-    email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    email->setKind(Field::Kind::Email);
     col->addWidget(
         section(QStringLiteral("contact"), QStringLiteral("Contact (optional)"), {alt, email}));
 
@@ -234,10 +237,9 @@ QWidget *RegisterScreen::termsBox()
     return m_termsBox;
 }
 
-interim::Field *RegisterScreen::field(const QString &key, const QString &label, bool required,
-                                      int maxLines)
+Field *RegisterScreen::field(const QString &key, const QString &label, bool required, int maxLines)
 {
-    auto *f = new interim::Field(label, maxLines);
+    auto *f = new Field(label, maxLines);
     f->setObjectName(key + QStringLiteral("Field"));
     f->setRequired(required);
     m_fields.insert(key, f);

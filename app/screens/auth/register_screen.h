@@ -15,11 +15,9 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class PrimaryButton;
-namespace interim {
+class Drop;
 class Field;
-class StateDrop;
 class LogoPicker;
-} // namespace interim
 
 class RegisterScreen final : public QWidget {
     Q_OBJECT
@@ -42,8 +40,7 @@ private:
     QWidget *section(const QString &icon, const QString &title, QList<QWidget *> children);
     QWidget *banner();
     QWidget *termsBox();
-    interim::Field *field(const QString &key, const QString &label, bool required,
-                          int maxLines = 1);
+    Field *field(const QString &key, const QString &label, bool required, int maxLines = 1);
     void refresh();
     void setBusy(bool busy);
     void showErrors(const ApiException &e);
@@ -58,9 +55,9 @@ private:
     bool m_terms = false;
 
     // View.
-    QMap<QString, interim::Field *> m_fields;
-    interim::StateDrop *m_state = nullptr;
-    interim::LogoPicker *m_logoPicker = nullptr;
+    QMap<QString, Field *> m_fields;
+    Drop *m_state = nullptr;
+    LogoPicker *m_logoPicker = nullptr;
     QFrame *m_termsBox = nullptr;
     QCheckBox *m_termsCheck = nullptr;
     QLabel *m_termsError = nullptr;

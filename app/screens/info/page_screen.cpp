@@ -2,10 +2,13 @@
 
 #include "api.h"
 #include "common.h"
+#include "components/v_app_bar.h"
 #include "info.h"
+#include "loader.h"
 #include "screens/auth/glyphs.h"
-#include "screens/auth/interim.h"
+
 #include "theme.h"
+#include <QToolButton>
 
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
@@ -102,12 +105,13 @@ PageScreen::PageScreen(QString slug, QString title, QWidget *parent)
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(new interim::AppBar(m_title, this));
     const QString path = QStringLiteral("/pages/") + Api::seg(m_slug);
-    col->addWidget(
-        new interim::Loader([path] { return Api::get(path); },
-                            [this](const json::value &data, auto) { return build(data); }, this),
-        1);
+    auto *loader =
+        new Loader([path] { return Api::get(path); },
+                   [this](QWidget *, const json::value &data, auto) { return build(data); });
+    QWidget *refresh = VAppBar::refreshAction([loader] { loader->reload(); });
+    col->addWidget(new VAppBar(m_title, {refresh}, this));
+    col->addWidget(loader, 1);
 }
 
 void PageScreen::linkClicked(const QUrl &url)

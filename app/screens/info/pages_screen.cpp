@@ -2,10 +2,13 @@
 
 #include "api.h"
 #include "common.h"
+#include "components/v_app_bar.h"
 #include "info.h"
+#include "loader.h"
 #include "screens/auth/glyphs.h"
-#include "screens/auth/interim.h"
+
 #include "theme.h"
+#include <QToolButton>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -73,11 +76,12 @@ PagesScreen::PagesScreen(QWidget *parent) : QWidget(parent)
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(new interim::AppBar(QStringLiteral("Help & Information"), this));
-    col->addWidget(
-        new interim::Loader([] { return Api::get(QStringLiteral("/pages")); },
-                            [this](const json::value &data, auto) { return build(data); }, this),
-        1);
+    auto *loader =
+        new Loader([] { return Api::get(QStringLiteral("/pages")); },
+                   [this](QWidget *, const json::value &data, auto) { return build(data); });
+    QWidget *refresh = VAppBar::refreshAction([loader] { loader->reload(); });
+    col->addWidget(new VAppBar(QStringLiteral("Help & Information"), {refresh}, this));
+    col->addWidget(loader, 1);
 }
 
 QWidget *PagesScreen::build(const json::value &reply)
