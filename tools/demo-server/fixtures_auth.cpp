@@ -68,12 +68,9 @@ fake::Reply verifyOtp(const fake::Request &r)
 fake::Reply registerShop(const fake::Request &r)
 {
     QHash<QString, QString> fields;
-    bool hasLogo = false;
     for (const fake::Part &p : r.parts()) {
         if (p.fileName.isEmpty())
             fields.insert(p.name, QString::fromUtf8(p.body));
-        else if (p.name == QLatin1String("logo"))
-            hasLogo = true;
     }
     if (!fields.value(QStringLiteral("registration_token")).startsWith(QLatin1String("reg-")))
         return invalid(
@@ -101,7 +98,7 @@ fake::Reply registerShop(const fake::Request &r)
     const QString mobile = fields.value(QStringLiteral("registration_token")).mid(4);
     json::object shop{{"id", 2},
                       {"mobile", json::js(mobile)},
-                      {"logo_url", hasLogo ? "https://cdn.velmora.in/logos/2.png" : ""},
+                      {"logo_url", ""}, // the demo keeps no uploaded files
                       {"invoice_prefix", "INV"}};
     for (const char *key : {"shop_name", "owner_name", "address", "city", "pincode", "state_code",
                             "alt_mobile", "email", "gstin"})
