@@ -59,6 +59,12 @@ void DeskHeader::layoutCells(QHBoxLayout *row, const DeskCols &columns,
                 a |= Qt::AlignLeft;
             if (auto *label = qobject_cast<QLabel *>(cell))
                 label->setAlignment(a);
+            // Text cells fill their slot (for the ellipsis), so their lines take the alignment.
+            const Qt::Alignment lineAlign = (a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+            if (auto *line = qobject_cast<ElidedLabel *>(cell))
+                line->setAlignment(lineAlign);
+            for (auto *line : cell->findChildren<ElidedLabel *>(Qt::FindDirectChildrenOnly))
+                line->setAlignment(lineAlign);
             // A cell that may grow (text cells) fills its slot so that its ellipsis works.
             const bool grows = cell->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag;
             inner->addWidget(cell, grows ? 1 : 0, grows ? Qt::Alignment(Qt::AlignVCenter) : a);

@@ -18,6 +18,8 @@ public:
     void setLook(double px, int weight, const QColor &color);
     // Extra space between letters in pixels (style sheets cannot set it).
     void setLetterSpacing(double px);
+    // Keeps the whole text up to this width before eliding (short texts such as bill numbers).
+    void setKeepWidth(int px);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -30,5 +32,6 @@ private:
 
     QString m_text;
     double m_spacing = 0;
+    int m_keep = 0;
     Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
 };
