@@ -116,8 +116,10 @@ private Q_SLOTS:
         QScrollBar *bar = list->scrollArea()->verticalScrollBar();
         bar->setValue(bar->maximum() - 250);
         QVERIFY(testing::waitUntil([&] { return list->rows().size() == 40; }));
-        scrollToEnd(list);
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 60; }));
+        QVERIFY(testing::waitUntil([&] {
+            scrollToEnd(list);
+            return list->rows().size() == 60;
+        }));
         scrollToEnd(list);
         QCoreApplication::processEvents();
         QCOMPARE(env->server.count("GET", "/sales"), 3);
@@ -301,8 +303,10 @@ private Q_SLOTS:
         QCOMPARE(list->shownView(), QStringLiteral("list"));
         QCOMPARE(list->page(), 1);
         list->scrollArea()->verticalScrollBar()->setValue(0);
-        scrollToEnd(list);
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 40; }));
+        QVERIFY(testing::waitUntil([&] {
+            scrollToEnd(list);
+            return list->rows().size() == 40;
+        }));
         QCOMPARE(env->server.count("GET", "/sales"), 3);
     }
 
@@ -342,8 +346,10 @@ private Q_SLOTS:
                                return rowOf()(c, item, reload);
                            }});
         QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
-        scrollToEnd(list);
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 40; }));
+        QVERIFY(testing::waitUntil([&] {
+            scrollToEnd(list);
+            return list->rows().size() == 40;
+        }));
         QSignalSpy finished(list, &PagedList::pageFinished);
         rowReload();
         QVERIFY(finished.wait(3000));
