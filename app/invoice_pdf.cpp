@@ -281,8 +281,10 @@ QCoro::Task<QImage> InvoicePdf::_logo(json::object settings)
     timer.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status != 200)
+        co_return QImage();
     const QByteArray body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError || status != 200 || body.isEmpty())
+    if (body.isEmpty())
         co_return QImage();
 
     const QByteArray type = reply->rawHeader("Content-Type");
