@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
