@@ -1,0 +1,77 @@
+#include "elided_label.h"
+
+#include "ui.h"
+
+#include <QPainter>
+
+ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ElidedLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+QFont ElidedLabel::drawFont() const
+{
+    QFont f = font();
+    if (m_spacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, m_spacing);
+    return f;
+}
+
+void ElidedLabel::setLetterSpacing(double px)
+{
+    m_spacing = px;
+    updateGeometry();
+    update();
+}
+
+QString ElidedLabel::shownText() const
+{
+    return QFontMetrics(drawFont()).elidedText(m_text, Qt::ElideRight, width());
+}
+
+void ElidedLabel::setAlignment(Qt::Alignment a)
+{
+    m_align = a;
+    update();
+}
+
+void ElidedLabel::setLook(double px, int weight, const QColor &color)
+{
+    setStyleSheet(ui::fontCss(px, weight, color));
+    updateGeometry();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QFontMetrics fm(drawFont());
+    return {fm.horizontalAdvance(m_text) + 2, fm.height()};
+}
+
+void ElidedLabel::setKeepWidth(int px)
+{
+    m_keep = px;
+    updateGeometry();
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    const int keep = m_keep > 0 ? std::min(m_keep, sizeHint().width()) : 0;
+    return {keep, QFontMetrics(drawFont()).height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setFont(drawFont());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), int(m_align), shownText());
+}
