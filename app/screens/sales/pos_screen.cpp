@@ -1,0 +1,1660 @@
+#include "pos_screen.h"
+
+#include "api.h"
+#include "async.h"
+#include "common.h"
+#include "invoice_screen.h"
+#include "meta.h"
+#include "nav.h"
+#include "sales_icons.h"
+#include "sales_ui.h"
+#include "screens/parties/parties_screen.h"
+#include "screens/products/products.h"
+#include "shop.h"
+#include "theme.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using sales::ui::FieldBox;
+
+int PosScreen::debounceMs = 350;
+
+namespace {
+
+const QColor phoneTone(theme::brand);
+const QColor accessoryTone(0xF0, 0x8A, 0x00);
+
+QString lineKey(int i, const char *field)
+{
+    return QStringLiteral("items.%1.%2").arg(i).arg(QLatin1String(field));
+}
+
+void repolish(QWidget *w)
+{
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+}
+
+QFrame *panel(QWidget *parent, const QString &name = {})
+{
+    auto *f = new QFrame(parent);
+    f->setProperty("panel", true);
+    if (!name.isEmpty())
+        f->setObjectName(name);
+    return f;
+}
+
+// The payment-mode chips of one row: one tab stop; Left and Right move the choice.
+class ModeChips final : public QScrollArea {
+public:
+    ModeChips(const QString &current, std::function<void(const QString &)> onPick, QWidget *parent)
+        : QScrollArea(parent), m_onPick(std::move(onPick))
+    {
+        setObjectName(QStringLiteral("modes"));
+        setFocusPolicy(Qt::StrongFocus);
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFixedHeight(46);
+        horizontalScrollBar()->setStyleSheet(QStringLiteral(
+            "QScrollBar:horizontal { height: 4px; background: transparent; }"
+            "QScrollBar::handle:horizontal { background: #CBD2DE; border-radius: 2px; }"
+            "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }"));
+        auto *strip = new QWidget(this);
+        strip->setStyleSheet(QStringLiteral("background: transparent;"));
+        auto *row = new QHBoxLayout(strip);
+        row->setContentsMargins(0, 2, 0, 6);
+        row->setSpacing(6);
+        for (const auto &entry : Meta::paymentModes()) {
+            if (!entry.is_object())
+                continue;
+            const QString key = common::str(entry.get_object(), "key");
+            auto *chip = new QPushButton(common::str(entry.get_object(), "label"), strip);
+            chip->setObjectName(QStringLiteral("mode_") + key);
+            chip->setProperty("chip", true);
+            chip->setFocusPolicy(Qt::NoFocus);
+            chip->setCursor(Qt::PointingHandCursor);
+            chip->setIconSize(QSize(16, 16));
+            connect(chip, &QPushButton::clicked, this, [this, key] { pick(key); });
+            row->addWidget(chip);
+            m_keys << key;
+            m_chips << chip;
+        }
+        row->addStretch();
+        setWidget(strip);
+        show(current);
+    }
+
+    void show(const QString &current)
+    {
+        m_current = current;
+        for (qsizetype i = 0; i < m_chips.size(); ++i) {
+            const bool on = m_keys[i] == current;
+            if (m_chips[i]->property("selected").toBool() != on || m_chips[i]->icon().isNull()) {
+                m_chips[i]->setProperty("selected", on);
+                m_chips[i]->setIcon(sales::icons::icon(sales::icons::paymentIcon(m_keys[i]),
+                                                       on ? QColor(Qt::white) : QColor(theme::ink),
+                                                       16));
+                repolish(m_chips[i]);
+            }
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const int at = int(m_keys.indexOf(m_current));
+        if ((e->key() == Qt::Key_Right || e->key() == Qt::Key_Left) && !m_keys.isEmpty()) {
+            int next = at < 0 ? 0 : at + (e->key() == Qt::Key_Right ? 1 : -1);
+            next = std::clamp(next, 0, int(m_keys.size()) - 1);
+            pick(m_keys[next]);
+            ensureWidgetVisible(m_chips[next]);
+            e->accept();
+            return;
+        }
+        QScrollArea::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent *e) override
+    {
+        setStyleSheet(
+            QStringLiteral("QPushButton[selected=\"true\"] { border: 2px solid #3D7BFF; }"));
+        QScrollArea::focusInEvent(e);
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        setStyleSheet(QString());
+        QScrollArea::focusOutEvent(e);
+    }
+
+private:
+    void pick(const QString &key)
+    {
+        show(key);
+        m_onPick(key);
+    }
+
+    std::function<void(const QString &)> m_onPick;
+    QStringList m_keys;
+    QList<QPushButton *> m_chips;
+    QString m_current;
+};
+
+// A scan that needs a camera; where none is present it says so and returns nothing.
+QCoro::Task<std::optional<QString>> scanWithCamera(QWidget *context, bool imeiOnly)
+{
+    Q_UNUSED(imeiOnly);
+    common::toast(context,
+                  QStringLiteral("No camera found. Type the code or use a barcode reader."));
+    co_return std::nullopt;
+}
+
+void fillStates(QComboBox *box)
+{
+    box->clear();
+    for (const auto &entry : Meta::states()) {
+        if (!entry.is_object())
+            continue;
+        const QString code = common::str(entry.get_object(), "code");
+        box->addItem(code + QStringLiteral(" - ") + common::str(entry.get_object(), "name"), code);
+    }
+}
+
+void fillBrands(QComboBox *box)
+{
+    box->clear();
+    for (const auto &entry : Meta::brands()) {
+        if (!entry.is_object())
+            continue;
+        const json::value *id = json::at(entry.get_object(), "id");
+        if (!id || !id->is_int64())
+            continue;
+        box->addItem(common::str(entry.get_object(), "name"), qlonglong(id->get_int64()));
+    }
+}
+
+} // namespace
+
+struct PosScreen::LineView {
+    QFrame *card = nullptr;
+    QLabel *net = nullptr;
+    FieldBox *rate = nullptr;
+    FieldBox *discount = nullptr;
+    QPushButton *unit = nullptr;
+    QPushButton *minus = nullptr;
+    QLabel *qty = nullptr;
+    QPushButton *plus = nullptr;
+    QPushButton *remove = nullptr;
+};
+
+struct PosScreen::PayView {
+    QWidget *row = nullptr;
+    ModeChips *modes = nullptr;
+    FieldBox *amount = nullptr;
+    FieldBox *reference = nullptr;
+    QPushButton *remove = nullptr;
+    QFrame *divider = nullptr;
+};
+
+PosScreen::PosScreen(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PosScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+    m_searchTimer.setSingleShot(true);
+    connect(&m_searchTimer, &QTimer::timeout, this, [this] { _runLookup(m_pendingQuery); });
+    initState();
+    build();
+}
+
+PosScreen::~PosScreen()
+{
+    m_searchTimer.stop();
+}
+
+void PosScreen::initState()
+{
+    const QString code = common::str(Shop::data, "state_code");
+    if (!code.isEmpty())
+        m_bill.customerState = code;
+}
+
+// ---- View ----
+
+void PosScreen::build()
+{
+    sales::ui::applyLook(this);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    m_bar = new sales::ui::HeaderBar(QStringLiteral("New Bill"), this, this);
+    m_dateChip = new QPushButton(m_bar);
+    m_dateChip->setObjectName(QStringLiteral("dateChip"));
+    m_dateChip->setCursor(Qt::PointingHandCursor);
+    m_dateChip->setFocusPolicy(Qt::NoFocus);
+    m_dateChip->setToolTip(QStringLiteral("Invoice date"));
+    connect(m_dateChip, &QPushButton::clicked, this, [this] { _pickDate(); });
+    m_bar->addAction(m_dateChip);
+    root->addWidget(m_bar);
+
+    m_left = new QWidget();
+    m_left->setObjectName(QStringLiteral("posLeft"));
+    auto *left = new QVBoxLayout(m_left);
+    left->setContentsMargins(16, 14, 16, 16);
+    left->setSpacing(10);
+    left->addWidget(_searchCard());
+
+    m_resultsCard = panel(m_left, QStringLiteral("results"));
+    m_resultsLayout = new QVBoxLayout(m_resultsCard);
+    m_resultsLayout->setContentsMargins(4, 4, 4, 4);
+    m_resultsLayout->setSpacing(0);
+    m_resultsCard->hide();
+    left->addWidget(m_resultsCard);
+
+    left->addWidget(_head(QStringLiteral("cart"), QStringLiteral("Items"), &m_itemsBadge, nullptr));
+    m_emptyCart = new QFrame(m_left);
+    m_emptyCart->setObjectName(QStringLiteral("emptyCart"));
+    m_emptyCart->setStyleSheet(QStringLiteral(
+        "QFrame#emptyCart { background: white; border: 1.5px dashed #C9D3E3; border-radius: 12px; }"
+        "QLabel { border: none; background: transparent; }"));
+    {
+        auto *col = new QVBoxLayout(m_emptyCart);
+        col->setContentsMargins(20, 28, 20, 28);
+        col->setSpacing(6);
+        auto *glyph =
+            sales::ui::iconTile(QStringLiteral("scan"), QColor(theme::brand), 64, 34, m_emptyCart);
+        auto *title = new QLabel(QStringLiteral("Bill is empty"), m_emptyCart);
+        title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800;"));
+        auto *sub = new QLabel(
+            QStringLiteral(
+                "Scan an IMEI or barcode, or search above to add phones and accessories"),
+            m_emptyCart);
+        sub->setProperty("muted", true);
+        sub->setWordWrap(true);
+        sub->setAlignment(Qt::AlignCenter);
+        col->addWidget(glyph, 0, Qt::AlignHCenter);
+        col->addSpacing(6);
+        col->addWidget(title, 0, Qt::AlignHCenter);
+        col->addWidget(sub);
+    }
+    left->addWidget(m_emptyCart);
+    m_linesLayout = new QVBoxLayout();
+    m_linesLayout->setSpacing(8);
+    left->addLayout(m_linesLayout);
+    left->addStretch(1);
+
+    m_right = new QWidget();
+    m_right->setObjectName(QStringLiteral("posRight"));
+    auto *right = new QVBoxLayout(m_right);
+    right->setContentsMargins(16, 14, 16, 16);
+    right->setSpacing(10);
+    m_pickButton = new QPushButton(QStringLiteral("Pick"));
+    m_pickButton->setObjectName(QStringLiteral("pickCustomer"));
+    m_pickButton->setProperty("ghost", true);
+    m_pickButton->setCursor(Qt::PointingHandCursor);
+    m_pickButton->setIcon(sales::icons::icon(QStringLiteral("person"), QColor(theme::brand), 16));
+    connect(m_pickButton, &QPushButton::clicked, this, [this] { _pickCustomer(); });
+    right->addWidget(
+        _head(QStringLiteral("person"), QStringLiteral("Customer"), nullptr, m_pickButton));
+    right->addWidget(_customerCard());
+
+    m_exchangeSwitch = new sales::ui::Toggle();
+    m_exchangeSwitch->setObjectName(QStringLiteral("exchangeSwitch"));
+    connect(m_exchangeSwitch, &QAbstractButton::toggled, this, [this](bool on) {
+        m_bill.exchangeOn = on;
+        m_exchangePanel->setVisible(on);
+        _fixTabOrder();
+        refresh();
+    });
+    right->addWidget(_head(QStringLiteral("swap"), QStringLiteral("Exchange old phone"), nullptr,
+                           m_exchangeSwitch));
+    right->addWidget(_exchangeCard());
+
+    right->addWidget(_head(QStringLiteral("wallet"), QStringLiteral("Payment"), nullptr, nullptr));
+    right->addWidget(_paymentCard());
+    right->addWidget(_billDiscountField());
+    right->addWidget(_summary());
+
+    {
+        auto *taxRow = panel(m_right, QStringLiteral("taxRow"));
+        auto *row = new QHBoxLayout(taxRow);
+        row->setContentsMargins(14, 10, 14, 10);
+        auto *texts = new QVBoxLayout();
+        texts->setSpacing(2);
+        auto *title = new QLabel(QStringLiteral("Prices include GST"), taxRow);
+        title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        auto *sub = new QLabel(QStringLiteral("GST is split from the rate on the invoice"), taxRow);
+        sub->setProperty("note", true);
+        texts->addWidget(title);
+        texts->addWidget(sub);
+        row->addLayout(texts, 1);
+        m_taxSwitch = new sales::ui::Toggle(taxRow);
+        m_taxSwitch->setObjectName(QStringLiteral("taxInclusive"));
+        m_taxSwitch->setChecked(true);
+        connect(m_taxSwitch, &QAbstractButton::toggled, this, [this](bool on) {
+            m_bill.taxInclusive = on;
+            refresh();
+        });
+        row->addWidget(m_taxSwitch);
+        right->addWidget(taxRow);
+    }
+
+    m_errorPanel = new QFrame(m_right);
+    m_errorPanel->setObjectName(QStringLiteral("errorPanel"));
+    m_errorPanel->setStyleSheet(QStringLiteral(
+        "QFrame#errorPanel { background: #FEF2F2; border: 1px solid #FECACA; border-radius: 10px; }"
+        "QLabel { color: #B91C1C; background: transparent; border: none; }"));
+    {
+        auto *col = new QVBoxLayout(m_errorPanel);
+        col->setContentsMargins(14, 10, 14, 10);
+        m_errorText = new QLabel(m_errorPanel);
+        m_errorText->setObjectName(QStringLiteral("errorPanelText"));
+        m_errorText->setWordWrap(true);
+        col->addWidget(m_errorText);
+    }
+    m_errorPanel->hide();
+    right->addWidget(m_errorPanel);
+    right->addStretch(1);
+
+    m_leftScroll = new QScrollArea(this);
+    m_leftScroll->setObjectName(QStringLiteral("posScroll"));
+    m_leftScroll->setWidgetResizable(true);
+    m_leftScroll->setFrameShape(QFrame::NoFrame);
+    m_leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rightScroll = new QScrollArea(this);
+    m_rightScroll->setObjectName(QStringLiteral("posSideScroll"));
+    m_rightScroll->setWidgetResizable(true);
+    m_rightScroll->setFrameShape(QFrame::NoFrame);
+    m_rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rightScroll->setStyleSheet(
+        QStringLiteral("QScrollArea#posSideScroll { border-left: 1px solid #E2E8F0; }"));
+    m_column = new QWidget();
+    auto *column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bodyRow = new QHBoxLayout();
+    bodyRow->setContentsMargins(0, 0, 0, 0);
+    bodyRow->setSpacing(0);
+    bodyRow->addWidget(m_leftScroll, 1);
+    bodyRow->addWidget(m_rightScroll);
+    root->addLayout(bodyRow, 1);
+    root->addWidget(_checkoutBar());
+
+    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, [this] { _save(); });
+    auto *save2 = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
+    save2->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save2, &QShortcut::activated, this, [this] { _save(); });
+    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] { _focusSearch(); });
+
+    setFocusProxy(m_searchEdit);
+    _layoutColumns();
+    _rebuildLines();
+    _rebuildPays();
+    refresh();
+}
+
+QWidget *PosScreen::_head(const QString &icon, const QString &title, QLabel **badge,
+                          QWidget *trailing)
+{
+    auto *w = new QWidget();
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(2, 6, 2, 0);
+    row->setSpacing(8);
+    auto *glyph = new QLabel(w);
+    glyph->setPixmap(sales::icons::pixmap(icon, QColor(theme::brand), 18));
+    auto *label = new QLabel(title, w);
+    label->setProperty("sectionTitle", true);
+    row->addWidget(glyph);
+    row->addWidget(label);
+    if (badge) {
+        *badge = new QLabel(w);
+        (*badge)->setProperty("countBadge", true);
+        (*badge)->setObjectName(QStringLiteral("itemsBadge"));
+        (*badge)->hide();
+        row->addWidget(*badge);
+    }
+    row->addStretch(1);
+    if (trailing) {
+        trailing->setParent(w);
+        row->addWidget(trailing);
+    }
+    return w;
+}
+
+QWidget *PosScreen::_searchCard()
+{
+    auto *card = new QFrame();
+    card->setObjectName(QStringLiteral("searchCard"));
+    card->setStyleSheet(QStringLiteral(
+        "QFrame#searchCard { background: white; border: 1.5px solid #C9D3E3; border-radius: 12px; }"
+        "QFrame#searchCard[focused=\"true\"] { border: 1.5px solid #1749D6; }"
+        "QFrame#searchCard QLineEdit { border: none; background: transparent; font-size: 16px;"
+        " padding: 0px; min-height: 40px; }"
+        "QFrame#searchCard QLabel { border: none; background: transparent; }"));
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 4, 6, 4);
+    row->setSpacing(10);
+    auto *glyph = new QLabel(card);
+    glyph->setPixmap(sales::icons::pixmap(QStringLiteral("search"), QColor(theme::brand), 20));
+    m_searchEdit = new QLineEdit(card);
+    m_searchEdit->setObjectName(QStringLiteral("searchField"));
+    m_searchEdit->setPlaceholderText(QStringLiteral("Search IMEI, model or barcode"));
+    m_searchEdit->setClearButtonEnabled(true);
+    connect(m_searchEdit, &QLineEdit::textChanged, this, [this](const QString &t) { _lookup(t); });
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, [this] { _onSearchEnter(); });
+    m_searchSpinner = new sales::ui::Spinner(QColor(theme::brand), 18, card);
+    m_searchSpinner->setObjectName(QStringLiteral("searchSpinner"));
+    m_scanButton = new sales::ui::Tap(QStringLiteral("Scan"), card);
+    m_scanButton->setObjectName(QStringLiteral("scanButton"));
+    m_scanButton->setProperty("filled", true);
+    m_scanButton->setCursor(Qt::PointingHandCursor);
+    m_scanButton->setIcon(sales::icons::icon(QStringLiteral("scan"), Qt::white, 18));
+    m_scanButton->setToolTip(QStringLiteral("Scan with the camera"));
+    connect(m_scanButton, &QPushButton::clicked, this, [this] { _scanSearch(); });
+    row->addWidget(glyph);
+    row->addWidget(m_searchEdit, 1);
+    row->addWidget(m_searchSpinner);
+    row->addWidget(m_scanButton);
+
+    struct FocusLook final : QObject {
+        QFrame *card;
+        explicit FocusLook(QFrame *c) : QObject(c), card(c) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+                card->setProperty("focused", e->type() == QEvent::FocusIn);
+                repolish(card);
+            }
+            return false;
+        }
+    };
+    m_searchEdit->installEventFilter(new FocusLook(card));
+
+    // Down from the search box walks into the results.
+    struct DownKey final : QObject {
+        std::function<void()> go;
+        DownKey(QObject *parent, std::function<void()> f) : QObject(parent), go(std::move(f)) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress &&
+                static_cast<QKeyEvent *>(e)->key() == Qt::Key_Down) {
+                go();
+                return true;
+            }
+            return false;
+        }
+    };
+    m_searchEdit->installEventFilter(new DownKey(card, [this] {
+        if (!m_resultRows.isEmpty())
+            m_resultRows.first()->setFocus();
+    }));
+    return card;
+}
+
+QWidget *PosScreen::_customerCard()
+{
+    auto *card = panel(nullptr, QStringLiteral("customerCard"));
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(14, 12, 14, 12);
+    col->setSpacing(8);
+
+    m_mobile = new FieldBox(QStringLiteral("Mobile"), QStringLiteral("call"),
+                            QStringLiteral("customerMobile"), card);
+    m_mobile->edit()->setMaxLength(10);
+    m_mobile->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_name = new FieldBox(QStringLiteral("Name"), QStringLiteral("person"),
+                          QStringLiteral("customerName"), card);
+    auto *pair = new QHBoxLayout();
+    pair->setSpacing(10);
+    pair->addWidget(m_mobile, 1);
+    pair->addWidget(m_name, 1);
+    col->addLayout(pair);
+
+    m_address = new FieldBox(QStringLiteral("Address"), QStringLiteral("home"),
+                             QStringLiteral("customerAddress"), card);
+    col->addWidget(m_address);
+
+    auto *stateLabel = new QLabel(QStringLiteral("State"), card);
+    stateLabel->setProperty("fieldLabel", true);
+    m_state = new QComboBox(card);
+    m_state->setObjectName(QStringLiteral("customerState"));
+    m_state->setPlaceholderText(QStringLiteral("Select state"));
+    fillStates(m_state);
+    m_state->setCurrentIndex(m_bill.customerState ? m_state->findData(*m_bill.customerState) : -1);
+    connect(m_state, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_bill.customerState = m_state->itemData(index).toString();
+    });
+    m_stateError = new QLabel(card);
+    m_stateError->setObjectName(QStringLiteral("customerStateError"));
+    m_stateError->setProperty("fieldError", true);
+    m_stateError->hide();
+    auto *stateCol = new QVBoxLayout();
+    stateCol->setSpacing(4);
+    stateCol->addWidget(stateLabel);
+    stateCol->addWidget(m_state);
+    stateCol->addWidget(m_stateError);
+    col->addLayout(stateCol);
+
+    m_gstin = new FieldBox(QStringLiteral("GSTIN (for B2B bill)"), QStringLiteral("verified"),
+                           QStringLiteral("customerGstin"), card);
+    m_gstin->edit()->setMaxLength(15);
+    col->addWidget(m_gstin);
+
+    auto *note = new QLabel(QStringLiteral("Leave empty for a walk-in customer"), card);
+    note->setProperty("note", true);
+    col->addWidget(note);
+
+    connect(m_mobile->edit(), &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_bill.customerMobile = t; });
+    connect(m_name->edit(), &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_bill.customerName = t; });
+    connect(m_address->edit(), &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_bill.customerAddress = t; });
+    connect(m_gstin->edit(), &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_bill.customerGstin = t; });
+    return card;
+}
+
+QWidget *PosScreen::_exchangeCard()
+{
+    m_exchangePanel = panel(nullptr, QStringLiteral("exchangePanel"));
+    auto *col = new QVBoxLayout(m_exchangePanel);
+    col->setContentsMargins(14, 12, 14, 12);
+    col->setSpacing(8);
+
+    auto *brandLabel = new QLabel(QStringLiteral("Brand"), m_exchangePanel);
+    brandLabel->setProperty("fieldLabel", true);
+    m_brand = new QComboBox(m_exchangePanel);
+    m_brand->setObjectName(QStringLiteral("exchangeBrand"));
+    m_brand->setPlaceholderText(QStringLiteral("Select brand"));
+    fillBrands(m_brand);
+    m_brand->setCurrentIndex(-1);
+    connect(m_brand, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_bill.exchangeBrand = m_brand->itemData(index).toLongLong();
+    });
+    m_brandError = new QLabel(m_exchangePanel);
+    m_brandError->setProperty("fieldError", true);
+    m_brandError->setObjectName(QStringLiteral("exchangeBrandError"));
+    m_brandError->hide();
+    col->addWidget(brandLabel);
+    col->addWidget(m_brand);
+    col->addWidget(m_brandError);
+
+    m_exModel = new FieldBox(QStringLiteral("Model"), QStringLiteral("phone"),
+                             QStringLiteral("exchangeModel"), m_exchangePanel);
+    col->addWidget(m_exModel);
+
+    m_exImei = new FieldBox(QStringLiteral("IMEI"), QStringLiteral("scan"),
+                            QStringLiteral("exchangeImei"), m_exchangePanel);
+    m_exImei->edit()->setMaxLength(15);
+    m_exImei->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_exScan = new QPushButton();
+    m_exScan->setObjectName(QStringLiteral("exchangeScan"));
+    m_exScan->setProperty("iconButton", true);
+    m_exScan->setToolTip(QStringLiteral("Scan the IMEI"));
+    m_exScan->setCursor(Qt::PointingHandCursor);
+    m_exScan->setIcon(sales::icons::icon(QStringLiteral("scan"), QColor(theme::brand), 18));
+    connect(m_exScan, &QPushButton::clicked, this, [this] { _scanExchangeImei(); });
+    m_exImei->addTrailing(m_exScan);
+    m_exValue = new FieldBox(QStringLiteral("Exchange value"), QStringLiteral("rupee"),
+                             QStringLiteral("exchangeValue"), m_exchangePanel);
+    m_exValue->setPrefix(QStringLiteral("₹"));
+    m_exValue->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto *pair = new QHBoxLayout();
+    pair->setSpacing(10);
+    pair->addWidget(m_exImei, 3);
+    pair->addWidget(m_exValue, 2);
+    col->addLayout(pair);
+
+    m_toStock = new QCheckBox(QStringLiteral("Add old phone to stock"), m_exchangePanel);
+    m_toStock->setObjectName(QStringLiteral("exchangeToStock"));
+    m_toStock->setChecked(true);
+    connect(m_toStock, &QCheckBox::toggled, this, [this](bool on) {
+        m_bill.oldPhoneToStock = on;
+        refresh();
+    });
+    col->addWidget(m_toStock);
+
+    connect(m_exModel->edit(), &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_bill.exchangeModel = t; });
+    connect(m_exImei->edit(), &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_bill.exchangeImei = t; });
+    connect(m_exValue->edit(), &QLineEdit::textChanged, this, [this](const QString &t) {
+        m_bill.exchangeValue = t;
+        refresh();
+    });
+    m_exchangePanel->hide();
+    return m_exchangePanel;
+}
+
+QWidget *PosScreen::_paymentCard()
+{
+    auto *card = panel(nullptr, QStringLiteral("paymentCard"));
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(14, 10, 14, 10);
+    col->setSpacing(8);
+    m_paysLayout = new QVBoxLayout();
+    m_paysLayout->setSpacing(8);
+    col->addLayout(m_paysLayout);
+    auto *actions = new QHBoxLayout();
+    m_split = new sales::ui::Tap(QStringLiteral("Split payment"), card);
+    m_split->setObjectName(QStringLiteral("splitPayment"));
+    m_split->setProperty("ghost", true);
+    m_split->setCursor(Qt::PointingHandCursor);
+    m_split->setIcon(sales::icons::icon(QStringLiteral("plus"), QColor(theme::brand), 16));
+    connect(m_split, &QPushButton::clicked, this, [this] {
+        m_bill.pays.append(sales::Pay{});
+        _rebuildPays();
+        refresh();
+        m_payViews.back().amount->edit()->setFocus();
+    });
+    m_payFull = new sales::ui::Tap(QStringLiteral("Pay full"), card);
+    m_payFull->setObjectName(QStringLiteral("payFull"));
+    m_payFull->setProperty("outlinedBlue", true);
+    m_payFull->setCursor(Qt::PointingHandCursor);
+    m_payFull->setIcon(sales::icons::icon(QStringLiteral("check"), QColor(theme::brand), 16));
+    connect(m_payFull, &QPushButton::clicked, this, [this] { _payFull(); });
+    actions->addWidget(m_split);
+    actions->addStretch(1);
+    actions->addWidget(m_payFull);
+    col->addLayout(actions);
+    return card;
+}
+
+QPushButton *PosScreen::_unitToggle(bool percent, QWidget *parent)
+{
+    auto *b = new QPushButton(percent ? QStringLiteral("%") : QStringLiteral("₹"), parent);
+    b->setObjectName(QStringLiteral("unitToggle"));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setToolTip(QStringLiteral("Switch between rupees and percent"));
+    b->setFixedSize(30, 24);
+    b->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #E8EEFC; color: #1749D6; border: none; border-radius: 6px;"
+        " padding: 0px; font-weight: 800; font-size: 13px; }"
+        "QPushButton:focus { background: #1749D6; color: white; }"));
+    return b;
+}
+
+QWidget *PosScreen::_billDiscountField()
+{
+    m_billDiscBox = new QWidget();
+    m_billDiscBox->setObjectName(QStringLiteral("billDiscountBox"));
+    auto *col = new QVBoxLayout(m_billDiscBox);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(3);
+    m_billDisc = new FieldBox(QStringLiteral("Bill discount ₹"), QStringLiteral("tag"),
+                              QStringLiteral("billDiscount"), m_billDiscBox);
+    m_billDisc->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_billDiscToggle = _unitToggle(false, nullptr);
+    m_billDiscToggle->setObjectName(QStringLiteral("billDiscountToggle"));
+    m_billDisc->addTrailing(m_billDiscToggle);
+    connect(m_billDiscToggle, &QPushButton::clicked, this, [this] {
+        m_bill.billPercent = !m_bill.billPercent;
+        refresh();
+    });
+    connect(m_billDisc->edit(), &QLineEdit::textChanged, this, [this](const QString &t) {
+        m_bill.billDiscount = t;
+        refresh();
+    });
+    m_billDiscNote = new QLabel(m_billDiscBox);
+    m_billDiscNote->setObjectName(QStringLiteral("billDiscountNote"));
+    m_billDiscNote->setProperty("note", true);
+    col->addWidget(m_billDisc);
+    col->addWidget(m_billDiscNote);
+    return m_billDiscBox;
+}
+
+QWidget *PosScreen::_summary()
+{
+    auto *box = new QFrame();
+    box->setObjectName(QStringLiteral("summary"));
+    box->setStyleSheet(QStringLiteral(
+        "QFrame#summary { background: #0A1A44; border-radius: 12px; }"
+        "QFrame#summary QLabel { color: #C9D3EA; background: transparent; font-size: 13.5px; }"
+        "QFrame#summary QLabel[amount=\"true\"] { color: white; font-weight: 700; }"
+        "QFrame#summary QLabel#sumPayableLabel { color: white; font-size: 15px; font-weight: 800; }"
+        "QFrame#summary QLabel#sumPayable { color: white; font-size: 24px; font-weight: 800; }"
+        "QFrame#summary QLabel#sumBalance[due=\"true\"] { color: #FCA5A5; }"
+        "QFrame#summary QFrame#sumDivider { background: rgba(255,255,255,0.16); border: none;"
+        " min-height: 1px; max-height: 1px; }"));
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(16, 14, 16, 14);
+    col->setSpacing(7);
+    auto addRow = [&](const QString &key, const QString &label) {
+        auto *w = new QWidget(box);
+        auto *row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *l = new QLabel(label, w);
+        l->setObjectName(key + QStringLiteral("Label"));
+        auto *v = new QLabel(w);
+        v->setObjectName(key);
+        v->setProperty("amount", true);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(l, 1);
+        row->addWidget(v);
+        col->addWidget(w);
+        m_sumRows.insert(key, w);
+        m_sumValues.insert(key, v);
+    };
+    addRow(QStringLiteral("sumItems"), QStringLiteral("Items total"));
+    addRow(QStringLiteral("sumItemDiscounts"), QStringLiteral("Item discounts"));
+    addRow(QStringLiteral("sumBillDiscount"), QStringLiteral("Bill discount"));
+    addRow(QStringLiteral("sumGst"), QStringLiteral("GST"));
+    addRow(QStringLiteral("sumExchange"), QStringLiteral("Exchange"));
+    auto *divider = new QFrame(box);
+    divider->setObjectName(QStringLiteral("sumDivider"));
+    col->addWidget(divider);
+    addRow(QStringLiteral("sumPayable"), QStringLiteral("Payable"));
+    addRow(QStringLiteral("sumPaid"), QStringLiteral("Paid"));
+    addRow(QStringLiteral("sumBalance"), QStringLiteral("Balance due"));
+    return box;
+}
+
+QWidget *PosScreen::_checkoutBar()
+{
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("checkoutBar"));
+    bar->setStyleSheet(
+        QStringLiteral("QFrame#checkoutBar { background: white; border-top: 1px solid #D6DCE6; }"
+                       "QLabel { background: transparent; }"
+                       "QLabel#checkoutCaption { color: #6B7489; font-size: 11px; font-weight: 800;"
+                       " letter-spacing: 1px; }"
+                       "QLabel#checkoutTotal { color: #0A1A44; font-size: 24px; font-weight: 800; }"
+                       "QLabel#checkoutCount { color: #6B7489; font-size: 12.5px; }"
+                       "QPushButton#createBill { background: #0A1A44; color: white; border: none;"
+                       " border-radius: 10px; padding: 0px 26px; min-height: 50px; font-size: 16px;"
+                       " font-weight: 800; }"
+                       "QPushButton#createBill:focus { border: 2px solid #3D7BFF; }"
+                       "QPushButton#createBill[empty=\"true\"] { background: #9AA3B5; }"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(18, 10, 14, 12);
+    row->setSpacing(12);
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(0);
+    auto *caption = new QLabel(QStringLiteral("TOTAL"), bar);
+    caption->setObjectName(QStringLiteral("checkoutCaption"));
+    m_checkoutTotal = new QLabel(bar);
+    m_checkoutTotal->setObjectName(QStringLiteral("checkoutTotal"));
+    m_checkoutCount = new QLabel(bar);
+    m_checkoutCount->setObjectName(QStringLiteral("checkoutCount"));
+    texts->addWidget(caption);
+    texts->addWidget(m_checkoutTotal);
+    texts->addWidget(m_checkoutCount);
+    row->addLayout(texts, 1);
+    m_saveSpinner = new sales::ui::Spinner(Qt::white, 20);
+    m_createBill = new sales::ui::Tap(QStringLiteral("Create Bill"), bar);
+    m_createBill->setObjectName(QStringLiteral("createBill"));
+    m_createBill->setCursor(Qt::PointingHandCursor);
+    m_createBill->setIcon(sales::icons::icon(QStringLiteral("receipt"), Qt::white, 20));
+    m_createBill->setIconSize(QSize(20, 20));
+    m_createBill->setToolTip(QStringLiteral("Create the bill (Ctrl+Enter)"));
+    {
+        auto *inner = new QHBoxLayout(m_createBill);
+        inner->setContentsMargins(14, 0, 0, 0);
+        m_saveSpinner->setParent(m_createBill);
+        inner->addWidget(m_saveSpinner, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        inner->addStretch();
+    }
+    connect(m_createBill, &QPushButton::clicked, this, [this] { _save(); });
+    row->addWidget(m_createBill);
+    return bar;
+}
+
+// ---- Layout of the two columns ----
+
+void PosScreen::_layoutColumns()
+{
+    const int wide = common::isWide(this) ? 1 : 0;
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    // Take the columns out of wherever they are before placing them again.
+    m_leftScroll->takeWidget();
+    m_rightScroll->takeWidget();
+    auto *column = static_cast<QVBoxLayout *>(m_column->layout());
+    column->removeWidget(m_left);
+    column->removeWidget(m_right);
+    if (wide) {
+        m_left->setParent(nullptr);
+        m_right->setParent(nullptr);
+        m_leftScroll->setWidget(m_left);
+        m_rightScroll->setWidget(m_right);
+        m_rightScroll->setFixedWidth(460);
+        m_rightScroll->show();
+        m_column->setParent(this);
+        m_column->hide();
+    } else {
+        m_column->setParent(nullptr);
+        column->addWidget(m_left);
+        column->addWidget(m_right);
+        m_left->layout()->setContentsMargins(14, 12, 14, 0);
+        m_leftScroll->setWidget(m_column);
+        m_right->show();
+        m_left->show();
+        m_rightScroll->hide();
+    }
+    if (wide)
+        m_left->layout()->setContentsMargins(20, 16, 20, 20);
+    m_right->layout()->setContentsMargins(wide ? 18 : 14, wide ? 16 : 4, wide ? 18 : 14, 16);
+    m_left->show();
+    m_right->show();
+    m_bar->refreshLook();
+}
+
+void PosScreen::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (m_leftScroll)
+        _layoutColumns();
+}
+
+void PosScreen::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    _layoutColumns();
+    if (!m_started) {
+        m_started = true;
+        _focusSearch();
+    }
+}
+
+// ---- Rebuilding parts ----
+
+void PosScreen::_rebuildResults()
+{
+    for (QPushButton *row : m_resultRows)
+        row->deleteLater();
+    m_resultRows.clear();
+    int index = 0;
+    for (const auto &entry : m_results) {
+        if (!entry.is_object())
+            continue;
+        const json::object hit = entry.get_object();
+        const bool phone = [&] {
+            const json::value *id = json::at(hit, "imei_id");
+            return id && !id->is_null();
+        }();
+        auto *row = new sales::ui::Tap(m_resultsCard);
+        row->setObjectName(QStringLiteral("result_%1").arg(index++));
+        row->setCursor(Qt::PointingHandCursor);
+        row->setMinimumHeight(58);
+        row->setStyleSheet(QStringLiteral(
+            "QPushButton { background: transparent; border: none; border-radius: 8px;"
+            " text-align: left; padding: 0px; }"
+            "QPushButton:hover { background: #F1F5FF; }"
+            "QPushButton:focus { background: #E3EAFB; }"
+            "QLabel { background: transparent; }"));
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(10, 6, 12, 6);
+        layout->setSpacing(12);
+        layout->addWidget(
+            sales::ui::iconTile(phone ? QStringLiteral("phone") : QStringLiteral("accessory"),
+                                phone ? phoneTone : accessoryTone, 38, 20, row));
+        auto *texts = new QVBoxLayout();
+        texts->setSpacing(1);
+        auto *title = new QLabel(row);
+        title->setObjectName(QStringLiteral("title"));
+        title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        title->setText(sales::lookupTitle(hit));
+        title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QString subtitle;
+        if (phone) {
+            QStringList parts;
+            for (const char *k : {"imei1", "imei2"}) {
+                const QString v = common::str(hit, k);
+                if (!v.isEmpty())
+                    parts << v;
+            }
+            subtitle = parts.join(QStringLiteral(" / "));
+        } else {
+            const json::value *qty = json::at(hit, "stock_qty");
+            subtitle = QStringLiteral("In stock: ") +
+                       (qty && !qty->is_null() ? json::text(*qty) : QStringLiteral("-"));
+        }
+        auto *sub = new QLabel(subtitle, row);
+        sub->setObjectName(QStringLiteral("subtitle"));
+        sub->setProperty("note", true);
+        sub->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(title);
+        texts->addWidget(sub);
+        layout->addLayout(texts, 1);
+        auto *price = new QLabel(common::money(common::numOf(json::at(hit, "sale_price"))), row);
+        price->setObjectName(QStringLiteral("price"));
+        price->setStyleSheet(QStringLiteral("font-weight: 800; color: #0A1A44;"));
+        price->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(price);
+        connect(row, &QPushButton::clicked, this, [this, hit] { _add(hit); });
+        m_resultsLayout->addWidget(row);
+        m_resultRows << row;
+    }
+    m_resultsCard->setVisible(!m_resultRows.isEmpty());
+    // Up and Down walk the results; Up from the first goes back to the search box.
+    for (qsizetype i = 0; i < m_resultRows.size(); ++i) {
+        struct Walk final : QObject {
+            std::function<void(int)> go;
+            Walk(QObject *p, std::function<void(int)> f) : QObject(p), go(std::move(f)) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() != QEvent::KeyPress)
+                    return false;
+                const int key = static_cast<QKeyEvent *>(e)->key();
+                if (key == Qt::Key_Down || key == Qt::Key_Up) {
+                    go(key == Qt::Key_Down ? 1 : -1);
+                    return true;
+                }
+                return false;
+            }
+        };
+        m_resultRows[i]->installEventFilter(new Walk(m_resultRows[i], [this, i](int step) {
+            const qsizetype next = i + step;
+            if (next < 0)
+                m_searchEdit->setFocus();
+            else if (next < m_resultRows.size())
+                m_resultRows[next]->setFocus();
+        }));
+    }
+    _fixTabOrder();
+}
+
+void PosScreen::_rebuildLines()
+{
+    for (auto &view : m_lineViews)
+        view.card->deleteLater();
+    m_lineViews.clear();
+    for (qsizetype i = 0; i < m_bill.lines.size(); ++i) {
+        const sales::Line &line = m_bill.lines[i];
+        const bool phone = line.phone();
+        LineView v;
+        v.card = panel(m_left, QStringLiteral("line_%1").arg(i));
+        auto *col = new QVBoxLayout(v.card);
+        col->setContentsMargins(12, 10, 10, 10);
+        col->setSpacing(8);
+
+        auto *top = new QHBoxLayout();
+        top->setSpacing(10);
+        top->addWidget(
+            sales::ui::iconTile(phone ? QStringLiteral("phone") : QStringLiteral("accessory"),
+                                phone ? phoneTone : accessoryTone, 38, 20, v.card),
+            0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout();
+        texts->setSpacing(3);
+        auto *title = new QLabel(sales::lookupTitle(line.item), v.card);
+        title->setObjectName(QStringLiteral("title"));
+        title->setWordWrap(true);
+        title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14.5px;"));
+        title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 6);
+        texts->addWidget(title);
+        if (phone) {
+            auto *chip =
+                new QLabel(QStringLiteral("IMEI ") + common::str(line.item, "imei1"), v.card);
+            chip->setObjectName(QStringLiteral("imeiChip"));
+            chip->setStyleSheet(QStringLiteral(
+                "background: #EEF2FB; color: #1749D6; border-radius: 5px; padding: 2px 7px;"
+                " font-size: 11.5px; font-weight: 700;"));
+            texts->addWidget(chip, 0, Qt::AlignLeft);
+        }
+        top->addLayout(texts, 1);
+        v.net = new QLabel(v.card);
+        v.net->setObjectName(QStringLiteral("net"));
+        v.net->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800; color: #0A1A44;"));
+        top->addWidget(v.net, 0, Qt::AlignTop);
+        v.remove = new QPushButton(v.card);
+        v.remove->setObjectName(QStringLiteral("removeLine"));
+        v.remove->setProperty("iconButton", true);
+        v.remove->setToolTip(QStringLiteral("Remove from the bill"));
+        v.remove->setCursor(Qt::PointingHandCursor);
+        v.remove->setIcon(sales::icons::icon(QStringLiteral("close"), QColor(theme::muted), 18));
+        connect(v.remove, &QPushButton::clicked, this, [this, i] { _removeLine(int(i)); });
+        top->addWidget(v.remove, 0, Qt::AlignTop);
+        col->addLayout(top);
+
+        auto *inputs = new QHBoxLayout();
+        inputs->setSpacing(10);
+        v.rate = new FieldBox(QStringLiteral("Rate"), QString(), QStringLiteral("rate"), v.card);
+        v.rate->setPrefix(QStringLiteral("₹"));
+        v.rate->edit()->setText(line.rate);
+        v.rate->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(v.rate->edit(), &QLineEdit::textChanged, this, [this, i](const QString &t) {
+            if (i < m_bill.lines.size()) {
+                m_bill.lines[i].rate = t;
+                refresh();
+            }
+        });
+        v.discount = new FieldBox(QStringLiteral("Discount ₹"), QString(),
+                                  QStringLiteral("discount"), v.card);
+        v.discount->edit()->setText(line.discount);
+        v.discount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        v.unit = _unitToggle(line.percent, nullptr);
+        v.discount->addTrailing(v.unit);
+        connect(v.unit, &QPushButton::clicked, this, [this, i] {
+            if (i < m_bill.lines.size()) {
+                m_bill.lines[i].percent = !m_bill.lines[i].percent;
+                refresh();
+            }
+        });
+        connect(v.discount->edit(), &QLineEdit::textChanged, this, [this, i](const QString &t) {
+            if (i < m_bill.lines.size()) {
+                m_bill.lines[i].discount = t;
+                refresh();
+            }
+        });
+        inputs->addWidget(v.rate, 1);
+        inputs->addWidget(v.discount, 1);
+        if (!phone) {
+            auto *stepper = new QFrame(v.card);
+            stepper->setObjectName(QStringLiteral("stepper"));
+            stepper->setStyleSheet(
+                QStringLiteral("QFrame#stepper { background: #F4F6FC; border: 1px solid #D6DCE6;"
+                               " border-radius: 8px; }"
+                               "QLabel { background: transparent; border: none; font-weight: 800;"
+                               " font-size: 15px; }"));
+            auto *srow = new QHBoxLayout(stepper);
+            srow->setContentsMargins(2, 2, 2, 2);
+            srow->setSpacing(0);
+            v.minus = new QPushButton(stepper);
+            v.minus->setObjectName(QStringLiteral("qtyMinus"));
+            v.minus->setProperty("iconButton", true);
+            v.minus->setCursor(Qt::PointingHandCursor);
+            v.minus->setToolTip(QStringLiteral("One less"));
+            v.plus = new QPushButton(stepper);
+            v.plus->setObjectName(QStringLiteral("qtyPlus"));
+            v.plus->setProperty("iconButton", true);
+            v.plus->setCursor(Qt::PointingHandCursor);
+            v.plus->setToolTip(QStringLiteral("One more"));
+            v.plus->setIcon(sales::icons::icon(QStringLiteral("plus"), QColor(theme::brand), 18));
+            v.qty = new QLabel(stepper);
+            v.qty->setObjectName(QStringLiteral("qty"));
+            v.qty->setAlignment(Qt::AlignCenter);
+            v.qty->setMinimumWidth(30);
+            connect(v.minus, &QPushButton::clicked, this, [this, i] { _step(int(i), -1); });
+            connect(v.plus, &QPushButton::clicked, this, [this, i] { _step(int(i), +1); });
+            srow->addWidget(v.minus);
+            srow->addWidget(v.qty);
+            srow->addWidget(v.plus);
+            auto *qcol = new QVBoxLayout();
+            qcol->setSpacing(4);
+            auto *ql = new QLabel(QStringLiteral("Qty"), v.card);
+            ql->setProperty("fieldLabel", true);
+            qcol->addWidget(ql);
+            qcol->addWidget(stepper);
+            qcol->addStretch(1);
+            inputs->addLayout(qcol);
+        }
+        col->addLayout(inputs);
+        m_linesLayout->addWidget(v.card);
+        m_lineViews.push_back(v);
+    }
+    _fixTabOrder();
+}
+
+void PosScreen::_rebuildPays()
+{
+    for (auto &view : m_payViews) {
+        view.row->deleteLater();
+        if (view.divider)
+            view.divider->deleteLater();
+    }
+    m_payViews.clear();
+    for (qsizetype r = 0; r < m_bill.pays.size(); ++r) {
+        PayView v;
+        if (r > 0) {
+            v.divider = new QFrame();
+            v.divider->setProperty("divider", true);
+            m_paysLayout->addWidget(v.divider);
+        }
+        v.row = new QWidget();
+        v.row->setObjectName(QStringLiteral("pay_%1").arg(r));
+        auto *col = new QVBoxLayout(v.row);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(6);
+        v.modes = new ModeChips(
+            m_bill.pays[r].mode,
+            [this, r](const QString &key) {
+                if (r < m_bill.pays.size()) {
+                    m_bill.pays[r].mode = key;
+                    refresh();
+                }
+            },
+            v.row);
+        col->addWidget(v.modes);
+        auto *inputs = new QHBoxLayout();
+        inputs->setSpacing(10);
+        v.amount =
+            new FieldBox(QStringLiteral("Amount"), QString(), QStringLiteral("amount"), v.row);
+        v.amount->setPrefix(QStringLiteral("₹"));
+        v.amount->edit()->setText(m_bill.pays[r].amount);
+        v.amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(v.amount->edit(), &QLineEdit::textChanged, this, [this, r](const QString &t) {
+            if (r < m_bill.pays.size()) {
+                m_bill.pays[r].amount = t;
+                refresh();
+            }
+        });
+        v.reference = new FieldBox(QStringLiteral("Ref / UTR"), QString(),
+                                   QStringLiteral("reference"), v.row);
+        v.reference->edit()->setText(m_bill.pays[r].reference);
+        connect(v.reference->edit(), &QLineEdit::textChanged, this, [this, r](const QString &t) {
+            if (r < m_bill.pays.size())
+                m_bill.pays[r].reference = t;
+        });
+        inputs->addWidget(v.amount, 1);
+        inputs->addWidget(v.reference, 1);
+        v.remove = new QPushButton(v.row);
+        v.remove->setObjectName(QStringLiteral("removePay"));
+        v.remove->setProperty("iconButton", true);
+        v.remove->setToolTip(QStringLiteral("Remove this payment"));
+        v.remove->setCursor(Qt::PointingHandCursor);
+        v.remove->setIcon(sales::icons::icon(QStringLiteral("trash"), QColor(theme::red), 18));
+        connect(v.remove, &QPushButton::clicked, this, [this, r] {
+            if (m_bill.pays.size() > 1 && r < m_bill.pays.size()) {
+                m_bill.pays.removeAt(r);
+                _rebuildPays();
+                refresh();
+                m_payFull->setFocus();
+            }
+        });
+        auto *rcol = new QVBoxLayout();
+        rcol->addStretch(1);
+        rcol->addWidget(v.remove);
+        rcol->addSpacing(6);
+        inputs->addLayout(rcol);
+        v.remove->setVisible(m_bill.pays.size() > 1);
+        col->addLayout(inputs);
+        m_paysLayout->addWidget(v.row);
+        m_payViews.push_back(v);
+    }
+    _fixTabOrder();
+}
+
+void PosScreen::_fixTabOrder()
+{
+    QList<QWidget *> order;
+    order << m_searchEdit << m_scanButton;
+    for (QPushButton *row : m_resultRows)
+        order << row;
+    for (const auto &v : m_lineViews) {
+        order << v.remove << v.rate->edit() << v.discount->edit() << v.unit;
+        if (v.minus)
+            order << v.minus << v.plus;
+    }
+    order << m_pickButton << m_mobile->edit() << m_name->edit() << m_address->edit() << m_state
+          << m_gstin->edit() << m_exchangeSwitch;
+    order << m_brand << m_exModel->edit() << m_exImei->edit() << m_exScan << m_exValue->edit()
+          << m_toStock;
+    for (const auto &v : m_payViews)
+        order << v.modes << v.amount->edit() << v.reference->edit() << v.remove;
+    order << m_split << m_payFull << m_billDisc->edit() << m_billDiscToggle << m_taxSwitch
+          << m_createBill;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void PosScreen::refresh()
+{
+    // Lines.
+    for (qsizetype i = 0; i < qsizetype(m_lineViews.size()) && i < m_bill.lines.size(); ++i) {
+        const sales::Line &line = m_bill.lines[i];
+        LineView &v = m_lineViews[size_t(i)];
+        v.net->setText(common::money(line.net()));
+        v.discount->setLabel(line.percent ? QStringLiteral("Discount %")
+                                          : QStringLiteral("Discount ₹"));
+        v.unit->setText(line.percent ? QStringLiteral("%") : QStringLiteral("₹"));
+        QString discErr = m_errors.value(lineKey(int(i), "discount"));
+        if (discErr.isEmpty())
+            discErr = m_errors.value(lineKey(int(i), "discount_percent"));
+        v.discount->setError(discErr);
+        v.rate->setError(m_errors.value(lineKey(int(i), "rate")));
+        if (v.qty) {
+            const qint64 q = line.stepQty();
+            v.qty->setText(QString::number(q));
+            v.minus->setEnabled(q > 1);
+            v.minus->setIcon(
+                sales::icons::icon(QStringLiteral("minus"),
+                                   q > 1 ? QColor(theme::brand) : QColor(0xB8, 0xC0, 0xCF), 18));
+        }
+    }
+    const bool hasLines = !m_bill.lines.isEmpty();
+    m_emptyCart->setVisible(!hasLines);
+    m_itemsBadge->setVisible(hasLines);
+    m_itemsBadge->setText(QString::number(m_bill.itemCount()));
+    m_billDiscBox->setVisible(hasLines);
+
+    // Customer and exchange errors.
+    m_mobile->setError(m_errors.value(QStringLiteral("customer.mobile")));
+    m_name->setError(m_errors.value(QStringLiteral("customer.name")));
+    m_address->setError(m_errors.value(QStringLiteral("customer.address")));
+    m_gstin->setError(m_errors.value(QStringLiteral("customer.gstin")));
+    const QString stateErr = m_errors.value(QStringLiteral("customer.state_code"));
+    m_stateError->setText(stateErr);
+    m_stateError->setVisible(!stateErr.isEmpty());
+    sales::ui::setErrorLook(m_state, !stateErr.isEmpty());
+    const QString brandErr = m_errors.value(QStringLiteral("exchange.brand_id"));
+    m_brandError->setText(brandErr);
+    m_brandError->setVisible(!brandErr.isEmpty());
+    sales::ui::setErrorLook(m_brand, !brandErr.isEmpty());
+    m_exModel->setError(m_errors.value(QStringLiteral("exchange.model")));
+    m_exImei->setError(m_errors.value(QStringLiteral("exchange.imei1")));
+    m_exValue->setError(m_errors.value(QStringLiteral("exchange.value")));
+
+    // Payments.
+    for (qsizetype r = 0; r < qsizetype(m_payViews.size()) && r < m_bill.pays.size(); ++r) {
+        PayView &v = m_payViews[size_t(r)];
+        v.modes->show(m_bill.pays[r].mode);
+        v.amount->setError(m_errors.value(QStringLiteral("payments.%1.amount").arg(r)));
+        v.remove->setVisible(m_bill.pays.size() > 1);
+    }
+
+    // Bill discount.
+    m_billDisc->setLabel(m_bill.billPercent ? QStringLiteral("Bill discount %")
+                                            : QStringLiteral("Bill discount ₹"));
+    m_billDiscToggle->setText(m_bill.billPercent ? QStringLiteral("%") : QStringLiteral("₹"));
+    const double billDisc = m_bill.billDiscAmount();
+    m_billDiscNote->setText(billDisc > 0 ? QStringLiteral("Saves ") + common::money(billDisc) +
+                                               QStringLiteral(" · shared across items before GST")
+                                         : QStringLiteral("Discount on the whole bill"));
+    QString billErr = m_errors.value(QStringLiteral("bill_discount"));
+    if (billErr.isEmpty())
+        billErr = m_errors.value(QStringLiteral("bill_discount_percent"));
+    m_billDisc->setError(billErr);
+
+    // Summary.
+    const double payable = m_bill.payable();
+    const double paid = m_bill.paidTotal();
+    const double itemDisc = m_bill.itemDiscounts();
+    const double tax = m_bill.extraTax();
+    auto setRow = [&](const char *key, bool shown, const QString &text) {
+        m_sumRows.value(QLatin1String(key))->setVisible(shown);
+        m_sumValues.value(QLatin1String(key))->setText(text);
+    };
+    setRow("sumItems", true, common::money(m_bill.subtotal()));
+    bool anyLineDisc = false;
+    for (const auto &line : m_bill.lines)
+        anyLineDisc = anyLineDisc || line.discAmount() > 0;
+    setRow("sumItemDiscounts", anyLineDisc,
+           QStringLiteral("- ") + common::money(itemDisc) + QStringLiteral(" (incl.)"));
+    setRow("sumBillDiscount", billDisc > 0, QStringLiteral("- ") + common::money(billDisc));
+    setRow("sumGst", tax > 0, QStringLiteral("+ ") + common::money(tax));
+    setRow("sumExchange", m_bill.exchangeOn,
+           QStringLiteral("- ") + common::money(m_bill.exchange()));
+    setRow("sumPayable", true, common::money(payable));
+    setRow("sumPaid", true, common::money(paid));
+    const double balance = std::max(0.0, payable - paid);
+    setRow("sumBalance", true, common::money(balance));
+    QLabel *bal = m_sumValues.value(QStringLiteral("sumBalance"));
+    if (bal->property("due").toBool() != (balance > 0)) {
+        bal->setProperty("due", balance > 0);
+        repolish(bal);
+    }
+
+    // Errors panel: every message, also of keys no input shows.
+    QStringList messages;
+    for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it) {
+        if (!it.value().isEmpty())
+            messages << it.value();
+    }
+    m_errorText->setText(messages.join(u'\n'));
+    m_errorPanel->setVisible(!messages.isEmpty());
+
+    // Checkout bar.
+    m_checkoutTotal->setText(common::money(payable));
+    const qsizetype n = m_bill.lines.size();
+    m_checkoutCount->setText(QString::number(n) +
+                             (n == 1 ? QStringLiteral(" item") : QStringLiteral(" items")));
+    if (m_createBill->property("empty").toBool() != !hasLines) {
+        m_createBill->setProperty("empty", !hasLines);
+        repolish(m_createBill);
+    }
+    m_createBill->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Create Bill"));
+    m_createBill->setIcon(m_saving ? QIcon()
+                                   : sales::icons::icon(QStringLiteral("receipt"), Qt::white, 20));
+    m_saveSpinner->setRunning(m_saving);
+    m_searchSpinner->setRunning(m_searching);
+
+    m_dateChip->setText(common::niceDate(common::ymd(m_bill.invoiceDate)));
+    m_dateChip->setIcon(
+        sales::icons::icon(QStringLiteral("calendar"),
+                           common::isWide(this) ? QColor(theme::brand) : QColor(Qt::white), 16));
+    m_dateChip->setStyleSheet(
+        common::isWide(this)
+            ? QStringLiteral("QPushButton { background: white; color: #0A1A44; border: 1px solid"
+                             " #E2E8F0; border-radius: 8px; padding: 6px 12px; font-weight: 700; }")
+            : QStringLiteral("QPushButton { background: rgba(255,255,255,0.14); color: white;"
+                             " border: none; border-radius: 8px; padding: 6px 12px;"
+                             " font-weight: 700; }"));
+}
+
+void PosScreen::_focusSearch()
+{
+    m_searchEdit->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Search ----
+
+void PosScreen::_lookup(const QString &text)
+{
+    m_searchTimer.stop();
+    const QString query = text.trimmed();
+    if (query.size() < 2) {
+        // A reply still on its way belongs to text that is gone: forget it.
+        ++m_lookupSeq;
+        m_lastQuery.clear();
+        m_searching = false;
+        if (!m_results.empty()) {
+            m_results.clear();
+            _rebuildResults();
+        }
+        refresh();
+        return;
+    }
+    m_pendingQuery = query;
+    m_searchTimer.start(debounceMs);
+}
+
+void PosScreen::_onSearchEnter()
+{
+    const QString query = m_searchEdit->text().trimmed();
+    if (query.size() < 2)
+        return;
+    // A barcode reader types the code and Enter at once: search now, without the pause.
+    if (m_searchTimer.isActive() || query != m_lastQuery) {
+        m_searchTimer.stop();
+        _runLookup(query);
+        return;
+    }
+    if (m_searching)
+        return;
+    json::array hits;
+    for (const auto &e : m_results)
+        if (e.is_object())
+            hits.push_back(e);
+    if (hits.size() == 1)
+        _add(hits.front().get_object());
+    else if (!m_resultRows.isEmpty())
+        m_resultRows.first()->setFocus();
+}
+
+QCoro::Task<void> PosScreen::_runLookup(QString query)
+{
+    QPointer<PosScreen> self = this;
+    const quint64 seq = ++m_lookupSeq;
+    m_lastQuery = query;
+    m_searching = true;
+    refresh();
+    json::value reply;
+    std::exception_ptr failure;
+    json::object params;
+    params["q"] = json::js(query);
+    try {
+        reply = co_await Api::get(QStringLiteral("/lookup"), std::move(params));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Only the latest query may change the results: an older reply that arrives late would
+    // show, or even add, an item for text the user has already replaced.
+    if (!self || seq != self->m_lookupSeq)
+        co_return;
+    m_searching = false;
+    if (failure) {
+        common::showError(this, failure);
+        refresh();
+        co_return;
+    }
+    m_results = sales::lookupHits(reply);
+    _rebuildResults();
+    refresh();
+    if (m_results.size() == 1 && m_results.front().is_object()) {
+        const json::object &hit = m_results.front().get_object();
+        if (common::str(hit, "imei1") == query || common::str(hit, "barcode") == query)
+            _add(json::object(hit));
+    }
+}
+
+QCoro::Task<void> PosScreen::_scanSearch()
+{
+    QPointer<PosScreen> self = this;
+    std::optional<QString> code = co_await scanWithCamera(this, false);
+    if (!self || !code)
+        co_return;
+    m_searchEdit->setText(*code);
+    _focusSearch();
+}
+
+QCoro::Task<void> PosScreen::_scanExchangeImei()
+{
+    QPointer<PosScreen> self = this;
+    std::optional<QString> code = co_await scanWithCamera(this, true);
+    if (!self || !code)
+        co_return;
+    m_exImei->edit()->setText(*code);
+}
+
+// ---- Bill edits ----
+
+void PosScreen::_add(const json::object &hit)
+{
+    if (m_bill.duplicatePhone(hit) >= 0) {
+        common::toast(this, QStringLiteral("This phone is already in the bill"));
+        _focusSearch();
+        m_searchEdit->selectAll();
+        return;
+    }
+    const int target = m_bill.mergeTarget(hit);
+    if (target >= 0) {
+        sales::Line &line = m_bill.lines[target];
+        line.quantity = QString::number(sales::readInt(line.quantity).value_or(0) + 1);
+    } else {
+        m_bill.lines.append(sales::Line(hit));
+        _rebuildLines();
+    }
+    m_results.clear();
+    _rebuildResults();
+    m_searchEdit->clear();
+    refresh();
+    _focusSearch();
+    if (target < 0 && !m_lineViews.empty())
+        QMetaObject::invokeMethod(
+            this,
+            [self = QPointer<PosScreen>(this)] {
+                if (self && !self->m_lineViews.empty())
+                    self->m_leftScroll->ensureWidgetVisible(self->m_lineViews.back().card);
+            },
+            Qt::QueuedConnection);
+}
+
+void PosScreen::_removeLine(int index)
+{
+    if (index < 0 || index >= m_bill.lines.size())
+        return;
+    m_bill.lines.removeAt(index);
+    // Field errors name lines by position; after a removal they would point at the wrong line.
+    for (auto it = m_errors.begin(); it != m_errors.end();) {
+        if (it.key().startsWith(QLatin1String("items.")))
+            it = m_errors.erase(it);
+        else
+            ++it;
+    }
+    _rebuildLines();
+    refresh();
+    _focusSearch();
+}
+
+void PosScreen::_step(int index, int delta)
+{
+    if (index < 0 || index >= m_bill.lines.size())
+        return;
+    sales::Line &line = m_bill.lines[index];
+    const qint64 q = line.stepQty();
+    if (delta < 0 && q <= 1)
+        return;
+    line.quantity = QString::number(q + delta);
+    refresh();
+}
+
+void PosScreen::_payFull()
+{
+    m_bill.payFull();
+    if (!m_payViews.empty()) {
+        QLineEdit *edit = m_payViews.back().amount->edit();
+        const QSignalBlocker block(edit);
+        edit->setText(m_bill.pays.last().amount);
+    }
+    refresh();
+}
+
+QCoro::Task<void> PosScreen::_pickDate()
+{
+    QPointer<PosScreen> self = this;
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("datePicker"));
+    dialog->setWindowTitle(QStringLiteral("Invoice date"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    auto *col = new QVBoxLayout(dialog);
+    auto *calendar = new QCalendarWidget(dialog);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setDateRange(QDate(2020, 1, 1), QDate::currentDate());
+    calendar->setSelectedDate(m_bill.invoiceDate);
+    calendar->setGridVisible(false);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    col->addWidget(calendar);
+    col->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    async::Completion<std::optional<QDate>> picked;
+    connect(dialog, &QDialog::finished, dialog, [picked, calendar](int code) {
+        picked.complete(code == QDialog::Accepted ? std::optional<QDate>(calendar->selectedDate())
+                                                  : std::nullopt);
+    });
+    connect(dialog, &QObject::destroyed, [picked] { picked.complete(std::nullopt); });
+    dialog->open();
+    const std::optional<QDate> date = co_await picked;
+    if (!self || !date || !date->isValid())
+        co_return;
+    m_bill.invoiceDate = *date;
+    refresh();
+}
+
+QCoro::Task<void> PosScreen::_pickCustomer()
+{
+    QPointer<PosScreen> self = this;
+    const json::value picked =
+        co_await products::go2(this, new PartiesScreen(QStringLiteral("customers"), true));
+    if (!self || !picked.is_object())
+        co_return;
+    const json::object &party = picked.get_object();
+    m_name->edit()->setText(common::str(party, "name"));
+    m_mobile->edit()->setText(common::str(party, "mobile"));
+    m_gstin->edit()->setText(common::str(party, "gstin"));
+    m_address->edit()->setText(common::str(party, "address"));
+    const QString code = common::str(party, "state_code");
+    if (!code.isEmpty()) {
+        m_bill.customerState = code;
+        m_state->setCurrentIndex(m_state->findData(code));
+    }
+    refresh();
+}
+
+// ---- Saving ----
+
+void PosScreen::_setServerErrors(const ApiException &e)
+{
+    m_errors.clear();
+    for (const auto &kv : e.errors) {
+        QString key = json::qs(kv.key());
+        QString message;
+        if (kv.value().is_array() && !kv.value().get_array().empty())
+            message = json::text(kv.value().get_array().front());
+        // Payments go out without the empty rows, so their positions in the request are not
+        // the rows on screen: point the message at the row it belongs to.
+        static const QRegularExpression payKey(QStringLiteral("^payments\\.(\\d+)(\\..*)?$"));
+        if (auto m = payKey.match(key); m.hasMatch()) {
+            const int sent = m.captured(1).toInt();
+            if (sent >= 0 && sent < m_sentPayRows.size())
+                key = QStringLiteral("payments.%1%2").arg(m_sentPayRows[sent]).arg(m.captured(2));
+        }
+        m_errors.insert(key, message);
+    }
+    refresh();
+}
+
+QCoro::Task<void> PosScreen::_save()
+{
+    // A double click or a held Enter must not post the bill twice.
+    if (m_saving || m_saved)
+        co_return;
+    m_errors.clear();
+    refresh();
+    if (m_bill.lines.isEmpty()) {
+        common::toast(this, QStringLiteral("Add at least one item"));
+        co_return;
+    }
+    // "1,500" is no number: saving it as 0 would bill the wrong amount.
+    const QMap<QString, QString> unreadable = m_bill.amountErrors();
+    if (!unreadable.isEmpty()) {
+        m_errors = unreadable;
+        refresh();
+        common::toast(this, QStringLiteral("Enter amounts as plain numbers, without commas"));
+        co_return;
+    }
+    const double paid = m_bill.paidTotal();
+    const double payable = m_bill.payable();
+    if (paid > payable) {
+        common::toast(this, QStringLiteral("Payments (") + common::money(paid) +
+                                QStringLiteral(") exceed the bill (") + common::money(payable) +
+                                QStringLiteral(")"));
+        co_return;
+    }
+    const json::object body = m_bill.request(&m_sentPayRows);
+    QPointer<PosScreen> self = this;
+    const std::optional<json::value> reply = co_await common::busy(
+        this, [body]() { return Api::post(QStringLiteral("/sales"), body); },
+        [self](bool on) {
+            if (!self)
+                return;
+            self->m_saving = on;
+            self->refresh();
+        },
+        [self](const ApiException &e) {
+            if (self)
+                self->_setServerErrors(e);
+        });
+    if (!self || !reply)
+        co_return;
+    // Saved, whatever the reply holds: the screen must not stay open for a second bill.
+    m_saved = true;
+    const json::value &record = json::unwrap(*reply);
+    const json::value *id = json::at(record, "id");
+    nav::Navigator *navigator = nav::Navigator::of(this);
+    if (id && !id->is_null() && navigator) {
+        navigator->replace(this, new InvoiceScreen(*id, true));
+        co_return;
+    }
+    common::toast(this, QStringLiteral("Bill saved"));
+    nav::close(this);
+}
