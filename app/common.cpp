@@ -1,6 +1,9 @@
 #include "common.h"
 
 #include "async.h"
+#include "components/brand_badge.h"
+#include "components/elided_label.h"
+#include "components/ui.h"
 #include "meta.h"
 #include "theme.h"
 
@@ -399,6 +402,85 @@ std::optional<json::object> brandById(const json::value &id)
             return entry.get_object();
     }
     return std::nullopt;
+}
+
+QWidget *deskText(const QString &text, bool bold, const QColor &color, const QString &sub)
+{
+    auto *cell = new QWidget();
+    cell->setObjectName(QStringLiteral("deskText"));
+    cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    auto *main = new ElidedLabel(text.isEmpty() ? QStringLiteral("—") : text, cell);
+    main->setObjectName(QStringLiteral("deskTextMain"));
+    main->setLook(13, bold ? 700 : 500, color.isValid() ? color : QColor(0xFF111827));
+    main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(main);
+    if (!sub.isEmpty()) {
+        auto *second = new ElidedLabel(sub, cell);
+        second->setObjectName(QStringLiteral("deskTextSub"));
+        second->setLook(11.5, 400, QColor(0xFF64748B));
+        second->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        column->addWidget(second);
+    }
+    return cell;
+}
+
+QWidget *deskTag(const QString &text, const QColor &color)
+{
+    auto *tag = new QLabel(text.toUpper());
+    tag->setObjectName(QStringLiteral("deskTag"));
+    tag->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    tag->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: "
+                                      "3px; padding: 1px 5px; font-size: 10px; font-weight: 800; "
+                                      "background: transparent; }")
+                           .arg(ui::css(color)));
+    return tag;
+}
+
+Drop *stateDrop(const QString &value, std::function<void(const QString &)> onChanged,
+                const QString &error, const QString &label)
+{
+    QList<DropItem> items;
+    for (const auto &entry : Meta::states()) {
+        if (!entry.is_object())
+            continue;
+        const QString code = str(entry.get_object(), "code");
+        items.push_back(
+            {json::js(code), code + QStringLiteral(" - ") + str(entry.get_object(), "name"), {}});
+    }
+    auto *drop = new Drop(label, items, value.isEmpty() ? json::value() : json::js(value));
+    drop->setObjectName(QStringLiteral("stateDrop"));
+    drop->setIcon(QStringLiteral("map"));
+    drop->setError(error);
+    if (onChanged)
+        drop->onChanged([onChanged](const json::value &v) { onChanged(str(v)); });
+    return drop;
+}
+
+QList<DropItem> brandItems()
+{
+    QList<DropItem> items;
+    for (const auto &entry : Meta::brands()) {
+        if (!entry.is_object())
+            continue;
+        const json::object &brand = entry.get_object();
+        const json::value *id = json::at(brand, "id");
+        std::optional<std::int64_t> whole;
+        if (id && id->is_int64())
+            whole = id->get_int64();
+        else if (id && id->is_uint64() && id->get_uint64() <= uint64_t(INT64_MAX))
+            whole = std::int64_t(id->get_uint64());
+        else if (id && id->is_double() && std::fmod(id->get_double(), 1.0) == 0 &&
+                 std::fabs(id->get_double()) < 9e15)
+            whole = std::int64_t(id->get_double());
+        if (!whole)
+            continue;
+        items.push_back({json::value(*whole), str(brand, "name"),
+                         QIcon(BrandBadge::pixmap(json::value(*whole), 28, 2.0))});
+    }
+    return items;
 }
 
 void markLayoutFrame(QWidget *frame)

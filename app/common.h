@@ -3,6 +3,7 @@
 // with Indian grouping, dates, notices, the yes/no dialog, the busy wrapper around saves.
 
 #include "api.h"
+#include "components/drop.h"
 #include "json.h"
 
 #include <QDate>
@@ -73,6 +74,20 @@ void markLayoutFrame(QWidget *frame);
 
 // The first brand of the lookup list whose id, as text, equals the given id as text.
 std::optional<json::object> brandById(const json::value &id);
+
+// A desktop table cell: one line cut with an ellipsis, 13 px, bold or medium, in the colour
+// (ink when none is given); "—" for an empty text; an optional grey second line under it.
+QWidget *deskText(const QString &text, bool bold = false, const QColor &color = QColor(),
+                  const QString &sub = QString());
+// A small upper-cased tag framed in its colour.
+QWidget *deskTag(const QString &text, const QColor &color);
+// The state drop-down: one item per state of the lookup list, value the code as text, shown as
+// "code - name", with a map icon.
+Drop *stateDrop(const QString &value, std::function<void(const QString &)> onChanged,
+                const QString &error = QString(), const QString &label = QStringLiteral("State"));
+// One drop-down item per brand of the lookup list: the id as a whole number, the brand's badge
+// and name. Brands whose id is not a whole number cannot be chosen and are left out.
+QList<DropItem> brandItems();
 
 } // namespace common
 

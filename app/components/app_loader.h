@@ -1,5 +1,6 @@
 #pragma once
-// The loading animation, centred in a square of the given size.
+// The loading animation ("assets/images/loading_velmora.gif"), drawn size x size and centred.
+// It runs only while shown.
 
 #include <QWidget>
 
@@ -10,9 +11,13 @@ class AppLoader : public QWidget {
 public:
     explicit AppLoader(int size = 64, QWidget *parent = nullptr);
     QSize sizeHint() const override { return {m_size, m_size}; }
+    int loaderSize() const { return m_size; }
+    bool isAnimating() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void showEvent(QShowEvent *) override;
+    void hideEvent(QHideEvent *) override;
 
 private:
     int m_size;

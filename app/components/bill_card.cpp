@@ -1,0 +1,121 @@
+#include "bill_card.h"
+
+#include "common.h"
+#include "elided_label.h"
+#include "status_chip.h"
+#include "theme.h"
+#include "ui.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *parent)
+    : Surface(parent), m_data(std::move(data)), m_onTap(std::move(onTap)), m_flat(flat)
+{
+    setObjectName(QStringLiteral("billCard"));
+    m_tone = tone(m_data.status, m_data.due);
+    if (flat)
+        setFill(Qt::transparent);
+    else
+        setFill(Qt::white)->setBorder(QColor(theme::border))->setRadius(8);
+    setHoverFill(flat ? QColor(0xFFF7F9FE) : QColor(0xFFFBFCFF));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(flat ? 4 : 12, 10, flat ? 4 : 12, 10);
+    row->setSpacing(12);
+
+    auto *tile = new Surface(this);
+    tile->setFill(ui::withAlpha(m_tone.strong.rgba(), 0.12))->setRadius(10);
+    tile->setFixedSize(48, 48);
+    auto *tileRow = new QHBoxLayout(tile);
+    tileRow->setContentsMargins(0, 0, 0, 0);
+    tileRow->addWidget(ui::iconLabel(m_data.icon, 22, m_tone.strong, tile), 0, Qt::AlignCenter);
+    row->addWidget(tile, 0, Qt::AlignTop);
+
+    auto *middle = new QVBoxLayout();
+    middle->setSpacing(3);
+    auto *titleRow = new QHBoxLayout();
+    titleRow->setSpacing(8);
+    auto *title = new ElidedLabel(m_data.title, this);
+    title->setObjectName(QStringLiteral("billTitle"));
+    title->setLook(15, 900, QColor(theme::ink));
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    titleRow->addWidget(title, 0);
+    if (!m_data.status.isEmpty()) {
+        auto *chip = new StatusChip(m_data.status, this);
+        titleRow->addWidget(chip, 0, Qt::AlignVCenter);
+    }
+    titleRow->addStretch(1);
+    middle->addLayout(titleRow);
+
+    auto *partyRow = new QHBoxLayout();
+    partyRow->setSpacing(5);
+    partyRow->addWidget(ui::iconLabel(m_data.partyIcon, 14, QColor(theme::muted), this));
+    auto *party = new ElidedLabel(m_data.party, this);
+    party->setObjectName(QStringLiteral("billParty"));
+    party->setLook(13, 600, QColor(theme::ink));
+    party->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    partyRow->addWidget(party, 1);
+    middle->addLayout(partyRow);
+
+    auto *dateRow = new QHBoxLayout();
+    dateRow->setSpacing(5);
+    dateRow->addWidget(ui::iconLabel(QStringLiteral("calendar"), 13, QColor(theme::muted), this));
+    auto *date = ui::label(m_data.date, 12, 500, QColor(theme::muted), this);
+    date->setObjectName(QStringLiteral("billDate"));
+    dateRow->addWidget(date, 1);
+    middle->addLayout(dateRow);
+    row->addLayout(middle, 1);
+
+    auto *right = new QVBoxLayout();
+    right->setSpacing(6);
+    auto *total = ui::label(common::money(m_data.total), 15, 800, QColor(theme::brand), this);
+    total->setObjectName(QStringLiteral("billTotal"));
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    right->addWidget(total, 0, Qt::AlignRight);
+    m_pill = new QLabel(pillText(), this);
+    m_pill->setObjectName(QStringLiteral("billPill"));
+    const bool paid = m_data.due <= 0;
+    const QColor pillInk = paid ? QColor(theme::green) : QColor(0xFFB91C1C);
+    const QColor pillFill =
+        paid ? ui::withAlpha(theme::green, 0.10) : ui::withAlpha(0xFFEF4444, 0.10);
+    m_pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; "
+                                         "padding: 2px 8px; font-size: 11.5px; font-weight: 700; }")
+                              .arg(ui::css(pillInk), ui::css(pillFill)));
+    right->addWidget(m_pill, 0, Qt::AlignRight);
+    right->addStretch();
+    row->addLayout(right);
+}
+
+BillCard::Tone BillCard::tone(const QString &status, double due)
+{
+    const QString s = status.toLower();
+    if (s.contains(QLatin1String("return")) || s.contains(QLatin1String("cancel")))
+        return {QColor(0xFFF87171), QColor(0xFFDC2626)};
+    if (due <= 0)
+        return {QColor(0xFF34D399), QColor(0xFF16A34A)};
+    return {QColor(0xFFFFC14D), QColor(0xFFF08A00)};
+}
+
+QString BillCard::pillText() const
+{
+    return m_data.due <= 0 ? QStringLiteral("Paid")
+                           : QStringLiteral("Due ") + common::money(m_data.due);
+}
+
+void BillCard::mousePressEvent(QMouseEvent *e)
+{
+    m_pressed = e->button() == Qt::LeftButton;
+}
+
+void BillCard::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->pos());
+    m_pressed = false;
+    if (click && m_onTap)
+        m_onTap();
+}

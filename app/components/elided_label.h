@@ -1,0 +1,29 @@
+#pragma once
+// One line of text cut with an ellipsis when it does not fit. Font and colour come from the
+// widget's style sheet like a QLabel's.
+
+#include <QWidget>
+
+class ElidedLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(const QString &text = {}, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const { return m_text; }
+    // The text as drawn at the current width (with the ellipsis when cut).
+    QString shownText() const;
+    void setAlignment(Qt::Alignment a);
+    // Style-sheet font and colour, as ui::fontCss.
+    void setLook(double px, int weight, const QColor &color);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_text;
+    Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
+};

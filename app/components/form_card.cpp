@@ -1,0 +1,99 @@
+#include "form_card.h"
+
+#include "common.h"
+#include "surface.h"
+#include "theme.h"
+#include "ui.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+FormCard::FormCard(const QString &icon, const QString &title, const QString &subtitle,
+                   QList<QWidget *> children, QWidget *action, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("formCard"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    m_outer = new QHBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 8);
+    m_card = new Surface(this);
+    m_card->setObjectName(QStringLiteral("formCardBox"));
+    m_outer->addWidget(m_card, 1);
+
+    auto *column = new QVBoxLayout(m_card);
+    column->setContentsMargins(14, 12, 14, 8);
+    column->setSpacing(12);
+    auto *head = new QHBoxLayout();
+    head->setSpacing(10);
+    auto *tile = new Surface(m_card);
+    tile->setFill(QColor(0xFFEAF0FF))->setRadius(theme::radius);
+    tile->setFixedSize(32, 32);
+    auto *tileRow = new QHBoxLayout(tile);
+    tileRow->setContentsMargins(0, 0, 0, 0);
+    tileRow->addWidget(ui::iconLabel(icon, 18, QColor(theme::brand), tile), 0, Qt::AlignCenter);
+    head->addWidget(tile, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(1);
+    m_title = ui::label(title, 15.5, 800, QColor(theme::ink), m_card);
+    m_title->setObjectName(QStringLiteral("formCardTitle"));
+    texts->addWidget(m_title);
+    if (!subtitle.isEmpty()) {
+        auto *sub = ui::label(subtitle, 12, 500, QColor(theme::muted), m_card);
+        sub->setObjectName(QStringLiteral("formCardSubtitle"));
+        sub->setWordWrap(true);
+        texts->addWidget(sub);
+    }
+    head->addLayout(texts, 1);
+    if (action) {
+        action->setParent(m_card);
+        head->addWidget(action, 0, Qt::AlignVCenter);
+    }
+    column->addLayout(head);
+    m_body = new QVBoxLayout();
+    m_body->setSpacing(0);
+    column->addLayout(m_body);
+    for (QWidget *child : children)
+        addChild(child);
+    applyLook();
+}
+
+void FormCard::addChild(QWidget *child)
+{
+    child->setParent(m_card);
+    m_body->addWidget(child);
+}
+
+void FormCard::addLayout(QLayout *layout)
+{
+    m_body->addLayout(layout);
+}
+
+QString FormCard::title() const
+{
+    return m_title->text();
+}
+
+void FormCard::applyLook()
+{
+    const bool wide = common::isWide(this);
+    if (m_styled && wide == m_wide)
+        return;
+    m_styled = true;
+    m_wide = wide;
+    m_card->setRadius(wide ? 10 : 8);
+    m_card->setBorder(QColor(wide ? 0xFFE2E8F0 : theme::border));
+    m_card->setMaximumWidth(wide ? 1000 : QWIDGETSIZE_MAX);
+    m_outer->setContentsMargins(0, 0, 0, wide ? 12 : 8);
+    m_outer->setAlignment(m_card, wide ? Qt::AlignHCenter : Qt::Alignment());
+}
+
+void FormCard::resizeEvent(QResizeEvent *)
+{
+    applyLook();
+}
+
+void FormCard::showEvent(QShowEvent *)
+{
+    applyLook();
+}

@@ -1,0 +1,46 @@
+#include "gst_split.h"
+
+#include "common.h"
+#include "surface.h"
+#include "ui.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QRgb violet = 0xFF8E2DE2;
+}
+
+GstSplit::GstSplit(const json::object &item, std::optional<bool> igst, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("gstSplit"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 6, 0, 0);
+    auto *pill = new Surface(this);
+    pill->setFill(ui::withAlpha(violet, 0.07))->setRadius(8);
+    auto *row = new QHBoxLayout(pill);
+    row->setContentsMargins(8, 3, 10, 3);
+    row->setSpacing(6);
+    m_icon = isIgst(item, igst) ? QStringLiteral("swap") : QStringLiteral("bank");
+    auto *icon = ui::iconLabel(m_icon, 14, QColor(violet), pill);
+    icon->setObjectName(QStringLiteral("gstIcon"));
+    row->addWidget(icon);
+    m_text = ui::label(common::gstSplitText(item, igst), 11.5, 700, QColor(violet), pill);
+    m_text->setObjectName(QStringLiteral("gstText"));
+    row->addWidget(m_text);
+    column->addWidget(pill, 0, Qt::AlignLeft);
+}
+
+bool GstSplit::isIgst(const json::object &item, std::optional<bool> igst)
+{
+    if (igst)
+        return *igst;
+    return common::numOf(item, "igst") > 0 && common::numOf(item, "cgst") == 0;
+}
+
+QString GstSplit::text() const
+{
+    return m_text->text();
+}

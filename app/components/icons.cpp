@@ -1,0 +1,238 @@
+#include "icons.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
+#include <QSvgRenderer>
+#include <map>
+
+namespace icons {
+
+namespace {
+
+// Stroked shapes on a 24 x 24 grid; "F" marks a shape that is filled instead of stroked.
+const std::map<QString, const char *> &shapes()
+{
+    static const std::map<QString, const char *> s = {
+        {"back", R"(<path d="M19 12H5M11 18l-6-6 6-6"/>)"},
+        {"search", R"(<circle cx="11" cy="11" r="6.5"/><path d="M20 20l-4.2-4.2"/>)"},
+        {"refresh", R"(<path d="M19.5 12a7.5 7.5 0 1 1-2.2-5.3"/><path d="M19.5 4v4h-4"/>)"},
+        {"close", R"(<path d="M6 6l12 12M18 6L6 18"/>)"},
+        {"check", R"(<path d="M5 12.5l4.5 4.5L19 7.5"/>)"},
+        {"add", R"(<path d="M12 5v14M5 12h14"/>)"},
+        {"chevron_down", R"(<path d="M6 9.5l6 6 6-6"/>)"},
+        {"chevron_right", R"(<path d="M9.5 6l6 6-6 6"/>)"},
+        {"inbox", R"(<path d="M3 13.5L6 5h12l3 8.5V19a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1z"/>)"
+                  R"(<path d="M3 13.5h5l1.5 2.5h5l1.5-2.5h5"/>)"},
+        {"cloud_off",
+         R"(<path d="M9 6.6A5.5 5.5 0 0 1 17.4 10 4 4 0 0 1 19.6 16.9M16 18H7a4.5 4.5 0 0 1-1.2-8.8"/>)"
+         R"(<path d="M3 3l18 18"/>)"},
+        {"calendar", R"(<rect x="3.5" y="5" width="17" height="15.5" rx="2"/>)"
+                     R"(<path d="M3.5 10h17M8 3v4M16 3v4"/>)"},
+        {"date_range", R"(<rect x="3.5" y="5" width="17" height="15.5" rx="2"/>)"
+                       R"(<path d="M3.5 10h17M8 3v4M16 3v4"/>)"
+                       R"(<path d="M7.5 14h9M7.5 17h5" stroke-width="1.8"/>)"},
+        {"smartphone", R"(<rect x="6.5" y="2.5" width="11" height="19" rx="2.5"/>)"
+                       R"(<path d="M10.5 18.5h3"/>)"},
+        {"headphones", R"(<path d="M4 18v-5a8 8 0 0 1 16 0v5"/>)"
+                       R"(<path d="M4 14h2.5a1 1 0 0 1 1 1v4a1 1 0 0 1-1 1H5a1 1 0 0 1-1-1z)"
+                       R"(M20 14h-2.5a1 1 0 0 0-1 1v4a1 1 0 0 0 1 1H19a1 1 0 0 0 1-1z"/>)"},
+        {"rupee", R"(<path d="M7 4h10M7 8.5h10M10.5 4a4.5 4.5 0 0 1 0 9H7l7.5 7"/>)"},
+        {"receipt", R"(<path d="M6 3h12v18l-2-1.4-2 1.4-2-1.4-2 1.4-2-1.4L6 21z"/>)"
+                    R"(<path d="M9 8h6M9 11.5h6M9 15h3.5"/>)"},
+        {"barcode",
+         R"(<path d="M3 8V6a2 2 0 0 1 2-2h2.5M16.5 4H19a2 2 0 0 1 2 2v2M21 16v2a2 2 0 0 1-2 2h-2.5)"
+         R"(M7.5 20H5a2 2 0 0 1-2-2v-2"/>)"
+         R"(<path d="M7 8v8M10 8v8M12.5 8v8M15 8v8M17.5 8v8" stroke-width="1.6"/>)"},
+        {"bar_chart", R"(<path d="M4 20h16M7 16.5V12M12 16.5V6.5M17 16.5V9.5"/>)"},
+        {"keyboard", R"(<rect x="2.5" y="6" width="19" height="12.5" rx="2"/>)"
+                     R"(<path d="M6.5 10h.01M9.5 10h.01M12.5 10h.01M15.5 10h.01M18 10h.01)"
+                     R"(M6.5 12.8h.01M18 12.8h.01M8.5 15.3h7"/>)"},
+        {"storefront",
+         R"(<path d="M4.5 11v9h15v-9"/><path d="M3 8l1.8-4.5h14.4L21 8)"
+         R"(a3 3 0 0 1-6 0 3 3 0 0 1-6 0 3 3 0 0 1-6 0z"/><path d="M10 20v-5h4v5"/>)"},
+        {"image", R"(<rect x="3" y="4" width="18" height="16" rx="2"/>)"
+                  R"(<circle cx="8.8" cy="9.3" r="1.8"/><path d="M21 15.5l-5-5L5 20"/>)"},
+        {"map", R"(<path d="M12 21s-6.5-5.8-6.5-11a6.5 6.5 0 0 1 13 0c0 5.2-6.5 11-6.5 11z"/>)"
+                R"(<circle cx="12" cy="10" r="2.4"/>)"},
+        {"flash", R"(<path d="M13.5 2.5L5 13.5h6.5l-1 8 8.5-11h-6.5z"/>)"},
+        {"person", R"(<circle cx="12" cy="8" r="4"/><path d="M4.5 20.5a7.5 7.5 0 0 1 15 0"/>)"},
+        {"truck", R"(<path d="M2.5 6h11v10.5h-11zM13.5 9.5h4l3.5 3.5v3.5h-7.5"/>)"
+                  R"(<circle cx="7" cy="17.5" r="2" fill="white"/>)"
+                  R"(<circle cx="17" cy="17.5" r="2" fill="white"/>)"},
+        {"inventory", R"(<path d="M3.5 7.5L12 3.5l8.5 4v9L12 20.5l-8.5-4z"/>)"
+                      R"(<path d="M3.5 7.5l8.5 4 8.5-4M12 11.5v9M7.8 5.5l8.5 4"/>)"},
+        {"swap", R"(<path d="M4 8h15M15 4l4 4-4 4M20 16H5M9 12l-4 4 4 4"/>)"},
+        {"bank", R"(<path d="M3 9.5L12 4l9 5.5z"/><path d="M5.5 10.5v6.5M10 10.5v6.5M14 10.5v6.5)"
+                 R"(M18.5 10.5v6.5M3 20h18"/>)"},
+        {"sparkle", R"(F<path d="M11 2.5l2 5.5 5.5 2-5.5 2-2 5.5-2-5.5-5.5-2 5.5-2z"/>)"
+                    R"(<path d="M18.5 14.5l.9 2.1 2.1.9-2.1.9-.9 2.1-.9-2.1-2.1-.9 2.1-.9z"/>)"},
+        {"camera_off", R"(<path d="M15 10l5.5-3v10L15 14"/>)"
+                       R"(<path d="M15 13.5V8a1 1 0 0 0-1-1H8.5M4.5 7.2A1.5 1.5 0 0 0 3 8.5V16)"
+                       R"(a1 1 0 0 0 1 1h10"/><path d="M3 3l18 18"/>)"},
+        {"info", R"(<circle cx="12" cy="12" r="9"/><path d="M12 11v5.5M12 7.8h.01"/>)"},
+        {"phone", R"(<path d="M5 4h3.5l1.5 4.5-2.2 1.4a11 11 0 0 0 6.3 6.3l1.4-2.2L20 15.5V19)"
+                  R"(a1.5 1.5 0 0 1-1.5 1.5A16 16 0 0 1 3.5 5.5 1.5 1.5 0 0 1 5 4z"/>)"},
+        {"mail",
+         R"(<rect x="3" y="5" width="18" height="14" rx="2"/><path d="M3.5 6.5L12 13l8.5-6.5"/>)"},
+        {"lock", R"(<rect x="4.5" y="10.5" width="15" height="10" rx="2"/>)"
+                 R"(<path d="M8 10.5V7.5a4 4 0 0 1 8 0v3M12 14.5v2.5"/>)"},
+        {"edit", R"(<path d="M4 20h4L19 9l-4-4L4 16z"/><path d="M13.5 6.5l4 4"/>)"},
+        {"delete", R"(<path d="M4 7h16M9.5 7V4.5h5V7M6.5 7l1 13h9l1-13M10 11v5.5M14 11v5.5"/>)"},
+        {"save", R"(<path d="M5 4h11l3 3v12a1 1 0 0 1-1 1H6a1 1 0 0 1-1-1z"/>)"
+                 R"(<path d="M8 4v5h7V4M8 20v-6h8v6"/>)"},
+        {"print", R"(<path d="M7 9V3.5h10V9M7 17H4.5a1 1 0 0 1-1-1v-6a1 1 0 0 1 1-1h15)"
+                  R"(a1 1 0 0 1 1 1v6a1 1 0 0 1-1 1H17"/><path d="M7 14h10v6.5H7z"/>)"},
+        {"share",
+         R"(<circle cx="6" cy="12" r="2.5"/><circle cx="17.5" cy="6" r="2.5"/>)"
+         R"(<circle cx="17.5" cy="18" r="2.5"/><path d="M8.3 10.8l7-3.6M8.3 13.2l7 3.6"/>)"},
+        {"download", R"(<path d="M12 4v11M7 10.5l5 5 5-5M4.5 20h15"/>)"},
+        {"filter", R"(<path d="M4 5h16l-6 7.5V19l-4 1.5v-8z"/>)"},
+        {"more", R"(F<circle cx="12" cy="5.5" r="1.8"/><circle cx="12" cy="12" r="1.8"/>)"
+                 R"(<circle cx="12" cy="18.5" r="1.8"/>)"},
+        {"home", R"(<path d="M4 10.5L12 4l8 6.5V20h-5.5v-6h-5v6H4z"/>)"},
+        {"group", R"(<circle cx="9" cy="8.5" r="3.5"/><path d="M2.5 20a6.5 6.5 0 0 1 13 0"/>)"
+                  R"(<path d="M15.5 5.2a3.5 3.5 0 0 1 0 6.6M18 14.3a6.5 6.5 0 0 1 3.5 5.7"/>)"},
+        {"wallet", R"(<path d="M4 7.5a2 2 0 0 1 2-2h12v3M4 7.5V18a2 2 0 0 0 2 2h14v-11.5H6)"
+                   R"(a2 2 0 0 1-2-1"/><path d="M16.5 14.2h.01" stroke-width="2.6"/>)"},
+        {"settings", R"(<circle cx="12" cy="12" r="3"/><path d="M12 2.5v3M12 18.5v3M2.5 12h3)"
+                     R"(M18.5 12h3M5.3 5.3l2.1 2.1M16.6 16.6l2.1 2.1M5.3 18.7l2.1-2.1)"
+                     R"(M16.6 7.4l2.1-2.1"/>)"},
+        {"bell", R"(<path d="M6 16.5V11a6 6 0 0 1 12 0v5.5l1.5 1.5h-15z"/>)"
+                 R"(<path d="M10 20.5a2 2 0 0 0 4 0"/>)"},
+        {"logout", R"(<path d="M14.5 4H6a1 1 0 0 0-1 1v14a1 1 0 0 0 1 1h8.5M10 12h10.5M17 8.5)"
+                   R"(l3.5 3.5-3.5 3.5"/>)"},
+        {"help", R"(<circle cx="12" cy="12" r="9"/><path d="M9.5 9.5a2.5 2.5 0 1 1 3.5 2.3)"
+                 R"(c-.7.3-1 .9-1 1.7v.5M12 17h.01"/>)"},
+        {"dashboard", R"(<rect x="3.5" y="3.5" width="7" height="9" rx="1.5"/>)"
+                      R"(<rect x="13.5" y="3.5" width="7" height="5" rx="1.5"/>)"
+                      R"(<rect x="13.5" y="11.5" width="7" height="9" rx="1.5"/>)"
+                      R"(<rect x="3.5" y="15.5" width="7" height="5" rx="1.5"/>)"},
+        {"shield", R"(<path d="M12 3l7.5 3v6c0 4.5-3.2 7.8-7.5 9-4.3-1.2-7.5-4.5-7.5-9V6z"/>)"
+                   R"(<path d="M8.8 12l2.2 2.2 4.2-4.4"/>)"},
+        {"tag", R"(<path d="M3.5 12.5V4.5a1 1 0 0 1 1-1h8l8 8-9 9z"/>)"
+                R"(<circle cx="8" cy="8" r="1.4"/>)"},
+        {"cart", R"(<path d="M3 4h2.5l2.2 10.5h10.8L20.5 7.5H6.6"/>)"
+                 R"(<circle cx="9" cy="19" r="1.5"/><circle cx="17" cy="19" r="1.5"/>)"},
+        {"exchange", R"(<path d="M5 9.5a7 7 0 0 1 12.6-3.2L19.5 8M19.5 4v4h-4)"
+                     R"(M19 14.5a7 7 0 0 1-12.6 3.2L4.5 16M4.5 20v-4h4"/>)"},
+    };
+    return s;
+}
+
+QByteArray svgFor(const QString &name, const QColor &color)
+{
+    const auto &map = shapes();
+    auto it = map.find(name);
+    if (it == map.end())
+        return {};
+    QString body = QString::fromUtf8(it->second);
+    bool filled = body.startsWith(u'F');
+    if (filled)
+        body.remove(0, 1);
+    const QString c = color.name(QColor::HexRgb);
+    body.replace(QStringLiteral("fill=\"white\""), QStringLiteral("fill=\"none\""));
+    const QString paint = filled
+                              ? QStringLiteral("fill=\"%1\" stroke=\"none\"").arg(c)
+                              : QStringLiteral("fill=\"none\" stroke=\"%1\" stroke-width=\"2\" "
+                                               "stroke-linecap=\"round\" stroke-linejoin=\"round\"")
+                                    .arg(c);
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" "
+                          "width=\"24\" height=\"24\"><g %1 opacity=\"%2\">%3</g></svg>")
+        .arg(paint)
+        .arg(color.alphaF())
+        .arg(body)
+        .toUtf8();
+}
+
+QSvgRenderer *rendererFor(const QString &name, const QColor &color)
+{
+    // Renderers belong to the application object, so they go with it.
+    static QHash<QString, QPointer<QSvgRenderer>> cache;
+    const QString key = name + u'|' + color.name(QColor::HexArgb);
+    if (QSvgRenderer *r = cache.value(key))
+        return r;
+    const QByteArray svg = svgFor(name, color);
+    if (svg.isEmpty())
+        return nullptr;
+    if (cache.size() > 400) {
+        for (const auto &old : std::as_const(cache))
+            delete old.data();
+        cache.clear();
+    }
+    auto *r = new QSvgRenderer(svg, QCoreApplication::instance());
+    cache.insert(key, r);
+    return r;
+}
+
+class Engine final : public QIconEngine {
+public:
+    Engine(QString name, QColor color) : m_name(std::move(name)), m_color(color) {}
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor c = m_color;
+        if (mode == QIcon::Disabled)
+            c.setAlphaF(c.alphaF() * 0.4f);
+        icons::paint(*painter, m_name, rect, c);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(), size), mode, state);
+        return pm;
+    }
+    QIconEngine *clone() const override { return new Engine(m_name, m_color); }
+
+private:
+    QString m_name;
+    QColor m_color;
+};
+
+} // namespace
+
+void paint(QPainter &p, const QString &name, const QRectF &rect, const QColor &color)
+{
+    if (QSvgRenderer *r = rendererFor(name, color)) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        r->render(&p, rect);
+        p.restore();
+    }
+}
+
+QPixmap pixmap(const QString &name, int size, const QColor &color, qreal dpr)
+{
+    const int px = qMax(1, qRound(size * dpr));
+    QPixmap pm(px, px);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        paint(p, name, QRectF(0, 0, px, px), color);
+    }
+    pm.setDevicePixelRatio(dpr);
+    return pm;
+}
+
+QIcon icon(const QString &name, const QColor &color)
+{
+    return QIcon(new Engine(name, color));
+}
+
+bool has(const QString &name)
+{
+    return shapes().count(name) > 0;
+}
+
+QStringList names()
+{
+    QStringList out;
+    for (const auto &[name, _] : shapes())
+        out << name;
+    return out;
+}
+
+} // namespace icons

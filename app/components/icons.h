@@ -1,0 +1,26 @@
+#pragma once
+// The program's line icons, drawn from our own vector shapes on a 24 x 24 grid, in any colour
+// and at any size. Unknown names draw nothing.
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+
+namespace icons {
+
+// A crisp pixmap of the icon in a size x size square.
+QPixmap pixmap(const QString &name, int size, const QColor &color, qreal dpr = 1.0);
+// An icon that renders itself at whatever size it is asked for.
+QIcon icon(const QString &name, const QColor &color);
+// Paints the icon into a rectangle.
+void paint(QPainter &p, const QString &name, const QRectF &rect, const QColor &color);
+// Whether an icon of that name exists.
+bool has(const QString &name);
+// Every icon name (for the gallery sheet).
+QStringList names();
+
+} // namespace icons

@@ -1,0 +1,120 @@
+#include "save_bar.h"
+
+#include "icons.h"
+#include "spinner.h"
+#include "theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr QRgb disabledGrey = 0xFF9E9E9E;
+}
+
+SaveButton::SaveButton(const QString &label, const QString &icon, QWidget *parent)
+    : QAbstractButton(parent), m_icon(icon), m_spinner(new Spinner(24, Qt::white, this))
+{
+    setObjectName(QStringLiteral("saveButton"));
+    setText(label);
+    setFixedHeight(54);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    m_spinner->hide();
+}
+
+void SaveButton::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_spinner->setVisible(busy);
+    update();
+}
+
+void SaveButton::resizeEvent(QResizeEvent *)
+{
+    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}
+
+void SaveButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = isEnabled() ? QColor(theme::navy) : QColor(disabledGrey);
+    if (isEnabled() && isDown())
+        fill = fill.lighter(130);
+    else if (isEnabled() && underMouse())
+        fill = fill.lighter(115);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 8, 8);
+    p.fillPath(path, fill);
+    if (hasFocus() && isEnabled()) {
+        p.setPen(QPen(QColor(theme::amber), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
+    }
+    if (m_busy)
+        return;
+    QFont f = font();
+    f.setPixelSize(16);
+    f.setWeight(QFont::ExtraBold);
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const int iconSize = m_icon.isEmpty() ? 0 : 20;
+    const int gap = iconSize ? 8 : 0;
+    const int room = width() - 32 - iconSize - gap;
+    const QString text = fm.elidedText(this->text(), Qt::ElideRight, qMax(0, room));
+    const int contentWidth = iconSize + gap + fm.horizontalAdvance(text);
+    int x = (width() - contentWidth) / 2;
+    if (iconSize) {
+        icons::paint(p, m_icon, QRectF(x, (height() - iconSize) / 2.0, iconSize, iconSize),
+                     Qt::white);
+        x += iconSize + gap;
+    }
+    p.setPen(Qt::white);
+    p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+}
+
+SaveBar::SaveBar(const QString &label, const QString &icon, bool busy,
+                 std::function<void()> onPressed, QWidget *parent)
+    : Surface(parent), m_button(new SaveButton(label, icon, this)),
+      m_onPressed(std::move(onPressed))
+{
+    setObjectName(QStringLiteral("saveBar"));
+    setFill(Qt::white)
+        ->setBorder(QColor(theme::border), 1)
+        ->setRadius(12, Surface::TopLeft | Surface::TopRight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 14, 12);
+    row->addWidget(m_button);
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
+        // Presses are ignored while busy or without a callback even if a click slips through.
+        if (m_onPressed && !m_button->isBusy())
+            m_onPressed();
+    });
+    m_button->setBusy(busy);
+    refresh();
+}
+
+void SaveBar::setBusy(bool busy)
+{
+    m_button->setBusy(busy);
+    refresh();
+}
+
+void SaveBar::setOnPressed(std::function<void()> onPressed)
+{
+    m_onPressed = std::move(onPressed);
+    refresh();
+}
+
+void SaveBar::setLabel(const QString &label)
+{
+    m_button->setText(label);
+    m_button->update();
+}
+
+void SaveBar::refresh()
+{
+    m_button->setEnabled(m_onPressed && !m_button->isBusy());
+}

@@ -1,0 +1,56 @@
+#include "ui.h"
+
+#include "icons.h"
+
+namespace ui {
+
+QString css(const QColor &c)
+{
+    if (c.alpha() == 255)
+        return c.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(QString::number(c.alphaF(), 'f', 3));
+}
+
+QColor withAlpha(QRgb rgb, double opacity)
+{
+    QColor c = QColor::fromRgb(rgb);
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
+QString fontCss(double px, int weight, const QColor &color)
+{
+    return QStringLiteral("font-size: %1px; font-weight: %2; color: %3; background: transparent;")
+        .arg(QString::number(px, 'g', 4))
+        .arg(weight)
+        .arg(css(color));
+}
+
+QLabel *label(const QString &text, double px, int weight, const QColor &color, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    restyle(l, px, weight, color);
+    return l;
+}
+
+void restyle(QLabel *label, double px, int weight, const QColor &color)
+{
+    label->setStyleSheet(fontCss(px, weight, color));
+}
+
+QLabel *iconLabel(const QString &icon, int size, const QColor &color, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setFixedSize(size, size);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    l->setPixmap(icons::pixmap(icon, size, color, l->devicePixelRatioF()));
+    l->setProperty("iconName", icon);
+    return l;
+}
+
+} // namespace ui

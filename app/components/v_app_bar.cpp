@@ -1,0 +1,190 @@
+#include "v_app_bar.h"
+
+#include "common.h"
+#include "icons.h"
+#include "nav.h"
+#include "theme.h"
+#include "ui.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+constexpr QRgb deskPage = 0xFFF4F7FB;
+constexpr QRgb deskTitle = 0xFF0F172A;
+constexpr QRgb deskIcon = 0xFF1E293B;
+constexpr QRgb deskAction = 0xFF2563EB;
+} // namespace
+
+VAppBar::VAppBar(const QString &title, QList<QWidget *> actions, QWidget *parent) : QWidget(parent)
+{
+    m_titleLabel = new QLabel(title, this);
+    m_titleLabel->setObjectName(QStringLiteral("appBarTitle"));
+    build(m_titleLabel, actions);
+}
+
+VAppBar::VAppBar(QWidget *title, QList<QWidget *> actions, QWidget *parent) : QWidget(parent)
+{
+    m_titleLabel = qobject_cast<QLabel *>(title);
+    build(title, actions);
+}
+
+void VAppBar::build(QWidget *title, const QList<QWidget *> &actions)
+{
+    setObjectName(QStringLiteral("appBar"));
+    setFixedHeight(52);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_titleWidget = title;
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(4, 0, 4, 0);
+    m_row->setSpacing(4);
+
+    m_back = new QToolButton(this);
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_back->setToolTip(QStringLiteral("Back"));
+    m_back->setIconSize(QSize(22, 22));
+    m_back->setFixedSize(40, 40);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setProperty("iconName", QStringLiteral("back"));
+    m_back->hide();
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        if (auto *n = nav::Navigator::of(this))
+            n->back();
+    });
+
+    m_row->addWidget(m_back);
+    m_row->addSpacing(12);
+    title->setParent(this);
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_row->addWidget(title, 1);
+    m_actions = new QHBoxLayout();
+    m_actions->setSpacing(2);
+    m_row->addLayout(m_actions);
+    for (QWidget *a : actions)
+        addAction(a);
+    applyLook();
+}
+
+QToolButton *VAppBar::action(const QString &icon, const QString &toolTip,
+                             std::function<void()> onPressed, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setToolTip(toolTip);
+    b->setProperty("iconName", icon);
+    b->setIconSize(QSize(20, 20));
+    b->setFixedSize(38, 38);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setIcon(icons::icon(icon, Qt::white));
+    if (onPressed)
+        QObject::connect(b, &QToolButton::clicked, b, [onPressed] { onPressed(); });
+    return b;
+}
+
+QToolButton *VAppBar::refreshAction(std::function<void()> onPressed, QWidget *parent)
+{
+    auto *b = action(QStringLiteral("refresh"), QStringLiteral("Refresh (F5)"),
+                     std::move(onPressed), parent);
+    b->setObjectName(QStringLiteral("refreshButton"));
+    return b;
+}
+
+void VAppBar::addAction(QWidget *action)
+{
+    action->setParent(this);
+    m_actions->addWidget(action);
+    m_styled = false;
+    applyLook();
+}
+
+void VAppBar::setTitle(const QString &title)
+{
+    if (m_titleLabel)
+        m_titleLabel->setText(title);
+}
+
+QString VAppBar::title() const
+{
+    return m_titleLabel ? m_titleLabel->text() : QString();
+}
+
+QSize VAppBar::sizeHint() const
+{
+    return {QWIDGETSIZE_MAX, 52};
+}
+
+void VAppBar::applyLook()
+{
+    const bool wide = common::isWide(this);
+    if (m_styled && wide == m_wide)
+        return;
+    m_styled = true;
+    m_wide = wide;
+    const QColor titleColor = wide ? QColor(deskTitle) : QColor(Qt::white);
+    const QColor iconColor = wide ? QColor(deskIcon) : QColor(Qt::white);
+    const QColor actionColor = wide ? QColor(deskAction) : QColor(Qt::white);
+    if (m_titleLabel) {
+        m_titleLabel->setStyleSheet(wide ? ui::fontCss(20, 800, titleColor)
+                                         : ui::fontCss(17, 700, titleColor) +
+                                               QStringLiteral(" letter-spacing: 0.3px;"));
+    }
+    m_row->setContentsMargins(4, 0, wide ? 8 : 4, 0);
+    m_row->itemAt(1)->spacerItem()->changeSize(wide ? 16 : 12, 0);
+    const QString hover =
+        wide ? QStringLiteral("rgba(37,99,235,0.10)") : QStringLiteral("rgba(255,255,255,0.14)");
+    const QString buttonCss =
+        QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 6px; "
+                       "color: %1; } QToolButton:hover { background: %2; }")
+            .arg(ui::css(actionColor), hover);
+    m_back->setStyleSheet(buttonCss);
+    m_back->setIcon(icons::icon(QStringLiteral("back"), iconColor));
+    for (int i = 0; i < m_actions->count(); ++i) {
+        QWidget *w = m_actions->itemAt(i)->widget();
+        if (!w)
+            continue;
+        const QString name = w->property("iconName").toString();
+        if (auto *b = qobject_cast<QToolButton *>(w); b && !name.isEmpty()) {
+            b->setStyleSheet(buttonCss);
+            b->setIcon(icons::icon(name, actionColor));
+        }
+    }
+    m_row->invalidate();
+    update();
+}
+
+void VAppBar::updateBack()
+{
+    auto *n = nav::Navigator::of(this);
+    bool canGoBack = false;
+    if (n) {
+        QWidget *page = this;
+        while (page && page->parentWidget() != n)
+            page = page->parentWidget();
+        canGoBack = page && n->indexOf(page) > 0;
+        if (m_watched != n) {
+            m_watched = n;
+            connect(n, &nav::Navigator::stackChanged, this, [this] { updateBack(); });
+        }
+    }
+    m_back->setVisible(canGoBack);
+}
+
+void VAppBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_wide ? QColor(deskPage) : QColor(theme::navy));
+    if (m_wide)
+        p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xFFE2E8F0));
+}
+
+void VAppBar::resizeEvent(QResizeEvent *)
+{
+    applyLook();
+}
+
+void VAppBar::showEvent(QShowEvent *)
+{
+    applyLook();
+    updateBack();
+}

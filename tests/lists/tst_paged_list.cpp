@@ -1,0 +1,398 @@
+// The server-paged list over real HTTP against the fake server: paging by scrolling, the
+// search debounce, empty and error views, reloads, and replies of superseded queries.
+
+#include "common.h"
+#include "components/desk_header.h"
+#include "components/desk_row.h"
+#include "components/error_view.h"
+#include "paged_list.h"
+#include "testing.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using fake::Reply;
+
+namespace {
+
+json::array rows(int from, int count, const char *prefix = "Bill")
+{
+    json::array out;
+    for (int i = from; i < from + count; ++i)
+        out.push_back(json::object{
+            {"id", i},
+            {"no", json::js(QStringLiteral("%1 %2").arg(QLatin1String(prefix)).arg(i))}});
+    return out;
+}
+
+// A paged route: "per" rows per page, "last" pages.
+fake::Handler pages(int per, int last)
+{
+    return [per, last](const fake::Request &r) {
+        const int page = qMax(1, r.queryValue(QStringLiteral("page")).toInt());
+        return Reply::json(json::object{{"data", rows((page - 1) * per + 1, per)},
+                                        {"current_page", page},
+                                        {"last_page", last}});
+    };
+}
+
+PagedList::ItemBuilder rowOf(int height = 80)
+{
+    return [height](QWidget *, const json::object &item, std::function<void()>) {
+        auto *l = new QLabel(common::str(item, "no"));
+        l->setObjectName(QStringLiteral("row_") + common::str(item, "id"));
+        l->setFixedHeight(height);
+        return l;
+    };
+}
+
+QStringList shownTitles(PagedList *list)
+{
+    QStringList out;
+    for (QWidget *w : list->rows())
+        if (auto *l = qobject_cast<QLabel *>(w))
+            out << l->text();
+    return out;
+}
+
+void scrollToEnd(PagedList *list)
+{
+    QCoreApplication::processEvents();
+    QScrollBar *bar = list->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+} // namespace
+
+class TestPagedList : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+
+    PagedList *show(PagedList::Options o, int width = 412, int height = 915)
+    {
+        auto *list = new PagedList(std::move(o));
+        testing::showInWindow(list, width, height);
+        return list;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { env = std::make_unique<testing::Env>(); }
+    void init() { env->reset(); }
+    void cleanupTestCase() { env.reset(); }
+
+    void bareListIsOneWholePage()
+    {
+        env->server.on("GET", "/sales", Reply::json(rows(1, 30)));
+        auto *list = show({.path = QStringLiteral("/sales"), .itemBuilder = rowOf()});
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 30; }));
+        QCOMPARE(list->page(), 1);
+        QCOMPARE(list->lastPage(), 1);
+        scrollToEnd(list);
+        QCoreApplication::processEvents();
+        QCOMPARE(env->server.count("GET", "/sales"), 1);
+        const fake::Request r = env->server.last();
+        QCOMPARE(r.rawQuery, QByteArray("page=1"));
+    }
+
+    void scrollingNearTheEndLoadsTheNextPages()
+    {
+        env->server.on("GET", "/sales", pages(20, 3));
+        auto *list = show({.path = QStringLiteral("/sales"),
+                           .params = json::object{{"type", "retail"}, {"from", ""}},
+                           .itemBuilder = rowOf()});
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
+        // A full first page does not load the next one by itself.
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        QTest::qWait(50);
+        QCOMPARE(env->server.count("GET", "/sales"), 1);
+        // Scrolling to within 300 pixels of the end does.
+        QScrollBar *bar = list->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum() - 250);
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 40; }));
+        scrollToEnd(list);
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 60; }));
+        scrollToEnd(list);
+        QCoreApplication::processEvents();
+        QCOMPARE(env->server.count("GET", "/sales"), 3);
+        const auto sent = env->server.requests("GET", "/sales");
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(sent.at(i).queryValue(QStringLiteral("page")), QString::number(i + 1));
+            QCOMPARE(sent.at(i).queryValue(QStringLiteral("type")), QStringLiteral("retail"));
+            QVERIFY(!sent.at(i).hasQuery(QStringLiteral("from")));
+            QVERIFY(!sent.at(i).hasQuery(QStringLiteral("q")));
+        }
+        QCOMPARE(shownTitles(list).first(), QStringLiteral("Bill 1"));
+        QCOMPARE(shownTitles(list).last(), QStringLiteral("Bill 60"));
+        QCOMPARE(list->page(), 3);
+    }
+
+    void scrollingFarFromTheEndLoadsNothing()
+    {
+        env->server.on("GET", "/sales", pages(20, 3));
+        auto *list = show({.path = QStringLiteral("/sales"), .itemBuilder = rowOf()});
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
+        QScrollBar *bar = list->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum() - 400);
+        QCoreApplication::processEvents();
+        QCOMPARE(env->server.count("GET", "/sales"), 1);
+    }
+
+    // A first page that leaves the view half empty keeps loading until the rows fill it.
+    void shortPagesKeepLoadingUntilTheViewIsFull()
+    {
+        env->server.on("GET", "/stock", pages(2, 3));
+        auto *list = show({.path = QStringLiteral("/stock"), .itemBuilder = rowOf(40)}, 1366, 820);
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 6; }));
+        QVERIFY(testing::waitUntil([&] { return !list->isLoading(); }));
+        QCOMPARE(env->server.count("GET", "/stock"), 3);
+        QCOMPARE(list->page(), 3);
+        QCOMPARE(list->scrollArea()->verticalScrollBar()->value(), 0);
+    }
+
+    void missingPageNumbersMeanOneWholePage_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("last");
+        QTest::newRow("no numbers") << QByteArray(R"({"data":[{"id":1}]})") << 1 << 1;
+        QTest::newRow("no last page")
+            << QByteArray(R"({"data":[{"id":1}],"current_page":2})") << 2 << 2;
+        QTest::newRow("numeric text")
+            << QByteArray(R"({"data":[{"id":1}],"current_page":"1","last_page":"1"})") << 1 << 1;
+        QTest::newRow("zero page")
+            << QByteArray(R"({"data":[{"id":1}],"current_page":0})") << 1 << 1;
+        QTest::newRow("data null") << QByteArray(R"({"data":null,"current_page":1})") << 1 << 1;
+        QTest::newRow("non-map rows dropped")
+            << QByteArray(R"({"data":[1,"x",{"id":1},null],"current_page":1})") << 1 << 1;
+    }
+    void missingPageNumbersMeanOneWholePage()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, page);
+        QFETCH(int, last);
+        env->server.on("GET", "/parties", Reply::raw(200, body, "application/json"));
+        auto *list = show({.path = QStringLiteral("/parties"), .itemBuilder = rowOf()});
+        QVERIFY(testing::waitUntil(
+            [&] { return env->server.count("GET", "/parties") == 1 && !list->isLoading(); }));
+        QCOMPARE(list->page(), page);
+        QCOMPARE(list->lastPage(), last);
+        QCOMPARE(list->items().size(), body.contains("\"id\"") ? 1 : 0);
+        scrollToEnd(list);
+        QCoreApplication::processEvents();
+        QCOMPARE(env->server.count("GET", "/parties"), 1);
+    }
+
+    void typingIsSearchedOnceAfterAPause()
+    {
+        env->server.on("GET", "/sales", Reply::json(rows(1, 2)));
+        auto *list = show({.path = QStringLiteral("/sales"),
+                           .itemBuilder = rowOf(),
+                           .searchable = true,
+                           .hint = QStringLiteral("Search invoice or customer")});
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 2; }));
+        QCOMPARE(list->searchBox()->placeholderText(),
+                 QStringLiteral("Search invoice or customer"));
+        env->server.clearLog();
+        QVERIFY(list->searchTimer()->isSingleShot());
+        QCOMPARE(list->searchTimer()->interval(), 400);
+        QTest::keyClicks(list->searchBox(), QStringLiteral("ram"));
+        // Nothing is sent while the user is typing.
+        QVERIFY(list->searchTimer()->isActive());
+        QCOMPARE(env->server.count("GET", "/sales"), 0);
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        QVERIFY(finished.wait(3000));
+        QCOMPARE(env->server.count("GET", "/sales"), 1);
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("q")), QStringLiteral("ram"));
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        QCOMPARE(list->q(), QStringLiteral("ram"));
+
+        // Blanks only: the list starts over without "q".
+        list->searchBox()->clear();
+        QTest::keyClicks(list->searchBox(), QStringLiteral("   "));
+        QVERIFY(finished.wait(3000));
+        QVERIFY(!env->server.last().hasQuery(QStringLiteral("q")));
+        QCOMPARE(list->q(), QString());
+    }
+
+    void sameQueryDoesNotReloadAChangedOneDoes()
+    {
+        env->server.on("GET", "/sales", Reply::json(rows(1, 2)));
+        const json::object params{{"from", "2025-01-01"}, {"to", "2025-01-31"}};
+        auto *list = show({.path = QStringLiteral("/sales"),
+                           .params = params,
+                           .itemBuilder = rowOf(),
+                           .searchable = true});
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 2; }));
+        list->setQ(QStringLiteral("Asha"));
+        list->setQuery(QStringLiteral("/sales"),
+                       json::object{{"from", "2025-01-01"}, {"to", "2025-01-31"}});
+        QCoreApplication::processEvents();
+        QCOMPARE(env->server.count("GET", "/sales"), 1);
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        list->setQuery(QStringLiteral("/sales"),
+                       json::object{{"from", "2025-01-05"}, {"to", "2025-01-31"}});
+        QVERIFY(finished.wait(3000));
+        QCOMPARE(env->server.count("GET", "/sales"), 2);
+        const fake::Request r = env->server.last();
+        QCOMPARE(r.queryValue(QStringLiteral("from")), QStringLiteral("2025-01-05"));
+        QCOMPARE(r.queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        // The search text survives a change of parameters.
+        QCOMPARE(r.queryValue(QStringLiteral("q")), QStringLiteral("Asha"));
+    }
+
+    void emptyFirstPageShowsTheEmptyView()
+    {
+        env->server.on("GET", "/tickets", Reply::json(json::array{}));
+        auto *list = show({.path = QStringLiteral("/tickets"),
+                           .itemBuilder = rowOf(),
+                           .emptyText = QStringLiteral("No tickets yet")});
+        QVERIFY(testing::waitUntil([&] { return list->shownView() == QLatin1String("empty"); }));
+        QCOMPARE(testing::find<QLabel>(list, QStringLiteral("emptyText"))->text(),
+                 QStringLiteral("No tickets yet"));
+        QCOMPARE(testing::find<QLabel>(list, QStringLiteral("emptyHint"))->text(),
+                 QStringLiteral("Pull down to refresh"));
+        // The desktop stand-in for pulling down.
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        testing::find<QPushButton>(list, QStringLiteral("emptyRefresh"))->click();
+        QVERIFY(finished.wait(3000));
+        QCOMPARE(env->server.count("GET", "/tickets"), 2);
+    }
+
+    void failedFirstPageShowsErrorAndRetryLoadsAgain()
+    {
+        env->server.on("GET", "/sales", Reply::error(500, QStringLiteral("Server error")));
+        auto *list = show({.path = QStringLiteral("/sales"), .itemBuilder = rowOf()});
+        QVERIFY(testing::waitUntil([&] { return list->shownView() == QLatin1String("error"); }));
+        auto *view = testing::find<ErrorView>(list, QStringLiteral("errorView"));
+        QVERIFY(view);
+        QCOMPARE(view->message(), QStringLiteral("Server error"));
+        env->server.on("GET", "/sales", Reply::json(rows(1, 3)));
+        view->retryButton()->click();
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 3; }));
+        QCOMPARE(list->shownView(), QStringLiteral("list"));
+        QVERIFY(!list->error());
+    }
+
+    void failedLaterPageKeepsTheRowsAndTriesAgainOnScroll()
+    {
+        int calls = 0;
+        env->server.on("GET", "/sales", [&](const fake::Request &r) {
+            ++calls;
+            const int page = r.queryValue(QStringLiteral("page")).toInt();
+            if (page == 2 && calls == 2)
+                return Reply::error(502, QStringLiteral("Bad gateway"));
+            return Reply::json(json::object{
+                {"data", rows((page - 1) * 20 + 1, 20)}, {"current_page", page}, {"last_page", 2}});
+        });
+        auto *list = show({.path = QStringLiteral("/sales"), .itemBuilder = rowOf()});
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        scrollToEnd(list);
+        QVERIFY(finished.wait(3000));
+        QVERIFY(list->error());
+        QCOMPARE(list->rows().size(), 20);
+        QCOMPARE(list->shownView(), QStringLiteral("list"));
+        QCOMPARE(list->page(), 1);
+        list->scrollArea()->verticalScrollBar()->setValue(0);
+        scrollToEnd(list);
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 40; }));
+        QCOMPARE(env->server.count("GET", "/sales"), 3);
+    }
+
+    // A reload while a page is on its way: the old query's rows never show.
+    void replyOfASupersededQueryIsDropped()
+    {
+        env->server.on("GET", "/sales", [](const fake::Request &r) {
+            if (r.queryValue(QStringLiteral("q")) == QLatin1String("new"))
+                return Reply::json(rows(100, 2, "New"));
+            return Reply::json(rows(1, 5, "Old")).delayed(300);
+        });
+        auto *list = new PagedList(
+            {.path = QStringLiteral("/sales"), .itemBuilder = rowOf(), .searchable = true});
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        testing::showInWindow(list);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }));
+        list->setQ(QStringLiteral("new"));
+        list->reload();
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
+        QCOMPARE(shownTitles(list),
+                 (QStringList{QStringLiteral("New 100"), QStringLiteral("New 101")}));
+        // The new query's reply came first and counted; the old one was dropped.
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(finished.at(1).at(0).toBool(), false);
+        QVERIFY(!list->isLoading());
+        QCOMPARE(list->items().size(), 2);
+    }
+
+    void reloadFromARowAndByF5StartOver()
+    {
+        std::function<void()> rowReload;
+        env->server.on("GET", "/sales", pages(20, 2));
+        auto *list = show({.path = QStringLiteral("/sales"),
+                           .itemBuilder = [&](QWidget *c, const json::object &item,
+                                              std::function<void()> reload) {
+                               rowReload = reload;
+                               return rowOf()(c, item, reload);
+                           }});
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
+        scrollToEnd(list);
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 40; }));
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        rowReload();
+        QVERIFY(finished.wait(3000));
+        QCOMPARE(list->rows().size(), 20);
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F5);
+        QVERIFY(finished.wait(3000));
+        QCOMPARE(env->server.count("GET", "/sales"), 4);
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+    }
+
+    void wideWindowsGiveTheTableLook_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("table");
+        QTest::newRow("phone") << 412 << false;
+        QTest::newRow("desktop") << 1366 << true;
+    }
+    void wideWindowsGiveTheTableLook()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, table);
+        env->server.on("GET", "/purchases", Reply::json(rows(1, 3)));
+        const DeskCols cols{{QStringLiteral("Bill No"), 2, Qt::AlignLeft},
+                            {QStringLiteral("Amount"), 2, Qt::AlignRight}};
+        auto *list =
+            show({.path = QStringLiteral("/purchases"),
+                  .itemBuilder = [cols](QWidget *context, const json::object &item,
+                                        std::function<void()>) -> QWidget * {
+                      if (common::isWide(context))
+                          return new DeskRow(cols, {common::deskText(common::str(item, "no"))});
+                      return new QLabel(common::str(item, "no"));
+                  },
+                  .deskHeader = cols},
+                 width, 800);
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 3; }));
+        QCOMPARE(list->isTableLook(), table);
+        auto *header = testing::find<DeskHeader>(list, QStringLiteral("deskHeader"));
+        QVERIFY(header);
+        QCOMPARE(header->isVisible(), table);
+        QCOMPARE(qobject_cast<DeskRow *>(list->rows().first()) != nullptr, table);
+        // Crossing the width rebuilds the rows for the other look.
+        list->window()->resize(table ? 412 : 1366, 800);
+        QVERIFY(testing::waitUntil([&] { return list->isTableLook() != table; }));
+        QCOMPARE(list->rows().size(), 3);
+        QCOMPARE(qobject_cast<DeskRow *>(list->rows().first()) != nullptr, !table);
+    }
+};
+
+QTEST_MAIN(TestPagedList)
+#include "tst_paged_list.moc"
