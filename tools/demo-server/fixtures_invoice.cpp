@@ -30,6 +30,15 @@ json::value amount(double x)
     return json::value(x);
 }
 
+QString luhnImei(const QString &fourteen);
+
+// A plausible IMEI of a model: its type allocation code, a six-digit serial, the check digit.
+QString imeiFor(const char *tac, int serial)
+{
+    return luhnImei(QString::fromLatin1(tac) +
+                    QStringLiteral("%1").arg(serial % 1000000, 6, 10, QLatin1Char('0')));
+}
+
 QString luhnImei(const QString &fourteen)
 {
     int sum = 0;
@@ -55,16 +64,22 @@ struct Product {
     const char *brandName;
     const char *hsn;
     double price;
+    const char *tac = ""; // the model's type allocation code: the first 8 IMEI digits
 };
 
 const Product products[] = {
-    {201, "mobile", "Galaxy A15 5G", "8GB/128GB", "Blue Black", 1, "Samsung", "8517", 17999},
-    {202, "mobile", "Redmi Note 13 5G", "8GB/256GB", "Arctic White", 4, "Redmi", "8517", 18999},
-    {203, "mobile", "iPhone 15", "128GB", "Black", 2, "Apple", "8517", 69900},
-    {204, "mobile", "Vivo Y28 5G", "6GB/128GB", "Crystal Purple", 5, "Vivo", "8517", 13999},
-    {205, "mobile", "OnePlus Nord CE4", "8GB/256GB", "Celadon Marble", 8, "OnePlus", "8517", 24999},
-    {206, "mobile", "Galaxy S23 FE", "8GB/128GB", "Mint", 1, "Samsung", "8517", 39999},
-    {207, "mobile", "Narzo 70 Pro 5G", "8GB/128GB", "Glass Green", 7, "Realme", "8517", 19999},
+    {201, "mobile", "Galaxy A15 5G", "8GB/128GB", "Blue Black", 1, "Samsung", "8517", 17999,
+     "35291511"},
+    {202, "mobile", "Redmi Note 13 5G", "8GB/256GB", "Arctic White", 4, "Redmi", "8517", 18999,
+     "86481205"},
+    {203, "mobile", "iPhone 15", "128GB", "Black", 2, "Apple", "8517", 69900, "35392611"},
+    {204, "mobile", "Vivo Y28 5G", "6GB/128GB", "Crystal Purple", 5, "Vivo", "8517", 13999,
+     "86975306"},
+    {205, "mobile", "OnePlus Nord CE4", "8GB/256GB", "Celadon Marble", 8, "OnePlus", "8517", 24999,
+     "86233907"},
+    {206, "mobile", "Galaxy S23 FE", "8GB/128GB", "Mint", 1, "Samsung", "8517", 39999, "35046114"},
+    {207, "mobile", "Narzo 70 Pro 5G", "8GB/128GB", "Glass Green", 7, "Realme", "8517", 19999,
+     "86011405"},
     {301, "accessory", "Airdopes 141", "", "Bold Black", 0, "boAt", "8518", 1299},
     {302, "accessory", "25W Travel Adapter", "", "White", 1, "Samsung", "8504", 1499},
     {303, "accessory", "Tempered Glass 9H", "", "", 0, "", "7007", 199},
@@ -255,10 +270,8 @@ json::object buildSale(const SaleSpec &s, Store &store)
                           {"product_name", p.name},
                           {"type", p.type}};
         if (QLatin1String(p.type) == QLatin1String("mobile")) {
-            const QString i1 = luhnImei(
-                QStringLiteral("35%1").arg(880100 + imeiSeq * 37, 12, 10, QLatin1Char('0')));
-            const QString i2 = luhnImei(
-                QStringLiteral("35%1").arg(880101 + imeiSeq * 37, 12, 10, QLatin1Char('0')));
+            const QString i1 = imeiFor(p.tac, 418230 + imeiSeq * 7919);
+            const QString i2 = imeiFor(p.tac, 418231 + imeiSeq * 7919);
             ++imeiSeq;
             item["imei_id"] = 5000 + imeiSeq;
             item["imei"] = json::object{{"imei1", json::js(i1)}, {"imei2", json::js(i2)}};
@@ -309,7 +322,7 @@ json::object buildSale(const SaleSpec &s, Store &store)
     QString status = QString::fromLatin1(s.status);
     if (status.isEmpty())
         status = due <= 0   ? QStringLiteral("paid")
-                 : paid > 0 ? QStringLiteral("partially_paid")
+                 : paid > 0 ? QStringLiteral("partial")
                             : QStringLiteral("due");
 
     json::object sale{{"id", s.id},
@@ -330,7 +343,7 @@ json::object buildSale(const SaleSpec &s, Store &store)
     if (s.exchangeValue > 0)
         exchanges.push_back(json::object{{"brand_id", 4},
                                          {"model", s.exchangeModel},
-                                         {"imei1", "356789104455667"},
+                                         {"imei1", json::js(imeiFor("86481203", 771204))},
                                          {"value", amount(s.exchangeValue)},
                                          {"add_to_stock", true}});
     sale["exchanges"] = exchanges;
@@ -452,7 +465,7 @@ void settle(json::object &sale)
     sale["due"] = amount(due);
     const QString status = common::str(sale, "status");
     if (status != QLatin1String("returned") && status != QLatin1String("cancelled"))
-        sale["status"] = due <= 0 ? "paid" : "partially_paid";
+        sale["status"] = due <= 0 ? "paid" : "partial";
 }
 
 fake::Reply collect(json::object &sale, const fake::Request &r)
@@ -517,7 +530,7 @@ fake::Reply takeReturn(json::object &sale, const fake::Request &r)
     for (const json::value &it : items)
         if (common::numOf(json::at(it, "returned_qty")) < common::numOf(json::at(it, "qty")))
             all = false;
-    sale["status"] = all ? "returned" : "partially_returned";
+    sale["status"] = all ? "returned" : "part_returned";
     const QString note = QStringLiteral("CN/%1/%2")
                              .arg(financialYear(QDate::currentDate()))
                              .arg(store().nextCreditNote++, 4, 10, QLatin1Char('0'));
@@ -542,14 +555,12 @@ json::array replacementOptions(const json::object &item)
         const int units = same ? 2 : (n++ < 3 ? 1 : 0);
         for (int u = 0; u < units; ++u) {
             const int seq = 700 + p.id * 3 + u;
-            out.push_back(
-                json::object{{"imei_id", 8000 + seq},
-                             {"product_id", p.id},
-                             {"product", productRecord(p)},
-                             {"imei1", json::js(luhnImei(QStringLiteral("35%1").arg(
-                                           990000 + seq * 41, 12, 10, QLatin1Char('0'))))},
-                             {"sale_price", amount(p.price)},
-                             {"status", "in_stock"}});
+            out.push_back(json::object{{"imei_id", 8000 + seq},
+                                       {"product_id", p.id},
+                                       {"product", productRecord(p)},
+                                       {"imei1", json::js(imeiFor(p.tac, 620410 + seq * 6113))},
+                                       {"sale_price", amount(p.price)},
+                                       {"status", "in_stock"}});
         }
     }
     // The sold model's units lead the list.

@@ -52,7 +52,8 @@ QCoro::Task<QString> saveToDownloads(json::object sale, bool thermal)
         dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(dir);
     QString name = fileName(sale, thermal);
-    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]")), QStringLiteral("_"));
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1F]")),
+                 QStringLiteral("_"));
     const QString path = QDir(dir).filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
@@ -64,9 +65,8 @@ QCoro::Task<QString> saveToDownloads(json::object sale, bool thermal)
 bool inDownloads(const QString &path)
 {
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    return !downloads.isEmpty() &&
-           QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath() ==
-               QFileInfo(downloads).canonicalFilePath();
+    return !downloads.isEmpty() && QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath() ==
+                                       QFileInfo(downloads).canonicalFilePath();
 }
 
 } // namespace billdocs

@@ -186,8 +186,8 @@ void BillViewerScreen::redraw()
         m_previewSlot->addWidget(m_preview);
     }
     m_save->setEnabled(!m_busy);
-    m_save->setIcon(m_busy ? QIcon() : icons::icon(QStringLiteral("download"),
-                                                   QColor::fromRgb(theme::navy)));
+    m_save->setIcon(m_busy ? QIcon()
+                           : icons::icon(QStringLiteral("download"), QColor::fromRgb(theme::navy)));
     m_saveSpinner->setVisible(m_busy);
     if (m_busy) {
         const QFontMetrics fm(m_save->font());
@@ -219,8 +219,8 @@ QCoro::Task<void> BillViewerScreen::_save()
                                                             : QStringLiteral("Saved: ") + path);
     } catch (...) {
         if (self)
-            common::toast(self, QStringLiteral("Could not save: ") +
-                                    errorText(std::current_exception()));
+            common::toast(self,
+                          QStringLiteral("Could not save: ") + errorText(std::current_exception()));
     }
     if (self)
         self->setBusy(false);

@@ -47,8 +47,8 @@ public:
         int y = m.top();
         for (const QSize &s : sizes) {
             const int x = (std::max(total, vw) - s.width()) / 2;
-            out << QRect(QPoint(x, y), s).translated(-horizontalScrollBar()->value(),
-                                                     -verticalScrollBar()->value());
+            out << QRect(QPoint(x, y), s)
+                       .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
             y += s.height() + pageSpacing();
         }
         return out;

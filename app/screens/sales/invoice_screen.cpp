@@ -13,6 +13,7 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "dashed_line.h"
+#include "flow_layout.h"
 #include "loader.h"
 #include "meta.h"
 #include "nav.h"
@@ -95,9 +96,10 @@ QPushButton *roundButton(const QString &name, const QPixmap &icon, const QColor 
     tint.setAlphaF(0.12f);
     QColor hover = color;
     hover.setAlphaF(0.2f);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 20px;"
-                                    " padding: 0; } QPushButton:hover { background: %2; }")
-                         .arg(ui::css(tint), ui::css(hover)));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 20px;"
+                       " padding: 0; } QPushButton:hover { background: %2; }")
+            .arg(ui::css(tint), ui::css(hover)));
     return b;
 }
 
@@ -112,10 +114,16 @@ InvoiceBar::InvoiceBar(std::function<void()> onReturn, std::function<void()> onM
 {
     setObjectName(QStringLiteral("InvoiceBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "QWidget#InvoiceBar { background: white; border-top: 1px solid #D6DCE6; }"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 10, 14, 12);
+    setStyleSheet(
+        QStringLiteral("QWidget#InvoiceBar { background: white; border-top: 1px solid #D6DCE6; }"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(14, 10, 14, 12);
+    // On wide windows the buttons line up with the content column above them.
+    auto *inner = new QWidget(this);
+    inner->setMaximumWidth(maxContentWidth);
+    outer->addWidget(inner);
+    auto *row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
     m_return = new QPushButton(QStringLiteral("Return"), this);
@@ -186,11 +194,11 @@ InvoiceScreen::InvoiceScreen(json::value id, bool justCreated, QWidget *parent)
     outer->setSpacing(0);
 
     QPointer<InvoiceScreen> self = this;
-    auto *share = VAppBar::action(QStringLiteral("share"), QStringLiteral("Share bill PDF"),
-                                  [self] {
-                                      if (self && self->m_sale)
-                                          self->_shareBill();
-                                  });
+    auto *share =
+        VAppBar::action(QStringLiteral("share"), QStringLiteral("Share bill PDF"), [self] {
+            if (self && self->m_sale)
+                self->_shareBill();
+        });
     share->setObjectName(QStringLiteral("shareAction"));
     outer->addWidget(new VAppBar(QStringLiteral("Invoice"), QList<QWidget *>{share}, this));
 
@@ -207,12 +215,17 @@ InvoiceScreen::InvoiceScreen(json::value id, bool justCreated, QWidget *parent)
     m_loader->setObjectName(QStringLiteral("invoiceLoader"));
     outer->addWidget(m_loader, 1);
 
-    m_bar = new InvoiceBar([self] { if (self) self->_returnTapped(); },
-                           [self] { if (self) self->_mainTapped(); },
-                           [self]() -> std::optional<json::object> {
-                               return self ? self->m_sale : std::nullopt;
-                           },
-                           this);
+    m_bar = new InvoiceBar(
+        [self] {
+            if (self)
+                self->_returnTapped();
+        },
+        [self] {
+            if (self)
+                self->_mainTapped();
+        },
+        [self]() -> std::optional<json::object> { return self ? self->m_sale : std::nullopt; },
+        this);
     outer->addWidget(m_bar);
 }
 
@@ -235,9 +248,10 @@ QWidget *InvoiceScreen::_content(const json::value &data)
     scroll->setObjectName(QStringLiteral("invoiceScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget();
     auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(14, 14, 14, bottomRoom);
+    centre->setContentsMargins(10, 12, 10, bottomRoom);
     auto *column = new QWidget(page);
     column->setObjectName(QStringLiteral("invoiceContent"));
     column->setMaximumWidth(maxContentWidth);
@@ -259,8 +273,8 @@ QWidget *InvoiceScreen::_content(const json::value &data)
     const QList<json::object> items = sales::itemsOf(sale);
     const json::array *rawItems = json::arrayAt(sale, "items");
     col->addSpacing(4);
-    col->addWidget(_invHead(QStringLiteral("Items"),
-                            QString::number(rawItems ? rawItems->size() : 0)));
+    col->addWidget(
+        _invHead(QStringLiteral("Items"), QString::number(rawItems ? rawItems->size() : 0)));
     auto *itemsBox = box(column);
     itemsBox->setObjectName(QStringLiteral("itemsBox"));
     auto *itemsCol = new QVBoxLayout(itemsBox);
@@ -476,8 +490,8 @@ QWidget *InvoiceScreen::_customerCard(const json::object &customer)
     h->setContentsMargins(14, 14, 14, 14);
     h->setSpacing(12);
 
-    const QString name = customer.empty() ? QStringLiteral("Walk-in customer")
-                                          : common::str(customer, "name");
+    const QString name =
+        customer.empty() ? QStringLiteral("Walk-in customer") : common::str(customer, "name");
     auto *initials = new QLabel(sales::initialsOf(name), card);
     initials->setObjectName(QStringLiteral("initials"));
     initials->setFixedSize(48, 48);
@@ -539,8 +553,12 @@ QWidget *InvoiceScreen::_itemTile(const json::object &sale, const json::object &
 {
     auto *tile = new QWidget();
     tile->setObjectName(QStringLiteral("itemTile_%1").arg(index));
-    auto *h = new QHBoxLayout(tile);
-    h->setContentsMargins(14, 12, 10, 12);
+    auto *v = new QVBoxLayout(tile);
+    v->setContentsMargins(14, 12, 10, 12);
+    v->setSpacing(0);
+    auto *h = new QHBoxLayout();
+    h->setContentsMargins(0, 0, 0, 0);
+    v->addLayout(h);
     h->setSpacing(12);
 
     const bool phone = sales::isPhoneLine(item);
@@ -566,9 +584,8 @@ QWidget *InvoiceScreen::_itemTile(const json::object &sale, const json::object &
         tint.setAlphaF(0.1f);
         square->setStyleSheet(
             QStringLiteral("background: %1; border-radius: 10px;").arg(ui::css(tint)));
-        square->setPixmap(
-            icons::pixmap(phone ? QStringLiteral("smartphone") : QStringLiteral("headphones"), 22,
-                          c, 2.0));
+        square->setPixmap(icons::pixmap(
+            phone ? QStringLiteral("smartphone") : QStringLiteral("headphones"), 22, c, 2.0));
         h->addWidget(square, 0, Qt::AlignTop);
     }
 
@@ -579,8 +596,8 @@ QWidget *InvoiceScreen::_itemTile(const json::object &sale, const json::object &
     title->setWordWrap(true);
     mid->addWidget(title);
 
-    auto *chips = new QHBoxLayout();
-    chips->setSpacing(6);
+    auto *chipBox = new QWidget(tile);
+    auto *chips = new FlowLayout(chipBox, 6, 5);
     const QString imei = sales::imeiOf(item);
     if (!imei.isEmpty()) {
         auto *c = chip(QStringLiteral("IMEI ") + imei, brand, tile);
@@ -593,8 +610,8 @@ QWidget *InvoiceScreen::_itemTile(const json::object &sale, const json::object &
     qty->setObjectName(QStringLiteral("qtyChip"));
     chips->addWidget(qty);
     if (common::numOf(item, "discount") > 0) {
-        auto *d = chip(QStringLiteral("Disc ") + common::money(json::at(item, "discount")), green,
-                       tile);
+        auto *d =
+            chip(QStringLiteral("Disc ") + common::money(json::at(item, "discount")), green, tile);
         d->setObjectName(QStringLiteral("discChip"));
         chips->addWidget(d);
     }
@@ -604,17 +621,13 @@ QWidget *InvoiceScreen::_itemTile(const json::object &sale, const json::object &
         r->setObjectName(QStringLiteral("returnedChip"));
         chips->addWidget(r);
     }
-    chips->addStretch(1);
-    mid->addLayout(chips);
-    auto *gst = new GstSplit(item, std::nullopt, tile);
-    gst->setObjectName(QStringLiteral("gstSplit"));
-    mid->addWidget(gst, 0, Qt::AlignLeft);
+    mid->addWidget(chipBox);
     h->addLayout(mid, 1);
 
     auto *right = new QVBoxLayout();
     right->setSpacing(4);
-    auto *amount = ui::label(common::money(json::first(item, {"total", "amount"})), 15, 800, ink,
-                             tile);
+    auto *amount =
+        ui::label(common::money(json::first(item, {"total", "amount"})), 15, 800, ink, tile);
     amount->setObjectName(QStringLiteral("itemAmount"));
     amount->setAlignment(Qt::AlignRight);
     right->addWidget(amount, 0, Qt::AlignRight);
@@ -627,10 +640,10 @@ QWidget *InvoiceScreen::_itemTile(const json::object &sale, const json::object &
         more->setAutoRaise(true);
         more->setCursor(Qt::PointingHandCursor);
         more->setPopupMode(QToolButton::InstantPopup);
-        more->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; border-radius: 6px; padding: 4px; }"
-            "QToolButton:hover { background: #EEF2FB; }"
-            "QToolButton::menu-indicator { image: none; width: 0; }"));
+        more->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 4px; }"
+                           "QToolButton:hover { background: #EEF2FB; }"
+                           "QToolButton::menu-indicator { image: none; width: 0; }"));
         auto *menu = new QMenu(more);
         menu->setObjectName(QStringLiteral("itemMenuPopup"));
         QAction *replace = menu->addAction(sales::icons::icon(QStringLiteral("swap"), ink, 18),
@@ -649,6 +662,17 @@ QWidget *InvoiceScreen::_itemTile(const json::object &sale, const json::object &
     }
     right->addStretch(1);
     h->addLayout(right);
+
+    // The GST split gets a line of its own under the title, so that it fits narrow windows.
+    auto *gstRow = new QHBoxLayout();
+    gstRow->setContentsMargins(44 + 12, 0, 0, 0);
+    auto *gst = new GstSplit(item, std::nullopt, tile);
+    gst->setObjectName(QStringLiteral("gstSplit"));
+    gst->setMinimumWidth(0);
+    gst->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    gstRow->addWidget(gst);
+    gstRow->addStretch(1);
+    v->addLayout(gstRow);
     return tile;
 }
 
@@ -660,8 +684,8 @@ QWidget *InvoiceScreen::_sumRow(const QString &label, const QString &value, bool
     h->setContentsMargins(16, 5, 16, 5);
     auto *l = ui::label(label, bold ? 14.5 : 13.5, bold ? 800 : 500, bold ? ink : muted, row);
     l->setObjectName(QStringLiteral("sumLabel"));
-    auto *v = ui::label(value, bold ? 15.5 : 14, bold ? 800 : 600,
-                        color.isValid() ? color : ink, row);
+    auto *v =
+        ui::label(value, bold ? 15.5 : 14, bold ? 800 : 600, color.isValid() ? color : ink, row);
     v->setObjectName(QStringLiteral("sumValue"));
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(l, 1);
@@ -761,8 +785,7 @@ QWidget *InvoiceScreen::_paymentRow(const json::object &payment)
     h->addWidget(icon);
     auto *text = new QVBoxLayout();
     text->setSpacing(2);
-    auto *label =
-        ui::label(Meta::label(Meta::paymentModes(), json::js(mode)), 14, 800, ink, row);
+    auto *label = ui::label(Meta::label(Meta::paymentModes(), json::js(mode)), 14, 800, ink, row);
     label->setObjectName(QStringLiteral("paymentMode"));
     text->addWidget(label);
     QStringList parts;
@@ -910,11 +933,10 @@ QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
     auto mode = std::make_shared<QString>(QStringLiteral("cash"));
     QList<DropItem> modes;
     for (const json::value &m : Meta::paymentModes())
-        modes << DropItem{json::js(common::str(json::at(m, "key"))),
-                          common::str(json::at(m, "label")),
-                          sales::icons::icon(
-                              sales::icons::paymentIcon(common::str(json::at(m, "key"))), muted,
-                              18)};
+        modes << DropItem{
+            json::js(common::str(json::at(m, "key"))), common::str(json::at(m, "label")),
+            sales::icons::icon(sales::icons::paymentIcon(common::str(json::at(m, "key"))), muted,
+                               18)};
     auto *modeDrop = new Drop(QStringLiteral("Mode"), modes, json::js(*mode), dialog);
     modeDrop->setObjectName(QStringLiteral("collectMode"));
     modeDrop->onChanged([mode](const json::value &value) {
@@ -954,12 +976,11 @@ QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
     // The inputs are read when the dialog closes, before it goes away.
     auto result = std::make_shared<std::optional<json::object>>();
     async::Completion<bool> done;
-    connect(dialog, &QDialog::finished, dialog,
-            [done, result, mode, amount, reference](int code) {
-                if (code == QDialog::Accepted)
-                    *result = paymentBody(*mode, amount->text(), reference->text());
-                done.complete(code == QDialog::Accepted);
-            });
+    connect(dialog, &QDialog::finished, dialog, [done, result, mode, amount, reference](int code) {
+        if (code == QDialog::Accepted)
+            *result = paymentBody(*mode, amount->text(), reference->text());
+        done.complete(code == QDialog::Accepted);
+    });
     connect(dialog, &QObject::destroyed, [done] { done.complete(false); });
     dialog->open();
     const bool accepted = co_await done;

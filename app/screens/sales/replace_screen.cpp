@@ -138,6 +138,7 @@ QWidget *ReplaceScreen::_form(const json::value &data)
     auto *scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *page = new QWidget();
     auto *centre = new QHBoxLayout(page);
     centre->setContentsMargins(16, 16, 16, 24);
@@ -158,8 +159,8 @@ QWidget *ReplaceScreen::_form(const json::value &data)
     oldIcon->setFixedSize(40, 40);
     oldIcon->setAlignment(Qt::AlignCenter);
     oldIcon->setStyleSheet(QStringLiteral("background: #FDECEC; border-radius: 10px;"));
-    oldIcon->setPixmap(icons::pixmap(QStringLiteral("smartphone"), 21,
-                                     QColor::fromRgb(theme::red), 2.0));
+    oldIcon->setPixmap(
+        icons::pixmap(QStringLiteral("smartphone"), 21, QColor::fromRgb(theme::red), 2.0));
     oh->addWidget(oldIcon);
     auto *ot = new QVBoxLayout();
     ot->setSpacing(2);
@@ -178,13 +179,13 @@ QWidget *ReplaceScreen::_form(const json::value &data)
     form->setSpacing(8);
     form->addWidget(ui::label(QStringLiteral("Old phone goes back as"), 14, 800, ink, formCard));
     QPointer<ReplaceScreen> self = this;
-    auto *status = new PillChoice(
-        m_oldStatus,
-        {PillOption{QStringLiteral("defective"), QStringLiteral("Defective"),
-                    QStringLiteral("close")},
-         PillOption{QStringLiteral("in_stock"), QStringLiteral("Back in stock"),
-                    QStringLiteral("inventory")}},
-        {}, formCard);
+    auto *status =
+        new PillChoice(m_oldStatus,
+                       {PillOption{QStringLiteral("defective"), QStringLiteral("Defective"),
+                                   QStringLiteral("close")},
+                        PillOption{QStringLiteral("in_stock"), QStringLiteral("Back in stock"),
+                                   QStringLiteral("inventory")}},
+                       {}, formCard);
     status->setObjectName(QStringLiteral("oldStatus"));
     QPointer<PillChoice> statusRef = status;
     connect(status, &PillChoice::chosen, this, [self, statusRef](const QString &value) {

@@ -142,6 +142,7 @@ void ReturnScreen::build()
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll, 1);
 
     auto *page = new QWidget();
@@ -191,8 +192,8 @@ void ReturnScreen::build()
 
     QList<DropItem> modes;
     for (const json::value &m : Meta::refundModes())
-        modes << DropItem{json::js(common::str(json::at(m, "key"))),
-                          common::str(json::at(m, "label")), {}};
+        modes << DropItem{
+            json::js(common::str(json::at(m, "key"))), common::str(json::at(m, "label")), {}};
     m_mode = new Drop(QStringLiteral("Refund mode"), modes, json::js(m_refundMode), refundCard);
     m_mode->setObjectName(QStringLiteral("refundMode"));
     m_mode->setIcon(QStringLiteral("wallet"));
@@ -337,8 +338,8 @@ QCoro::Task<void> ReturnScreen::_save()
 
     QPointer<ReturnScreen> self = this;
     const json::value *id = json::at(m_sale, "id");
-    const QString path = QStringLiteral("/sales/") + Api::seg(id ? *id : json::value()) +
-                         QStringLiteral("/return");
+    const QString path =
+        QStringLiteral("/sales/") + Api::seg(id ? *id : json::value()) + QStringLiteral("/return");
     const json::object body = requestBody();
     const auto result = co_await common::busy(
         this, [path, body]() { return Api::post(path, body); },

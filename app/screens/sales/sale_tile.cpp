@@ -1,12 +1,13 @@
 #include "sale_tile.h"
 
-#include "components/bill_card.h"
 #include "common.h"
+#include "components/bill_card.h"
 #include "components/desk_row.h"
 #include "invoice_screen.h"
 #include "screens/products/products.h"
 #include "theme.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -40,6 +41,17 @@ QString mobileOf(const json::object &sale)
     return common::str(sale, "customer_mobile");
 }
 
+// A cell that keeps to the right edge of its column.
+QWidget *rightAligned(QWidget *cell)
+{
+    auto *holder = new QWidget();
+    auto *h = new QHBoxLayout(holder);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch(1);
+    h->addWidget(cell);
+    return holder;
+}
+
 QString dateOf(const json::object &sale)
 {
     const json::value *d = json::first(sale, {"invoice_date", "date"});
@@ -62,9 +74,12 @@ SaleTile::SaleTile(json::object sale, std::function<void()> onChanged, bool flat
 const DeskCols &SaleTile::columns()
 {
     static const DeskCols cols = {
-        {QStringLiteral("Invoice No"), 2, Qt::AlignLeft}, {QStringLiteral("Date"), 2, Qt::AlignLeft},
-        {QStringLiteral("Customer"), 4, Qt::AlignLeft},   {QStringLiteral("Status"), 2, Qt::AlignLeft},
-        {QStringLiteral("Amount"), 2, Qt::AlignRight},    {QStringLiteral("Balance"), 2, Qt::AlignRight},
+        {QStringLiteral("Invoice No"), 2, Qt::AlignLeft},
+        {QStringLiteral("Date"), 2, Qt::AlignLeft},
+        {QStringLiteral("Customer"), 4, Qt::AlignLeft},
+        {QStringLiteral("Status"), 2, Qt::AlignLeft},
+        {QStringLiteral("Amount"), 2, Qt::AlignRight},
+        {QStringLiteral("Balance"), 2, Qt::AlignRight},
     };
     return cols;
 }
@@ -103,17 +118,17 @@ QWidget *SaleTile::build()
     else
         statusTag = common::deskTag(QStringLiteral("Paid"), QColor::fromRgb(theme::green));
 
-    QWidget *balance = due > 0 ? common::deskText(common::money(due), true,
-                                                  QColor::fromRgb(theme::red))
-                               : common::deskText(QStringLiteral("—"), false,
-                                                  QColor(0x94, 0xA3, 0xB8));
+    QWidget *balance = due > 0
+                           ? common::deskText(common::money(due), true, QColor::fromRgb(theme::red))
+                           : common::deskText(QStringLiteral("—"), false, QColor(0x94, 0xA3, 0xB8));
     QList<QWidget *> cells = {
         common::deskText(sales::billNoOf(m_sale), true, QColor::fromRgb(theme::brand)),
         common::deskText(dateOf(m_sale)),
         common::deskText(sales::customerOf(m_sale), false, QColor(), mobileOf(m_sale)),
         statusTag,
-        common::deskText(common::money(totalValue ? *totalValue : json::value()), true),
-        balance,
+        rightAligned(
+            common::deskText(common::money(totalValue ? *totalValue : json::value()), true)),
+        rightAligned(balance),
     };
     cells[0]->setObjectName(QStringLiteral("billNo"));
     cells[3]->setObjectName(QStringLiteral("statusTag"));

@@ -7,6 +7,7 @@
 #include "sale_tile.h"
 
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 SalesListScreen::SalesListScreen(bool embedded, QWidget *parent)
@@ -63,8 +64,7 @@ SalesListScreen::SalesListScreen(bool embedded, QWidget *parent)
 json::object SalesListScreen::query() const
 {
     // With no period neither "from" nor "to" is sent.
-    return m_period ? m_period->query()
-                    : json::object{{"from", nullptr}, {"to", nullptr}};
+    return m_period ? m_period->query() : json::object{{"from", nullptr}, {"to", nullptr}};
 }
 
 void SalesListScreen::setPeriod(std::optional<DateRange> period)
