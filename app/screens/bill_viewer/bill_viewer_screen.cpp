@@ -242,9 +242,11 @@ QCoro::Task<void> BillViewerScreen::_print()
 {
     const json::object sale = m_sale;
     const bool thermal = m_thermal;
-    co_await PrintService::current().print(
-        this, billdocs::fileName(sale, thermal), formatFor(thermal),
-        [sale, thermal] { return billdocs::build(sale, thermal); });
+    // The document function is named first: a closure written inside a co_await expression is
+    // destroyed twice by the compiler in use.
+    PrintService::Document document = [sale, thermal] { return billdocs::build(sale, thermal); };
+    co_await PrintService::current().print(this, billdocs::fileName(sale, thermal),
+                                           formatFor(thermal), document);
 }
 
 PdfPreview *BillViewerScreen::preview() const

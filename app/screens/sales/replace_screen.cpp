@@ -314,12 +314,15 @@ QCoro::Task<void> ReplaceScreen::_save()
     QPointer<ReplaceScreen> self = this;
     const QString path = itemPath() + QStringLiteral("/replace");
     const json::object body = requestBody();
-    const auto result = co_await common::busy(
+    // Made in its own statement: closures inside a co_await expression are destroyed twice by
+    // the compiler in use.
+    auto save = common::busy(
         this, [path, body]() { return Api::post(path, body); },
         [self](bool busy) {
             if (self)
                 self->setBusy(busy);
         });
+    const auto result = co_await save;
     // A reply without a body still means the phone was replaced: only a failure keeps the
     // screen open, so that the same replacement is not sent twice.
     if (!result || !self)

@@ -341,7 +341,9 @@ QCoro::Task<void> ReturnScreen::_save()
     const QString path =
         QStringLiteral("/sales/") + Api::seg(id ? *id : json::value()) + QStringLiteral("/return");
     const json::object body = requestBody();
-    const auto result = co_await common::busy(
+    // The task is made in its own statement: closures written inside a co_await expression are
+    // destroyed twice by the compiler in use, which frees what they captured too early.
+    auto save = common::busy(
         this, [path, body]() { return Api::post(path, body); },
         [self](bool busy) {
             if (self)
@@ -351,6 +353,7 @@ QCoro::Task<void> ReturnScreen::_save()
             if (self)
                 self->takeErrors(e);
         });
+    const auto result = co_await save;
     // A reply without a body still means the server took the return: only a failure (no
     // result) keeps the screen open, so that nobody sends the same return twice.
     if (!result || !self)
