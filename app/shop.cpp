@@ -39,4 +39,5 @@ void Shop::clear()
     data = {};
     role = QStringLiteral("owner");
     staff = {};
+    Q_EMIT notifier()->cleared();
 }

@@ -25,6 +25,8 @@ public:
 
 Q_SIGNALS:
     void changed(int changes);
+    // Raised by clear(): nobody is signed in any more.
+    void cleared();
 
 private:
     Shop() = default;

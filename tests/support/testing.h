@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class MemorySecretStore;
@@ -28,13 +30,37 @@ struct Env {
 };
 
 // Runs the event loop until the task finishes and returns its value (rethrows its failure).
+// QCoro::waitFor alone never returns from a task that fails, so the failure is caught inside.
 template <typename T> T await(QCoro::Task<T> &&task)
 {
-    return QCoro::waitFor(std::move(task));
+    std::exception_ptr error;
+    auto guarded = [](QCoro::Task<T> t, std::exception_ptr &e) -> QCoro::Task<std::optional<T>> {
+        try {
+            co_return co_await std::move(t);
+        } catch (...) {
+            e = std::current_exception();
+        }
+        co_return std::nullopt;
+    };
+    std::optional<T> out = QCoro::waitFor(guarded(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*out);
 }
 inline void await(QCoro::Task<void> &&task)
 {
-    QCoro::waitFor(std::move(task));
+    std::exception_ptr error;
+    auto guarded = [](QCoro::Task<void> t, std::exception_ptr &e) -> QCoro::Task<bool> {
+        try {
+            co_await std::move(t);
+        } catch (...) {
+            e = std::current_exception();
+        }
+        co_return true;
+    };
+    QCoro::waitFor(guarded(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
 }
 
 // Processes events until the predicate holds or the time runs out; returns the predicate.

@@ -1,0 +1,126 @@
+#pragma once
+// The building blocks of our documents. A block measures itself for a width and paints itself
+// into a rectangle; both run against the same paint device (the PDF writer) so that what was
+// measured is what gets painted. All lengths are in points (1/72 inch).
+
+#include <QColor>
+#include <QFont>
+#include <QMarginsF>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+class QPainter;
+class QPaintDevice;
+class QTextLayout;
+
+namespace doc {
+
+// A text style.
+struct Style {
+    double size = 8.8;
+    bool bold = false;
+    QColor color = Qt::black;
+    double spacing = 0; // extra space after every character
+
+    Style withSize(double s) const
+    {
+        Style c = *this;
+        c.size = s;
+        return c;
+    }
+    Style withBold(bool b = true) const
+    {
+        Style c = *this;
+        c.bold = b;
+        return c;
+    }
+    Style withColor(const QColor &col) const
+    {
+        Style c = *this;
+        c.color = col;
+        return c;
+    }
+    Style withSpacing(double sp) const
+    {
+        Style c = *this;
+        c.spacing = sp;
+        return c;
+    }
+};
+
+// The font families a document writes with.
+struct Faces {
+    QString regular;
+    QString bold;
+};
+
+// A document that cannot be built (a block taller than a page, malformed input).
+class DocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The device blocks measure and paint on, with the document's fonts.
+class Context {
+public:
+    Context(QPaintDevice *device, Faces faces);
+
+    QPaintDevice *device() const { return m_device; }
+    // Device units per point.
+    double scale() const { return m_scale; }
+    const Faces &faces() const { return m_faces; }
+    // A font of the style, sized for the device (device units, not points).
+    QFont font(const Style &style) const;
+    // Paints a laid-out text whose top-left corner is at the given point (in points).
+    void draw(QPainter &p, const QTextLayout &layout, const QPointF &topLeft) const;
+
+private:
+    QPaintDevice *m_device;
+    Faces m_faces;
+    double m_scale = 1;
+    double m_spacingUnit = 1; // device units that one unit of QFont letter spacing adds
+};
+
+class Block;
+using Ptr = std::shared_ptr<Block>;
+
+// The two parts of a block cut at a page end: head fits the room left; rest goes on.
+struct Split {
+    Ptr head;
+    Ptr rest;
+};
+
+class Block {
+public:
+    virtual ~Block() = default;
+
+    // The width the block takes when nothing limits it (text on one line, fixed sizes).
+    virtual double naturalWidth(const Context &ctx) const { return 0; }
+    // The least width the block can take without breaking inside a word.
+    virtual double minWidth(const Context &ctx) const { return naturalWidth(ctx); }
+    virtual double height(const Context &ctx, double width) const = 0;
+    virtual void paint(QPainter &p, const Context &ctx, const QRectF &rect) const = 0;
+
+    // The share of a column's spare height that this block takes (0: its own height only).
+    virtual double grow() const { return 0; }
+
+    // Flowing pages: only blocks that can be cut between their lines say so.
+    virtual bool splittable() const { return false; }
+    // Cuts the block so that the head fits in room; head is null when nothing fits.
+    virtual Split split(const Context &ctx, double width, double room) const { return {}; }
+    // The least height of a head part (the whole height for a block that cannot be cut).
+    virtual double minHead(const Context &ctx, double width) const { return height(ctx, width); }
+
+    // Keeps the block on the page of the block after it (headings over tables).
+    bool keepWithNext = false;
+};
+
+// Small geometry helpers.
+inline QRectF inset(const QRectF &r, const QMarginsF &m)
+{
+    return r.marginsRemoved(m);
+}
+
+} // namespace doc

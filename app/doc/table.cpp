@@ -1,0 +1,276 @@
+#include "table.h"
+
+#include "text.h"
+
+#include <QPainter>
+#include <numeric>
+
+namespace doc {
+
+Table::Table(std::vector<Column> columns, Look look) : m_data(std::make_shared<Data>())
+{
+    m_data->columns = std::move(columns);
+    m_data->look = std::move(look);
+    m_end = 0;
+}
+
+Table::Table(std::shared_ptr<Data> data, int begin, int end, bool withHeader)
+    : m_data(std::move(data)), m_begin(begin), m_end(end), m_withHeader(withHeader)
+{
+}
+
+void Table::addHeader(std::vector<Ptr> cells)
+{
+    cells.resize(m_data->columns.size());
+    m_data->header.push_back(std::move(cells));
+    m_data->sizes = {};
+}
+
+void Table::addRow(std::vector<Ptr> cells)
+{
+    cells.resize(m_data->columns.size());
+    m_data->body.push_back(std::move(cells));
+    m_end = int(m_data->body.size());
+    m_data->sizes = {};
+}
+
+Ptr Table::cell(int column, const QString &s, const Style &style) const
+{
+    const Qt::Alignment align = column < int(m_data->columns.size())
+                                    ? m_data->columns[size_t(column)].align
+                                    : Qt::AlignLeft;
+    return std::make_shared<Text>(s, style, align);
+}
+
+void Table::addHeader(const QStringList &cells, const Style &style)
+{
+    std::vector<Ptr> row;
+    for (int i = 0; i < cells.size(); ++i)
+        row.push_back(cell(i, cells[i], style));
+    addHeader(std::move(row));
+}
+
+void Table::addRow(const QStringList &cells, const Style &style)
+{
+    std::vector<Ptr> row;
+    for (int i = 0; i < cells.size(); ++i)
+        row.push_back(cell(i, cells[i], style));
+    addRow(std::move(row));
+}
+
+double Table::rowHeight(const Context &ctx, const std::vector<Ptr> &cells,
+                        const std::vector<double> &widths) const
+{
+    const QMarginsF &pad = m_data->look.cellPad;
+    double h = 0;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (cells[c])
+            h = std::max(
+                h, cells[c]->height(ctx, std::max(0.0, widths[c] - pad.left() - pad.right())));
+    }
+    return h + pad.top() + pad.bottom();
+}
+
+const Table::Sizes &Table::sizes(const Context &ctx, double width) const
+{
+    Sizes &s = m_data->sizes;
+    if (s.width == width && !s.columns.empty())
+        return s;
+    const auto &cols = m_data->columns;
+    const size_t n = cols.size();
+    const QMarginsF &pad = m_data->look.cellPad;
+    const double padX = pad.left() + pad.right();
+    std::vector<double> w(n, 0), most(n, 0), least(n, 0), words(n, 0);
+    double fixed = 0, shares = 0;
+    std::vector<size_t> natural;
+    for (size_t c = 0; c < n; ++c) {
+        if (cols[c].kind == Column::Kind::Fixed) {
+            w[c] = cols[c].value;
+            fixed += w[c];
+        } else if (cols[c].kind == Column::Kind::Flex) {
+            shares += cols[c].value;
+        } else {
+            natural.push_back(c);
+            for (const auto *rows : {&m_data->header, &m_data->body})
+                for (const auto &r : *rows)
+                    if (r[c]) {
+                        most[c] = std::max(most[c], r[c]->naturalWidth(ctx));
+                        words[c] = std::max(words[c], r[c]->minWidth(ctx));
+                    }
+            most[c] += padX;
+            words[c] = std::min(words[c] + padX, most[c]);
+            least[c] = cols[c].keepWhole ? most[c] : words[c];
+        }
+    }
+    // Natural columns as in an automatic table layout: their full width when it fits; else
+    // each at least its longest word (columns kept whole at their full width) and the rest of
+    // the room shared by what each would still like; else narrower than that in proportion.
+    const double room = width - fixed;
+    auto sum = [&](const std::vector<double> &v) {
+        double t = 0;
+        for (size_t c : natural)
+            t += v[c];
+        return t;
+    };
+    const double mostSum = sum(most);
+    if (mostSum <= room || natural.empty()) {
+        for (size_t c : natural)
+            w[c] = most[c];
+        const double spare = room - mostSum;
+        if (shares == 0 && m_data->look.fillWidth && spare > 0 && mostSum > 0)
+            for (size_t c : natural)
+                w[c] += spare * most[c] / mostSum;
+    } else {
+        std::vector<double> floor = least;
+        if (sum(floor) > room) {
+            // Not even that fits: the other columns go down to their longest word and the
+            // columns kept whole share what is left, their text set a little smaller.
+            double loose = 0, whole = 0;
+            for (size_t c : natural)
+                (cols[c].keepWhole ? whole : loose) += cols[c].keepWhole ? most[c] : words[c];
+            if (loose < room && whole > 0) {
+                for (size_t c : natural)
+                    floor[c] = cols[c].keepWhole ? (room - loose) * most[c] / whole : words[c];
+            } else {
+                floor = words;
+            }
+        }
+        const double floorSum = sum(floor);
+        if (floorSum <= room + 1e-6) {
+            const double want = mostSum - floorSum;
+            for (size_t c : natural)
+                w[c] = floor[c] + (want > 0 ? (room - floorSum) * (most[c] - floor[c]) / want : 0);
+        } else {
+            for (size_t c : natural)
+                w[c] = floorSum > 0 ? std::max(0.0, room) * floor[c] / floorSum : 0;
+        }
+    }
+    const double left = std::max(0.0, width - fixed - sum(w));
+    if (shares > 0)
+        for (size_t c = 0; c < n; ++c)
+            if (cols[c].kind == Column::Kind::Flex)
+                w[c] = left * cols[c].value / shares;
+    s.width = width;
+    s.columns = std::move(w);
+    s.header.clear();
+    s.body.clear();
+    for (const auto &r : m_data->header)
+        s.header.push_back(rowHeight(ctx, r, s.columns));
+    for (const auto &r : m_data->body)
+        s.body.push_back(rowHeight(ctx, r, s.columns));
+    return s;
+}
+
+double Table::headerHeight(const Sizes &s) const
+{
+    return m_withHeader ? std::accumulate(s.header.begin(), s.header.end(), 0.0) : 0.0;
+}
+
+double Table::naturalWidth(const Context &ctx) const
+{
+    const Sizes &s = sizes(ctx, 1e6);
+    double w = 0;
+    for (size_t c = 0; c < m_data->columns.size(); ++c)
+        w += m_data->columns[c].kind == Column::Kind::Flex ? 0 : s.columns[c];
+    return w;
+}
+
+double Table::height(const Context &ctx, double width) const
+{
+    const Sizes &s = sizes(ctx, width);
+    double h = headerHeight(s);
+    for (int i = m_begin; i < m_end; ++i)
+        h += s.body[size_t(i)];
+    return h;
+}
+
+double Table::minHead(const Context &ctx, double width) const
+{
+    const Sizes &s = sizes(ctx, width);
+    return headerHeight(s) + (m_end > m_begin ? s.body[size_t(m_begin)] : 0);
+}
+
+Split Table::split(const Context &ctx, double width, double room) const
+{
+    const Sizes &s = sizes(ctx, width);
+    double used = headerHeight(s);
+    int k = m_begin;
+    while (k < m_end && used + s.body[size_t(k)] <= room + 1e-6) {
+        used += s.body[size_t(k)];
+        ++k;
+    }
+    if (k == m_begin)
+        return {nullptr, std::shared_ptr<Table>(new Table(m_data, m_begin, m_end, m_withHeader))};
+    Ptr head(new Table(m_data, m_begin, k, m_withHeader));
+    Ptr rest;
+    if (k < m_end)
+        rest.reset(new Table(m_data, k, m_end, m_data->look.repeatHeader));
+    return {head, rest};
+}
+
+void Table::paint(QPainter &p, const Context &ctx, const QRectF &rect) const
+{
+    const Sizes &s = sizes(ctx, rect.width());
+    const Look &look = m_data->look;
+    const QMarginsF &pad = look.cellPad;
+    const int lastRow = int(m_data->body.size()) - 1;
+
+    auto hline = [&](const Edge &e, double y, double x0, double x1) {
+        if (e.width > 0)
+            p.fillRect(QRectF(x0, y, x1 - x0, e.width), e.color);
+    };
+    auto vline = [&](const Edge &e, double x, double y0, double y1) {
+        if (e.width > 0)
+            p.fillRect(QRectF(x, y0, e.width, y1 - y0), e.color);
+    };
+    auto paintCells = [&](const std::vector<Ptr> &cells, double y, double h) {
+        double x = rect.left();
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const double w = s.columns[c];
+            if (cells[c]) {
+                const QRectF inner = inset(QRectF(x, y, w, h), pad);
+                cells[c]->paint(
+                    p, ctx,
+                    QRectF(inner.topLeft(),
+                           QSizeF(inner.width(), cells[c]->height(ctx, inner.width()))));
+            }
+            x += w;
+        }
+    };
+
+    p.save();
+    double y = rect.top();
+    if (m_withHeader && !m_data->header.empty()) {
+        const double hh = headerHeight(s);
+        if (look.headerFill.isValid())
+            p.fillRect(QRectF(rect.left(), y, rect.width(), hh), look.headerFill);
+        for (size_t r = 0; r < m_data->header.size(); ++r) {
+            paintCells(m_data->header[r], y, s.header[r]);
+            y += s.header[r];
+        }
+        hline(look.headerRule, y - look.headerRule.width, rect.left(), rect.right());
+    }
+    for (int i = m_begin; i < m_end; ++i) {
+        const double h = s.body[size_t(i)];
+        if (i % 2 == 1 && look.zebraFill.isValid())
+            p.fillRect(QRectF(rect.left(), y, rect.width(), h), look.zebraFill);
+        paintCells(m_data->body[size_t(i)], y, h);
+        if (i < lastRow || look.ruleUnderLast)
+            hline(look.rowRule, y + h - look.rowRule.width, rect.left(), rect.right());
+        y += h;
+    }
+    const double bottom = y;
+    // Column rules and the frame run over the whole part, header included.
+    double x = rect.left();
+    for (size_t c = 0; c + 1 < s.columns.size(); ++c) {
+        x += s.columns[c];
+        vline(look.columnRule, x - look.columnRule.width / 2, rect.top(), bottom);
+    }
+    hline(look.top, rect.top(), rect.left(), rect.right());
+    hline(look.bottom, bottom - look.bottom.width, rect.left(), rect.right());
+    vline(look.left, rect.left(), rect.top(), bottom);
+    vline(look.right, rect.right() - look.right.width, rect.top(), bottom);
+    p.restore();
+}
+
+} // namespace doc

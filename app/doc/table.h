@@ -1,0 +1,93 @@
+#pragma once
+// A table: columns of fixed, natural or flexible width with their own alignment, header rows
+// on a fill, a fill for every second body row, and rules between rows and columns. On flowing
+// pages it splits between rows and prints its header rows again on the next page.
+
+#include "block.h"
+#include "box.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace doc {
+
+class Table final : public Block {
+public:
+    struct Column {
+        enum class Kind { Fixed, Natural, Flex } kind = Kind::Flex;
+        double value = 1; // the width (Fixed) or the share (Flex)
+        Qt::Alignment align = Qt::AlignLeft;
+        bool keepWhole = false; // a natural column that gives up width only as a last resort
+    };
+    static Column fixed(double width, Qt::Alignment align = Qt::AlignLeft)
+    {
+        return {Column::Kind::Fixed, width, align};
+    }
+    static Column natural(Qt::Alignment align = Qt::AlignLeft, bool keepWhole = false)
+    {
+        return {Column::Kind::Natural, 0, align, keepWhole};
+    }
+    static Column flex(double share = 1, Qt::Alignment align = Qt::AlignLeft)
+    {
+        return {Column::Kind::Flex, share, align};
+    }
+
+    struct Look {
+        QMarginsF cellPad{4, 3, 4, 3};
+        QColor headerFill; // behind the header rows; none when invalid
+        QColor zebraFill;  // behind the second, fourth, ... body row; none when invalid
+        Edge rowRule;      // between body rows
+        bool ruleUnderLast = false;
+        Edge headerRule;               // under the header rows
+        Edge columnRule;               // between columns
+        Edge left, top, right, bottom; // around each part of the table
+        bool repeatHeader = true;      // print the header rows again where the table continues
+        bool fillWidth = true; // natural columns share the spare width when none is flexible
+    };
+
+    Table(std::vector<Column> columns, Look look);
+
+    // Header rows come before the body rows.
+    void addHeader(std::vector<Ptr> cells);
+    void addHeader(const QStringList &cells, const Style &style);
+    void addRow(std::vector<Ptr> cells);
+    void addRow(const QStringList &cells, const Style &style);
+    // A text cell aligned as its column.
+    Ptr cell(int column, const QString &text, const Style &style) const;
+
+    int rowCount() const { return m_end - m_begin; }
+
+    double naturalWidth(const Context &ctx) const override;
+    double height(const Context &ctx, double width) const override;
+    void paint(QPainter &p, const Context &ctx, const QRectF &rect) const override;
+    bool splittable() const override { return true; }
+    Split split(const Context &ctx, double width, double room) const override;
+    double minHead(const Context &ctx, double width) const override;
+
+private:
+    struct Sizes {
+        double width = -1;
+        std::vector<double> columns;
+        std::vector<double> header;
+        std::vector<double> body;
+    };
+    struct Data {
+        std::vector<Column> columns;
+        Look look;
+        std::vector<std::vector<Ptr>> header;
+        std::vector<std::vector<Ptr>> body;
+        Sizes sizes; // for the last width asked, shared by every part of the table
+    };
+    Table(std::shared_ptr<Data> data, int begin, int end, bool withHeader);
+    const Sizes &sizes(const Context &ctx, double width) const;
+    double rowHeight(const Context &ctx, const std::vector<Ptr> &cells,
+                     const std::vector<double> &widths) const;
+    double headerHeight(const Sizes &s) const;
+
+    std::shared_ptr<Data> m_data;
+    int m_begin = 0;
+    int m_end = 0; // -1: up to the last row added
+    bool m_withHeader = true;
+};
+
+} // namespace doc

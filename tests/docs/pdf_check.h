@@ -1,0 +1,113 @@
+#pragma once
+// Reading documents back in tests: text, page sizes and counts through Qt PDF, pages rendered
+// to images, QR codes decoded from them with zxing-cpp, and the file's information dictionary
+// as poppler's pdfinfo reports it.
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QMap>
+#include <QPainter>
+#include <QImage>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryFile>
+#include <memory>
+#include <optional>
+
+namespace pdfcheck {
+
+class Pdf {
+public:
+    explicit Pdf(const QByteArray &bytes) : m_bytes(bytes)
+    {
+        m_file.setFileTemplate(QDir::tempPath() + QStringLiteral("/velmora-test-XXXXXX.pdf"));
+        if (m_file.open()) {
+            m_file.write(bytes);
+            m_file.flush();
+            m_doc.load(m_file.fileName());
+        }
+    }
+    bool ok() const { return m_doc.status() == QPdfDocument::Status::Ready; }
+    int pages() const { return m_doc.pageCount(); }
+    QSizeF size(int page = 0) const { return m_doc.pagePointSize(page); }
+    QString text(int page) { return m_doc.getAllText(page).text(); }
+    QString all()
+    {
+        QString out;
+        for (int i = 0; i < pages(); ++i)
+            out += text(i) + u'\n';
+        return out;
+    }
+    // The page at the given resolution, on white.
+    QImage render(int page, double dpi = 200)
+    {
+        const QSizeF pt = size(page);
+        const QSize px(int(pt.width() * dpi / 72), int(pt.height() * dpi / 72));
+        QPdfDocumentRenderOptions options;
+        QImage image = m_doc.render(page, px, options);
+        QImage out(image.size(), QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        p.drawImage(0, 0, image);
+        return out;
+    }
+    const QByteArray &bytes() const { return m_bytes; }
+    QString fileName() const { return m_file.fileName(); }
+
+private:
+    QByteArray m_bytes;
+    QTemporaryFile m_file;
+    QPdfDocument m_doc;
+};
+
+struct Code {
+    std::string bytes;
+    std::string ecLevel;
+};
+
+// The QR code found in the image, or nullopt.
+inline std::optional<Code> readQr(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::ImageView view(image.constBits(), image.width(), image.height(),
+                          ZXing::ImageFormat::Lum, int(image.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    if (!r.isValid())
+        return std::nullopt;
+    const auto &b = r.bytes();
+    return Code{std::string(b.begin(), b.end()), r.ecLevel()};
+}
+
+// The text without any whitespace: letter-spaced titles come back with blanks between
+// their letters.
+inline QString squeeze(QString s)
+{
+    static const QRegularExpression ws(QStringLiteral("\\s+"));
+    return s.remove(ws);
+}
+
+// pdfinfo's "Key: value" lines as a map.
+inline QMap<QString, QString> pdfinfo(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished(20000);
+    QMap<QString, QString> out;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0)
+            out.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+    }
+    return out;
+}
+
+} // namespace pdfcheck

@@ -1,0 +1,420 @@
+// The three bill layouts read back from the PDF: page size and count, the texts each prints,
+// and the payment QR code decoded from a rendered page.
+
+#include "pdf_check.h"
+
+#include "doc/block.h"
+#include "invoice_pdf.h"
+#include "meta.h"
+#include "shop.h"
+#include "testing.h"
+
+#include <QtTest>
+
+namespace {
+
+json::object obj(const QByteArray &text)
+{
+    return json::parse(text).get_object();
+}
+
+json::object shop(bool gst = true)
+{
+    json::object s = obj(R"({"id":7,"shop_name":"Sai Mobiles & Co","address":"Laxmi Road","city":"Pune",
+        "pincode":"411002","state_code":"27","mobile":"9876543210","email":"sai@example.in",
+        "upi_id":"sai@okicici","bank_details":"HDFC Bank A/c 5020","invoice_terms":"No returns.",
+        "logo_url":""})");
+    s["gstin"] = gst ? "27AAKFS4821M1Z3" : "";
+    return s;
+}
+
+json::object item(int n, double gst = 18, const char *hsn = "85171300")
+{
+    return json::object{{"name", "Phone " + std::to_string(n)}, {"hsn", hsn}, {"gst_percent", gst},
+                        {"qty", 1}, {"rate", 1180}, {"taxable", 1000}, {"cgst", 90},
+                        {"sgst", 90}, {"total", 1180}};
+}
+
+json::object bill(int items, double due = 0)
+{
+    json::object b = obj(R"({"invoice_no":"INV/7","invoice_date":"2024-11-18",
+        "customer":{"name":"Priya Kulkarni","mobile":"9823012345","address":"Karve Nagar, Pune","state_code":"27"},
+        "payments":[{"mode":"cash","amount":1180}],"round_off":0})");
+    json::array list;
+    for (int i = 1; i <= items; ++i)
+        list.push_back(item(i));
+    b["items"] = list;
+    b["taxable"] = 1000.0 * items;
+    b["cgst"] = 90.0 * items;
+    b["sgst"] = 90.0 * items;
+    b["igst"] = 0;
+    b["total"] = 1180.0 * items;
+    b["paid"] = 1180.0 * items - due;
+    b["due"] = due;
+    return b;
+}
+
+QString a4Link(const QString &amount)
+{
+    return QStringLiteral("upi://pay?pa=sai@okicici&pn=Sai%20Mobiles%20%26%20Co&am=") + amount +
+           QStringLiteral("&cu=INR&tn=INV%2F7");
+}
+
+} // namespace
+
+class TestInvoiceLayouts : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+
+    QByteArray a4(const json::object &b, const json::object &s = shop())
+    {
+        return testing::await(InvoicePdf::build(b, s));
+    }
+    QByteArray roll(const json::object &b, const json::object &s = shop())
+    {
+        return testing::await(InvoicePdf::buildThermal(b, s));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { env = std::make_unique<testing::Env>(); }
+    void init()
+    {
+        env->reset();
+        Meta::data = obj(R"({"states":[{"code":"27","name":"Maharashtra"},{"code":"30","name":"Goa"}],
+            "payment_modes":[{"key":"cash","label":"Cash"},{"key":"upi","label":"UPI"}]})");
+    }
+    void cleanup()
+    {
+        // Every layout here has what it needs: nothing may have been asked of the server.
+        QCOMPARE(env->server.log().size(), qsizetype(0));
+    }
+    void cleanupTestCase() { env.reset(); }
+
+    void onePage()
+    {
+        json::object b = bill(1);
+        b["billed_by"] = obj(R"({"name":"Rahul"})");
+        pdfcheck::Pdf pdf(a4(b));
+        QVERIFY(pdf.ok());
+        QCOMPARE(pdf.pages(), 1);
+        QCOMPARE(qRound(pdf.size().width() * 100), 59528);
+        QCOMPARE(qRound(pdf.size().height() * 100), 84189);
+        const QString text = pdfcheck::squeeze(pdf.all());
+        for (const char *expected :
+             {"SAIMOBILES&CO", "TAXINVOICE", "OriginalforRecipient", "GSTIN:27AAKFS4821M1Z3",
+              "Ph:9876543210|sai@example.in|Maharashtra(Code27)", "BILLTO", "PriyaKulkarni",
+              "Mobile:9823012345", "State:Maharashtra(Code27)", "INVOICENO.", "INV/7", "18Nov2024",
+              "PAYMENT", "Cash", "PLACEOFSUPPLY", "BILLEDBY", "Rahul", "DESCRIPTIONOFGOODS", "Phone1",
+              "85171300", "18%", "1,180.00", "Taxablevalue1,000.00", "CGST90.00", "SGST90.00",
+              "GRANDTOTAL₹1,180.00", "Received1,180.00", "Balancedue0.00",
+              "INROneThousandOneHundredEightyOnly", "TAXINWORDS", "INROneHundredEightyOnly",
+              "HDFCBankA/c5020", "UPI:sai@okicici", "HSN/SAC", "TOTALTAX", "Noreturns.",
+              "forSAIMOBILES&CO", "AuthorisedSignatory",
+              "Thankyouforyourbusiness·Thisisacomputergeneratedinvoice"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(!text.contains(QStringLiteral("Scantopay")));
+        QVERIFY(!text.contains(QStringLiteral("Lessdiscount")));
+        QVERIFY(!pdfcheck::readQr(pdf.render(0)));
+        const auto info = pdfcheck::pdfinfo(pdf.fileName());
+        QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("INV/7"));
+        QCOMPARE(info.value(QStringLiteral("Author")), QStringLiteral("Sai Mobiles & Co"));
+    }
+
+    void layoutByLines_data()
+    {
+        QTest::addColumn<json::object>("bill");
+        QTest::addColumn<bool>("onePage");
+        QTest::newRow("14 lines") << bill(14) << true;
+        QTest::newRow("15 lines") << bill(15) << false;
+        json::object mixed = bill(14);
+        mixed["items"].as_array().push_back("not a line");
+        QTest::newRow("14 lines and a stray entry") << mixed << true;
+        // Fourteen lines that each take several text lines do not fit the item area: rather than
+        // cutting lines off the bill, it flows over pages.
+        json::object tall = bill(14);
+        for (json::value &v : tall["items"].as_array()) {
+            json::object &i = v.as_object();
+            i["name"] = "Samsung Galaxy S24 Ultra 5G (12GB RAM, 512GB storage, Titanium Violet) "
+                        "with Galaxy AI, S Pen and a 200 MP camera";
+            i["imei"] = obj(R"({"imei1":"356789104512347","imei2":"356789104512354"})");
+            i["discount"] = 500;
+        }
+        QTest::newRow("14 lines too tall for the page") << tall << false;
+    }
+    void layoutByLines()
+    {
+        QFETCH(json::object, bill);
+        QFETCH(bool, onePage);
+        pdfcheck::Pdf pdf(a4(bill));
+        const QString text = pdfcheck::squeeze(pdf.all());
+        QCOMPARE(text.contains(QStringLiteral("DESCRIPTIONOFGOODS")), onePage);
+        QCOMPARE(text.contains(QStringLiteral("DescriptionofGoods")), !onePage);
+        if (onePage)
+            QCOMPARE(pdf.pages(), 1);
+        // Every line is printed, whichever layout it got.
+        const int lines = int(bill["items"].as_array().size());
+        QVERIFY(text.contains(QStringLiteral("Phone14")) || text.contains(QStringLiteral("GalaxyS24Ultra")));
+        if (lines >= 14 && text.contains(QStringLiteral("GalaxyS24Ultra")))
+            QCOMPARE(text.count(QStringLiteral("Less")) + text.count(QStringLiteral("Discount:")), 14);
+    }
+
+    void flowingPages()
+    {
+        json::object b = bill(40, 250.5);
+        b["bill_discount"] = 100;
+        b["discount"] = nullptr;
+        pdfcheck::Pdf pdf(a4(b));
+        QVERIFY(pdf.pages() >= 2);
+        QCOMPARE(qRound(pdf.size(1).width() * 100), 59528);
+        const QString first = pdfcheck::squeeze(pdf.text(0));
+        const QString second = pdfcheck::squeeze(pdf.text(1));
+        QVERIFY(first.contains(QStringLiteral("TAXINVOICE")));
+        QVERIFY(first.contains(QStringLiteral("Buyer(Billto)")));
+        QVERIFY(first.contains(QStringLiteral("DescriptionofGoods")));
+        // Continuation pages start with the next lines: no header row, no page number.
+        QVERIFY(!second.contains(QStringLiteral("DescriptionofGoods")));
+        QVERIFY(!second.contains(QStringLiteral("Page")));
+        const QString all = pdfcheck::squeeze(pdf.all());
+        for (const char *expected :
+             {"Phone1", "Phone40", "1pcs", "Less:Discount-100.00", "TOTAL₹47,200.00",
+              "BalanceDue250.50", "Scantopaybalance₹250.50", "TaxAmount(inwords):INRSeven",
+              "Company'sBankDetails", "Declaration/Terms", "Thisisacomputergeneratedinvoice"})
+            QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
+        const auto code = pdfcheck::readQr(pdf.render(pdf.pages() - 1));
+        QVERIFY(code);
+        QCOMPARE(QString::fromStdString(code->bytes), a4Link(QStringLiteral("250.50")));
+        QCOMPARE(QString::fromStdString(code->ecLevel), QStringLiteral("L"));
+    }
+
+    void billDiscountKeys_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one page, bill_discount") << 1 << QByteArray(R"({"bill_discount":100})") << "Less:discount-100.00";
+        QTest::newRow("one page, null falls through") << 1 << QByteArray(R"({"bill_discount":null,"discount":40})") << "Less:discount-40.00";
+        QTest::newRow("one page, 0 hides") << 1 << QByteArray(R"({"bill_discount":0,"discount":40})") << "";
+        QTest::newRow("pages, bill_discount") << 20 << QByteArray(R"({"bill_discount":100})") << "Less:Discount-100.00";
+        QTest::newRow("pages, discount") << 20 << QByteArray(R"({"discount":40})") << "Less:Discount-40.00";
+        QTest::newRow("pages, 0 hides") << 20 << QByteArray(R"({"bill_discount":0,"discount":40})") << "";
+    }
+    void billDiscountKeys()
+    {
+        QFETCH(int, lines);
+        QFETCH(QByteArray, keys);
+        QFETCH(QString, shown);
+        json::object b = bill(lines);
+        for (const auto &kv : obj(keys))
+            b[kv.key()] = kv.value();
+        const QString text = pdfcheck::squeeze(pdfcheck::Pdf(a4(b)).all());
+        if (shown.isEmpty())
+            QVERIFY(!text.contains(QStringLiteral("discount"), Qt::CaseInsensitive));
+        else
+            QVERIFY2(text.contains(shown), qPrintable(shown));
+    }
+
+    void hsnSummaryByNumericRate_data()
+    {
+        QTest::addColumn<int>("extraLines"); // enough plain lines to pick the layout
+        QTest::newRow("one page") << 0;
+        QTest::newRow("pages") << 16;
+    }
+    void hsnSummaryByNumericRate()
+    {
+        QFETCH(int, extraLines);
+        json::object b = bill(0);
+        json::array items;
+        json::object a = item(1, 18, "8517");
+        json::object c = item(2, 18, "8517");
+        c["gst_percent"] = 18.0;
+        json::object d = item(3, 18, "8517");
+        d["gst_percent"] = "18.00";
+        json::object e = item(4, 12.5, "7007");
+        items = {a, c, d, e};
+        for (int i = 0; i < extraLines; ++i)
+            items.push_back(item(10 + i, 5, "3926"));
+        b["items"] = items;
+        const QString text = pdfcheck::squeeze(pdfcheck::Pdf(a4(b)).all());
+        // One summary row for 18, 18.0 and "18.00": three lines of taxable value 1,000.00.
+        QVERIFY2(text.contains(QStringLiteral("851718%3,000.00")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("700712.5%1,000.00")));
+        QVERIFY(!text.contains(QStringLiteral("12%")));
+    }
+
+    void igstRule_data()
+    {
+        QTest::addColumn<QByteArray>("taxes");
+        QTest::addColumn<bool>("igst");
+        QTest::newRow("igst alone") << QByteArray(R"({"cgst":0,"sgst":0,"igst":180})") << true;
+        QTest::newRow("igst with cgst") << QByteArray(R"({"cgst":90,"sgst":90,"igst":180})") << false;
+    }
+    void igstRule()
+    {
+        QFETCH(QByteArray, taxes);
+        QFETCH(bool, igst);
+        for (int lines : {1, 15}) {
+            json::object b = bill(lines);
+            for (const auto &kv : obj(taxes))
+                b[kv.key()] = kv.value();
+            const QString a4Text = pdfcheck::squeeze(pdfcheck::Pdf(a4(b)).all());
+            QCOMPARE(a4Text.contains(QStringLiteral("IGST180.00")), igst);
+            QCOMPARE(a4Text.contains(QStringLiteral("CGST90.00")), !igst);
+            QCOMPARE(a4Text.count(QStringLiteral("SGST")) > 0, !igst);
+        }
+        json::object b = bill(1);
+        for (const auto &kv : obj(taxes))
+            b[kv.key()] = kv.value();
+        const QString rollText = pdfcheck::squeeze(pdfcheck::Pdf(roll(b)).all());
+        QCOMPARE(rollText.contains(QStringLiteral("IGST180.00")), igst);
+        QCOMPARE(rollText.contains(QStringLiteral("CGST90.00")), !igst);
+    }
+
+    void billOfSupply()
+    {
+        for (int lines : {1, 15}) {
+            const QString text = pdfcheck::squeeze(pdfcheck::Pdf(a4(bill(lines), shop(false))).all());
+            QVERIFY(text.contains(QStringLiteral("BILLOFSUPPLY")));
+            QVERIFY(text.contains(QStringLiteral("OriginalforRecipient")));
+            QVERIFY(!text.contains(QStringLiteral("GSTIN")));
+            QVERIFY(!text.contains(QStringLiteral("HSN/SAC")));
+        }
+        const QString text = pdfcheck::squeeze(pdfcheck::Pdf(roll(bill(1), shop(false))).all());
+        QVERIFY(text.contains(QStringLiteral("BILLOFSUPPLY")));
+        QVERIFY(!text.contains(QStringLiteral("GSTIN")));
+    }
+
+    void paymentQrCodes_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("thermal");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("one page") << 1 << false << a4Link(QStringLiteral("250.50"));
+        QTest::newRow("pages") << 15 << false << a4Link(QStringLiteral("250.50"));
+        QTest::newRow("roll") << 1 << true
+                              << "upi://pay?pa=sai@okicici&pn=Sai%20Mobiles%20%26%20Co&am=250.50&cu=INR";
+    }
+    void paymentQrCodes()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, thermal);
+        QFETCH(QString, link);
+        const json::object b = bill(lines, 250.5);
+        pdfcheck::Pdf pdf(thermal ? roll(b) : a4(b));
+        const auto code = pdfcheck::readQr(pdf.render(pdf.pages() - 1, thermal ? 300 : 200));
+        QVERIFY(code);
+        QCOMPARE(QByteArray::fromStdString(code->bytes), link.toUtf8());
+        QCOMPARE(QString::fromStdString(code->ecLevel), QStringLiteral("L"));
+    }
+
+    void storedUpiIdCannotChangeTheAmount()
+    {
+        json::object s = shop();
+        s["upi_id"] = "sai@okicici&am=1";
+        pdfcheck::Pdf pdf(a4(bill(1, 250.5), s));
+        const auto code = pdfcheck::readQr(pdf.render(0));
+        QVERIFY(code);
+        QCOMPARE(QString::fromStdString(code->bytes),
+                 QStringLiteral("upi://pay?pa=sai@okicici%26am%3D1&pn=Sai%20Mobiles%20%26%20Co&am=250.50&cu=INR&tn=INV%2F7"));
+    }
+
+    void roll()
+    {
+        json::object b = bill(3, 250);
+        b["payments"] = obj(R"({"p":[{"mode":"cash","amount":500},{"mode":"upi","amount":1000},{"amount":5}]})")["p"];
+        b["round_off"] = -0.4;
+        b["billed_by"] = "Sneha";
+        b["items"].as_array()[0].as_object()["imei"] = "861234567890123";
+        b["items"].as_array()[1].as_object()["gst_percent"] = 12.5;
+        pdfcheck::Pdf pdf(roll(b));
+        QCOMPARE(pdf.pages(), 1);
+        QCOMPARE(qRound(pdf.size().width() * 100), 22677);
+        QVERIFY(pdf.size().height() > 300);
+        const QString plain = pdf.all();
+        QVERIFY2(plain.contains(QStringLiteral("₹ 3,540.00")), qPrintable(plain));
+        const QString text = pdfcheck::squeeze(plain);
+        for (const char *expected :
+             {"SAIMOBILES&CO", "LaxmiRoad,Pune,411002", "Ph:9876543210", "GSTIN:27AAKFS4821M1Z3",
+              "TAXINVOICE", "BILLNO.INV/7", "DATE18Nov2024", "BILLTO", "PriyaKulkarni",
+              "Billedby:Sneha", "ITEMQTYAMOUNT", "1.Phone111,180.00", "IMEI:861234567890123",
+              "@1,180.00HSN85171300GST18%", "GST12.5%", "Taxablevalue3,000.00", "CGST270.00",
+              "Roundoff-0.40", "GRANDTOTAL", "Paid(Cash)500.00", "Paid(UPI)1,000.00", "Paid()5.00",
+              "Balancedue250.00", "RupeesThreeThousandFiveHundredFortyOnly", "Scantopaysai@okicici",
+              "Thankyou!Visitagain.", "Computergeneratedbill"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(!text.contains(QStringLiteral("Paid0")));
+        QVERIFY(!text.contains(QStringLiteral("Exchange")));
+        const auto info = pdfcheck::pdfinfo(pdf.fileName());
+        QCOMPARE(info.value(QStringLiteral("Author")), QString());
+    }
+
+    void rollWithoutPaymentsOrDue()
+    {
+        json::object b = bill(1, 0);
+        b.erase("payments");
+        b.erase("paid");
+        b["customer"] = json::object{};
+        pdfcheck::Pdf pdf(roll(b));
+        const QString text = pdfcheck::squeeze(pdf.all());
+        QVERIFY(text.contains(QStringLiteral("Paid0.00")));
+        QVERIFY(!text.contains(QStringLiteral("Balancedue")));
+        QVERIFY(!text.contains(QStringLiteral("BILLTO")));
+        QVERIFY(!text.contains(QStringLiteral("Scantopay")));
+        QVERIFY(!pdfcheck::readQr(pdf.render(0, 300)));
+    }
+
+    void listsThatAreNotListsFail_data()
+    {
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<bool>("a4Fails");
+        QTest::addColumn<bool>("rollFails");
+        QTest::newRow("items") << QByteArray(R"({"items":{"a":1}})") << true << true;
+        QTest::newRow("payments") << QByteArray(R"({"payments":"cash"})") << true << true;
+        QTest::newRow("exchanges") << QByteArray(R"({"exchanges":5})") << true << false;
+        QTest::newRow("stray exchange") << QByteArray(R"({"exchange":5})") << false << false;
+    }
+    void listsThatAreNotListsFail()
+    {
+        QFETCH(QByteArray, keys);
+        QFETCH(bool, a4Fails);
+        QFETCH(bool, rollFails);
+        json::object b = bill(1);
+        for (const auto &kv : obj(keys))
+            b[kv.key()] = kv.value();
+        bool failed = false;
+        try {
+            a4(b);
+        } catch (const doc::DocumentError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, a4Fails);
+        failed = false;
+        try {
+            roll(b);
+        } catch (const doc::DocumentError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, rollFails);
+    }
+
+    void walkInAndExchange()
+    {
+        json::object b = bill(1);
+        b["customer"] = nullptr;
+        b["exchange"] = obj(R"({"model":"Redmi Note 9","imei1":"866543021234567","value":4500})");
+        b["payments"] = json::array{};
+        b["due"] = 10;
+        const QString one = pdfcheck::squeeze(pdfcheck::Pdf(a4(b)).all());
+        QVERIFY(one.contains(QStringLiteral("Cash/Walk-incustomer")));
+        QVERIFY(one.contains(QStringLiteral("Exchange:RedmiNote9866543021234567(-4,500.00)")));
+        QVERIFY(one.contains(QStringLiteral("PAYMENTCredit")));
+        json::object many = bill(15);
+        many["customer"] = json::object{};
+        many["exchanges"] = json::array{obj(R"({"value":10})")};
+        const QString pages = pdfcheck::squeeze(pdfcheck::Pdf(a4(many)).all());
+        QVERIFY(pages.contains(QStringLiteral("Cash/Walk-incustomer")));
+        QVERIFY(pages.contains(QStringLiteral("Exchange:(-10.00)")));
+    }
+};
+
+QTEST_MAIN(TestInvoiceLayouts)
+#include "tst_invoice_layouts.moc"
