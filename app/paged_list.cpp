@@ -25,6 +25,17 @@
 
 namespace {
 
+// The rows' holder asks for its full preferred height: a scroll area that resizes its widget
+// gives it only its minimum, which would squeeze rows that could be taller.
+class RowsHost final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override
+    {
+        return layout() ? QSize(0, layout()->sizeHint().height()) : QWidget::minimumSizeHint();
+    }
+};
+
 constexpr int listView = 0;
 constexpr int emptyView = 1;
 constexpr int errorView = 2;
@@ -96,14 +107,25 @@ PagedList::PagedList(Options options, QWidget *parent)
         m_frameLayout->addWidget(m_o.header, 0, Qt::AlignLeft);
     }
     if (m_o.deskHeader) {
-        m_deskHeader = new DeskHeader(*m_o.deskHeader, m_frame);
-        m_frameLayout->addWidget(m_deskHeader);
-        m_deskHeader->hide();
+        // The header sits in a holder whose right margin follows the rows' scroll bar, so that
+        // its columns stay over the cells.
+        m_headerHolder = new QWidget(m_frame);
+        auto *h = new QHBoxLayout(m_headerHolder);
+        h->setContentsMargins(0, 0, 0, 0);
+        m_deskHeader = new DeskHeader(*m_o.deskHeader, m_headerHolder);
+        h->addWidget(m_deskHeader);
+        m_headerHolder->hide();
     }
 
     m_views = new QStackedWidget(m_frame);
     m_views->setObjectName(QStringLiteral("listViews"));
-    m_frameLayout->addWidget(m_views, 1);
+    // The table's rows hang straight under its header.
+    auto *table = new QVBoxLayout();
+    table->setSpacing(0);
+    if (m_headerHolder)
+        table->addWidget(m_headerHolder);
+    table->addWidget(m_views, 1);
+    m_frameLayout->addLayout(table, 1);
 
     // The rows.
     m_scroll = new QScrollArea(m_views);
@@ -113,7 +135,13 @@ PagedList::PagedList(Options options, QWidget *parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Always scrollable, as the list is on a phone, so that the end of a short list is reached.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_rowsHost = new QWidget(m_scroll);
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 0; }"
+        "QScrollBar::handle:vertical { background: #C6CEDC; border-radius: 4px; min-height: 32px; }"
+        "QScrollBar::handle:vertical:hover { background: #9AA6BC; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    m_rowsHost = new RowsHost(m_scroll);
     m_rowsHost->setObjectName(QStringLiteral("rowsHost"));
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -130,6 +158,10 @@ PagedList::PagedList(Options options, QWidget *parent)
     m_rowsLayout->addStretch(1);
     m_scroll->setWidget(m_rowsHost);
     m_views->addWidget(m_scroll);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (m_headerHolder)
+            m_headerHolder->layout()->setContentsMargins(0, 0, max > 0 ? 8 : 0, 0);
+    });
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value > m_scroll->verticalScrollBar()->maximum() - prefetchPx)
             _more();
@@ -367,19 +399,19 @@ void PagedList::applyLook()
     m_looked = true;
     m_wide = wide;
     m_table = wide && m_o.deskHeader.has_value();
-    if (m_deskHeader)
-        m_deskHeader->setVisible(m_table);
+    if (m_headerHolder)
+        m_headerHolder->setVisible(m_table);
     auto *outer = static_cast<QVBoxLayout *>(layout());
     if (m_table) {
         outer->setContentsMargins(16, 12, 16, 0);
         m_frame->setFill(Qt::white)->setBorder(QColor(0xFFE2E8F0))->setRadius(10);
         m_frameLayout->setContentsMargins(12, 12, 12, 0);
-        m_frameLayout->setSpacing(10);
     } else {
         outer->setContentsMargins(0, 0, 0, 0);
         m_frame->setFill(Qt::transparent)->setBorder(QColor())->setRadius(0);
         m_frameLayout->setContentsMargins(12, 10, 12, 0);
     }
+
     // Rows are built for one look; a change of look builds them again from the records.
     if (rebuildRows) {
         clearRows();

@@ -119,6 +119,7 @@ private:
     QLineEdit *m_search = nullptr;
     QTimer *m_timer;
     DeskHeader *m_deskHeader = nullptr;
+    QWidget *m_headerHolder = nullptr;
     QStackedWidget *m_views;
     QScrollArea *m_scroll;
     QWidget *m_rowsHost;

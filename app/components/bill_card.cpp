@@ -44,6 +44,7 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
     title->setObjectName(QStringLiteral("billTitle"));
     title->setLook(15, 900, QColor(theme::ink));
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    title->setKeepWidth(110);
     titleRow->addWidget(title, 0);
     if (!m_data.status.isEmpty()) {
         auto *chip = new StatusChip(m_data.status, this);
@@ -84,7 +85,7 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
     const QColor pillFill =
         paid ? ui::withAlpha(theme::green, 0.10) : ui::withAlpha(0xFFEF4444, 0.10);
     m_pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; "
-                                         "padding: 2px 8px; font-size: 11.5px; font-weight: 700; }")
+                                         "padding: 2px 8px; font-size: 12px; font-weight: 700; }")
                               .arg(ui::css(pillInk), ui::css(pillFill)));
     right->addWidget(m_pill, 0, Qt::AlignRight);
     right->addStretch();

@@ -1,5 +1,6 @@
 #include "desk_header.h"
 
+#include "elided_label.h"
 #include "ui.h"
 
 #include <QHBoxLayout>
@@ -19,9 +20,15 @@ DeskHeader::DeskHeader(DeskCols columns, QWidget *parent)
     row->setSpacing(0);
     QList<QWidget *> cells;
     for (const DeskCol &c : m_columns) {
-        auto *l = new QLabel(c.label.toUpper(), this);
-        l->setStyleSheet(ui::fontCss(11, 800, QColor(0xFF475569)) +
-                         QStringLiteral(" letter-spacing: 0.6px;"));
+        auto *l = new ElidedLabel(c.label.toUpper(), this);
+        l->setLook(11, 800, QColor(0xFF475569));
+        l->setLetterSpacing(0.6);
+        l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        Qt::Alignment a = Qt::AlignVCenter;
+        a |= c.align == Qt::AlignRight                                     ? Qt::AlignRight
+             : (c.align == Qt::AlignHCenter || c.align == Qt::AlignCenter) ? Qt::AlignHCenter
+                                                                           : Qt::AlignLeft;
+        l->setAlignment(a);
         m_labels << l;
         cells << l;
     }
@@ -52,6 +59,12 @@ void DeskHeader::layoutCells(QHBoxLayout *row, const DeskCols &columns,
                 a |= Qt::AlignLeft;
             if (auto *label = qobject_cast<QLabel *>(cell))
                 label->setAlignment(a);
+            // Text cells fill their slot (for the ellipsis), so their lines take the alignment.
+            const Qt::Alignment lineAlign = (a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+            if (auto *line = qobject_cast<ElidedLabel *>(cell))
+                line->setAlignment(lineAlign);
+            for (auto *line : cell->findChildren<ElidedLabel *>(Qt::FindDirectChildrenOnly))
+                line->setAlignment(lineAlign);
             // A cell that may grow (text cells) fills its slot so that its ellipsis works.
             const bool grows = cell->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag;
             inner->addWidget(cell, grows ? 1 : 0, grows ? Qt::Alignment(Qt::AlignVCenter) : a);

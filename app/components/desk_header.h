@@ -5,14 +5,14 @@
 #include "desk_col.h"
 #include "surface.h"
 
-class QLabel;
+class ElidedLabel;
 
 class DeskHeader : public Surface {
     Q_OBJECT
 public:
     explicit DeskHeader(DeskCols columns, QWidget *parent = nullptr);
     const DeskCols &columns() const { return m_columns; }
-    QList<QLabel *> labels() const { return m_labels; }
+    QList<ElidedLabel *> labels() const { return m_labels; }
 
     // Lays widgets out in the columns' flex shares (used by rows too).
     static void layoutCells(class QHBoxLayout *row, const DeskCols &columns,
@@ -20,5 +20,5 @@ public:
 
 private:
     DeskCols m_columns;
-    QList<QLabel *> m_labels;
+    QList<ElidedLabel *> m_labels;
 };

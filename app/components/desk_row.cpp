@@ -13,7 +13,6 @@ DeskRow::DeskRow(DeskCols columns, QList<QWidget *> cells, std::function<void()>
     setFill(Qt::white)
         ->setBorder(QColor(0xFFE2E8F0), 1, Surface::Left | Surface::Right | Surface::Bottom)
         ->setHoverFill(QColor(0xFFF5F9FF));
-    setMinimumHeight(38);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     if (m_onTap)
         setCursor(Qt::PointingHandCursor);
@@ -21,6 +20,16 @@ DeskRow::DeskRow(DeskCols columns, QList<QWidget *> cells, std::function<void()>
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(0);
     DeskHeader::layoutCells(row, m_columns, cells, this, 6);
+}
+
+QSize DeskRow::sizeHint() const
+{
+    return Surface::sizeHint().expandedTo(QSize(0, 38));
+}
+
+QSize DeskRow::minimumSizeHint() const
+{
+    return Surface::minimumSizeHint().expandedTo(QSize(0, 38));
 }
 
 QWidget *DeskRow::slot(int i) const

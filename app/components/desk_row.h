@@ -16,6 +16,9 @@ public:
     // The slot widget of column i (it holds the cell, if any).
     QWidget *slot(int i) const;
     int columnCount() const { return int(m_columns.size()); }
+    // At least 38 pixels high, more when a cell needs it (an explicit minimum would cap it).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void mousePressEvent(QMouseEvent *) override;

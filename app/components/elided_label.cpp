@@ -18,9 +18,24 @@ void ElidedLabel::setText(const QString &text)
     update();
 }
 
+QFont ElidedLabel::drawFont() const
+{
+    QFont f = font();
+    if (m_spacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, m_spacing);
+    return f;
+}
+
+void ElidedLabel::setLetterSpacing(double px)
+{
+    m_spacing = px;
+    updateGeometry();
+    update();
+}
+
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+    return QFontMetrics(drawFont()).elidedText(m_text, Qt::ElideRight, width());
 }
 
 void ElidedLabel::setAlignment(Qt::Alignment a)
@@ -37,19 +52,26 @@ void ElidedLabel::setLook(double px, int weight, const QColor &color)
 
 QSize ElidedLabel::sizeHint() const
 {
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics fm(drawFont());
     return {fm.horizontalAdvance(m_text) + 2, fm.height()};
+}
+
+void ElidedLabel::setKeepWidth(int px)
+{
+    m_keep = px;
+    updateGeometry();
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {0, fontMetrics().height()};
+    const int keep = m_keep > 0 ? std::min(m_keep, sizeHint().width()) : 0;
+    return {keep, QFontMetrics(drawFont()).height()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setFont(font());
+    p.setFont(drawFont());
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(rect(), int(m_align), shownText());
 }

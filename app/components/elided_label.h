@@ -16,6 +16,10 @@ public:
     void setAlignment(Qt::Alignment a);
     // Style-sheet font and colour, as ui::fontCss.
     void setLook(double px, int weight, const QColor &color);
+    // Extra space between letters in pixels (style sheets cannot set it).
+    void setLetterSpacing(double px);
+    // Keeps the whole text up to this width before eliding (short texts such as bill numbers).
+    void setKeepWidth(int px);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -24,6 +28,10 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    QFont drawFont() const;
+
     QString m_text;
+    double m_spacing = 0;
+    int m_keep = 0;
     Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
 };

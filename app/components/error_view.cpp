@@ -22,8 +22,7 @@ ErrorView::ErrorView(std::exception_ptr error, std::function<void()> retry, QWid
     m_text->setObjectName(QStringLiteral("errorText"));
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
-    m_text->setMaximumWidth(420);
-    column->addWidget(m_text, 0, Qt::AlignHCenter);
+    column->addWidget(m_text);
     column->addSpacing(4);
     m_retry = new QPushButton(QStringLiteral("Retry"), this);
     m_retry->setObjectName(QStringLiteral("retryButton"));

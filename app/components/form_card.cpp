@@ -19,7 +19,10 @@ FormCard::FormCard(const QString &icon, const QString &title, const QString &sub
     m_outer->setContentsMargins(0, 0, 0, 8);
     m_card = new Surface(this);
     m_card->setObjectName(QStringLiteral("formCardBox"));
+    // Stretches at both sides centre the card once it reaches its width limit.
+    m_outer->addStretch(0);
     m_outer->addWidget(m_card, 1);
+    m_outer->addStretch(0);
 
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(14, 12, 14, 8);
@@ -85,7 +88,6 @@ void FormCard::applyLook()
     m_card->setBorder(QColor(wide ? 0xFFE2E8F0 : theme::border));
     m_card->setMaximumWidth(wide ? 1000 : QWIDGETSIZE_MAX);
     m_outer->setContentsMargins(0, 0, 0, wide ? 12 : 8);
-    m_outer->setAlignment(m_card, wide ? Qt::AlignHCenter : Qt::Alignment());
 }
 
 void FormCard::resizeEvent(QResizeEvent *)

@@ -24,8 +24,9 @@ QColor withAlpha(QRgb rgb, double opacity)
 
 QString fontCss(double px, int weight, const QColor &color)
 {
+    // Style sheets take whole pixel sizes only ("11.5px" is dropped), so sizes are rounded.
     return QStringLiteral("font-size: %1px; font-weight: %2; color: %3; background: transparent;")
-        .arg(QString::number(px, 'g', 4))
+        .arg(qRound(px))
         .arg(weight)
         .arg(css(color));
 }

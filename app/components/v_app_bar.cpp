@@ -126,8 +126,7 @@ void VAppBar::applyLook()
     const QColor actionColor = wide ? QColor(deskAction) : QColor(Qt::white);
     if (m_titleLabel) {
         m_titleLabel->setStyleSheet(wide ? ui::fontCss(20, 800, titleColor)
-                                         : ui::fontCss(17, 700, titleColor) +
-                                               QStringLiteral(" letter-spacing: 0.3px;"));
+                                         : ui::fontCss(17, 700, titleColor));
     }
     m_row->setContentsMargins(4, 0, wide ? 8 : 4, 0);
     m_row->itemAt(1)->spacerItem()->changeSize(wide ? 16 : 12, 0);

@@ -2,9 +2,11 @@
 // The screen gallery: every screen registers how to build it with fixture data, and the gallery
 // renders each at 1366 x 820 and at 412 x 915 as <Name>-1366.png and <Name>-412.png.
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace gallery {
 
@@ -13,6 +15,7 @@ struct Shot {
     std::function<QWidget *()> make;       // builds the widget to capture
     int settleMs = 700;                    // time to let it load from the demo server
     std::function<void(QWidget *)> before; // optional: drive the widget before the capture
+    std::vector<QSize> sizes{};            // optional: other window sizes than the two usual
 };
 
 struct Registrar {

@@ -81,7 +81,9 @@ int main(int argc, char **argv)
     for (const gallery::Shot &shot : gallery::shots()) {
         if (!only.isEmpty() && !only.contains(shot.name))
             continue;
-        for (QSize size : {QSize(1366, 820), QSize(412, 915)}) {
+        const std::vector<QSize> sizes =
+            shot.sizes.empty() ? std::vector<QSize>{QSize(1366, 820), QSize(412, 915)} : shot.sizes;
+        for (QSize size : sizes) {
             auto *window = new QWidget();
             window->setObjectName(QStringLiteral("galleryWindow"));
             common::markLayoutFrame(window);
