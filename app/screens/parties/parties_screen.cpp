@@ -1,27 +1,382 @@
 #include "parties_screen.h"
 
+#include "common.h"
+#include "components/desk_row.h"
+#include "components/elided_label.h"
+#include "components/icons.h"
+#include "components/ui.h"
+#include "components/v_app_bar.h"
+#include "meta.h"
 #include "nav.h"
+#include "paged_list.h"
+#include "party_form_screen.h"
+#include "screens/products/products.h"
+#include "screens/sales/sales_icons.h"
+#include "theme.h"
 
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+const QColor slate(0x47, 0x55, 0x69);
+
+// Opens a link in the system's own application, for the schemes a party card uses only.
+void launch(const QString &link)
+{
+    const QUrl url(link);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("tel") && scheme != QLatin1String("https") &&
+        scheme != QLatin1String("http") && scheme != QLatin1String("mailto"))
+        return;
+    QDesktopServices::openUrl(url);
+}
+
+// The messaging service's public click-to-chat link for an Indian mobile number.
+QString chatLink(const QString &mobile)
+{
+    QString digits = mobile;
+    digits.remove(QRegularExpression(QStringLiteral("\\D")));
+    return QStringLiteral("https://wa.me/91") + digits;
+}
+
+} // namespace
+
+// ---- PartyCard ----
+
+const std::pair<QColor, QColor> &PartyCard::colors(int index)
+{
+    static const std::pair<QColor, QColor> pairs[6] = {
+        {QColor(0xDB, 0xEA, 0xFE), QColor(0x25, 0x63, 0xEB)}, // blue
+        {QColor(0xED, 0xE9, 0xFE), QColor(0x7C, 0x3A, 0xED)}, // purple
+        {QColor(0xDC, 0xFC, 0xE7), QColor(0x16, 0xA3, 0x4A)}, // green
+        {QColor(0xFE, 0xF3, 0xC7), QColor(0xD9, 0x77, 0x06)}, // amber
+        {QColor(0xCF, 0xFA, 0xFE), QColor(0x08, 0x91, 0xB2)}, // cyan
+        {QColor(0xFE, 0xE2, 0xE2), QColor(0xDC, 0x26, 0x26)}, // red
+    };
+    return pairs[((index % 6) + 6) % 6];
+}
+
+QString PartyCard::initials(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = trimmed.split(blanks, Qt::SkipEmptyParts);
+    QString out;
+    for (qsizetype i = 0; i < words.size() && i < 2; ++i)
+        out += words[i].at(0);
+    return out.toUpper();
+}
+
+int PartyCard::colorIndex(const QString &name)
+{
+    return name.isEmpty() ? 0 : int(name.at(0).unicode() % 6);
+}
+
+QWidget *PartyCard::tag(const QString &text, const QColor &c)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QStringLiteral("tag"));
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 5px;"
+                                        " padding: 1px 7px; font-size: 11.5px; font-weight: 700; }")
+                             .arg(ui::css(c), ui::css(ui::withAlpha(c.rgb(), 0.10))));
+    return label;
+}
+
+QWidget *PartyCard::round(const QString &icon, const QColor &c, const QString &link,
+                          const QString &name)
+{
+    auto *b = new QToolButton();
+    b->setObjectName(name);
+    b->setFixedSize(36, 36);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setIcon(icons::has(icon) ? icons::icon(icon, c) : sales::icons::icon(icon, c, 18));
+    b->setIconSize(QSize(18, 18));
+    b->setProperty("link", link);
+    b->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: none;"
+                       " border-radius: 18px; }"
+                       "QToolButton:hover, QToolButton:focus { background: %2; }")
+            .arg(ui::css(ui::withAlpha(c.rgb(), 0.10)), ui::css(ui::withAlpha(c.rgb(), 0.20))));
+    QObject::connect(b, &QToolButton::clicked, b, [link] { launch(link); });
+    return b;
+}
+
+const DeskCols &PartyCard::columns()
+{
+    static const DeskCols cols = {{QStringLiteral("Name"), 4, Qt::AlignLeft},
+                                  {QStringLiteral("Mobile"), 2, Qt::AlignLeft},
+                                  {QStringLiteral("GSTIN"), 3, Qt::AlignLeft},
+                                  {QStringLiteral("Address"), 4, Qt::AlignLeft},
+                                  {QStringLiteral("Balance"), 2, Qt::AlignRight}};
+    return cols;
+}
+
+QWidget *PartyCard::row(const json::object &party, std::function<void()> onTap)
+{
+    const QString name = common::str(party, "name");
+    const QString mobile = common::str(party, "mobile");
+    const double balance = common::numOf(party, "balance_due");
+    const json::value *address = json::first(party, {"address"});
+    const QString place =
+        address ? common::str(*address) : common::str(json::first(party, {"city"}));
+    QList<QWidget *> cells{
+        common::deskText(name, true),
+        common::deskText(mobile.isEmpty() ? QString() : QStringLiteral("+91 ") + mobile),
+        common::deskText(common::str(party, "gstin")),
+        common::deskText(place),
+        balance > 0 ? common::deskText(common::money(balance), true, QColor(theme::red))
+                    : common::deskText(QString(), false, QColor(0x64, 0x74, 0x8B)),
+    };
+    auto *row = new DeskRow(columns(), cells, std::move(onTap));
+    row->setObjectName(QStringLiteral("partyRow"));
+    return row;
+}
+
+PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
+                     std::function<void()> onTap, QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("partyCard"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover, true);
+    connect(this, &QAbstractButton::clicked, this, [onTap] {
+        if (onTap)
+            onTap();
+    });
+
+    const QString name = common::str(party, "name");
+    const QString mobile = common::str(party, "mobile");
+    const double balance = common::numOf(party, "balance_due");
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+
+    auto *avatar = new QLabel(initials(name), this);
+    avatar->setObjectName(QStringLiteral("avatar"));
+    avatar->setFixedSize(44, 44);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: white; border-radius: 10px;"
+                       " font-size: 16px; font-weight: 900; }")
+            .arg(ui::css(colors(colorIndex(name)).second)));
+    avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(avatar, 0, Qt::AlignTop);
+
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(3);
+    auto *title = new ElidedLabel(name, this);
+    title->setLook(15, 700, QColor(theme::ink));
+    title->setObjectName(QStringLiteral("name"));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title->setMinimumWidth(40);
+    texts->addWidget(title);
+    if (!mobile.isEmpty()) {
+        auto *line = new QHBoxLayout();
+        line->setSpacing(5);
+        line->addWidget(ui::iconLabel(QStringLiteral("phone"), 13, QColor(theme::muted), this));
+        auto *m = ui::label(QStringLiteral("+91 ") + mobile, 12.5, 500, QColor(theme::muted), this);
+        m->setObjectName(QStringLiteral("mobile"));
+        line->addWidget(m);
+        line->addStretch(1);
+        texts->addLayout(line);
+    }
+    // The GST number on a line of its own, then the state and the dues: two short lines that
+    // fit a phone-width card.
+    QList<QList<QWidget *>> tagLines(2);
+    if (const QString gstin = common::str(party, "gstin"); !gstin.isEmpty())
+        tagLines[0] << tag(QStringLiteral("GST ") + gstin, QColor(theme::brand));
+    if (const QString state = common::str(party, "state_code"); !state.isEmpty())
+        tagLines[1] << tag(Meta::stateName(json::js(state)));
+    if (supplier) {
+        const json::value *due = json::first(party, {"balance_due"});
+        if (balance > 0)
+            tagLines[1] << tag(QStringLiteral("Due ") + common::money(balance), QColor(theme::red));
+        else if (due)
+            tagLines[1] << tag(QStringLiteral("No dues"), QColor(theme::green));
+    }
+    for (const auto &tags : tagLines) {
+        if (tags.isEmpty())
+            continue;
+        auto *line = new QHBoxLayout();
+        line->setSpacing(6);
+        for (QWidget *t : tags) {
+            t->setParent(this);
+            t->setAttribute(Qt::WA_TransparentForMouseEvents);
+            line->addWidget(t);
+        }
+        line->addStretch(1);
+        texts->addLayout(line);
+    }
+    row->addLayout(texts, 1);
+
+    if (pick) {
+        row->addWidget(
+            ui::iconLabel(QStringLiteral("chevron_right"), 20, QColor(theme::muted), this));
+    } else if (!mobile.isEmpty()) {
+        QWidget *call = round(QStringLiteral("phone"), QColor(theme::brand),
+                              QStringLiteral("tel:") + mobile, QStringLiteral("call"));
+        QWidget *chat = round(QStringLiteral("chat"), QColor(theme::green), chatLink(mobile),
+                              QStringLiteral("chat"));
+        call->setParent(this);
+        chat->setParent(this);
+        call->setToolTip(QStringLiteral("Call"));
+        chat->setToolTip(QStringLiteral("WhatsApp"));
+        row->addWidget(call);
+        row->addWidget(chat);
+    }
+}
+
+QSize PartyCard::sizeHint() const
+{
+    return layout() ? layout()->sizeHint() : QSize(300, 64);
+}
+
+void PartyCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(r, 10, 10);
+    p.fillPath(path, m_hover || isDown() ? QColor(0xF5, 0xF9, 0xFF) : QColor(Qt::white));
+    p.setPen(QPen(hasFocus() ? QColor(theme::lightBlue) : QColor(0xD9, 0xE1, 0xEE),
+                  hasFocus() ? 1.6 : 1.0));
+    p.drawPath(path);
+}
+
+void PartyCard::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        click();
+        e->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+void PartyCard::enterEvent(QEnterEvent *e)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void PartyCard::leaveEvent(QEvent *e)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+// ---- PartiesScreen ----
 
 PartiesScreen::PartiesScreen(QString kind, bool pick, QWidget *parent)
     : QWidget(parent), m_kind(std::move(kind)), m_pick(pick)
 {
     setObjectName(QStringLiteral("PartiesScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+    const QString one = sup() ? QStringLiteral("supplier") : QStringLiteral("customer");
+    const QString title = m_pick
+                              ? QStringLiteral("Select ") + one
+                              : (sup() ? QStringLiteral("Suppliers") : QStringLiteral("Customers"));
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(new VAppBar(title));
+
+    PagedList::Options o;
+    o.path = QStringLiteral("/") + m_kind;
+    o.emptyText = QStringLiteral("No ") + m_kind + QStringLiteral(" yet");
+    o.searchable = true;
+    o.hint = QStringLiteral("Search name or mobile");
+    o.flat = true;
+    if (!m_pick)
+        o.deskHeader = PartyCard::columns();
+    o.itemBuilder = [this](QWidget *context, const json::object &party,
+                           std::function<void()>) -> QWidget * {
+        auto onTap = [self = QPointer<PartiesScreen>(this), party] {
+            if (self)
+                self->_tap(party);
+        };
+        if (!m_pick && common::isWide(context))
+            return PartyCard::row(party, onTap);
+        return new PartyCard(party, sup(), m_pick, onTap);
+    };
+    m_list = new PagedList(std::move(o), this);
+    m_list->setObjectName(QStringLiteral("partyList"));
+    root->addWidget(m_list, 1);
+
+    m_add = new QPushButton(sup() ? QStringLiteral("Add Supplier") : QStringLiteral("Add Customer"),
+                            this);
+    m_add->setObjectName(QStringLiteral("addParty"));
+    m_add->setProperty("fab", true);
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setIcon(icons::icon(QStringLiteral("add"), Qt::white));
+    m_add->setIconSize(QSize(20, 20));
+    m_add->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
+                                        " font-size: 14.5px; font-weight: 800; }"
+                                        "QPushButton:focus { border: 2px solid #3D7BFF; }"));
+    connect(m_add, &QPushButton::clicked, this, [this] { _add(); });
+    m_add->raise();
+    setFocusProxy(m_list);
 }
 
 void PartiesScreen::reload()
 {
+    m_list->reload();
+}
+
+void PartiesScreen::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    placeAddButton();
+}
+
+void PartiesScreen::placeAddButton()
+{
+    m_add->adjustSize();
+    m_add->move(width() - m_add->width() - 20, height() - m_add->height() - 20);
+    m_add->raise();
 }
 
 QCoro::Task<void> PartiesScreen::_tap(json::object party)
 {
-    if (m_pick)
+    if (m_pick) {
         nav::close(this, party);
+        co_return;
+    }
+    // Browse mode opens the party's own page once the program has one; until then a tap
+    // changes nothing.
     co_return;
 }
 
 QCoro::Task<void> PartiesScreen::_add()
 {
-    co_return;
+    QPointer<PartiesScreen> self = this;
+    const json::value saved =
+        co_await products::go2(this, new PartyFormScreen(m_kind, std::nullopt));
+    if (!self || !saved.is_object())
+        co_return;
+    if (m_pick) {
+        // The new party is the one chosen.
+        nav::close(this, saved);
+        co_return;
+    }
+    reload();
 }

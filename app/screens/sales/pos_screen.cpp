@@ -3,6 +3,8 @@
 #include "api.h"
 #include "async.h"
 #include "common.h"
+#include "components/drop.h"
+#include "components/v_app_bar.h"
 #include "invoice_screen.h"
 #include "meta.h"
 #include "nav.h"
@@ -61,45 +63,31 @@ QFrame *panel(QWidget *parent, const QString &name = {})
     return f;
 }
 
-// The payment-mode chips of one row: one tab stop; Left and Right move the choice.
-class ModeChips final : public QScrollArea {
+// The payment-mode chips of one row: one tab stop; Left and Right move the choice. The chips
+// wrap onto a second line where the column is narrow, so every mode stays in sight.
+class ModeChips final : public QWidget {
 public:
     ModeChips(const QString &current, std::function<void(const QString &)> onPick, QWidget *parent)
-        : QScrollArea(parent), m_onPick(std::move(onPick))
+        : QWidget(parent), m_onPick(std::move(onPick))
     {
         setObjectName(QStringLiteral("modes"));
         setFocusPolicy(Qt::StrongFocus);
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFixedHeight(46);
-        horizontalScrollBar()->setStyleSheet(QStringLiteral(
-            "QScrollBar:horizontal { height: 4px; background: transparent; }"
-            "QScrollBar::handle:horizontal { background: #CBD2DE; border-radius: 2px; }"
-            "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }"));
-        auto *strip = new QWidget(this);
-        strip->setStyleSheet(QStringLiteral("background: transparent;"));
-        auto *row = new QHBoxLayout(strip);
-        row->setContentsMargins(0, 2, 0, 6);
-        row->setSpacing(6);
+        auto *flow = new sales::ui::FlowLayout(this, 6);
         for (const auto &entry : Meta::paymentModes()) {
             if (!entry.is_object())
                 continue;
             const QString key = common::str(entry.get_object(), "key");
-            auto *chip = new QPushButton(common::str(entry.get_object(), "label"), strip);
+            auto *chip = new QPushButton(common::str(entry.get_object(), "label"), this);
             chip->setObjectName(QStringLiteral("mode_") + key);
             chip->setProperty("chip", true);
             chip->setFocusPolicy(Qt::NoFocus);
             chip->setCursor(Qt::PointingHandCursor);
             chip->setIconSize(QSize(16, 16));
             connect(chip, &QPushButton::clicked, this, [this, key] { pick(key); });
-            row->addWidget(chip);
+            flow->addWidget(chip);
             m_keys << key;
             m_chips << chip;
         }
-        row->addStretch();
-        setWidget(strip);
         show(current);
     }
 
@@ -108,8 +96,11 @@ public:
         m_current = current;
         for (qsizetype i = 0; i < m_chips.size(); ++i) {
             const bool on = m_keys[i] == current;
-            if (m_chips[i]->property("selected").toBool() != on || m_chips[i]->icon().isNull()) {
+            const bool ring = on && hasFocus();
+            if (m_chips[i]->property("selected").toBool() != on ||
+                m_chips[i]->property("ring").toBool() != ring || m_chips[i]->icon().isNull()) {
                 m_chips[i]->setProperty("selected", on);
+                m_chips[i]->setProperty("ring", ring);
                 m_chips[i]->setIcon(sales::icons::icon(sales::icons::paymentIcon(m_keys[i]),
                                                        on ? QColor(Qt::white) : QColor(theme::ink),
                                                        16));
@@ -126,22 +117,20 @@ protected:
             int next = at < 0 ? 0 : at + (e->key() == Qt::Key_Right ? 1 : -1);
             next = std::clamp(next, 0, int(m_keys.size()) - 1);
             pick(m_keys[next]);
-            ensureWidgetVisible(m_chips[next]);
             e->accept();
             return;
         }
-        QScrollArea::keyPressEvent(e);
+        QWidget::keyPressEvent(e);
     }
     void focusInEvent(QFocusEvent *e) override
     {
-        setStyleSheet(
-            QStringLiteral("QPushButton[selected=\"true\"] { border: 2px solid #3D7BFF; }"));
-        QScrollArea::focusInEvent(e);
+        QWidget::focusInEvent(e);
+        show(m_current);
     }
     void focusOutEvent(QFocusEvent *e) override
     {
-        setStyleSheet(QString());
-        QScrollArea::focusOutEvent(e);
+        QWidget::focusOutEvent(e);
+        show(m_current);
     }
 
 private:
@@ -157,6 +146,19 @@ private:
     QString m_current;
 };
 
+// Takes a rebuilt part out of sight, out of the keyboard chain and out of name look-ups at
+// once; it is deleted later, since it may hold the button whose click is being handled.
+void retire(QWidget *w)
+{
+    if (!w)
+        return;
+    w->hide();
+    w->setObjectName(QString());
+    for (QObject *child : w->findChildren<QObject *>())
+        child->blockSignals(true);
+    w->deleteLater();
+}
+
 // A scan that needs a camera; where none is present it says so and returns nothing.
 QCoro::Task<std::optional<QString>> scanWithCamera(QWidget *context, bool imeiOnly)
 {
@@ -164,30 +166,6 @@ QCoro::Task<std::optional<QString>> scanWithCamera(QWidget *context, bool imeiOn
     common::toast(context,
                   QStringLiteral("No camera found. Type the code or use a barcode reader."));
     co_return std::nullopt;
-}
-
-void fillStates(QComboBox *box)
-{
-    box->clear();
-    for (const auto &entry : Meta::states()) {
-        if (!entry.is_object())
-            continue;
-        const QString code = common::str(entry.get_object(), "code");
-        box->addItem(code + QStringLiteral(" - ") + common::str(entry.get_object(), "name"), code);
-    }
-}
-
-void fillBrands(QComboBox *box)
-{
-    box->clear();
-    for (const auto &entry : Meta::brands()) {
-        if (!entry.is_object())
-            continue;
-        const json::value *id = json::at(entry.get_object(), "id");
-        if (!id || !id->is_int64())
-            continue;
-        box->addItem(common::str(entry.get_object(), "name"), qlonglong(id->get_int64()));
-    }
 }
 
 } // namespace
@@ -245,7 +223,7 @@ void PosScreen::build()
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    m_bar = new sales::ui::HeaderBar(QStringLiteral("New Bill"), this, this);
+    m_bar = new VAppBar(QStringLiteral("New Bill"));
     m_dateChip = new QPushButton(m_bar);
     m_dateChip->setObjectName(QStringLiteral("dateChip"));
     m_dateChip->setCursor(Qt::PointingHandCursor);
@@ -331,10 +309,16 @@ void PosScreen::build()
     right->addWidget(_head(QStringLiteral("wallet"), QStringLiteral("Payment"), nullptr, nullptr));
     right->addWidget(_paymentCard());
     right->addWidget(_billDiscountField());
-    right->addWidget(_summary());
+    right->addStretch(1);
 
+    // The totals: pinned under the side column on the desktop, so they never scroll away.
+    m_pinned = new QWidget();
+    m_pinned->setObjectName(QStringLiteral("posTotals"));
+    auto *pinned = new QVBoxLayout(m_pinned);
+    pinned->setSpacing(8);
+    pinned->addWidget(_summary());
     {
-        auto *taxRow = panel(m_right, QStringLiteral("taxRow"));
+        auto *taxRow = panel(m_pinned, QStringLiteral("taxRow"));
         auto *row = new QHBoxLayout(taxRow);
         row->setContentsMargins(14, 10, 14, 10);
         auto *texts = new QVBoxLayout();
@@ -354,10 +338,10 @@ void PosScreen::build()
             refresh();
         });
         row->addWidget(m_taxSwitch);
-        right->addWidget(taxRow);
+        pinned->addWidget(taxRow);
     }
 
-    m_errorPanel = new QFrame(m_right);
+    m_errorPanel = new QFrame(m_pinned);
     m_errorPanel->setObjectName(QStringLiteral("errorPanel"));
     m_errorPanel->setStyleSheet(QStringLiteral(
         "QFrame#errorPanel { background: #FEF2F2; border: 1px solid #FECACA; border-radius: 10px; }"
@@ -371,21 +355,29 @@ void PosScreen::build()
         col->addWidget(m_errorText);
     }
     m_errorPanel->hide();
-    right->addWidget(m_errorPanel);
-    right->addStretch(1);
+    pinned->addWidget(m_errorPanel);
 
     m_leftScroll = new QScrollArea(this);
     m_leftScroll->setObjectName(QStringLiteral("posScroll"));
+    m_leftScroll->setFocusPolicy(Qt::NoFocus);
     m_leftScroll->setWidgetResizable(true);
     m_leftScroll->setFrameShape(QFrame::NoFrame);
     m_leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rightScroll = new QScrollArea(this);
     m_rightScroll->setObjectName(QStringLiteral("posSideScroll"));
+    m_rightScroll->setFocusPolicy(Qt::NoFocus);
     m_rightScroll->setWidgetResizable(true);
     m_rightScroll->setFrameShape(QFrame::NoFrame);
     m_rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rightScroll->setStyleSheet(
-        QStringLiteral("QScrollArea#posSideScroll { border-left: 1px solid #E2E8F0; }"));
+    m_side = new QFrame(this);
+    m_side->setObjectName(QStringLiteral("posSide"));
+    m_side->setStyleSheet(QStringLiteral(
+        "QFrame#posSide { border: none; border-left: 1px solid #E2E8F0; background: #F8FAFD; }"));
+    m_side->setFixedWidth(460);
+    auto *side = new QVBoxLayout(m_side);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(0);
+    side->addWidget(m_rightScroll, 1);
     m_column = new QWidget();
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
@@ -395,7 +387,7 @@ void PosScreen::build()
     bodyRow->setContentsMargins(0, 0, 0, 0);
     bodyRow->setSpacing(0);
     bodyRow->addWidget(m_leftScroll, 1);
-    bodyRow->addWidget(m_rightScroll);
+    bodyRow->addWidget(m_side);
     root->addLayout(bodyRow, 1);
     root->addWidget(_checkoutBar());
 
@@ -410,10 +402,8 @@ void PosScreen::build()
     connect(find, &QShortcut::activated, this, [this] { _focusSearch(); });
 
     setFocusProxy(m_searchEdit);
-    _layoutColumns();
-    _rebuildLines();
     _rebuildPays();
-    refresh();
+    _layoutColumns();
 }
 
 QWidget *PosScreen::_head(const QString &icon, const QString &title, QLabel **badge,
@@ -537,27 +527,14 @@ QWidget *PosScreen::_customerCard()
                              QStringLiteral("customerAddress"), card);
     col->addWidget(m_address);
 
-    auto *stateLabel = new QLabel(QStringLiteral("State"), card);
-    stateLabel->setProperty("fieldLabel", true);
-    m_state = new QComboBox(card);
+    m_state =
+        common::stateDrop(m_bill.customerState.value_or(QString()), [this](const QString &code) {
+            if (!code.isEmpty())
+                m_bill.customerState = code;
+        });
     m_state->setObjectName(QStringLiteral("customerState"));
-    m_state->setPlaceholderText(QStringLiteral("Select state"));
-    fillStates(m_state);
-    m_state->setCurrentIndex(m_bill.customerState ? m_state->findData(*m_bill.customerState) : -1);
-    connect(m_state, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0)
-            m_bill.customerState = m_state->itemData(index).toString();
-    });
-    m_stateError = new QLabel(card);
-    m_stateError->setObjectName(QStringLiteral("customerStateError"));
-    m_stateError->setProperty("fieldError", true);
-    m_stateError->hide();
-    auto *stateCol = new QVBoxLayout();
-    stateCol->setSpacing(4);
-    stateCol->addWidget(stateLabel);
-    stateCol->addWidget(m_state);
-    stateCol->addWidget(m_stateError);
-    col->addLayout(stateCol);
+    m_state->setHint(QStringLiteral("Select state"));
+    col->addWidget(m_state);
 
     m_gstin = new FieldBox(QStringLiteral("GSTIN (for B2B bill)"), QStringLiteral("verified"),
                            QStringLiteral("customerGstin"), card);
@@ -586,24 +563,16 @@ QWidget *PosScreen::_exchangeCard()
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
 
-    auto *brandLabel = new QLabel(QStringLiteral("Brand"), m_exchangePanel);
-    brandLabel->setProperty("fieldLabel", true);
-    m_brand = new QComboBox(m_exchangePanel);
+    m_brand = new Drop(QStringLiteral("Brand"), common::brandItems());
     m_brand->setObjectName(QStringLiteral("exchangeBrand"));
-    m_brand->setPlaceholderText(QStringLiteral("Select brand"));
-    fillBrands(m_brand);
-    m_brand->setCurrentIndex(-1);
-    connect(m_brand, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0)
-            m_bill.exchangeBrand = m_brand->itemData(index).toLongLong();
+    m_brand->setHint(QStringLiteral("Select brand"));
+    m_brand->onChanged([this](const json::value &id) {
+        if (id.is_int64())
+            m_bill.exchangeBrand = id.get_int64();
+        else
+            m_bill.exchangeBrand.reset();
     });
-    m_brandError = new QLabel(m_exchangePanel);
-    m_brandError->setProperty("fieldError", true);
-    m_brandError->setObjectName(QStringLiteral("exchangeBrandError"));
-    m_brandError->hide();
-    col->addWidget(brandLabel);
     col->addWidget(m_brand);
-    col->addWidget(m_brandError);
 
     m_exModel = new FieldBox(QStringLiteral("Model"), QStringLiteral("phone"),
                              QStringLiteral("exchangeModel"), m_exchangePanel);
@@ -833,37 +802,40 @@ void PosScreen::_layoutColumns()
     if (wide == m_wide)
         return;
     m_wide = wide;
-    // Take the columns out of wherever they are before placing them again.
+    // Take the parts out of wherever they are before placing them again.
     m_leftScroll->takeWidget();
     m_rightScroll->takeWidget();
     auto *column = static_cast<QVBoxLayout *>(m_column->layout());
-    column->removeWidget(m_left);
-    column->removeWidget(m_right);
+    auto *side = static_cast<QVBoxLayout *>(m_side->layout());
+    for (QWidget *w : {m_left, m_right, m_pinned})
+        column->removeWidget(w);
+    side->removeWidget(m_pinned);
     if (wide) {
-        m_left->setParent(nullptr);
-        m_right->setParent(nullptr);
         m_leftScroll->setWidget(m_left);
         m_rightScroll->setWidget(m_right);
-        m_rightScroll->setFixedWidth(460);
-        m_rightScroll->show();
+        side->addWidget(m_pinned);
+        m_side->show();
         m_column->setParent(this);
         m_column->hide();
+        m_left->layout()->setContentsMargins(20, 16, 20, 20);
+        m_right->layout()->setContentsMargins(18, 14, 18, 14);
+        m_pinned->layout()->setContentsMargins(18, 10, 18, 12);
     } else {
         m_column->setParent(nullptr);
         column->addWidget(m_left);
         column->addWidget(m_right);
-        m_left->layout()->setContentsMargins(14, 12, 14, 0);
+        column->addWidget(m_pinned);
         m_leftScroll->setWidget(m_column);
-        m_right->show();
-        m_left->show();
-        m_rightScroll->hide();
+        m_side->hide();
+        m_left->layout()->setContentsMargins(14, 12, 14, 0);
+        m_right->layout()->setContentsMargins(14, 4, 14, 0);
+        m_pinned->layout()->setContentsMargins(14, 8, 14, 16);
     }
-    if (wide)
-        m_left->layout()->setContentsMargins(20, 16, 20, 20);
-    m_right->layout()->setContentsMargins(wide ? 18 : 14, wide ? 16 : 4, wide ? 18 : 14, 16);
-    m_left->show();
-    m_right->show();
-    m_bar->refreshLook();
+    for (QWidget *w : {m_left, m_right, m_pinned})
+        w->show();
+    // Lines are laid out as one row on the desktop and as a small card on narrow windows.
+    _rebuildLines();
+    refresh();
 }
 
 void PosScreen::resizeEvent(QResizeEvent *e)
@@ -887,8 +859,10 @@ void PosScreen::showEvent(QShowEvent *e)
 
 void PosScreen::_rebuildResults()
 {
+    // Old rows go at once from view and keyboard; deleted later, as one of them may be the row
+    // whose click is being handled.
     for (QPushButton *row : m_resultRows)
-        row->deleteLater();
+        retire(row);
     m_resultRows.clear();
     int index = 0;
     for (const auto &entry : m_results) {
@@ -950,6 +924,7 @@ void PosScreen::_rebuildResults()
         layout->addWidget(price);
         connect(row, &QPushButton::clicked, this, [this, hit] { _add(hit); });
         m_resultsLayout->addWidget(row);
+        row->show();
         m_resultRows << row;
     }
     m_resultsCard->setVisible(!m_resultRows.isEmpty());
@@ -984,23 +959,18 @@ void PosScreen::_rebuildResults()
 void PosScreen::_rebuildLines()
 {
     for (auto &view : m_lineViews)
-        view.card->deleteLater();
+        retire(view.card);
     m_lineViews.clear();
+    const bool wide = m_wide == 1;
     for (qsizetype i = 0; i < m_bill.lines.size(); ++i) {
         const sales::Line &line = m_bill.lines[i];
         const bool phone = line.phone();
         LineView v;
         v.card = panel(m_left, QStringLiteral("line_%1").arg(i));
-        auto *col = new QVBoxLayout(v.card);
-        col->setContentsMargins(12, 10, 10, 10);
-        col->setSpacing(8);
 
-        auto *top = new QHBoxLayout();
-        top->setSpacing(10);
-        top->addWidget(
+        auto *tile =
             sales::ui::iconTile(phone ? QStringLiteral("phone") : QStringLiteral("accessory"),
-                                phone ? phoneTone : accessoryTone, 38, 20, v.card),
-            0, Qt::AlignTop);
+                                phone ? phoneTone : accessoryTone, 38, 20, v.card);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(3);
         auto *title = new QLabel(sales::lookupTitle(line.item), v.card);
@@ -1018,11 +988,11 @@ void PosScreen::_rebuildLines()
                 " font-size: 11.5px; font-weight: 700;"));
             texts->addWidget(chip, 0, Qt::AlignLeft);
         }
-        top->addLayout(texts, 1);
+
         v.net = new QLabel(v.card);
         v.net->setObjectName(QStringLiteral("net"));
+        v.net->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         v.net->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800; color: #0A1A44;"));
-        top->addWidget(v.net, 0, Qt::AlignTop);
         v.remove = new QPushButton(v.card);
         v.remove->setObjectName(QStringLiteral("removeLine"));
         v.remove->setProperty("iconButton", true);
@@ -1030,11 +1000,7 @@ void PosScreen::_rebuildLines()
         v.remove->setCursor(Qt::PointingHandCursor);
         v.remove->setIcon(sales::icons::icon(QStringLiteral("close"), QColor(theme::muted), 18));
         connect(v.remove, &QPushButton::clicked, this, [this, i] { _removeLine(int(i)); });
-        top->addWidget(v.remove, 0, Qt::AlignTop);
-        col->addLayout(top);
 
-        auto *inputs = new QHBoxLayout();
-        inputs->setSpacing(10);
         v.rate = new FieldBox(QStringLiteral("Rate"), QString(), QStringLiteral("rate"), v.card);
         v.rate->setPrefix(QStringLiteral("₹"));
         v.rate->edit()->setText(line.rate);
@@ -1063,10 +1029,17 @@ void PosScreen::_rebuildLines()
                 refresh();
             }
         });
-        inputs->addWidget(v.rate, 1);
-        inputs->addWidget(v.discount, 1);
+
+        // The quantity stepper of an accessory; a phone is always one unit.
+        QWidget *qtyColumn = new QWidget(v.card);
+        qtyColumn->setFixedWidth(104);
         if (!phone) {
-            auto *stepper = new QFrame(v.card);
+            auto *qcol = new QVBoxLayout(qtyColumn);
+            qcol->setContentsMargins(0, 0, 0, 0);
+            qcol->setSpacing(4);
+            auto *ql = new QLabel(QStringLiteral("Qty"), qtyColumn);
+            ql->setProperty("fieldLabel", true);
+            auto *stepper = new QFrame(qtyColumn);
             stepper->setObjectName(QStringLiteral("stepper"));
             stepper->setStyleSheet(
                 QStringLiteral("QFrame#stepper { background: #F4F6FC; border: 1px solid #D6DCE6;"
@@ -1074,7 +1047,7 @@ void PosScreen::_rebuildLines()
                                "QLabel { background: transparent; border: none; font-weight: 800;"
                                " font-size: 15px; }"));
             auto *srow = new QHBoxLayout(stepper);
-            srow->setContentsMargins(2, 2, 2, 2);
+            srow->setContentsMargins(2, 3, 2, 3);
             srow->setSpacing(0);
             v.minus = new QPushButton(stepper);
             v.minus->setObjectName(QStringLiteral("qtyMinus"));
@@ -1094,19 +1067,50 @@ void PosScreen::_rebuildLines()
             connect(v.minus, &QPushButton::clicked, this, [this, i] { _step(int(i), -1); });
             connect(v.plus, &QPushButton::clicked, this, [this, i] { _step(int(i), +1); });
             srow->addWidget(v.minus);
-            srow->addWidget(v.qty);
+            srow->addWidget(v.qty, 1);
             srow->addWidget(v.plus);
-            auto *qcol = new QVBoxLayout();
-            qcol->setSpacing(4);
-            auto *ql = new QLabel(QStringLiteral("Qty"), v.card);
-            ql->setProperty("fieldLabel", true);
             qcol->addWidget(ql);
             qcol->addWidget(stepper);
-            qcol->addStretch(1);
-            inputs->addLayout(qcol);
         }
-        col->addLayout(inputs);
+
+        if (wide) {
+            // One row, columns lined up from card to card.
+            auto *row = new QHBoxLayout(v.card);
+            row->setContentsMargins(12, 8, 8, 10);
+            row->setSpacing(12);
+            row->addWidget(tile, 0, Qt::AlignVCenter);
+            row->addLayout(texts, 1);
+            v.rate->setFixedWidth(132);
+            v.discount->setFixedWidth(150);
+            row->addWidget(v.rate, 0, Qt::AlignBottom);
+            row->addWidget(v.discount, 0, Qt::AlignBottom);
+            row->addWidget(qtyColumn, 0, Qt::AlignBottom);
+            v.net->setMinimumWidth(112);
+            row->addWidget(v.net, 0, Qt::AlignVCenter);
+            row->addWidget(v.remove, 0, Qt::AlignVCenter);
+        } else {
+            auto *col = new QVBoxLayout(v.card);
+            col->setContentsMargins(12, 10, 10, 10);
+            col->setSpacing(8);
+            auto *top = new QHBoxLayout();
+            top->setSpacing(10);
+            top->addWidget(tile, 0, Qt::AlignTop);
+            top->addLayout(texts, 1);
+            top->addWidget(v.net, 0, Qt::AlignTop);
+            top->addWidget(v.remove, 0, Qt::AlignTop);
+            col->addLayout(top);
+            auto *inputs = new QHBoxLayout();
+            inputs->setSpacing(10);
+            inputs->addWidget(v.rate, 1);
+            inputs->addWidget(v.discount, 1);
+            if (phone)
+                qtyColumn->hide();
+            else
+                inputs->addWidget(qtyColumn, 0, Qt::AlignBottom);
+            col->addLayout(inputs);
+        }
         m_linesLayout->addWidget(v.card);
+        v.card->show();
         m_lineViews.push_back(v);
     }
     _fixTabOrder();
@@ -1115,9 +1119,8 @@ void PosScreen::_rebuildLines()
 void PosScreen::_rebuildPays()
 {
     for (auto &view : m_payViews) {
-        view.row->deleteLater();
-        if (view.divider)
-            view.divider->deleteLater();
+        retire(view.row);
+        retire(view.divider);
     }
     m_payViews.clear();
     for (qsizetype r = 0; r < m_bill.pays.size(); ++r) {
@@ -1186,6 +1189,7 @@ void PosScreen::_rebuildPays()
         v.remove->setVisible(m_bill.pays.size() > 1);
         col->addLayout(inputs);
         m_paysLayout->addWidget(v.row);
+        v.row->show();
         m_payViews.push_back(v);
     }
     _fixTabOrder();
@@ -1198,14 +1202,19 @@ void PosScreen::_fixTabOrder()
     for (QPushButton *row : m_resultRows)
         order << row;
     for (const auto &v : m_lineViews) {
-        order << v.remove << v.rate->edit() << v.discount->edit() << v.unit;
+        // The remove button sits at the end of a desktop row, at the top of a narrow card.
+        if (m_wide != 1)
+            order << v.remove;
+        order << v.rate->edit() << v.discount->edit() << v.unit;
         if (v.minus)
             order << v.minus << v.plus;
+        if (m_wide == 1)
+            order << v.remove;
     }
-    order << m_pickButton << m_mobile->edit() << m_name->edit() << m_address->edit() << m_state
-          << m_gstin->edit() << m_exchangeSwitch;
-    order << m_brand << m_exModel->edit() << m_exImei->edit() << m_exScan << m_exValue->edit()
-          << m_toStock;
+    order << m_pickButton << m_mobile->edit() << m_name->edit() << m_address->edit()
+          << m_state->combo() << m_gstin->edit() << m_exchangeSwitch;
+    order << m_brand->combo() << m_exModel->edit() << m_exImei->edit() << m_exScan
+          << m_exValue->edit() << m_toStock;
     for (const auto &v : m_payViews)
         order << v.modes << v.amount->edit() << v.reference->edit() << v.remove;
     order << m_split << m_payFull << m_billDisc->edit() << m_billDiscToggle << m_taxSwitch
@@ -1249,14 +1258,8 @@ void PosScreen::refresh()
     m_name->setError(m_errors.value(QStringLiteral("customer.name")));
     m_address->setError(m_errors.value(QStringLiteral("customer.address")));
     m_gstin->setError(m_errors.value(QStringLiteral("customer.gstin")));
-    const QString stateErr = m_errors.value(QStringLiteral("customer.state_code"));
-    m_stateError->setText(stateErr);
-    m_stateError->setVisible(!stateErr.isEmpty());
-    sales::ui::setErrorLook(m_state, !stateErr.isEmpty());
-    const QString brandErr = m_errors.value(QStringLiteral("exchange.brand_id"));
-    m_brandError->setText(brandErr);
-    m_brandError->setVisible(!brandErr.isEmpty());
-    sales::ui::setErrorLook(m_brand, !brandErr.isEmpty());
+    m_state->setError(m_errors.value(QStringLiteral("customer.state_code")));
+    m_brand->setError(m_errors.value(QStringLiteral("exchange.brand_id")));
     m_exModel->setError(m_errors.value(QStringLiteral("exchange.model")));
     m_exImei->setError(m_errors.value(QStringLiteral("exchange.imei1")));
     m_exValue->setError(m_errors.value(QStringLiteral("exchange.value")));
@@ -1575,7 +1578,7 @@ QCoro::Task<void> PosScreen::_pickCustomer()
     const QString code = common::str(party, "state_code");
     if (!code.isEmpty()) {
         m_bill.customerState = code;
-        m_state->setCurrentIndex(m_state->findData(code));
+        m_state->setValue(json::js(code));
     }
     refresh();
 }
@@ -1632,18 +1635,23 @@ QCoro::Task<void> PosScreen::_save()
     }
     const json::object body = m_bill.request(&m_sentPayRows);
     QPointer<PosScreen> self = this;
-    const std::optional<json::value> reply = co_await common::busy(
-        this, [body]() { return Api::post(QStringLiteral("/sales"), body); },
-        [self](bool on) {
-            if (!self)
-                return;
-            self->m_saving = on;
-            self->refresh();
-        },
-        [self](const ApiException &e) {
-            if (self)
-                self->_setServerErrors(e);
-        });
+    // Named callbacks, not temporaries inside the co_await: the save's busy flag and error
+    // handlers must outlive the whole request.
+    std::function<QCoro::Task<json::value>()> action = [body]() {
+        return Api::post(QStringLiteral("/sales"), body);
+    };
+    std::function<void(bool)> setBusy = [self](bool on) {
+        if (!self)
+            return;
+        self->m_saving = on;
+        self->refresh();
+    };
+    std::function<void(const ApiException &)> onValidation = [self](const ApiException &e) {
+        if (self)
+            self->_setServerErrors(e);
+    };
+    const std::optional<json::value> reply =
+        co_await common::busy(this, std::move(action), std::move(setBusy), std::move(onValidation));
     if (!self || !reply)
         co_return;
     // Saved, whatever the reply holds: the screen must not stay open for a second bill.

@@ -15,7 +15,6 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-class QComboBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -24,12 +23,13 @@ class QScrollArea;
 class QVBoxLayout;
 class QFrame;
 class ApiException;
+class Drop;
+class VAppBar;
 
 namespace sales::ui {
 class FieldBox;
 class Toggle;
 class Spinner;
-class HeaderBar;
 } // namespace sales::ui
 
 class PosScreen : public QWidget {
@@ -112,13 +112,15 @@ private:
     int m_wide = -1;
 
     // View.
-    sales::ui::HeaderBar *m_bar = nullptr;
+    VAppBar *m_bar = nullptr;
     QPushButton *m_dateChip = nullptr;
     QScrollArea *m_leftScroll = nullptr;
     QScrollArea *m_rightScroll = nullptr;
     QWidget *m_left = nullptr;
     QWidget *m_right = nullptr;
     QWidget *m_column = nullptr;
+    QWidget *m_pinned = nullptr;
+    QFrame *m_side = nullptr;
     QLineEdit *m_searchEdit = nullptr;
     QPushButton *m_scanButton = nullptr;
     sales::ui::Spinner *m_searchSpinner = nullptr;
@@ -134,13 +136,11 @@ private:
     sales::ui::FieldBox *m_mobile = nullptr;
     sales::ui::FieldBox *m_name = nullptr;
     sales::ui::FieldBox *m_address = nullptr;
-    QComboBox *m_state = nullptr;
-    QLabel *m_stateError = nullptr;
+    Drop *m_state = nullptr;
     sales::ui::FieldBox *m_gstin = nullptr;
     sales::ui::Toggle *m_exchangeSwitch = nullptr;
     QWidget *m_exchangePanel = nullptr;
-    QComboBox *m_brand = nullptr;
-    QLabel *m_brandError = nullptr;
+    Drop *m_brand = nullptr;
     sales::ui::FieldBox *m_exModel = nullptr;
     sales::ui::FieldBox *m_exImei = nullptr;
     QPushButton *m_exScan = nullptr;

@@ -42,7 +42,7 @@ QPushButton[iconButton="true"]:disabled { background: transparent; }
 QPushButton[outlinedBlue="true"] { border: 1px solid #1749D6; color: #1749D6; background: white;
     padding: 6px 12px; }
 QPushButton[outlinedBlue="true"]:focus { background: #E3EAFB; }
-QPushButton[chip="true"]:focus { border: 1px solid #1749D6; }
+QPushButton[chip="true"][ring="true"] { border: 2px solid #3D7BFF; }
 )"));
 }
 
@@ -225,74 +225,66 @@ void Tap::keyPressEvent(QKeyEvent *e)
     QPushButton::keyPressEvent(e);
 }
 
-// ---- HeaderBar ----
+// ---- FlowLayout ----
 
-HeaderBar::HeaderBar(const QString &title, QWidget *screen, QWidget *parent)
-    : QWidget(parent), m_screen(screen), m_back(new QPushButton(this)),
-      m_title(new QLabel(title, this))
+FlowLayout::FlowLayout(QWidget *parent, int spacing) : QLayout(parent), m_spacing(spacing)
 {
-    setObjectName(QStringLiteral("headerBar"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setFixedHeight(52);
-    m_title->setObjectName(QStringLiteral("headerTitle"));
-    m_back->setObjectName(QStringLiteral("backButton"));
-    m_back->setProperty("iconButton", true);
-    m_back->setToolTip(QStringLiteral("Back (Esc)"));
-    m_back->setFocusPolicy(Qt::NoFocus);
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->hide();
-    connect(m_back, &QPushButton::clicked, this, [this] {
-        if (auto *n = nav::Navigator::of(m_screen))
-            n->back();
-    });
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(8, 0, 12, 0);
-    m_row->setSpacing(8);
-    m_row->addWidget(m_back);
-    m_row->addWidget(m_title, 1);
+    setContentsMargins(0, 0, 0, 0);
 }
 
-void HeaderBar::addAction(QWidget *action)
+FlowLayout::~FlowLayout()
 {
-    action->setParent(this);
-    m_row->addWidget(action);
+    while (QLayoutItem *item = takeAt(0))
+        delete item;
 }
 
-void HeaderBar::setTitle(const QString &title)
+void FlowLayout::addItem(QLayoutItem *item)
 {
-    m_title->setText(title);
+    m_items.append(item);
 }
 
-void HeaderBar::showEvent(QShowEvent *)
+QLayoutItem *FlowLayout::takeAt(int index)
 {
-    refreshLook();
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-void HeaderBar::refreshLook()
+QSize FlowLayout::minimumSize() const
 {
-    const bool wide = common::isWide(this);
-    const QColor fg = wide ? QColor(0x0F, 0x17, 0x2A) : QColor(Qt::white);
-    m_title->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; font-size: %2px; font-weight: %3;")
-            .arg(fg.name(), wide ? QStringLiteral("20") : QStringLiteral("17"),
-                 wide ? QStringLiteral("800") : QStringLiteral("700")));
-    m_back->setIcon(icons::icon(QStringLiteral("back"), fg, 20));
-    m_back->setIconSize(QSize(20, 20));
-    auto *n = nav::Navigator::of(m_screen);
-    m_back->setVisible(n && n->depth() > 1 && n->indexOf(m_screen) > 0);
-    setProperty("wideBar", wide);
-    update();
+    QSize size;
+    for (const QLayoutItem *item : m_items)
+        size = size.expandedTo(item->minimumSize());
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
-void HeaderBar::paintEvent(QPaintEvent *)
+void FlowLayout::setGeometry(const QRect &rect)
 {
-    QPainter p(this);
-    const bool wide = property("wideBar").toBool();
-    p.fillRect(rect(), wide ? QColor(0xF4, 0xF7, 0xFB) : QColor(theme::navy));
-    if (wide) {
-        p.setPen(QColor(0xE2, 0xE8, 0xF0));
-        p.drawLine(0, height() - 1, width(), height() - 1);
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int FlowLayout::arrange(const QRect &rect, bool apply) const
+{
+    const QMargins m = contentsMargins();
+    const QRect area = rect.adjusted(m.left(), m.top(), -m.right(), -m.bottom());
+    int x = area.x();
+    int y = area.y();
+    int lineHeight = 0;
+    for (QLayoutItem *item : m_items) {
+        if (item->widget() && item->widget()->isHidden())
+            continue;
+        const QSize hint = item->sizeHint();
+        if (x + hint.width() > area.right() + 1 && lineHeight > 0) {
+            x = area.x();
+            y += lineHeight + m_spacing;
+            lineHeight = 0;
+        }
+        if (apply)
+            item->setGeometry(QRect(QPoint(x, y), hint));
+        x += hint.width() + m_spacing;
+        lineHeight = std::max(lineHeight, hint.height());
     }
+    return y + lineHeight - rect.y() + m.bottom();
 }
 
 QLabel *iconTile(const QString &icon, QColor tone, int side, int iconSize, QWidget *parent)

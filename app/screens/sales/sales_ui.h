@@ -1,13 +1,15 @@
 #pragma once
 // Small building blocks of the counter and party screens: a labelled input box with icon,
 // prefix, trailing control and error line; a pill switch; a busy spinner; a button that also
-// answers Enter; a header bar for screens of this area.
+// answers Enter; a wrapping row.
 
 #include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -88,26 +90,26 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 };
 
-// The header bar of a screen of this area: back (when the screen can go back), the title and
-// actions at the right.
-class HeaderBar : public QWidget {
-    Q_OBJECT
+// Lays its items out left to right and wraps to a new line when the width runs out.
+class FlowLayout : public QLayout {
 public:
-    HeaderBar(const QString &title, QWidget *screen, QWidget *parent = nullptr);
-    void addAction(QWidget *action);
-    void setTitle(const QString &title);
-    // Follows the layout: light bar on the desktop, navy band on narrow windows.
-    void refreshLook();
-
-protected:
-    void showEvent(QShowEvent *) override;
-    void paintEvent(QPaintEvent *) override;
+    explicit FlowLayout(QWidget *parent = nullptr, int spacing = 6);
+    ~FlowLayout() override;
+    void addItem(QLayoutItem *item) override;
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize minimumSize() const override;
+    QSize sizeHint() const override { return minimumSize(); }
+    void setGeometry(const QRect &rect) override;
 
 private:
-    QWidget *m_screen;
-    QPushButton *m_back;
-    QLabel *m_title;
-    QHBoxLayout *m_row;
+    int arrange(const QRect &rect, bool apply) const;
+    QList<QLayoutItem *> m_items;
+    int m_spacing;
 };
 
 // A tinted square holding an icon.

@@ -1,0 +1,582 @@
+// The counter screen over real HTTP against the fake server: searching, adding, saving, the
+// server's field errors and the faults that once made double bills or wrong amounts.
+
+#include "common.h"
+#include "components/drop.h"
+#include "meta.h"
+#include "nav.h"
+#include "screens/sales/invoice_screen.h"
+#include "screens/sales/pos_screen.h"
+#include "shop.h"
+#include "testing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QtTest>
+
+using fake::Reply;
+
+namespace {
+
+json::object phoneHit(int imeiId, const char *imei1, int price)
+{
+    return json::object{{"imei_id", imeiId},
+                        {"product_id", 11},
+                        {"product", json::object{{"id", 11},
+                                                 {"name", "Galaxy A15 5G"},
+                                                 {"brand", json::object{{"name", "Samsung"}}},
+                                                 {"variant", "8/128"},
+                                                 {"gst_rate", 18}}},
+                        {"imei1", imei1},
+                        {"imei2", "356789104567899"},
+                        {"sale_price", price}};
+}
+
+json::object accessoryHit(int productId, const char *barcode, int price)
+{
+    return json::object{{"product_id", productId}, {"name", "Type-C Fast Charger 25W"},
+                        {"barcode", barcode},      {"stock_qty", 14},
+                        {"sale_price", price},     {"gst_rate", 18}};
+}
+
+json::object meta()
+{
+    return json::object{
+        {"payment_modes", json::array{json::object{{"key", "cash"}, {"label", "Cash"}},
+                                      json::object{{"key", "upi"}, {"label", "UPI"}},
+                                      json::object{{"key", "card"}, {"label", "Card"}}}},
+        {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}},
+                               json::object{{"code", "29"}, {"name", "Karnataka"}}}},
+        {"brands", json::array{json::object{{"id", 1}, {"name", "Samsung"}},
+                               json::object{{"id", 4}, {"name", "Redmi"}}}}};
+}
+
+template <typename T = QWidget> T *in(QWidget *root, const QString &path)
+{
+    // "line_1/discount": a child of a named child.
+    QWidget *w = root;
+    for (const QString &part : path.split(u'/')) {
+        w = w ? w->findChild<QWidget *>(part) : nullptr;
+    }
+    return qobject_cast<T *>(w);
+}
+
+} // namespace
+
+class TestPosScreen : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+    nav::Navigator *navigator = nullptr;
+    PosScreen *screen = nullptr;
+
+    PosScreen *open(int width = 1366)
+    {
+        navigator = new nav::Navigator();
+        auto *home = new QWidget();
+        home->setObjectName(QStringLiteral("home"));
+        navigator->push(home);
+        screen = new PosScreen();
+        navigator->push(screen);
+        testing::showInWindow(navigator, width, 820);
+        QApplication::setActiveWindow(navigator->window());
+        return screen;
+    }
+
+    QLineEdit *search() { return testing::find<QLineEdit>(screen, QStringLiteral("searchField")); }
+
+    void addHit(const json::object &hit) { screen->_add(hit); }
+
+    void setText(const QString &path, const QString &text)
+    {
+        auto *edit = in<QLineEdit>(screen, path);
+        QVERIFY2(edit, qPrintable(path));
+        edit->setText(text);
+    }
+
+    void click(const QString &path)
+    {
+        auto *button = in<QAbstractButton>(screen, path);
+        QVERIFY2(button, qPrintable(path));
+        button->click();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        env = std::make_unique<testing::Env>();
+        PosScreen::debounceMs = 350;
+    }
+    void init()
+    {
+        env->reset();
+        Meta::data = meta();
+        Shop::set(json::object{
+            {"data", json::object{{"shop_name", "Sai Mobiles"}, {"state_code", "27"}}}});
+        screen = nullptr;
+    }
+    void cleanupTestCase() { env.reset(); }
+
+    void searchWaitsForAPauseAndSendsOneRequest_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("query"); // "" when nothing may be sent
+        QTest::newRow("one character sends nothing") << "3"
+                                                     << "";
+        QTest::newRow("two characters") << "35"
+                                        << "35";
+        QTest::newRow("blanks are trimmed") << " 35 "
+                                            << "35";
+        QTest::newRow("fast typing of a model") << "galaxy a15"
+                                                << "galaxy a15";
+    }
+    void searchWaitsForAPauseAndSendsOneRequest()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, query);
+        env->server.on("GET", "/lookup", Reply::json(json::object{{"data", json::array{}}}));
+        open();
+        QTest::keyClicks(search(), typed);
+        QCOMPARE(env->server.count("GET", "/lookup"), 0); // nothing before the pause
+        if (query.isEmpty()) {
+            QTest::qWait(PosScreen::debounceMs + 200);
+            QCOMPARE(env->server.count("GET", "/lookup"), 0);
+            return;
+        }
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/lookup") == 1; }));
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("q")), query);
+        QTest::qWait(PosScreen::debounceMs + 100);
+        QCOMPARE(env->server.count("GET", "/lookup"), 1);
+    }
+
+    void resultsShowTitlesStockAndPrice()
+    {
+        env->server.on("GET", "/lookup",
+                       Reply::json(json::object{
+                           {"data", nullptr},
+                           {"results", json::array{phoneHit(7, "356789104567891", 16999),
+                                                   accessoryHit(30, "8901234567890", 499),
+                                                   json::object{{"label", "Screen guard"}},
+                                                   "not a record"}}}));
+        open();
+        QTest::keyClicks(search(), QStringLiteral("gal"));
+        QVERIFY(testing::waitUntil([&] { return in(screen, "results/result_2") != nullptr; }));
+        QCOMPARE(in<QLabel>(screen, "result_0/title")->text(),
+                 QStringLiteral("Samsung Galaxy A15 5G (8/128)"));
+        QCOMPARE(in<QLabel>(screen, "result_0/subtitle")->text(),
+                 QStringLiteral("356789104567891 / 356789104567899"));
+        QCOMPARE(in<QLabel>(screen, "result_0/price")->text(), QStringLiteral("₹16,999.00"));
+        QCOMPARE(in<QLabel>(screen, "result_1/subtitle")->text(), QStringLiteral("In stock: 14"));
+        QCOMPARE(in<QLabel>(screen, "result_2/subtitle")->text(), QStringLiteral("In stock: -"));
+        QCOMPARE(in<QLabel>(screen, "result_2/price")->text(), QStringLiteral("₹0.00"));
+        QVERIFY(!in(screen, "results/result_3"));
+        // Tapping a row adds it and clears the search.
+        click(QStringLiteral("result_1"));
+        QVERIFY(in(screen, "line_0"));
+        QVERIFY(search()->text().isEmpty());
+        QVERIFY(!in(screen, "results")->isVisible());
+    }
+
+    void barcodeReaderAddsWithoutAClick_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("exact IMEI of a phone") << "356789104567891" << true << true;
+        QTest::newRow("exact barcode of an accessory") << "8901234567890" << false << true;
+        QTest::newRow("a partial code is only listed") << "35678910456" << true << false;
+    }
+    void barcodeReaderAddsWithoutAClick()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, phone);
+        QFETCH(bool, added);
+        const json::object hit =
+            phone ? phoneHit(7, "356789104567891", 16999) : accessoryHit(30, "8901234567890", 499);
+        env->server.on("GET", "/lookup", Reply::json(json::array{hit}));
+        PosScreen::debounceMs = 60000;
+        const auto restore = qScopeGuard([] { PosScreen::debounceMs = 350; });
+        open();
+        QTRY_VERIFY(search()->hasFocus());
+        // A USB reader types fast and ends with Enter.
+        QTest::keyClicks(search(), code);
+        QTest::keyClick(search(), Qt::Key_Return);
+        // Enter searches at once: with a pause longer than the test, only Enter can have sent it.
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/lookup") == 1; }));
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("q")), code);
+        if (!added) {
+            QVERIFY(testing::waitUntil([&] { return in(screen, "results/result_0"); }));
+            QVERIFY(!in(screen, "line_0"));
+            return;
+        }
+        QVERIFY(testing::waitUntil([&] { return in(screen, "line_0") != nullptr; }));
+        QCOMPARE(screen->bill().lines.size(), 1);
+        QVERIFY(search()->text().isEmpty());
+        QVERIFY(screen->results().empty());
+        QVERIFY(search()->hasFocus()); // ready for the next scan
+        QCOMPARE(in<QLabel>(screen, "line_0/imeiChip") != nullptr, phone);
+        QCOMPARE(env->server.count("GET", "/lookup"), 1);
+    }
+
+    void samePhoneTwiceIsRefused()
+    {
+        open();
+        addHit(phoneHit(7, "356789104567891", 16999));
+        addHit(phoneHit(7, "356789104567891", 16999));
+        QCOMPARE(testing::waitForToast(screen),
+                 QStringLiteral("This phone is already in the bill"));
+        QCOMPARE(screen->bill().lines.size(), 1);
+        QCOMPARE(in<QLabel>(screen, "itemsBadge")->text(), QStringLiteral("1"));
+    }
+
+    void sameAccessoryMergesAndSteps()
+    {
+        open();
+        addHit(accessoryHit(30, "8901234567890", 499));
+        auto *minus = in<QPushButton>(screen, "line_0/qtyMinus");
+        QVERIFY(minus && !minus->isEnabled());
+        addHit(accessoryHit(30, "8901234567890", 499));
+        QCOMPARE(screen->bill().lines.size(), 1);
+        QCOMPARE(in<QLabel>(screen, "line_0/qty")->text(), QStringLiteral("2"));
+        QVERIFY(minus->isEnabled());
+        QCOMPARE(in<QLabel>(screen, "line_0/net")->text(), QStringLiteral("₹998.00"));
+        click(QStringLiteral("line_0/qtyPlus"));
+        QCOMPARE(in<QLabel>(screen, "itemsBadge")->text(), QStringLiteral("3"));
+        QCOMPARE(in<QLabel>(screen, "checkoutTotal")->text(), QStringLiteral("₹1,497.00"));
+        QCOMPARE(in<QLabel>(screen, "checkoutCount")->text(), QStringLiteral("1 item"));
+        minus->click();
+        minus->click();
+        QVERIFY(!minus->isEnabled());
+        QCOMPARE(in<QLabel>(screen, "line_0/qty")->text(), QStringLiteral("1"));
+    }
+
+    void summaryFollowsTheInputs()
+    {
+        open();
+        addHit(phoneHit(7, "356789104567891", 999));
+        auto *sumGst = in<QLabel>(screen, "sumGst");
+        QVERIFY(!sumGst->parentWidget()->isVisibleTo(screen));
+        click(QStringLiteral("taxInclusive")); // prices now exclude GST
+        QCOMPARE(sumGst->text(), QStringLiteral("+ ₹179.82"));
+        QCOMPARE(in<QLabel>(screen, "sumPayable")->text(), QStringLiteral("₹1,179.00"));
+        setText(QStringLiteral("line_0/discount"), QStringLiteral("10"));
+        click(QStringLiteral("line_0/unitToggle"));
+        QCOMPARE(in<QLabel>(screen, "line_0/discountLabel")->text(), QStringLiteral("Discount %"));
+        QCOMPARE(in<QLabel>(screen, "sumItemDiscounts")->text(),
+                 QStringLiteral("- ₹99.90 (incl.)"));
+        setText(QStringLiteral("billDiscount"), QStringLiteral("100"));
+        QCOMPARE(in<QLabel>(screen, "billDiscountNote")->text(),
+                 QStringLiteral("Saves ₹100.00 · shared across items before GST"));
+        click(QStringLiteral("pay_0/modes/mode_upi"));
+        click(QStringLiteral("payFull"));
+        QCOMPARE(in<QLineEdit>(screen, "pay_0/amount")->text(), QStringLiteral("943"));
+        QCOMPARE(in<QLabel>(screen, "sumBalance")->text(), QStringLiteral("₹0.00"));
+        setText(QStringLiteral("pay_0/amount"), QStringLiteral("900"));
+        QCOMPARE(in<QLabel>(screen, "sumBalance")->text(), QStringLiteral("₹43.00"));
+        QVERIFY(in<QLabel>(screen, "sumBalance")->property("due").toBool());
+    }
+
+    void fullBillPostsTheExactBody()
+    {
+        env->server.on(
+            "POST", "/sales",
+            Reply::json(json::object{
+                {"data", json::object{{"id", 501}, {"invoice_no", "SM-0501"}, {"total", 17747}}}}));
+        env->server.on(
+            "GET", "/sales/501",
+            Reply::json(json::object{
+                {"data", json::object{{"id", 501}, {"invoice_no", "SM-0501"}, {"total", 17747}}}}));
+        env->server.on("GET", "/customers",
+                       Reply::json(json::array{json::object{{"id", 3},
+                                                            {"name", "Priya Deshmukh"},
+                                                            {"mobile", "9822012345"},
+                                                            {"gstin", nullptr},
+                                                            {"address", "Kothrud, Pune"},
+                                                            {"state_code", 27}}}));
+        open();
+        addHit(phoneHit(7, "356789104567891", 16999));
+        addHit(accessoryHit(30, "8901234567890", 499));
+        addHit(accessoryHit(30, "8901234567890", 499));
+        setText(QStringLiteral("line_0/discount"), QStringLiteral("500"));
+        setText(QStringLiteral("line_1/discount"), QStringLiteral("12.5"));
+        click(QStringLiteral("line_1/unitToggle"));
+
+        // The customer comes from the picker.
+        click(QStringLiteral("pickCustomer"));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
+        QWidget *list = navigator->top();
+        QCOMPARE(list->objectName(), QStringLiteral("PartiesScreen"));
+        QVERIFY(testing::waitUntil([&] { return in(list, "partyCard") != nullptr; }));
+        in<QAbstractButton>(list, "partyCard")->click();
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(in<QLineEdit>(screen, "customerName")->text(), QStringLiteral("Priya Deshmukh"));
+        QCOMPARE(in<QLineEdit>(screen, "customerGstin")->text(), QString());
+        QCOMPARE(common::str(in<Drop>(screen, "customerState")->value()), QStringLiteral("27"));
+
+        click(QStringLiteral("exchangeSwitch"));
+        QComboBox *brand = in<Drop>(screen, "exchangeBrand")->combo();
+        brand->setCurrentIndex(brand->findText(QStringLiteral("Redmi")));
+        Q_EMIT brand->activated(brand->currentIndex());
+        setText(QStringLiteral("exchangeModel"), QStringLiteral(" Redmi Note 9 "));
+        setText(QStringLiteral("exchangeImei"), QStringLiteral("861234567890123"));
+        setText(QStringLiteral("exchangeValue"), QStringLiteral("2500"));
+
+        setText(QStringLiteral("pay_0/amount"), QStringLiteral("10000"));
+        click(QStringLiteral("splitPayment"));
+        click(QStringLiteral("pay_1/modes/mode_upi"));
+        click(QStringLiteral("payFull"));
+        setText(QStringLiteral("pay_1/reference"), QStringLiteral(" UTR4471 "));
+        QCOMPARE(in<QLineEdit>(screen, "pay_1/amount")->text(), QStringLiteral("4872"));
+
+        click(QStringLiteral("createBill"));
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/sales") == 1; }));
+        const QString expected =
+            QStringLiteral(
+                R"({"invoice_date":"%1","tax_inclusive":true,)"
+                R"("customer":{"name":"Priya Deshmukh","mobile":"9822012345","state_code":"27","address":"Kothrud, Pune"},)"
+                R"("items":[{"product_id":11,"imei_id":7,"rate":16999,"discount":500},)"
+                R"({"product_id":30,"qty":2,"rate":499,"discount_percent":1.25E1}],)"
+                R"("exchange":{"brand_id":4,"model":"Redmi Note 9","imei1":"861234567890123","value":2500,"add_to_stock":true},)"
+                R"("payments":[{"mode":"cash","amount":10000},{"mode":"upi","amount":4872,"reference":"UTR4471"}]})")
+                .arg(common::ymd(QDate::currentDate()));
+        QCOMPARE(QString::fromUtf8(env->server.requests("POST", "/sales").first().body), expected);
+
+        // The saved bill opens in place of the counter screen.
+        QVERIFY(testing::waitUntil(
+            [&] { return qobject_cast<InvoiceScreen *>(navigator->top()) != nullptr; }));
+        auto *invoice = qobject_cast<InvoiceScreen *>(navigator->top());
+        QVERIFY(invoice->justCreated());
+        QCOMPARE(navigator->depth(), 2);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales/501") == 1; }));
+        QVERIFY(testing::waitUntil(
+            [&] { return in<QLabel>(invoice, "invoiceNo")->text() == QStringLiteral("SM-0501"); }));
+        QCOMPARE(in<QLabel>(invoice, "total")->text(), QStringLiteral("₹17,747.00"));
+    }
+
+    void saveChecksOnTheCounter_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("exchange");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("empty bill") << ""
+                                    << ""
+                                    << ""
+                                    << "Add at least one item";
+        QTest::newRow("paid more than the bill")
+            << "1000"
+            << "2000"
+            << ""
+            << "Payments (₹2,000.00) exceed the bill (₹1,000.00)";
+        QTest::newRow("exchange above the bill, nothing paid")
+            << "3000"
+            << ""
+            << "5000"
+            << "Payments (₹0.00) exceed the bill (-₹2,000.00)";
+    }
+    void saveChecksOnTheCounter()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, paid);
+        QFETCH(QString, exchange);
+        QFETCH(QString, notice);
+        open();
+        if (!rate.isEmpty()) {
+            addHit(accessoryHit(30, "8901234567890", 1));
+            setText(QStringLiteral("line_0/rate"), rate);
+        }
+        setText(QStringLiteral("pay_0/amount"), paid);
+        if (!exchange.isEmpty()) {
+            click(QStringLiteral("exchangeSwitch"));
+            setText(QStringLiteral("exchangeValue"), exchange);
+            QCOMPARE(in<QLabel>(screen, "sumBalance")->text(), QStringLiteral("₹0.00"));
+        }
+        click(QStringLiteral("createBill"));
+        QCOMPARE(testing::waitForToast(screen), notice);
+        QCOMPARE(env->server.count("POST", "/sales"), 0);
+    }
+
+    void serverFieldErrorsShowUnderTheirInputs()
+    {
+        env->server.on(
+            "POST", "/sales",
+            Reply::json(
+                json::object{
+                    {"message", "The given data was invalid."},
+                    {"errors", json::object{{"items.1.discount", json::array{"Discount too high"}},
+                                            {"customer.mobile", json::array{"Enter 10 digits"}},
+                                            {"payments.0.amount", json::array{"UPI limit"}},
+                                            {"invoice_date", json::array{"Date is closed"}}}}},
+                422));
+        open();
+        addHit(phoneHit(7, "356789104567891", 16999));
+        addHit(accessoryHit(30, "8901234567890", 499));
+        setText(QStringLiteral("line_1/discount"), QStringLiteral("400"));
+        setText(QStringLiteral("customerMobile"), QStringLiteral("98220"));
+        click(QStringLiteral("splitPayment"));
+        setText(QStringLiteral("pay_1/amount"), QStringLiteral("5000")); // row 0 stays empty
+        click(QStringLiteral("createBill"));
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
+        QCOMPARE(in<QLabel>(screen, "line_1/discountError")->text(),
+                 QStringLiteral("Discount too high"));
+        QVERIFY(in(screen, "line_1/discountError")->isVisible());
+        QVERIFY(!in(screen, "line_0/discountError")->isVisible());
+        QCOMPARE(in<QLabel>(screen, "customerMobileError")->text(),
+                 QStringLiteral("Enter 10 digits"));
+        // The first payment sent was the second row.
+        QCOMPARE(in<QLabel>(screen, "pay_1/amountError")->text(), QStringLiteral("UPI limit"));
+        QVERIFY(!in(screen, "pay_0/amountError")->isVisible());
+        const QString panel = in<QLabel>(screen, "errorPanelText")->text();
+        for (const char *m :
+             {"Discount too high", "Enter 10 digits", "UPI limit", "Date is closed"})
+            QVERIFY2(panel.contains(QLatin1String(m)), m);
+        QVERIFY(in(screen, "errorPanel")->isVisible());
+        QVERIFY(!screen->saving());
+        // Everything typed stays for the retry; the next attempt clears the old errors.
+        QCOMPARE(in<QLineEdit>(screen, "line_1/discount")->text(), QStringLiteral("400"));
+        env->server.on("POST", "/sales", Reply::error(500, QStringLiteral("Server is down")));
+        click(QStringLiteral("createBill"));
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/sales") == 2; }));
+        QVERIFY(testing::waitUntil([&] { return !screen->saving(); }));
+        QVERIFY(!in(screen, "errorPanel")->isVisible());
+        QCOMPARE(screen->bill().lines.size(), 2);
+    }
+
+    // ---- Mended faults ----
+
+    void savedWithoutABodyClosesTheScreen()
+    {
+        env->server.on("POST", "/sales", Reply::empty(201));
+        open();
+        addHit(accessoryHit(30, "8901234567890", 499));
+        click(QStringLiteral("createBill"));
+        QCOMPARE(testing::waitForToast(navigator), QStringLiteral("Bill saved"));
+        QVERIFY(testing::waitUntil([&] { return navigator->depth() == 1; }));
+        QCOMPARE(navigator->top()->objectName(), QStringLiteral("home"));
+        QCOMPARE(env->server.count("POST", "/sales"), 1);
+    }
+
+    void createBillPostsOnceWhileSaving()
+    {
+        env->server.on("POST", "/sales", Reply::json(json::object{{"id", 9}}).delayed(400));
+        env->server.on("GET", "/sales/9", Reply::json(json::object{{"id", 9}}));
+        open();
+        addHit(accessoryHit(30, "8901234567890", 499));
+        auto *button = in<QPushButton>(screen, "createBill");
+        QTest::mouseDClick(button, Qt::LeftButton);
+        button->click();
+        button->setFocus();
+        for (int i = 0; i < 5; ++i) // a held Enter repeats
+            QTest::keyClick(button, Qt::Key_Return, Qt::NoModifier);
+        QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(screen->saving());
+        QCOMPARE(button->text(), QStringLiteral("Saving…"));
+        QVERIFY(testing::waitUntil(
+            [&] { return qobject_cast<InvoiceScreen *>(navigator->top()) != nullptr; }));
+        QCOMPARE(env->server.count("POST", "/sales"), 1);
+    }
+
+    void lateReplyOfAnOlderQueryIsDropped()
+    {
+        env->server.on("GET", "/lookup", [](const fake::Request &r) {
+            const QString q = r.queryValue(QStringLiteral("q"));
+            if (q == QLatin1String("8901234567890")) // slow, and an exact hit
+                return Reply::json(json::array{accessoryHit(30, "8901234567890", 499)})
+                    .delayed(600);
+            return Reply::json(json::array{phoneHit(7, "356789104567891", 16999),
+                                           phoneHit(8, "356789104567892", 16999)});
+        });
+        open();
+        QTest::keyClicks(search(), QStringLiteral("8901234567890"));
+        QTest::keyClick(search(), Qt::Key_Return);
+        search()->clear();
+        QTest::keyClicks(search(), QStringLiteral("galaxy"));
+        QTest::keyClick(search(), Qt::Key_Return);
+        QVERIFY(testing::waitUntil([&] { return screen->results().size() == 2; }));
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/lookup") == 2; }));
+        QTest::qWait(800); // the slow reply has arrived by now
+        QCOMPARE(screen->results().size(), 2);
+        QVERIFY(screen->bill().lines.isEmpty());
+        QVERIFY(!screen->searching());
+        QCOMPARE(search()->text(), QStringLiteral("galaxy"));
+    }
+
+    void groupedAmountsAreRefusedNotSentAsZero_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("rate") << "line_0/rate"
+                              << "line_0/rateError";
+        QTest::newRow("line discount") << "line_0/discount"
+                                       << "line_0/discountError";
+        QTest::newRow("bill discount") << "billDiscount"
+                                       << "billDiscountError";
+        QTest::newRow("payment") << "pay_0/amount"
+                                 << "pay_0/amountError";
+        QTest::newRow("exchange value") << "exchangeValue"
+                                        << "exchangeValueError";
+    }
+    void groupedAmountsAreRefusedNotSentAsZero()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, error);
+        env->server.on("POST", "/sales", Reply::json(json::object{{"id", 1}}));
+        open();
+        addHit(accessoryHit(30, "8901234567890", 25000));
+        if (field == QLatin1String("exchangeValue"))
+            click(QStringLiteral("exchangeSwitch"));
+        setText(field, QStringLiteral("1,500"));
+        click(QStringLiteral("createBill"));
+        QVERIFY(testing::waitUntil([&] { return in<QLabel>(screen, error)->isVisible(); }));
+        QCOMPARE(in<QLabel>(screen, error)->text(), QStringLiteral("Enter a number"));
+        QVERIFY(in(screen, "errorPanel")->isVisible());
+        QTest::qWait(100);
+        QCOMPARE(env->server.count("POST", "/sales"), 0);
+    }
+
+    // ---- Keyboard ----
+
+    void keyboardOrderFollowsTheScreen()
+    {
+        open(412);
+        QTRY_VERIFY(search()->hasFocus());
+        addHit(phoneHit(7, "356789104567891", 16999));
+        addHit(accessoryHit(30, "8901234567890", 499));
+        click(QStringLiteral("exchangeSwitch"));
+        click(QStringLiteral("splitPayment"));
+        QTest::qWait(50); // let the layouts settle
+        search()->setFocus();
+        QTRY_VERIFY(search()->hasFocus());
+        // Positions within the scrolled content, which moves as focus travels; the checkout
+        // bar lies below all of it.
+        QWidget *content =
+            testing::find<QScrollArea>(screen, QStringLiteral("posScroll"))->widget();
+        auto place = [&](QWidget *w) {
+            if (content->isAncestorOf(w))
+                return w->mapTo(content, QPoint(0, 0));
+            return w->mapTo(screen, QPoint(0, content->height()));
+        };
+        // Walk the whole chain with Tab: every stop lies below or right of the previous one.
+        QPoint last(-1, -1);
+        QList<QWidget *> seen;
+        for (int i = 0; i < 80; ++i) {
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY(f);
+            if (seen.contains(f))
+                break;
+            seen << f;
+            const QPoint at = place(f);
+            QVERIFY2(at.y() > last.y() || (at.y() >= last.y() - 8 && at.x() > last.x()),
+                     qPrintable(f->objectName()));
+            last = at;
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        QCOMPARE(seen.last()->objectName(), QStringLiteral("createBill"));
+        QVERIFY(seen.size() > 25);
+    }
+};
+
+QTEST_MAIN(TestPosScreen)
+#include "tst_pos_screen.moc"

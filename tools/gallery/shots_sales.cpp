@@ -1,0 +1,111 @@
+// The counter: an empty new bill, and one being rung up with phones, an accessory, a customer,
+// an exchange and a split payment.
+
+#include "api.h"
+#include "gallery.h"
+#include "screens/sales/pos_screen.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+json::object firstHit(const char *query)
+{
+    json::object params;
+    params["q"] = query;
+    const json::value reply = QCoro::waitFor(Api::get(QStringLiteral("/lookup"), params));
+    const json::array hits = json::rows(reply);
+    return hits.empty() ? json::object{} : hits.front().as_object();
+}
+
+void type(QWidget *root, const QString &path, const QString &text)
+{
+    QWidget *w = root;
+    for (const QString &part : path.split(u'/'))
+        w = w ? w->findChild<QWidget *>(part) : nullptr;
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->setText(text);
+}
+
+void press(QWidget *root, const QString &path)
+{
+    QWidget *w = root;
+    for (const QString &part : path.split(u'/'))
+        w = w ? w->findChild<QWidget *>(part) : nullptr;
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        b->click();
+}
+
+void ringUp(QWidget *content)
+{
+    auto *pos = content->findChild<PosScreen *>();
+    if (!pos)
+        return;
+    pos->_add(firstHit("356789104567891"));
+    pos->_add(firstHit("8901234567890"));
+    pos->_add(firstHit("8901234567890"));
+    pos->_add(firstHit("8901234500012"));
+    type(pos, QStringLiteral("line_0/discount"), QStringLiteral("500"));
+    type(pos, QStringLiteral("customerMobile"), QStringLiteral("9822012345"));
+    type(pos, QStringLiteral("customerName"), QStringLiteral("Priya Deshmukh"));
+    type(pos, QStringLiteral("customerAddress"), QStringLiteral("Flat 4, Karve Nagar, Kothrud"));
+    press(pos, QStringLiteral("exchangeSwitch"));
+    type(pos, QStringLiteral("exchangeModel"), QStringLiteral("Redmi Note 9"));
+    type(pos, QStringLiteral("exchangeImei"), QStringLiteral("861234567890123"));
+    type(pos, QStringLiteral("exchangeValue"), QStringLiteral("2500"));
+    type(pos, QStringLiteral("billDiscount"), QStringLiteral("100"));
+    type(pos, QStringLiteral("pay_0/amount"), QStringLiteral("10000"));
+    press(pos, QStringLiteral("splitPayment"));
+    press(pos, QStringLiteral("pay_1/modes/mode_upi"));
+    press(pos, QStringLiteral("payFull"));
+    type(pos, QStringLiteral("pay_1/reference"), QStringLiteral("UTR 4471 2290"));
+}
+
+const gallery::Registrar empty(
+    {QStringLiteral("PosScreen"), [] { return gallery::inNavigator(new PosScreen()); }, 300, {}});
+const gallery::Registrar full({QStringLiteral("PosScreenBill"),
+                               [] { return gallery::inNavigator(new PosScreen()); }, 300, ringUp});
+
+} // namespace
+
+// Customers and suppliers.
+#include "screens/parties/parties_screen.h"
+#include "screens/parties/party_form_screen.h"
+
+namespace {
+
+const gallery::Registrar customers(
+    {QStringLiteral("PartiesScreen"),
+     [] { return gallery::inNavigator(new PartiesScreen(QStringLiteral("customers"), false)); },
+     700,
+     {}});
+const gallery::Registrar suppliersPick(
+    {QStringLiteral("PartiesScreenPick"),
+     [] { return gallery::inNavigator(new PartiesScreen(QStringLiteral("suppliers"), true)); },
+     700,
+     {}});
+const gallery::Registrar newSupplier({QStringLiteral("PartyFormScreen"),
+                                      [] {
+                                          return gallery::inNavigator(new PartyFormScreen(
+                                              QStringLiteral("suppliers"), std::nullopt));
+                                      },
+                                      300,
+                                      {}});
+const gallery::Registrar editCustomer(
+    {QStringLiteral("PartyFormScreenEdit"),
+     [] {
+         const json::object priya{{"id", 1},
+                                  {"name", "Priya Deshmukh"},
+                                  {"mobile", "9822012345"},
+                                  {"email", "priya.d@example.in"},
+                                  {"address", "Flat 4, Karve Nagar, Kothrud"},
+                                  {"gstin", nullptr},
+                                  {"state_code", "27"}};
+         return gallery::inNavigator(new PartyFormScreen(QStringLiteral("customers"), priya));
+     },
+     300,
+     {}});
+
+} // namespace
