@@ -1,13 +1,14 @@
 #include "bill_viewer_screen.h"
 
 #include "api.h"
-#include "bill_documents.h"
 #include "common.h"
 #include "components/icons.h"
 #include "components/spinner.h"
 #include "components/v_app_bar.h"
+#include "invoice_pdf.h"
 #include "pdf_preview.h"
 #include "screens/sales/bill_icons.h"
+#include "shop.h"
 #include "theme.h"
 
 #include <QFrame>
@@ -181,7 +182,7 @@ void BillViewerScreen::redraw()
     if (!m_preview) {
         const json::object sale = m_sale;
         const bool thermal = m_thermal;
-        m_preview = new PdfPreview([sale, thermal] { return billdocs::build(sale, thermal); },
+        m_preview = new PdfPreview([sale, thermal] { return document(sale, thermal); },
                                    thermal ? rollPreviewWidth : a4PreviewWidth, this);
         m_previewSlot->addWidget(m_preview);
     }
@@ -203,6 +204,14 @@ void BillViewerScreen::setBusy(bool busy)
     redraw();
 }
 
+QCoro::Task<QByteArray> BillViewerScreen::document(json::object sale, bool thermal)
+{
+    // Shop::data is read when the document is built, so every build has the settings of now.
+    if (thermal)
+        co_return co_await InvoicePdf::buildThermal(std::move(sale), Shop::data);
+    co_return co_await InvoicePdf::build(std::move(sale), Shop::data);
+}
+
 QCoro::Task<void> BillViewerScreen::_save()
 {
     if (m_busy)
@@ -213,10 +222,12 @@ QCoro::Task<void> BillViewerScreen::_save()
     const bool thermal = m_thermal;
     setBusy(true);
     try {
-        const QString path = co_await billdocs::saveToDownloads(sale, thermal);
+        const QString path = co_await InvoicePdf::saveToDownloads(sale, Shop::data, thermal);
+        bool downloads = false;
+        InvoicePdf::saveFolder(&downloads);
         if (self)
-            common::toast(self, billdocs::inDownloads(path) ? QStringLiteral("Saved to Downloads")
-                                                            : QStringLiteral("Saved: ") + path);
+            common::toast(self, downloads ? QStringLiteral("Saved to Downloads")
+                                          : QStringLiteral("Saved: ") + path);
     } catch (...) {
         if (self)
             common::toast(self,
@@ -230,7 +241,7 @@ QCoro::Task<void> BillViewerScreen::_share()
 {
     QPointer<BillViewerScreen> self = this;
     try {
-        co_await billdocs::share(m_sale, m_thermal);
+        co_await InvoicePdf::share(m_sale, Shop::data, m_thermal, this);
     } catch (...) {
         if (self)
             common::toast(self, QStringLiteral("Could not share: ") +
@@ -244,9 +255,9 @@ QCoro::Task<void> BillViewerScreen::_print()
     const bool thermal = m_thermal;
     // The document function is named first: a closure written inside a co_await expression is
     // destroyed twice by the compiler in use.
-    PrintService::Document document = [sale, thermal] { return billdocs::build(sale, thermal); };
-    co_await PrintService::current().print(this, billdocs::fileName(sale, thermal),
-                                           formatFor(thermal), document);
+    PrintService::Document build = [sale, thermal] { return document(sale, thermal); };
+    co_await PrintService::current().print(this, InvoicePdf::fileName(sale, thermal),
+                                           formatFor(thermal), build);
 }
 
 PdfPreview *BillViewerScreen::preview() const

@@ -28,6 +28,8 @@ public:
 
     // The printer format of a layout: the 80 mm roll, or A4.
     static PageFormat formatFor(bool thermal);
+    // The document of a layout, built anew from the bill and the signed-in shop's settings.
+    static QCoro::Task<QByteArray> document(json::object sale, bool thermal);
 
     QCoro::Task<void> _save();
     QCoro::Task<void> _share();

@@ -14,6 +14,7 @@
 #include "components/v_app_bar.h"
 #include "dashed_line.h"
 #include "flow_layout.h"
+#include "invoice_pdf.h"
 #include "loader.h"
 #include "meta.h"
 #include "nav.h"
@@ -23,7 +24,6 @@
 #include "sale_fields.h"
 #include "sale_links.h"
 #include "sales_icons.h"
-#include "screens/bill_viewer/bill_documents.h"
 #include "screens/bill_viewer/bill_viewer_screen.h"
 #include "screens/products/products.h"
 #include "shop.h"
@@ -844,7 +844,7 @@ QCoro::Task<void> InvoiceScreen::_shareBill()
         co_return;
     QPointer<InvoiceScreen> self = this;
     try {
-        co_await billdocs::share(*m_sale, false);
+        co_await InvoicePdf::share(*m_sale, Shop::data, false, this);
     } catch (const std::exception &e) {
         if (self)
             common::toast(self, QStringLiteral("Could not share: ") + QString::fromUtf8(e.what()));
@@ -857,11 +857,12 @@ QCoro::Task<void> InvoiceScreen::_saveBill()
         co_return;
     QPointer<InvoiceScreen> self = this;
     try {
-        const QString path = co_await billdocs::saveToDownloads(*m_sale, false);
+        const QString path = co_await InvoicePdf::saveToDownloads(*m_sale, Shop::data, false);
+        bool downloads = false;
+        InvoicePdf::saveFolder(&downloads);
         if (self)
-            common::toast(self, billdocs::inDownloads(path)
-                                    ? QStringLiteral("Bill saved to Downloads")
-                                    : QStringLiteral("Saved: ") + path);
+            common::toast(self, downloads ? QStringLiteral("Bill saved to Downloads")
+                                          : QStringLiteral("Saved: ") + path);
     } catch (const std::exception &e) {
         if (self)
             common::toast(self, QStringLiteral("Could not save: ") + QString::fromUtf8(e.what()));
