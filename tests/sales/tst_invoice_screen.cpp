@@ -172,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/sales/7"), 1);
         QCOMPARE(text(screen, "invoiceNo"), QStringLiteral("SM/25-26/0142"));
         QCOMPARE(text(screen, "invoiceDate"), QStringLiteral("05 Mar 2025"));
-        QCOMPARE(text(screen, "totalCell"), QStringLiteral("₹17,999.00"));
+        QCOMPARE(text(screen, "total"), QStringLiteral("₹17,999.00"));
         QCOMPARE(text(screen, "paidCell"), QStringLiteral("₹5,000.00"));
         QCOMPARE(text(screen, "customerName"), QStringLiteral("Nikhil Traders"));
         QCOMPARE(text(screen, "customerLine_0"), QStringLiteral("+91 9765432109"));

@@ -181,7 +181,7 @@ private Q_SLOTS:
 
     void searchAndPagingKeepThePeriod()
     {
-        env->server.on("GET", "/sales", pages(8, 3));
+        env->server.on("GET", "/sales", pages(10, 3));
         SalesListScreen *screen = open(412, 600);
         screen->presets()->chip(QStringLiteral("today"))->click();
         QVERIFY(testing::waitUntil([&] { return env->server.last().hasQuery("from"); }));
@@ -199,8 +199,13 @@ private Q_SLOTS:
 
         QVERIFY(testing::waitUntil([&] { return !screen->list()->isLoading(); }));
         QScrollBar *bar = screen->list()->scrollArea()->verticalScrollBar();
-        bar->setValue(bar->maximum());
-        QVERIFY(testing::waitUntil([&] { return screen->list()->page() == 2; }));
+        // Scrolled to the end once the rows are laid out, the next page comes.
+        QVERIFY(testing::waitUntil(
+            [&] {
+                bar->setValue(bar->maximum());
+                return screen->list()->page() == 2;
+            },
+            10000));
         r = env->server.last();
         QCOMPARE(r.queryValue("page"), QStringLiteral("2"));
         QCOMPARE(r.queryValue("q"), QStringLiteral("9890"));

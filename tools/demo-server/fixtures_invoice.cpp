@@ -243,7 +243,7 @@ QString invoiceNo(int id, const QDate &date)
 {
     return QStringLiteral("SM/%1/%2")
         .arg(financialYear(date))
-        .arg(id - 1000 + 100, 4, 10, QLatin1Char('0'));
+        .arg(id - 904, 4, 10, QLatin1Char('0'));
 }
 
 int imeiSeq = 0;
@@ -612,39 +612,50 @@ json::object *find(const QString &id)
     return it == store().sales.end() ? nullptr : &it->second;
 }
 
-const demo::Registrar invoiceRoutes(30, [](fake::FakeServer &server) {
-    store();
+fake::Reply getSale(const fake::Request &r)
+{
+    const QStringList s = segments(r.path);
+    json::object *sale = s.isEmpty() ? nullptr : find(s.first());
+    if (!sale)
+        return fake::Reply::error(404, QStringLiteral("Sale not found."));
+    if (s.size() == 1)
+        return fake::Reply::json(json::object{{"data", *sale}});
+    if (s.size() == 4 && s[1] == QLatin1String("items") &&
+        s[3] == QLatin1String("replacement-options")) {
+        for (const json::value &it : *json::arrayAt(*sale, "items"))
+            if (common::str(json::at(it, "id")) == s[2])
+                return fake::Reply::json(
+                    json::object{{"data", replacementOptions(it.get_object())}});
+        return fake::Reply::error(404, QStringLiteral("The item is not on this bill."));
+    }
+    return fake::Reply::error(404, QStringLiteral("Not found."));
+}
+
+fake::Reply postToSale(const fake::Request &r)
+{
+    const QStringList s = segments(r.path);
+    json::object *sale = s.isEmpty() ? nullptr : find(s.first());
+    if (!sale)
+        return fake::Reply::error(404, QStringLiteral("Sale not found."));
+    if (s.size() == 2 && s[1] == QLatin1String("payments"))
+        return collect(*sale, r);
+    if (s.size() == 2 && s[1] == QLatin1String("return"))
+        return takeReturn(*sale, r);
+    if (s.size() == 4 && s[1] == QLatin1String("items") && s[3] == QLatin1String("replace"))
+        return replace(*sale, s[2], r);
+    return fake::Reply::error(404, QStringLiteral("Not found."));
+}
+
+// The counter's fixtures answer GET /sales/* for the bills made in the demo; these bills are
+// served by id, registered after them, so that both kinds of bill open.
+const demo::Registrar invoiceRoutes(40, [](fake::FakeServer &server) {
     server.on("GET", "/sales", listSales);
-    server.on("GET", "/sales/*", [](const fake::Request &r) {
-        const QStringList s = segments(r.path);
-        json::object *sale = s.isEmpty() ? nullptr : find(s.first());
-        if (!sale)
-            return fake::Reply::error(404, QStringLiteral("Sale not found."));
-        if (s.size() == 1)
-            return fake::Reply::json(json::object{{"data", *sale}});
-        if (s.size() == 4 && s[1] == QLatin1String("items") &&
-            s[3] == QLatin1String("replacement-options")) {
-            for (const json::value &it : *json::arrayAt(*sale, "items"))
-                if (common::str(json::at(it, "id")) == s[2])
-                    return fake::Reply::json(
-                        json::object{{"data", replacementOptions(it.get_object())}});
-            return fake::Reply::error(404, QStringLiteral("The item is not on this bill."));
-        }
-        return fake::Reply::error(404, QStringLiteral("Not found."));
-    });
-    server.on("POST", "/sales/*", [](const fake::Request &r) {
-        const QStringList s = segments(r.path);
-        json::object *sale = s.isEmpty() ? nullptr : find(s.first());
-        if (!sale)
-            return fake::Reply::error(404, QStringLiteral("Sale not found."));
-        if (s.size() == 2 && s[1] == QLatin1String("payments"))
-            return collect(*sale, r);
-        if (s.size() == 2 && s[1] == QLatin1String("return"))
-            return takeReturn(*sale, r);
-        if (s.size() == 4 && s[1] == QLatin1String("items") && s[3] == QLatin1String("replace"))
-            return replace(*sale, s[2], r);
-        return fake::Reply::error(404, QStringLiteral("Not found."));
-    });
+    server.on("POST", "/sales/*", postToSale);
+    for (const auto &[id, sale] : store().sales) {
+        const QString path = QStringLiteral("/sales/%1").arg(id);
+        server.on("GET", path, getSale);
+        server.on("GET", path + QStringLiteral("/*"), getSale);
+    }
 });
 
 } // namespace

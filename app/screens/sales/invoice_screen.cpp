@@ -403,7 +403,7 @@ QWidget *InvoiceScreen::_ticket(const json::object &sale)
         cv->addWidget(value);
         return w;
     };
-    ch->addWidget(cell(QStringLiteral("totalCell"), QStringLiteral("Total"), total, ink), 1);
+    ch->addWidget(cell(QStringLiteral("total"), QStringLiteral("Total"), total, ink), 1);
     auto *sep1 = new QFrame(cells);
     sep1->setFixedWidth(1);
     sep1->setStyleSheet(QStringLiteral("background: #E4E8F0;"));
