@@ -30,6 +30,9 @@ bool Api::_redirecting = false;
 namespace {
 
 std::optional<QString> g_token;
+// Raised whenever the token is saved or cleared: a failure of a request issued under an
+// earlier sign-in must not sign out again (or sign out a newer sign-in).
+quint64 g_session = 0;
 QUrl g_server;
 bool g_serverSet = false;
 std::chrono::milliseconds g_jsonTimeout = 40s;
@@ -188,9 +191,15 @@ struct Deadline {
 
 QCoro::Task<void> globalReaction(ApiException e);
 
+// Deletes later: the objects of a reply may still be inside the signal that resumed us.
+struct LaterDeleter {
+    void operator()(QObject *o) const { o->deleteLater(); }
+};
+using Later = std::unique_ptr<QObject, LaterDeleter>;
+
 // Waits for a JSON reply and turns it into a value or an ApiException (steps shared by every
-// JSON request and the multipart upload).
-QCoro::Task<json::value> finish(QNetworkReply *reply, std::unique_ptr<QObject> keepAlive = {})
+// JSON request and the multipart upload). `session` is the sign-in the request was issued under.
+QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, Later keepAlive = {})
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
@@ -219,13 +228,15 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, std::unique_ptr<QObject> k
     if (const json::object *errs = json::objectAt(value, "errors"))
         errors = *errs;
     ApiException error(status, message, std::move(errors), value);
-    globalReaction(error); // runs alongside; the caller gets the failure too
+    if (session == g_session)
+        globalReaction(error); // runs alongside; the caller gets the failure too
     throw error;
 }
 
 QCoro::Task<json::value> sendJson(QByteArray verb, QString path, json::object query,
                                   std::optional<json::object> body)
 {
+    const quint64 session = g_session;
     QNetworkRequest req = jsonRequest(Api::_uri(path, query));
     QByteArray bytes;
     if (body) {
@@ -234,7 +245,7 @@ QCoro::Task<json::value> sendJson(QByteArray verb, QString path, json::object qu
     }
     QNetworkReply *reply =
         body ? client().sendCustomRequest(req, verb, bytes) : client().sendCustomRequest(req, verb);
-    co_return co_await finish(reply);
+    co_return co_await finish(reply, session);
 }
 
 QCoro::Task<void> blockedDialog(QString message)
@@ -387,12 +398,14 @@ QCoro::Task<json::value> Api::multipart(QString path, FormFields fields,
         parts->append(part);
     }
     // A client of its own for this one upload.
-    auto uploader = std::make_unique<QNetworkAccessManager>();
+    auto *uploader = new QNetworkAccessManager();
+    Later uploaderOwner(uploader);
+    const quint64 session = g_session;
     QNetworkRequest req = jsonRequest(_uri(path));
     QNetworkReply *reply = uploader->post(req, parts);
     parts->setParent(reply);
     partsOwner.release();
-    co_return co_await finish(reply, std::move(uploader));
+    co_return co_await finish(reply, session, std::move(uploaderOwner));
 }
 
 QCoro::Task<Download> Api::download(QString path)
@@ -437,23 +450,24 @@ QCoro::Task<void> Api::loadToken()
 QCoro::Task<void> Api::saveToken(QString token)
 {
     g_token = token;
+    ++g_session;
     co_await store().write(QString::fromLatin1(kTokenKey), token);
 }
 
 QCoro::Task<void> Api::clearToken()
 {
     g_token.reset();
+    ++g_session;
     co_await store().remove(QString::fromLatin1(kTokenKey));
 }
 
 QString Api::seg(const QString &id)
 {
-    QString s = id;
-    if (s == QLatin1String(".") || s == QLatin1String(".."))
-        s.replace(u'.', QStringLiteral("%2E"));
-    else
-        return QString::fromLatin1(QUrl::toPercentEncoding(s));
-    return s;
+    // QUrl decodes "%2E" back to ".", and servers resolve "." and ".." segments, so a
+    // dot-only id is sent with its percent signs escaped: it stays one harmless segment.
+    if (id == QLatin1String(".") || id == QLatin1String(".."))
+        return QString(id).replace(u'.', QStringLiteral("%252E"));
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
 QString Api::seg(const json::value &id)

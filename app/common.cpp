@@ -5,6 +5,7 @@
 #include "components/elided_label.h"
 #include "components/ui.h"
 #include "meta.h"
+#include "nav.h"
 #include "theme.h"
 
 #include <QDialog>
@@ -105,7 +106,11 @@ QString money(const json::value *v)
 
 QString count(double n)
 {
-    return inLocale().toString(qlonglong(std::llround(n)));
+    // Beyond the range of a 64-bit integer the digits still group the same way.
+    if (!std::isfinite(n))
+        n = 0;
+    QString out = inLocale().toString(std::round(n), 'f', 0);
+    return out == QLatin1String("-0") ? QStringLiteral("0") : out;
 }
 
 QString ymd(const QDate &date)
@@ -210,8 +215,10 @@ QString figureText(const json::value &v, const QString &label)
 
 QString _pct(double n)
 {
+    if (n == 0)
+        return QStringLiteral("0"); // also for -0
     if (std::fmod(n, 1.0) == 0)
-        return QString::number(qlonglong(n));
+        return QString::number(n, 'f', 0);
     return QString::number(n, 'f', 1);
 }
 
@@ -277,7 +284,7 @@ private:
 
 void toast(QWidget *context, const QString &text)
 {
-    if (!context)
+    if (!nav::isOpen(context))
         return;
     QWidget *window = context->window();
     if (!window)
@@ -396,6 +403,8 @@ QCoro::Task<std::optional<json::value>> busy(QWidget *context,
 
 std::optional<json::object> brandById(const json::value &id)
 {
+    if (id.is_null())
+        return std::nullopt; // "no brand" must not match a brand that lacks an id
     const QString wanted = str(id);
     for (const auto &entry : Meta::brands()) {
         if (entry.is_object() && str(entry.get_object(), "id") == wanted)

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "api.h"
+#include "async.h"
 #include "common.h"
 #include "components/app_loader.h"
 #include "meta.h"
@@ -14,8 +15,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <qcoro/qcorotimer.h>
 
 int SplashScreen::minimumMs = 1700;
 
@@ -133,13 +134,30 @@ void SplashScreen::paintEvent(QPaintEvent *)
     p.fillRect(QRectF((width() - barWidth) / 2.0, y, barWidth, 3), QColor(theme::gold));
 }
 
+namespace {
+
+// A pause that never ends early: coarse timers may fire a little before their interval. The
+// timer belongs to the pause alone, so closing the splash cannot resume the start-up midway.
+QCoro::Task<void> pauseFor(int ms)
+{
+    async::Completion<bool> done;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [done] { done.complete(true); });
+    timer.start(ms);
+    co_await done;
+}
+
+} // namespace
+
 QCoro::Task<void> SplashScreen::_start()
 {
     QPointer<SplashScreen> self = this;
     // The lookup request goes out first, before the token is read, so it never carries one.
     auto meta = Meta::load();
     auto token = Api::loadToken();
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(minimumMs));
+    auto pause = pauseFor(minimumMs);
     co_await meta;
     try {
         co_await token;
@@ -147,7 +165,7 @@ QCoro::Task<void> SplashScreen::_start()
         // An unreadable store counts as no stored token.
     }
     co_await pause;
-    if (!self)
+    if (!nav::isOpen(self))
         co_return;
     auto *navigator = nav::Navigator::of(self);
     if (!navigator)
@@ -165,7 +183,7 @@ QCoro::Task<void> SplashScreen::_start()
         if (e.status == 401 || e.status == 403)
             co_return;
     }
-    if (!self)
+    if (!nav::isOpen(self))
         co_return;
     if (auto *n = nav::Navigator::of(self))
         n->clearTo(QStringLiteral("/home"));

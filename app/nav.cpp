@@ -7,6 +7,32 @@
 
 namespace nav {
 
+namespace {
+
+const char *const kClosed = "velmoraClosed";
+
+// A removed screen lingers until its deferred delete; mark it so that late replies of its
+// requests neither show notices nor navigate.
+void retire(QWidget *screen)
+{
+    screen->setProperty(kClosed, true);
+    screen->hide();
+    screen->deleteLater();
+}
+
+} // namespace
+
+bool isOpen(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property(kClosed).toBool())
+            return false;
+    }
+    return true;
+}
+
 struct Navigator::Waiter {
     async::Completion<json::value> done;
 };
@@ -63,8 +89,7 @@ void Navigator::finish(QWidget *screen, json::value result)
     auto waiter = m_waiters.take(screen);
     m_routeNames.remove(screen);
     removeWidget(screen);
-    screen->hide();
-    screen->deleteLater();
+    retire(screen);
     if (QWidget *t = top())
         t->setFocus();
     Q_EMIT stackChanged();
@@ -97,8 +122,7 @@ void Navigator::replace(QWidget *old, QWidget *screen)
     insertWidget(index, screen);
     setCurrentWidget(screen);
     removeWidget(old);
-    old->hide();
-    old->deleteLater();
+    retire(old);
     screen->setFocus();
     Q_EMIT stackChanged();
 }
@@ -110,8 +134,7 @@ void Navigator::clearTo(const QString &route)
     while (count() > 0) {
         QWidget *w = widget(count() - 1);
         removeWidget(w);
-        w->hide();
-        w->deleteLater();
+        retire(w);
     }
     if (auto factory = m_routes.value(route)) {
         QWidget *screen = factory();

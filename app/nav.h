@@ -65,6 +65,10 @@ private:
     QHash<QWidget *, QString> m_routeNames;
 };
 
+// False once the screen that holds the widget has been closed (it may linger until its deferred
+// delete): "the screen is still shown" for late replies.
+bool isOpen(const QWidget *widget);
+
 // Closes the screen on its navigator with a value (true after a save, a record for pickers).
 void close(QWidget *screen, json::value result = nullptr);
 

@@ -21,14 +21,14 @@ public:
     };
 
     struct Data {
-        QString title;     // the bill number
-        QString party;     // customer or supplier name
-        QString partyIcon; // "person", "truck", ...
-        QString date;      // already formatted
+        QString title{};     // the bill number
+        QString party{};     // customer or supplier name
+        QString partyIcon{}; // "person", "truck", ...
+        QString date{};      // already formatted
         double total = 0;
         double due = 0;
-        QString status; // optional: no chip when empty
-        QString icon;   // the tile's icon
+        QString status{}; // optional: no chip when empty
+        QString icon{};   // the tile's icon
     };
 
     BillCard(Data data, std::function<void()> onTap, bool flat = false, QWidget *parent = nullptr);

@@ -1,11 +1,34 @@
 // The REST client over real HTTP against the fake server.
 
 #include "api.h"
+#include "secret_store.h"
 #include "testing.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using fake::Reply;
+using namespace std::chrono_literals;
+
+namespace {
+
+json::value js(const QString &text)
+{
+    return json::parse(text);
+}
+
+json::object obj(const QString &text)
+{
+    const json::value v = json::parse(text);
+    return v.is_object() ? v.get_object() : json::object{};
+}
+
+QString base()
+{
+    return QString::fromLatin1(api::basePath);
+}
+
+} // namespace
 
 class TestApi : public QObject {
     Q_OBJECT
@@ -26,6 +49,534 @@ private Q_SLOTS:
         QCOMPARE(r.rawQuery, QByteArray("page=1"));
         QCOMPARE(r.header("accept"), QByteArray("application/json"));
         QVERIFY(r.header("authorization").isEmpty());
+    }
+
+    void queryRules_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QByteArray>("rawQuery");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("nothing left") << R"({"q":"","from":null})" << QByteArray() << ""
+                                      << "";
+        QTest::newRow("zero and false")
+            << R"({"n":0,"f":false})" << QByteArray("n=0&f=false") << "f"
+            << "false";
+        QTest::newRow("plus and blank") << R"({"q":"a+b c"})" << QByteArray("q=a%2Bb+c") << "q"
+                                        << "a+b c";
+        QTest::newRow("ampersand") << R"({"q":"x&y=z"})" << QByteArray("q=x%26y%3Dz") << "q"
+                                   << "x&y=z";
+        QTest::newRow("rupee") << R"({"q":"₹5"})" << QByteArray("q=%E2%82%B95") << "q"
+                               << "₹5";
+        QTest::newRow("real and order") << R"({"b":2.5,"a":"1"})" << QByteArray("b=2.5&a=1") << "b"
+                                        << "2.5";
+    }
+    void queryRules()
+    {
+        QFETCH(QString, query);
+        QFETCH(QByteArray, rawQuery);
+        QFETCH(QString, key);
+        QFETCH(QString, received);
+        env->server.on("GET", "/sales", Reply::json(json::array{}));
+        const json::object q = obj(query);
+        QCOMPARE(Api::_uri(QStringLiteral("/sales"), q).hasQuery(), !rawQuery.isEmpty());
+        testing::await(Api::get(QStringLiteral("/sales"), q));
+        const fake::Request r = env->server.last();
+        QCOMPARE(r.rawQuery, rawQuery);
+        if (!key.isEmpty())
+            QCOMPARE(r.queryValue(key), received);
+    }
+
+    void operations_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("body"); // "" for none
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("GET") << "GET"
+                             << "" << QByteArray() << QByteArray();
+        QTest::newRow("POST") << "POST"
+                              << R"({"z":1,"a":"₹","n":null})"
+                              << QByteArray(R"({"z":1,"a":"₹","n":null})")
+                              << QByteArray("application/json");
+        QTest::newRow("POST without body")
+            << "POST"
+            << "" << QByteArray("{}") << QByteArray("application/json");
+        QTest::newRow("PUT") << "PUT"
+                             << R"({"qty":2,"note":"x"})" << QByteArray(R"({"qty":2,"note":"x"})")
+                             << QByteArray("application/json");
+        QTest::newRow("PATCH") << "PATCH"
+                               << R"({"active":false})" << QByteArray(R"({"active":false})")
+                               << QByteArray("application/json");
+        QTest::newRow("DELETE") << "DELETE"
+                                << "" << QByteArray() << QByteArray();
+    }
+    void operations()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, body);
+        QFETCH(QByteArray, sent);
+        QFETCH(QByteArray, contentType);
+        const QByteArray verb = op.toLatin1();
+        env->server.on(verb, "/items/7", Reply::json(json::object{{"ok", true}}));
+        const QString path = QStringLiteral("/items/7");
+        const json::object b = obj(body);
+        json::value result;
+        if (op == "GET")
+            result = testing::await(Api::get(path));
+        else if (op == "POST" && body.isEmpty())
+            result = testing::await(Api::post(path));
+        else if (op == "POST")
+            result = testing::await(Api::post(path, b));
+        else if (op == "PUT")
+            result = testing::await(Api::put(path, b));
+        else if (op == "PATCH")
+            result = testing::await(Api::patch(path, b));
+        else
+            result = testing::await(Api::del(path));
+        QCOMPARE(result, js(R"({"ok":true})"));
+        QCOMPARE(env->server.log().size(), 1);
+        const fake::Request r = env->server.last();
+        QCOMPARE(r.method, verb);
+        QCOMPARE(r.rawPath, base() + path);
+        QCOMPARE(r.header("accept"), QByteArray("application/json"));
+        QCOMPARE(r.header("content-type"), contentType);
+        QCOMPARE(r.body, sent);
+    }
+
+    // The client hands back the reply as it stands; the readers apply the conventions.
+    void replyConventions_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("bare record") << R"({"id":3,"name":"Ravi"})"
+                                     << R"({"id":3,"name":"Ravi"})"
+                                     << "[]";
+        QTest::newRow("wrapped record") << R"({"data":{"id":3},"meta":1})"
+                                        << R"({"id":3})"
+                                        << "[]";
+        QTest::newRow("data not a map") << R"({"data":5,"id":1})"
+                                        << R"({"data":5,"id":1})"
+                                        << "[]";
+        QTest::newRow("bare list") << R"([{"id":1},{"id":2}])"
+                                   << "{}"
+                                   << R"([{"id":1},{"id":2}])";
+        QTest::newRow("paged list") << R"({"data":[{"id":1}],"current_page":1,"last_page":4})"
+                                    << R"({"data":[{"id":1}],"current_page":1,"last_page":4})"
+                                    << R"([{"id":1}])";
+    }
+    void replyConventions()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, record);
+        QFETCH(QString, rows);
+        env->server.on("GET", "/thing", Reply::json(js(reply)));
+        const json::value got = testing::await(Api::get(QStringLiteral("/thing")));
+        QCOMPARE(got, js(reply));
+        QCOMPARE(json::value(json::record(got)), js(record));
+        QCOMPARE(json::value(json::rows(got)), js(rows));
+    }
+
+    void defaultMessages_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("401") << 401 << "Session expired. Please log in again.";
+        QTest::newRow("403") << 403 << "This shop has been blocked.";
+        QTest::newRow("404") << 404 << "Not found.";
+        QTest::newRow("409") << 409 << "Cannot delete: it has bills.";
+        QTest::newRow("422") << 422 << "Please check the form.";
+        QTest::newRow("429") << 429 << "Too many requests. Please wait and retry.";
+        QTest::newRow("502") << 502 << "Gateway did not respond. Please retry.";
+        QTest::newRow("500") << 500 << "Server error (500)";
+        QTest::newRow("503") << 503 << "Server error (503)";
+        QTest::newRow("400") << 400 << "Server error (400)";
+    }
+    void defaultMessages()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QCOMPARE(Api::_default(status), message);
+        env->server.on("GET", "/x", Reply::json(json::object{{"detail", "x"}}, status));
+        const ApiException e = testing::failure(Api::get(QStringLiteral("/x")));
+        QCOMPARE(e.status, status);
+        QCOMPARE(e.message, message);
+        QVERIFY(e.errors.empty());
+        QCOMPARE(e.body, js(R"({"detail":"x"})"));
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("bodyNull");
+        const QByteArray jsonType = "application/json";
+        QTest::newRow("text") << QByteArray(R"({"message":"Stock too low"})") << jsonType
+                              << "Stock too low" << false;
+        QTest::newRow("null") << QByteArray(R"({"message":null})") << jsonType
+                              << "Server error (418)" << false;
+        QTest::newRow("empty kept") << QByteArray(R"({"message":""})") << jsonType << "" << false;
+        QTest::newRow("number") << QByteArray(R"({"message":12})") << jsonType << "12" << false;
+        QTest::newRow("absent") << QByteArray(R"({"error":"x"})") << jsonType
+                                << "Server error (418)" << false;
+        QTest::newRow("list body")
+            << QByteArray(R"(["message"])") << jsonType << "Server error (418)" << false;
+        QTest::newRow("html") << QByteArray("<html><body>Oops</body></html>")
+                              << QByteArray("text/html") << "Server error (418)" << true;
+        QTest::newRow("empty") << QByteArray() << QByteArray() << "Server error (418)" << true;
+    }
+    void messages()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, message);
+        QFETCH(bool, bodyNull);
+        env->server.on("POST", "/x", Reply::raw(418, body, contentType));
+        const ApiException e = testing::failure(Api::post(QStringLiteral("/x")));
+        QCOMPARE(e.status, 418);
+        QCOMPARE(e.message, message);
+        QCOMPARE(e.body.is_null(), bodyNull);
+        QVERIFY(e.errors.empty());
+    }
+
+    void validationErrorsAreCopied()
+    {
+        const QString reply =
+            R"({"message":"Check the bill.","errors":{"items.0.discount":["Too high","Below cost"],"customer_id":["Pick a customer"]}})";
+        env->server.on("POST", "/sales", Reply::json(js(reply), 422));
+        const ApiException e = testing::failure(Api::post(QStringLiteral("/sales")));
+        QCOMPARE(e.status, 422);
+        QCOMPARE(e.message, QStringLiteral("Check the bill."));
+        QCOMPARE(json::value(e.errors), js(reply).get_object().at("errors"));
+        QCOMPARE(e.body, js(reply));
+        QCOMPARE(e.full(), QStringLiteral("Too high\nBelow cost\nPick a customer"));
+        QCOMPARE(e.field("items.0.discount"), std::optional<QString>(QStringLiteral("Too high")));
+
+        env->server.on("POST", "/sales", Reply::json(js(R"({"errors":["x"]})"), 422));
+        const ApiException odd = testing::failure(Api::post(QStringLiteral("/sales")));
+        QVERIFY(odd.errors.empty());
+        QCOMPARE(odd.full(), QStringLiteral("Please check the form."));
+    }
+
+    void fullAndField_data()
+    {
+        QTest::addColumn<QString>("errors");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("field"); // "<none>" for nothing
+        QTest::newRow("no errors") << "{}"
+                                   << "Msg"
+                                   << "a"
+                                   << "<none>";
+        QTest::newRow("lists") << R"({"a":["one","two"],"b":["three"]})"
+                               << "one\ntwo\nthree"
+                               << "b"
+                               << "three";
+        QTest::newRow("text value") << R"({"a":"plain","b":["x"]})"
+                                    << "plain\nx"
+                                    << "a"
+                                    << "<none>";
+        QTest::newRow("empty list") << R"({"a":[],"b":["x"]})"
+                                    << "\nx"
+                                    << "a"
+                                    << "<none>";
+        QTest::newRow("number items") << R"({"a":[5,"y"]})"
+                                      << "5\ny"
+                                      << "a"
+                                      << "5";
+        QTest::newRow("missing key") << R"({"a":["x"]})"
+                                     << "x"
+                                     << "zz"
+                                     << "<none>";
+    }
+    void fullAndField()
+    {
+        QFETCH(QString, errors);
+        QFETCH(QString, full);
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        const ApiException e(422, QStringLiteral("Msg"), obj(errors));
+        QCOMPARE(e.full(), full);
+        const std::optional<QString> got = e.field(json::ss(key));
+        QCOMPARE(got.value_or(QStringLiteral("<none>")), field);
+    }
+
+    void successWithoutJsonIsNull_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("204") << 204 << QByteArray() << QByteArray();
+        QTest::newRow("200 empty") << 200 << QByteArray() << QByteArray("application/json");
+        QTest::newRow("200 blanks") << 200 << QByteArray("  \n") << QByteArray("application/json");
+        QTest::newRow("200 text") << 200 << QByteArray("saved") << QByteArray("text/plain");
+        QTest::newRow("200 broken json")
+            << 200 << QByteArray(R"({"a":)") << QByteArray("application/json");
+        QTest::newRow("201 bad utf-8")
+            << 201 << QByteArray("\"\xff\"") << QByteArray("application/json; charset=utf-8");
+    }
+    void successWithoutJsonIsNull()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        env->server.on("DELETE", "/x", Reply::raw(status, body, contentType));
+        const json::value v = testing::await(Api::del(QStringLiteral("/x")));
+        QVERIFY(v.is_null());
+    }
+
+    void htmlServerError()
+    {
+        env->server.on("GET", "/dashboard",
+                       Reply::raw(500, "<html><h1>Internal Server Error</h1></html>",
+                                  "text/html; charset=UTF-8"));
+        const ApiException e = testing::failure(Api::get(QStringLiteral("/dashboard")));
+        QCOMPARE(e.status, 500);
+        QCOMPARE(e.message, QStringLiteral("Server error (500)"));
+        QVERIFY(e.errors.empty());
+        QVERIFY(e.body.is_null());
+        QCOMPARE(e.full(), QStringLiteral("Server error (500)"));
+    }
+
+    void charsets_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text"); // "<null>" when the value is null
+        const QByteArray rupee = "\"\xE2\x82\xB9"
+                                 "5\"";
+        QTest::newRow("json, no charset: utf-8") << QByteArray("application/json") << rupee << "₹5";
+        QTest::newRow("json, utf-8")
+            << QByteArray("application/json; charset=utf-8") << rupee << "₹5";
+        QTest::newRow("json, quoted UTF8")
+            << QByteArray("application/json;charset=\"UTF8\"") << rupee << "₹5";
+        QTest::newRow("html, no charset: latin-1")
+            << QByteArray("text/html") << QByteArray("\"\xC3\xA9\"") << "Ã©";
+        QTest::newRow("no content type: latin-1") << QByteArray() << QByteArray("\"\xE9\"") << "é";
+        QTest::newRow("json, latin-1")
+            << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("\"\xE9\"") << "é";
+        QTest::newRow("json, unknown charset: latin-1")
+            << QByteArray("application/json; charset=klingon") << QByteArray("\"\xE9\"") << "é";
+        QTest::newRow("json, ascii")
+            << QByteArray("application/json; charset=us-ascii") << QByteArray("\"ok\"") << "ok";
+        QTest::newRow("ascii with high byte") << QByteArray("application/json; charset=us-ascii")
+                                              << QByteArray("\"\xE9\"") << "<null>";
+        QTest::newRow("utf-8 invalid bytes")
+            << QByteArray("application/json; charset=utf-8") << QByteArray("\"a\xff\"") << "<null>";
+        QTest::newRow("json, no charset, invalid utf-8")
+            << QByteArray("application/json") << QByteArray("\"\xC3\"") << "<null>";
+    }
+    void charsets()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        env->server.on("GET", "/meta", Reply::raw(200, bytes, contentType));
+        const json::value v = testing::await(Api::get(QStringLiteral("/meta")));
+        if (text == QLatin1String("<null>"))
+            QVERIFY(v.is_null());
+        else
+            QCOMPARE(json::text(v), text);
+    }
+
+    void timeLimits()
+    {
+        Api::setTimeouts(150ms, 150ms);
+        env->server.on("GET", "/slow", Reply::noAnswer());
+        const ApiException e = testing::failure(Api::get(QStringLiteral("/slow")));
+        QCOMPARE(e.status, 0);
+        QCOMPARE(e.message, QStringLiteral("Network error. Please retry."));
+        QVERIFY(e.body.is_null());
+
+        env->server.on("POST", "/upload", Reply::noAnswer());
+        const ApiException up = testing::failure(
+            Api::multipart(QStringLiteral("/upload"), {{QStringLiteral("a"), QStringLiteral("1")}},
+                           std::nullopt, QStringLiteral("file")));
+        QCOMPARE(up.status, 0);
+        QCOMPARE(up.message, QStringLiteral("Network error. Please retry."));
+
+        // A reply slower than the limit counts as none.
+        env->server.on("GET", "/late", Reply::json(json::object{}).delayed(600));
+        QCOMPARE(testing::failure(Api::get(QStringLiteral("/late"))).status, 0);
+
+        env->server.on("GET", "/files/1", Reply::noAnswer());
+        bool networkError = false;
+        try {
+            testing::await(Api::download(QStringLiteral("/files/1")));
+        } catch (const NetworkError &) {
+            networkError = true;
+        } catch (...) {
+        }
+        QVERIFY(networkError);
+    }
+
+    void noConnection_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("dropped") << false;
+    }
+    void noConnection()
+    {
+        QFETCH(bool, refused);
+        if (refused)
+            Api::setServer(testing::refusedServer());
+        else
+            env->server.on("POST", "/sales", Reply::drop());
+        const ApiException e =
+            testing::failure(Api::post(QStringLiteral("/sales"), json::object{{"a", 1}}));
+        QCOMPARE(e.status, 0);
+        QCOMPARE(e.message, QStringLiteral("No internet connection"));
+        QVERIFY(e.errors.empty());
+        QVERIFY(e.body.is_null());
+    }
+
+    void bearerFollowsTheToken()
+    {
+        env->server.on("GET", "/me", Reply::json(json::object{}));
+        testing::await(Api::saveToken(QStringLiteral("tok-123")));
+        QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok-123")));
+        QVERIFY(env->secrets->contains(QStringLiteral("token")));
+        testing::await(Api::get(QStringLiteral("/me")));
+        QCOMPARE(env->server.last().header("authorization"), QByteArray("Bearer tok-123"));
+
+        Api::resetForTests(); // a new run: only the store remembers
+        QVERIFY(!Api::token());
+        testing::await(Api::loadToken());
+        QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok-123")));
+
+        testing::await(Api::clearToken());
+        QVERIFY(!Api::token());
+        QVERIFY(!env->secrets->contains(QStringLiteral("token")));
+        testing::await(Api::get(QStringLiteral("/me")));
+        QVERIFY(!env->server.last().headers.contains("authorization"));
+    }
+
+    void multipartSendsPartsInOrder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bill photo.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes("%PDF-1.4\n\x00\x01\xff binary", 20);
+        file.write(bytes);
+        file.close();
+        testing::await(Api::saveToken(QStringLiteral("tok")));
+        env->server.on("POST", "/expenses", Reply::json(js(R"({"data":{"id":9}})"), 201));
+
+        const json::value v =
+            testing::await(Api::multipart(QStringLiteral("/expenses"),
+                                          {{QStringLiteral("title"), QStringLiteral("Tea ₹")},
+                                           {QStringLiteral("amount"), QStringLiteral("120")},
+                                           {QStringLiteral("mode"), QStringLiteral("cash")}},
+                                          path, QStringLiteral("receipt")));
+        QCOMPARE(v, js(R"({"data":{"id":9}})"));
+
+        const fake::Request r = env->server.last();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QVERIFY(r.header("content-type").startsWith("multipart/form-data; boundary="));
+        QCOMPARE(r.header("accept"), QByteArray("application/json"));
+        QCOMPARE(r.header("authorization"), QByteArray("Bearer tok"));
+        const QList<fake::Part> parts = r.parts();
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts[0].name, QStringLiteral("title"));
+        QCOMPARE(parts[0].body, QStringLiteral("Tea ₹").toUtf8());
+        QCOMPARE(parts[1].name, QStringLiteral("amount"));
+        QCOMPARE(parts[2].name, QStringLiteral("mode"));
+        QVERIFY(parts[2].fileName.isEmpty());
+        QCOMPARE(parts[3].name, QStringLiteral("receipt"));
+        QCOMPARE(parts[3].fileName, QStringLiteral("bill photo.pdf"));
+        QCOMPARE(parts[3].contentType, QByteArray("application/octet-stream"));
+        QCOMPARE(parts[3].body, bytes);
+    }
+
+    void multipartErrorsAndMissingFile()
+    {
+        env->server.on("POST", "/tickets", Reply::json(js(R"({"message":"Too big"})"), 413));
+        const ApiException e = testing::failure(Api::multipart(
+            QStringLiteral("/tickets"), {}, std::nullopt, QStringLiteral("attachment")));
+        QCOMPARE(e.status, 413);
+        QCOMPARE(e.message, QStringLiteral("Too big"));
+        QVERIFY(env->server.last().parts().isEmpty());
+
+        env->server.clearLog();
+        const ApiException missing = testing::failure(
+            Api::multipart(QStringLiteral("/tickets"), {}, QStringLiteral("/nonexistent/x.png"),
+                           QStringLiteral("attachment")));
+        QCOMPARE(missing.status, 0);
+        QCOMPARE(missing.message, QStringLiteral("Network error. Please retry."));
+        QVERIFY(env->server.log().isEmpty());
+    }
+
+    void downloadSendsOnlyTheBearer()
+    {
+        testing::await(Api::saveToken(QStringLiteral("tok-d")));
+        Reply file = Reply::raw(200, QByteArray("\x89PNG\r\n", 6), "image/png");
+        file.headers << std::pair{QByteArray("X-File-Name"), QByteArray("receipt.png")};
+        env->server.on("GET", "/expenses/4/receipt", file);
+        const Download d = testing::await(Api::download(QStringLiteral("/expenses/4/receipt")));
+        QCOMPARE(d.status, 200);
+        QCOMPARE(d.body, QByteArray("\x89PNG\r\n", 6));
+        QCOMPARE(d.headers.value("content-type"), QByteArray("image/png"));
+        QCOMPARE(d.headers.value("x-file-name"), QByteArray("receipt.png"));
+        const fake::Request r = env->server.last();
+        QCOMPARE(r.header("authorization"), QByteArray("Bearer tok-d"));
+        QVERIFY(!r.headers.contains("accept"));
+        QVERIFY(!r.headers.contains("content-type"));
+    }
+
+    void downloadErrorStatus()
+    {
+        env->server.on("GET", "/ticket-files/5", Reply::error(404, QStringLiteral("Gone")));
+        const ApiException e = testing::failure(Api::download(QStringLiteral("/ticket-files/5")));
+        QCOMPARE(e.status, 404);
+        QCOMPARE(e.message, QStringLiteral("Could not download the file (404)"));
+        QVERIFY(e.errors.empty());
+        QVERIFY(e.body.is_null());
+    }
+
+    void segKeepsIdsInOneSegment_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("raw");
+        QTest::newRow("slash") << "a/b"
+                               << "a%2Fb";
+        QTest::newRow("question mark") << "?x"
+                                       << "%3Fx";
+        QTest::newRow("hash") << "#1"
+                              << "%231";
+        QTest::newRow("dot dot") << ".."
+                                 << "%252E%252E";
+        QTest::newRow("dot") << "."
+                             << "%252E";
+        QTest::newRow("dots inside") << "a..b"
+                                     << "a..b";
+        QTest::newRow("blank and rupee") << "A 1₹"
+                                         << "A%201%E2%82%B9";
+        QTest::newRow("percent") << "50%"
+                                 << "50%25";
+        QTest::newRow("plain") << "INV-0042"
+                               << "INV-0042";
+    }
+    void segKeepsIdsInOneSegment()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, raw);
+        QCOMPARE(Api::seg(id), raw);
+        QCOMPARE(Api::seg(json::value(json::js(id))), raw);
+        env->server.on("GET", "/sales/*", Reply::json(json::object{}));
+        testing::await(Api::get(QStringLiteral("/sales/") + Api::seg(id) + QStringLiteral("/pdf")));
+        const fake::Request r = env->server.last();
+        QCOMPARE(r.rawPath, base() + QStringLiteral("/sales/") + raw + QStringLiteral("/pdf"));
+        QVERIFY(r.rawQuery.isEmpty());
+    }
+
+    void segOfNumbers()
+    {
+        QCOMPARE(Api::seg(json::value(42)), QStringLiteral("42"));
+        QCOMPARE(Api::seg(json::value(nullptr)), QString());
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include "common.h"
 #include "components/drop.h"
+#include "components/field.h"
+#include "components/save_bar.h"
 #include "meta.h"
 #include "nav.h"
 #include "screens/sales/invoice_screen.h"
@@ -220,6 +222,36 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/lookup"), 1);
     }
 
+    void scannedCodesFillTheSearchAndTheExchangeImei()
+    {
+        env->server.on("GET", "/lookup",
+                       Reply::json(json::array{phoneHit(7, "356789104567891", 16999)}));
+        open();
+        click(QStringLiteral("scanButton"));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
+        QCOMPARE(navigator->top()->objectName(), QStringLiteral("ScanScreen"));
+        nav::close(navigator->top(), json::value("356789104567891"));
+        QVERIFY(testing::waitUntil([&] { return in(screen, "line_0") != nullptr; }));
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("q")),
+                 QStringLiteral("356789104567891"));
+        QVERIFY(search()->text().isEmpty());
+
+        click(QStringLiteral("exchangeSwitch"));
+        click(QStringLiteral("exchangeScan"));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
+        nav::close(navigator->top(), json::value("861234567890123"));
+        QVERIFY(testing::waitUntil([&] {
+            return in<QLineEdit>(screen, "exchangeImei")->text() ==
+                   QLatin1String("861234567890123");
+        }));
+        // Back from the scanner changes nothing.
+        click(QStringLiteral("exchangeScan"));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(in<QLineEdit>(screen, "exchangeImei")->text(), QStringLiteral("861234567890123"));
+    }
+
     void samePhoneTwiceIsRefused()
     {
         open();
@@ -353,6 +385,50 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil(
             [&] { return in<QLabel>(invoice, "invoiceNo")->text() == QStringLiteral("SM-0501"); }));
         QCOMPARE(in<QLabel>(invoice, "total")->text(), QStringLiteral("₹17,747.00"));
+    }
+
+    void pickerReturnsANewlySavedCustomer()
+    {
+        env->server.on("GET", "/customers", Reply::json(json::array{}));
+        env->server.on("POST", "/customers",
+                       Reply::json(json::object{{"data", json::object{{"id", 41},
+                                                                      {"name", "Kavya Reddy"},
+                                                                      {"mobile", "9845012345"},
+                                                                      {"gstin", nullptr},
+                                                                      {"state_code", "29"}}}},
+                                   201));
+        open();
+        setText(QStringLiteral("customerAddress"), QStringLiteral("typed before picking"));
+        click(QStringLiteral("pickCustomer"));
+        QVERIFY(testing::waitUntil(
+            [&] { return navigator->top()->objectName() == QLatin1String("PartiesScreen"); }));
+        in<QAbstractButton>(navigator->top(), "addParty")->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return navigator->top()->objectName() == QLatin1String("PartyFormScreen"); }));
+        QWidget *form = navigator->top();
+        in<Field>(form, "name")->setText(QStringLiteral("Kavya Reddy"));
+        in<Field>(form, "mobile")->setText(QStringLiteral("9845012345"));
+        in<SaveBar>(form, "saveBar")->button()->click();
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(in<QLineEdit>(screen, "customerName")->text(), QStringLiteral("Kavya Reddy"));
+        QCOMPARE(in<QLineEdit>(screen, "customerMobile")->text(), QStringLiteral("9845012345"));
+        // The picked record replaces what was typed; an absent address reads as empty.
+        QCOMPARE(in<QLineEdit>(screen, "customerAddress")->text(), QString());
+        QCOMPARE(common::str(in<Drop>(screen, "customerState")->value()), QStringLiteral("29"));
+        QCOMPARE(navigator->depth(), 2);
+    }
+
+    void pickerClosedWithoutAChoiceChangesNothing()
+    {
+        env->server.on("GET", "/customers", Reply::json(json::array{}));
+        open();
+        setText(QStringLiteral("customerName"), QStringLiteral("Walk-in Ravi"));
+        click(QStringLiteral("pickCustomer"));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(in<QLineEdit>(screen, "customerName")->text(), QStringLiteral("Walk-in Ravi"));
+        QCOMPARE(common::str(in<Drop>(screen, "customerState")->value()), QStringLiteral("27"));
     }
 
     void saveChecksOnTheCounter_data()

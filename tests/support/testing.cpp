@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace testing {
@@ -33,6 +35,8 @@ void Env::reset()
     server.clearRoutes();
     server.clearLog();
     Api::resetForTests();
+    Api::setServer(server.url());
+    Api::setTimeouts(std::chrono::seconds(40), std::chrono::seconds(60));
     secrets = std::make_unique<MemorySecretStore>();
     Api::setSecretStore(secrets.get());
     Shop::clear();
@@ -40,6 +44,34 @@ void Env::reset()
     for (QWidget *w : QApplication::topLevelWidgets())
         w->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void detail::runUntil(const bool &done, const char *what)
+{
+    if (done)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+        else if (timer.elapsed() > 60000)
+            qFatal("%s did not finish within a minute", what);
+    });
+    tick.start(5);
+    loop.exec();
+}
+
+QUrl refusedServer()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        qFatal("no free loopback port");
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
 }
 
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)

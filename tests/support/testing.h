@@ -2,14 +2,15 @@
 // Helpers shared by the tests: a prepared application environment, awaiting tasks, finding
 // widgets by name and reading the notices shown.
 
+#include "api.h"
 #include "fake_server.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -29,39 +30,69 @@ struct Env {
     void reset();
 };
 
-// Runs the event loop until the task finishes and returns its value (rethrows its failure).
-// QCoro::waitFor alone never returns from a task that fails, so the failure is caught inside.
+// Runs the event loop until the task finishes and returns its value, or rethrows its failure.
+// A task that does not finish within a minute ends the test program.
+namespace detail {
+void runUntil(const bool &done, const char *what);
+template <typename T> struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool done = false;
+};
+template <typename T> QCoro::Task<void> capture(QCoro::Task<T> task, Outcome<T> *out)
+{
+    try {
+        out->value.emplace(co_await std::move(task));
+    } catch (...) {
+        out->error = std::current_exception();
+    }
+    out->done = true;
+}
+inline QCoro::Task<void> capture(QCoro::Task<void> task, Outcome<bool> *out)
+{
+    try {
+        co_await std::move(task);
+        out->value = true;
+    } catch (...) {
+        out->error = std::current_exception();
+    }
+    out->done = true;
+}
+} // namespace detail
+
 template <typename T> T await(QCoro::Task<T> &&task)
 {
-    std::exception_ptr error;
-    auto guarded = [](QCoro::Task<T> t, std::exception_ptr &e) -> QCoro::Task<std::optional<T>> {
-        try {
-            co_return co_await std::move(t);
-        } catch (...) {
-            e = std::current_exception();
-        }
-        co_return std::nullopt;
-    };
-    std::optional<T> out = QCoro::waitFor(guarded(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*out);
+    detail::Outcome<T> out;
+    auto runner = detail::capture(std::move(task), &out);
+    detail::runUntil(out.done, "task");
+    if (out.error)
+        std::rethrow_exception(out.error);
+    return std::move(*out.value);
 }
 inline void await(QCoro::Task<void> &&task)
 {
-    std::exception_ptr error;
-    auto guarded = [](QCoro::Task<void> t, std::exception_ptr &e) -> QCoro::Task<bool> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-            e = std::current_exception();
-        }
-        co_return true;
-    };
-    QCoro::waitFor(guarded(std::move(task), error));
-    if (error)
-        std::rethrow_exception(error);
+    detail::Outcome<bool> out;
+    auto runner = detail::capture(std::move(task), &out);
+    detail::runUntil(out.done, "task");
+    if (out.error)
+        std::rethrow_exception(out.error);
 }
+
+// The ApiException a task fails with; status -1 when it did not fail that way.
+template <typename T> ApiException failure(QCoro::Task<T> &&task)
+{
+    try {
+        await(std::move(task));
+    } catch (const ApiException &e) {
+        return e;
+    } catch (const std::exception &e) {
+        return ApiException(-1, QStringLiteral("other failure: ") + QString::fromUtf8(e.what()));
+    }
+    return ApiException(-1, QStringLiteral("no failure"));
+}
+
+// A loopback address where nothing listens: connections to it are refused.
+QUrl refusedServer();
 
 // Processes events until the predicate holds or the time runs out; returns the predicate.
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);

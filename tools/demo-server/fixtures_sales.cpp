@@ -67,6 +67,15 @@ const Accessory accessories[] = {
     {207, "Realme Buds T110", "6941399012345", 0, 1499, 18},
 };
 
+// Whole rupees as integers, like the real server writes them.
+json::value amount(double v)
+{
+    const double r = std::round(v * 100) / 100;
+    if (r == std::floor(r) && std::fabs(r) < 1e15)
+        return std::int64_t(r);
+    return r;
+}
+
 json::object phoneHit(const Phone &p)
 {
     return json::object{{"imei_id", p.imeiId},
@@ -102,7 +111,7 @@ json::object party(int id, const char *name, const char *mobile, const char *gst
                    {"address", address},
                    {"city", "Pune"},
                    {"state_code", state},
-                   {"balance_due", balance}};
+                   {"balance_due", amount(balance)}};
     return p;
 }
 
@@ -237,7 +246,7 @@ void installParties(fake::FakeServer &server, std::shared_ptr<Store> store, cons
         json::object saved{{"id", store->nextParty++}};
         for (const auto &kv : body)
             saved[kv.key()] = kv.value();
-        saved["balance_due"] = common::numOf(body, "opening_balance");
+        saved["balance_due"] = amount(common::numOf(body, "opening_balance"));
         listOf(*store, kind)->insert(listOf(*store, kind)->begin(), saved);
         return fake::Reply::json(json::object{{"data", saved}}, 201);
     });
@@ -306,7 +315,7 @@ fake::Reply saveSale(Store &store, const fake::Request &r)
             tax += std::round(net * 18) / 100;
         json::object line = it;
         line["product_name"] = json::js(name);
-        line["total"] = net;
+        line["total"] = amount(net);
         saleItems.push_back(line);
     }
     double billDisc = num(json::at(body, "bill_discount"));
@@ -329,11 +338,11 @@ fake::Reply saveSale(Store &store, const fake::Request &r)
         {"invoice_no", json::js(QStringLiteral("SM/24-25/%1").arg(id, 4, 10, QLatin1Char('0')))},
         {"invoice_date", date},
         {"items", saleItems},
-        {"subtotal", subtotal},
-        {"discount", billDisc},
-        {"total", total},
-        {"paid", paid},
-        {"balance_due", std::max(0.0, total - paid)},
+        {"subtotal", amount(subtotal)},
+        {"discount", amount(billDisc)},
+        {"total", amount(total)},
+        {"paid", amount(paid)},
+        {"balance_due", amount(std::max(0.0, total - paid))},
         {"status", total - paid > 0 ? "due" : "paid"}};
     if (const json::object *c = json::objectAt(body, "customer")) {
         sale["customer"] = *c;

@@ -261,6 +261,18 @@ QWidget *statusSheet()
         std::make_exception_ptr(ApiException(0, QStringLiteral("No internet connection"))), [] {});
     error->setFixedHeight(190);
 
+    auto *iconGrid = new QWidget();
+    auto *ig = new QGridLayout(iconGrid);
+    ig->setContentsMargins(0, 0, 0, 0);
+    ig->setSpacing(10);
+    const QStringList names = icons::names();
+    for (int i = 0; i < names.size(); ++i) {
+        auto *icon = ui::iconLabel(names.at(i), 22, QColor(theme::navy));
+        icon->setToolTip(names.at(i));
+        ig->addWidget(icon, i / 14, i % 14);
+    }
+    ig->setColumnStretch(14, 1);
+
     return new Sheet(QStringLiteral("Components 2"),
                      {{QStringLiteral("Status chip"), chipGrid},
                       {QStringLiteral("Bill card"), bills},
@@ -268,7 +280,8 @@ QWidget *statusSheet()
                       {QStringLiteral("Brand badge · brand logo"), brands},
                       {QStringLiteral("Net image: svg, png, none, failed"), images},
                       {QStringLiteral("App loader · spinner"), loading},
-                      {QStringLiteral("Error view"), error}});
+                      {QStringLiteral("Error view"), error},
+                      {QStringLiteral("Icons"), iconGrid}});
 }
 
 const DeskCols billCols{

@@ -6,6 +6,8 @@
 #include "screens/sales/pos_screen.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <qcoro/qcorotask.h>
 
@@ -63,8 +65,25 @@ void ringUp(QWidget *content)
     type(pos, QStringLiteral("pay_1/reference"), QStringLiteral("UTR 4471 2290"));
 }
 
+// Typing a model name lists the matching phones and accessories under the search box.
+void searchGalaxy(QWidget *content)
+{
+    auto *pos = content->findChild<PosScreen *>();
+    if (!pos)
+        return;
+    pos->_add(firstHit("8901234567890"));
+    type(pos, QStringLiteral("searchField"), QStringLiteral("galaxy"));
+    QElapsedTimer t;
+    t.start();
+    while (pos->results().empty() && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 const gallery::Registrar empty(
     {QStringLiteral("PosScreen"), [] { return gallery::inNavigator(new PosScreen()); }, 300, {}});
+const gallery::Registrar search({QStringLiteral("PosScreenSearch"),
+                                 [] { return gallery::inNavigator(new PosScreen()); }, 300,
+                                 searchGalaxy});
 const gallery::Registrar full({QStringLiteral("PosScreenBill"),
                                [] { return gallery::inNavigator(new PosScreen()); }, 300, ringUp});
 

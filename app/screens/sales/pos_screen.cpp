@@ -12,6 +12,7 @@
 #include "sales_ui.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/products/products.h"
+#include "screens/scan/scan_screen.h"
 #include "shop.h"
 #include "theme.h"
 
@@ -157,15 +158,6 @@ void retire(QWidget *w)
     for (QObject *child : w->findChildren<QObject *>())
         child->blockSignals(true);
     w->deleteLater();
-}
-
-// A scan that needs a camera; where none is present it says so and returns nothing.
-QCoro::Task<std::optional<QString>> scanWithCamera(QWidget *context, bool imeiOnly)
-{
-    Q_UNUSED(imeiOnly);
-    common::toast(context,
-                  QStringLiteral("No camera found. Type the code or use a barcode reader."));
-    co_return std::nullopt;
 }
 
 } // namespace
@@ -1440,7 +1432,7 @@ QCoro::Task<void> PosScreen::_runLookup(QString query)
 QCoro::Task<void> PosScreen::_scanSearch()
 {
     QPointer<PosScreen> self = this;
-    std::optional<QString> code = co_await scanWithCamera(this, false);
+    std::optional<QString> code = co_await scan::scanCode(this, false);
     if (!self || !code)
         co_return;
     m_searchEdit->setText(*code);
@@ -1450,7 +1442,7 @@ QCoro::Task<void> PosScreen::_scanSearch()
 QCoro::Task<void> PosScreen::_scanExchangeImei()
 {
     QPointer<PosScreen> self = this;
-    std::optional<QString> code = co_await scanWithCamera(this, true);
+    std::optional<QString> code = co_await scan::scanCode(this, true);
     if (!self || !code)
         co_return;
     m_exImei->edit()->setText(*code);

@@ -1,0 +1,498 @@
+// Images, brands, bills, GST pills, desktop table parts and the common table cells, through
+// their widgets; network images over real HTTP against the fake server.
+
+#include "common.h"
+#include "components/app_loader.h"
+#include "components/bill_card.h"
+#include "components/brand_badge.h"
+#include "components/brand_logo.h"
+#include "components/desk_header.h"
+#include "components/desk_panel.h"
+#include "components/desk_row.h"
+#include "components/elided_label.h"
+#include "components/gst_split.h"
+#include "components/logo_picker.h"
+#include "components/net_image.h"
+#include "components/status_chip.h"
+#include "meta.h"
+#include "testing.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using fake::Reply;
+
+namespace {
+
+QByteArray png(QColor c = Qt::red)
+{
+    QImage img(8, 8, QImage::Format_ARGB32);
+    img.fill(c);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                       "<rect width='10' height='10' fill='#1749D6'/></svg>";
+
+QString url(const testing::Env &env, const char *path)
+{
+    return env.server.url().toString() + QLatin1String(api::basePath) + QLatin1String(path);
+}
+
+QWidget *placeholder()
+{
+    auto *l = new QLabel(QStringLiteral("?"));
+    l->setObjectName(QStringLiteral("placeholder"));
+    return l;
+}
+
+} // namespace
+
+class TestDisplayParts : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+
+    NetImage *showImage(const QString &address)
+    {
+        auto *image = new NetImage(address, 64, placeholder());
+        testing::showInWindow(image, 100, 100);
+        return image;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { env = std::make_unique<testing::Env>(); }
+    void init() { env->reset(); }
+    void cleanupTestCase() { env.reset(); }
+
+    void vectorImagesAreKnownByThePath_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("vector");
+        QTest::newRow("capitals and query") << "https://cdn.example.in/brands/LOGO.SVG?v=3" << true;
+        QTest::newRow("svg.png") << "https://cdn.example.in/logo.svg.png" << false;
+        QTest::newRow("fragment") << "https://cdn.example.in/logo.svg#mark" << true;
+        QTest::newRow("svg in query only") << "https://cdn.example.in/logo?f=a.svg" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void vectorImagesAreKnownByThePath()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, vector);
+        QCOMPARE(NetImage::isVector(address), vector);
+    }
+
+    void fetchesAndDrawsImages_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("svg") << QByteArray("/img/logo.svg") << svg << QByteArray("image/svg+xml");
+        QTest::newRow("png") << QByteArray("/img/phone.png") << png() << QByteArray("image/png");
+    }
+    void fetchesAndDrawsImages()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
+        env->server.on("GET", QString::fromLatin1(path), Reply::raw(200, body, type));
+        NetImage *image = showImage(url(*env, path.constData()) + QStringLiteral("?v=1"));
+        QVERIFY(testing::waitUntil([&] { return image->state() == NetImage::State::Loaded; }));
+        QVERIFY(!image->placeholder()->isVisible());
+        const QImage shot = image->grab().toImage();
+        const QColor centre = shot.pixelColor(32, 32);
+        QCOMPARE(centre, path.endsWith(".svg") ? QColor(0xFF1749D6) : QColor(Qt::red));
+        // Fetched once per run: a second image of the same address shows at once.
+        auto *again = new NetImage(image->url(), 32, placeholder());
+        QCOMPARE(again->state(), NetImage::State::Loaded);
+        delete again;
+        QCOMPARE(env->server.count("GET", QString::fromLatin1(path)), 1);
+        const fake::Request r = env->server.last();
+        QVERIFY(r.header("authorization").isEmpty());
+    }
+
+    void failuresLeaveThePlaceholder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not found raster") << "/img/gone.png" << 404 << QByteArray("{}");
+        QTest::newRow("not found vector") << "/img/gone.svg" << 404 << QByteArray("{}");
+        QTest::newRow("not an image") << "/img/text.png" << 200 << QByteArray("hello");
+        QTest::newRow("broken svg") << "/img/broken.svg" << 200 << QByteArray("<svg");
+        QTest::newRow("too large")
+            << "/img/huge.png" << 200 << QByteArray(NetImage::maxBytes + 1, 'x');
+    }
+    void failuresLeaveThePlaceholder()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        env->server.on("GET", path, Reply::raw(status, body, "application/octet-stream"));
+        NetImage *image = showImage(url(*env, path.toLatin1().constData()));
+        QVERIFY(
+            testing::waitUntil([&] { return image->state() == NetImage::State::Failed; }, 10000));
+        QVERIFY(image->placeholder()->isVisible());
+    }
+
+    void onlyWebAddressesAreFetched_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<NetImage::State>("state");
+        QTest::newRow("empty") << "" << NetImage::State::Empty;
+        QTest::newRow("file") << "file:///etc/hostname" << NetImage::State::Failed;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/logo.png" << NetImage::State::Failed;
+        QTest::newRow("no host") << "https:///logo.png" << NetImage::State::Failed;
+        QTest::newRow("garbage") << "::not a url::" << NetImage::State::Failed;
+    }
+    void onlyWebAddressesAreFetched()
+    {
+        QFETCH(QString, address);
+        QFETCH(NetImage::State, state);
+        NetImage *image = showImage(address);
+        QCoreApplication::processEvents();
+        QCOMPARE(image->state(), state);
+        QVERIFY(image->placeholder()->isVisible());
+        QCOMPARE(env->server.log().size(), 0);
+    }
+
+    void badgeInitials_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("two words") << "samsung galaxy"
+                                   << "SG";
+        QTest::newRow("one word padded") << "  Apple  "
+                                         << "A";
+        QTest::newRow("three words") << "One plus nord"
+                                     << "OP";
+        QTest::newRow("tabs") << "Xiaomi\tRedmi"
+                              << "XR";
+        QTest::newRow("empty") << ""
+                               << "?";
+        QTest::newRow("blanks") << "   "
+                                << "?";
+    }
+    void badgeInitials()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, initials);
+        QCOMPARE(BrandBadge::initials(name), initials);
+    }
+
+    void badgeReadsTheBrandList()
+    {
+        Meta::data = json::object{
+            {"brands", json::array{json::object{{"id", 3},
+                                                {"name", "Vivo Mobile"},
+                                                {"logo_url", "https://cdn.example.in/vivo.svg"}}}}};
+        BrandBadge byNumber(json::value(3));
+        QCOMPARE(byNumber.name(), QStringLiteral("Vivo Mobile"));
+        QCOMPARE(byNumber.initialsText(), QStringLiteral("VM"));
+        QCOMPARE(byNumber.logoUrl(), QStringLiteral("https://cdn.example.in/vivo.svg"));
+        QVERIFY(byNumber.image()->isVectorImage());
+        BrandBadge byText(json::value("3"), QStringLiteral("Given"), QString());
+        QCOMPARE(byText.name(), QStringLiteral("Given"));
+        QCOMPARE(byText.logoUrl(), QString());
+        BrandBadge unknown(json::value(404), QString());
+        QCOMPARE(unknown.initialsText(), QStringLiteral("?"));
+        BrandBadge nothing(json::value(404));
+        QCOMPARE(nothing.initialsText(), QStringLiteral("?"));
+        QCOMPARE(nothing.logoUrl(), QString());
+    }
+
+    void brandLogoHasTheGoldRupeeBadge()
+    {
+        BrandLogo logo(92);
+        const QImage img = logo.grab().toImage();
+        // Badge centre: 0.14 x 92 from the right and bottom plus half its 0.28 x 92 diameter.
+        const int c = int(92 - 92 * 0.14 - 92 * 0.14);
+        const QColor gold = img.pixelColor(c - 8, c);
+        QVERIFY2(qAbs(gold.red() - 0xF5) < 24 && qAbs(gold.green() - 0xA6) < 30,
+                 qPrintable(gold.name()));
+        QCOMPARE(img.pixelColor(46, 2), QColor(Qt::white));
+    }
+
+    void loadingAnimationIsBundled()
+    {
+        QImageReader reader(QStringLiteral(":/assets/images/loading_velmora.gif"));
+        QVERIFY(reader.canRead());
+        QVERIFY(reader.supportsAnimation());
+        QVERIFY(reader.imageCount() > 10);
+        const QImage frame = reader.read();
+        QCOMPARE(frame.size(), QSize(150, 150));
+        // Transparent around the ring, the ring itself drawn.
+        QCOMPARE(qAlpha(frame.pixel(4, 4)), 0);
+        QCOMPARE(qAlpha(frame.pixel(75, 23)), 255);
+        AppLoader loader(70);
+        QCOMPARE(loader.size(), QSize(70, 70));
+    }
+
+    void billCardTones_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<QRgb>("strong");
+        QTest::addColumn<QString>("pill");
+        QTest::addColumn<bool>("chip");
+        QTest::newRow("cancelled, nothing due")
+            << "cancelled" << 0.0 << QRgb(0xFFDC2626) << "Paid" << true;
+        QTest::newRow("paid but 500 due")
+            << "paid" << 500.0 << QRgb(0xFFF08A00) << QString::fromUtf8("Due ₹500.00") << true;
+        QTest::newRow("returned with due")
+            << "Returned" << 20.0 << QRgb(0xFFDC2626) << QString::fromUtf8("Due ₹20.00") << true;
+        QTest::newRow("no status, nothing due")
+            << "" << -5.0 << QRgb(0xFF16A34A) << "Paid" << false;
+    }
+    void billCardTones()
+    {
+        QFETCH(QString, status);
+        QFETCH(double, due);
+        QFETCH(QRgb, strong);
+        QFETCH(QString, pill);
+        QFETCH(bool, chip);
+        BillCard card({QStringLiteral("SM-1042"), QStringLiteral("Anita"), QStringLiteral("person"),
+                       QStringLiteral("12 Jan 2025"), 1180, due, status, QStringLiteral("receipt")},
+                      {});
+        QCOMPARE(card.toneColors().strong.rgba(), strong);
+        QCOMPARE(card.pillText(), pill);
+        QCOMPARE(testing::find<QLabel>(&card, QStringLiteral("billPill"))->text(), pill);
+        QCOMPARE(testing::find<QLabel>(&card, QStringLiteral("billTotal"))->text(),
+                 QString::fromUtf8("₹1,180.00"));
+        auto *statusChip = card.findChild<StatusChip *>();
+        QCOMPARE(statusChip != nullptr, chip);
+        if (statusChip && status == QLatin1String("paid"))
+            QCOMPARE(statusChip->toneColor(), QColor(0xFF4CAF50));
+    }
+
+    void billCardTapAndFlatLook()
+    {
+        int taps = 0;
+        auto *card = new BillCard({QStringLiteral("PB-7"),
+                                   QStringLiteral("Shree Ganesh"),
+                                   QStringLiteral("truck"),
+                                   QStringLiteral("09 Jan 2025"),
+                                   10,
+                                   0,
+                                   {},
+                                   QStringLiteral("inventory")},
+                                  [&] { ++taps; });
+        testing::showInWindow(card, 412, 120);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(200, 20));
+        QCOMPARE(taps, 1);
+        QCOMPARE(card->fill(), QColor(Qt::white));
+        QCOMPARE(card->border(), QColor(0xFFD6DCE6));
+        BillCard flat({QStringLiteral("PB-8")}, {}, true);
+        QVERIFY(flat.isFlat());
+        QCOMPARE(flat.fill().alpha(), 0);
+        QVERIFY(!flat.border().isValid());
+    }
+
+    void gstSplitIcon_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<int>("flag"); // -1 none, 0 false, 1 true
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("text");
+        const QByteArray igstItem = "{\"gst_percent\":18,\"igst\":180,\"cgst\":0}";
+        QTest::newRow("igst, no flag")
+            << igstItem << -1 << "swap" << QString::fromUtf8("IGST 18% ₹180.00");
+        QTest::newRow("igst, flag false") << igstItem << 0 << "bank"
+                                          << "GST 18%";
+        QTest::newRow("halves") << QByteArray("{\"gst_percent\":\"5\",\"cgst\":\"25\",\"sgst\":25}")
+                                << -1 << "bank"
+                                << QString::fromUtf8("CGST 2.5% ₹25.00  ·  SGST 2.5% ₹25.00");
+        QTest::newRow("flag true, no igst") << QByteArray("{\"gst_percent\":12}") << 1 << "swap"
+                                            << "GST 12%";
+        QTest::newRow("nothing") << QByteArray("{}") << -1 << "bank"
+                                 << "No GST";
+    }
+    void gstSplitIcon()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(int, flag);
+        QFETCH(QString, icon);
+        QFETCH(QString, text);
+        std::optional<bool> igst;
+        if (flag >= 0)
+            igst = flag == 1;
+        GstSplit split(json::parse(item).as_object(), igst);
+        QCOMPARE(split.iconName(), icon);
+        QCOMPARE(split.text(), text);
+    }
+
+    void deskRowPutsCellsInTheirColumns()
+    {
+        const DeskCols cols{{QStringLiteral("Bill No"), 2, Qt::AlignLeft},
+                            {QStringLiteral("Date"), 2, Qt::AlignLeft},
+                            {QStringLiteral("Supplier"), 4, Qt::AlignLeft},
+                            {QStringLiteral("Items"), 1, Qt::AlignRight},
+                            {QStringLiteral("Amount"), 2, Qt::AlignRight}};
+        int taps = 0;
+        auto *page = new QWidget();
+        auto *l = new QVBoxLayout(page);
+        l->setSpacing(0);
+        auto *header = new DeskHeader(cols);
+        auto *row = new DeskRow(cols,
+                                {common::deskText(QStringLiteral("PB-1")),
+                                 common::deskText(QStringLiteral("01 Jan 2025")),
+                                 common::deskText(QStringLiteral("Shree Ganesh"))},
+                                [&] { ++taps; });
+        l->addWidget(header);
+        l->addWidget(row);
+        l->addStretch();
+        testing::showInWindow(page, 1124, 300);
+        QCOMPARE(header->height(), 34);
+        QVERIFY(row->height() >= 38);
+        QCOMPARE(header->labels().at(2)->text(), QStringLiteral("SUPPLIER"));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(row->slot(i)->findChildren<QWidget *>().isEmpty(), i >= 3);
+        // Widths follow the flex shares 2 : 2 : 4 : 1 : 2, header and row alike.
+        int total = 0;
+        for (int i = 0; i < 5; ++i)
+            total += row->slot(i)->width();
+        QVERIFY(qAbs(row->slot(2)->width() - total * 4 / 11) <= 2);
+        QVERIFY(qAbs(row->slot(3)->width() - total / 11) <= 2);
+        const QRect headerCell = header->findChild<QWidget *>(QStringLiteral("cell2"))->geometry();
+        QCOMPARE(headerCell.left(), row->slot(2)->geometry().left());
+        QCOMPARE(headerCell.width(), row->slot(2)->width());
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(900, 15));
+        QCOMPARE(taps, 1);
+        QCOMPARE(row->hovered(), false);
+    }
+
+    void deskPanelHeadLine()
+    {
+        auto *panel = new DeskPanel(QStringLiteral("Today's sales"), QStringLiteral("bar_chart"),
+                                    QColor(0xFF2563EB), new QLabel(QStringLiteral("body")),
+                                    QStringLiteral("12 Jan 2025"),
+                                    new QPushButton(QStringLiteral("View all")));
+        testing::showInWindow(panel, 600, 200);
+        QCOMPARE(panel->headText(), QStringLiteral("Today's sales  12 Jan 2025"));
+        QCOMPARE(panel->radius(), 10.0);
+        panel->window()->resize(170, 200);
+        QVERIFY(testing::waitUntil([&] { return panel->width() <= 170; }));
+        QVERIFY(panel->headText().contains(QString::fromUtf8("…")));
+        QVERIFY(!panel->headText().contains(QStringLiteral("2025")));
+    }
+
+    void deskTextCells()
+    {
+        std::unique_ptr<QWidget> empty(common::deskText(QString()));
+        QCOMPARE(empty->findChild<ElidedLabel *>(QStringLiteral("deskTextMain"))->text(),
+                 QString::fromUtf8("—"));
+        QVERIFY(!empty->findChild<ElidedLabel *>(QStringLiteral("deskTextSub")));
+        std::unique_ptr<QWidget> two(common::deskText(QStringLiteral("Anita Deshmukh"), true,
+                                                      QColor(0xFF1749D6),
+                                                      QStringLiteral("Samsung Galaxy S24")));
+        auto *main = two->findChild<ElidedLabel *>(QStringLiteral("deskTextMain"));
+        QVERIFY(main->styleSheet().contains(QStringLiteral("font-weight: 700")));
+        QVERIFY(main->styleSheet().contains(QStringLiteral("#1749d6")));
+        QCOMPARE(two->findChild<ElidedLabel *>(QStringLiteral("deskTextSub"))->text(),
+                 QStringLiteral("Samsung Galaxy S24"));
+        std::unique_ptr<QWidget> noSub(common::deskText(QStringLiteral("x"), false, {}, {}));
+        QVERIFY(!noSub->findChild<ElidedLabel *>(QStringLiteral("deskTextSub")));
+        std::unique_ptr<QWidget> tag(common::deskTag(QStringLiteral("upi"), QColor(0xFF16A34A)));
+        QCOMPARE(qobject_cast<QLabel *>(tag.get())->text(), QStringLiteral("UPI"));
+    }
+
+    void stateDropOffersTheStates()
+    {
+        Meta::data = json::object{
+            {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}},
+                                   json::object{{"code", 29}, {"name", "Karnataka"}}}}};
+        QStringList chosen;
+        std::unique_ptr<Drop> drop(common::stateDrop(
+            QStringLiteral("27"), [&](const QString &code) { chosen << code; },
+            QStringLiteral("Choose the state")));
+        QCOMPARE(drop->labelText(), QStringLiteral("State"));
+        QCOMPARE(drop->combo()->count(), 2);
+        QCOMPARE(drop->combo()->itemText(0), QStringLiteral("27 - Maharashtra"));
+        QCOMPARE(drop->combo()->itemText(1), QStringLiteral("29 - Karnataka"));
+        QCOMPARE(drop->combo()->currentIndex(), 0);
+        QCOMPARE(drop->errorText(), QStringLiteral("Choose the state"));
+        Q_EMIT drop->combo()->activated(1);
+        QCOMPARE(chosen, QStringList{QStringLiteral("29")});
+        std::unique_ptr<Drop> other(common::stateDrop(QString(), {}, {}, QStringLiteral("Supply")));
+        QCOMPARE(other->labelText(), QStringLiteral("Supply"));
+        QCOMPARE(other->currentIndex(), -1);
+    }
+
+    void brandItemsCarryWholeNumberIds()
+    {
+        Meta::data =
+            json::object{{"brands", json::array{json::object{{"id", 1}, {"name", "Samsung"}},
+                                                json::object{{"id", "x7"}, {"name", "Odd"}},
+                                                json::object{{"id", 2.0}, {"name", "Apple"}},
+                                                json::object{{"id", 4}}}}};
+        const QList<DropItem> items = common::brandItems();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items.at(0).value, json::value(1));
+        QCOMPARE(items.at(0).label, QStringLiteral("Samsung"));
+        QVERIFY(!items.at(0).icon.isNull());
+        QCOMPARE(items.at(1).value, json::value(2));
+        QCOMPARE(items.at(2).label, QString());
+        Drop drop(QStringLiteral("Brand"), items, json::value(2));
+        QCOMPARE(drop.combo()->currentText(), QStringLiteral("Apple"));
+    }
+
+    void logoPickerHandsOverThePickedFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("logo.png"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(png(Qt::blue));
+        }
+        QStringList picked;
+        auto *picker = new LogoPicker(
+            std::nullopt, [&](const QString &p) { picked << p; },
+            QStringLiteral("Logo is required"));
+        testing::showInWindow(picker, 412, 200);
+        QVERIFY(!picker->showsImage());
+        QCOMPARE(picker->errorText(), QStringLiteral("Logo is required"));
+        QCOMPARE(picker->button()->text(), QStringLiteral("Shop logo"));
+
+        // Cancelled: nothing happens.
+        picker->button()->click();
+        QFileDialog *dialog = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            dialog = picker->window()->findChild<QFileDialog *>(QStringLiteral("logoFileDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        dialog->reject();
+        QVERIFY(testing::waitUntil([&] {
+            return !picker->window()->findChild<QFileDialog *>(QStringLiteral("logoFileDialog"));
+        }));
+        QVERIFY(picked.isEmpty());
+
+        picker->button()->click();
+        QVERIFY(testing::waitUntil([&] {
+            dialog = picker->window()->findChild<QFileDialog *>(QStringLiteral("logoFileDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        QVERIFY(dialog->nameFilters().first().startsWith(QStringLiteral("Images (")));
+        dialog->selectFile(file);
+        static_cast<QDialog *>(dialog)->accept();
+        QVERIFY(testing::waitUntil([&] { return picked.size() == 1; }));
+        QCOMPARE(QFileInfo(picked.first()).canonicalFilePath(),
+                 QFileInfo(file).canonicalFilePath());
+        QVERIFY(picker->showsImage());
+    }
+};
+
+QTEST_MAIN(TestDisplayParts)
+#include "tst_display_parts.moc"

@@ -1,0 +1,281 @@
+// The program-wide reaction to a sign-in the server refuses (401) or a blocked shop (403),
+// with a real screen stack behind api::navKey.
+
+#include "api.h"
+#include "nav.h"
+#include "secret_store.h"
+#include "testing.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QtTest>
+#include <qcoro/qcorotimer.h>
+
+using fake::Reply;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A credential store that counts removals and can answer slowly, as a real one does.
+class CountingStore final : public SecretStore {
+public:
+    int removes = 0;
+    bool slow = false;
+    QHash<QString, QString> values;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        if (values.contains(key))
+            co_return values.value(key);
+        co_return std::nullopt;
+    }
+    QCoro::Task<void> write(QString key, QString value) override
+    {
+        values.insert(key, value);
+        co_return;
+    }
+    QCoro::Task<void> remove(QString key) override
+    {
+        ++removes;
+        if (slow)
+            co_await QCoro::sleepFor(40ms);
+        values.remove(key);
+    }
+};
+
+json::value js(const QString &text)
+{
+    return json::parse(text);
+}
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+    CountingStore *store = nullptr;
+    QPointer<nav::Navigator> navigator;
+    QHash<QString, int> built;
+
+    QString route() const { return navigator ? navigator->routeOf(navigator->top()) : QString(); }
+    QDialog *blockedDialog() const
+    {
+        return navigator
+                   ? navigator->window()->findChild<QDialog *>(QStringLiteral("shopBlockedDialog"))
+                   : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { env = std::make_unique<testing::Env>(); }
+    void cleanupTestCase()
+    {
+        env->reset();
+        delete store;
+        env.reset();
+    }
+
+    void init()
+    {
+        env->reset();
+        delete store;
+        store = new CountingStore();
+        Api::setSecretStore(store);
+        built.clear();
+        navigator = new nav::Navigator();
+        QHash<QString, nav::Navigator::Factory> routes;
+        for (const QString &name :
+             {QStringLiteral("/"), QStringLiteral("/login"), QStringLiteral("/home")}) {
+            routes.insert(name, [this, name] {
+                ++built[name];
+                auto *w = new QWidget();
+                w->setObjectName(name);
+                return w;
+            });
+        }
+        navigator->setRoutes(routes);
+        testing::showInWindow(navigator, 800, 600);
+        navigator->clearTo(QStringLiteral("/home"));
+        built.clear();
+        api::navKey = navigator;
+        testing::await(Api::saveToken(QStringLiteral("tok")));
+        store->removes = 0;
+    }
+
+    void unauthorisedSignsOut()
+    {
+        env->server.on("GET", "/sales", Reply::error(401, QStringLiteral("Token expired")));
+        const ApiException e = testing::failure(Api::get(QStringLiteral("/sales")));
+        QCOMPARE(e.status, 401);
+        QCOMPARE(e.message, QStringLiteral("Token expired"));
+        QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
+        QVERIFY(!Api::token());
+        QVERIFY(!store->values.contains(QStringLiteral("token")));
+        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(built.value(QStringLiteral("/login")), 1);
+        QVERIFY(!blockedDialog());
+    }
+
+    void concurrentFailuresSignOutOnce_data()
+    {
+        QTest::addColumn<bool>("slowStore");
+        QTest::addColumn<int>("status");
+        QTest::newRow("401, quick store") << false << 401;
+        QTest::newRow("401, slow store") << true << 401;
+        QTest::newRow("401 then 403, slow store") << true << 403;
+    }
+    void concurrentFailuresSignOutOnce()
+    {
+        QFETCH(bool, slowStore);
+        QFETCH(int, status);
+        store->slow = slowStore;
+        env->server.on("GET", "/a", Reply::error(401, QStringLiteral("Expired")).delayed(20));
+        env->server.on("GET", "/b", Reply::json(json::object{}, status).delayed(40));
+        auto first = Api::get(QStringLiteral("/a"));
+        auto second = Api::get(QStringLiteral("/b"));
+        QCOMPARE(testing::failure(std::move(first)).status, 401);
+        QCOMPARE(testing::failure(std::move(second)).status, status);
+        QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
+        QTest::qWait(100); // room for a second sign-out, had there been one
+        QCOMPARE(store->removes, 1);
+        QCOMPARE(built.value(QStringLiteral("/login")), 1);
+        QVERIFY(!blockedDialog());
+        QVERIFY(!Api::_redirecting);
+    }
+
+    // A failure of a request made under an earlier sign-in leaves the new sign-in alone.
+    void staleFailureKeepsNewSignIn()
+    {
+        env->server.on("GET", "/sales", Reply::error(401, QStringLiteral("Old")).delayed(50));
+        auto stale = Api::get(QStringLiteral("/sales"));
+        testing::await(Api::saveToken(QStringLiteral("fresh")));
+        QCOMPARE(testing::failure(std::move(stale)).status, 401);
+        QTest::qWait(50);
+        QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("fresh")));
+        QCOMPARE(route(), QStringLiteral("/home"));
+    }
+
+    void blockedShopDialogThenSignIn_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("server message, OK")
+            << R"({"message":"Your shop is blocked. Call 1800-123-456."})"
+            << "Your shop is blocked. Call 1800-123-456." << false;
+        QTest::newRow("default message, dismissed") << "{}"
+                                                    << "This shop has been blocked." << true;
+    }
+    void blockedShopDialogThenSignIn()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, text);
+        QFETCH(bool, escape);
+        env->server.on("POST", "/sales", Reply::json(js(reply), 403));
+        const ApiException e = testing::failure(Api::post(QStringLiteral("/sales")));
+        QCOMPARE(e.status, 403);
+        QVERIFY(
+            testing::waitUntil([&] { return blockedDialog() && blockedDialog()->isVisible(); }));
+        QDialog *dialog = blockedDialog();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Shop blocked"));
+        QCOMPARE(testing::find<QLabel>(dialog, QStringLiteral("dialogText"))->text(), text);
+        QVERIFY(!Api::token());
+        QTest::qWait(50);
+        QCOMPARE(route(), QStringLiteral("/home")); // only after the dialog closes
+        if (escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            testing::find<QPushButton>(dialog, QStringLiteral("okButton"))->click();
+        QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
+        QCOMPARE(built.value(QStringLiteral("/login")), 1);
+        QCOMPARE(store->removes, 1);
+    }
+
+    void ownerOnlyRefusalIsANotice_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("capital") << "Only the Owner can delete bills.";
+        QTest::newRow("upper") << "OWNER ONLY";
+        QTest::newRow("inside a word") << "Ask the shop-owner.";
+    }
+    void ownerOnlyRefusalIsANotice()
+    {
+        QFETCH(QString, message);
+        env->server.on("DELETE", "/sales/4", Reply::error(403, message));
+        const ApiException e = testing::failure(Api::del(QStringLiteral("/sales/4")));
+        QCOMPARE(e.status, 403);
+        QCOMPARE(e.message, message);
+        QCOMPARE(testing::waitForToast(navigator), message);
+        QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok")));
+        QCOMPARE(route(), QStringLiteral("/home"));
+        QVERIFY(!blockedDialog());
+        QCOMPARE(store->removes, 0);
+    }
+
+    void otherStatusesLeaveTheSignIn_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("404") << 404;
+        QTest::newRow("422") << 422;
+        QTest::newRow("500") << 500;
+    }
+    void otherStatusesLeaveTheSignIn()
+    {
+        QFETCH(int, status);
+        env->server.on("GET", "/x", Reply::error(status, QStringLiteral("no")));
+        QCOMPARE(testing::failure(Api::get(QStringLiteral("/x"))).status, status);
+        QTest::qWait(20);
+        QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok")));
+        QCOMPARE(route(), QStringLiteral("/home"));
+        QVERIFY(testing::toastText(navigator).isEmpty());
+    }
+
+    void noScreenStackNoReaction()
+    {
+        api::navKey = nullptr;
+        env->server.on("GET", "/me", Reply::error(401, QStringLiteral("Expired")));
+        QCOMPARE(testing::failure(Api::get(QStringLiteral("/me"))).status, 401);
+        QTest::qWait(20);
+        QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok")));
+        QCOMPARE(route(), QStringLiteral("/home"));
+    }
+
+    void downloadRefusalDoesNotSignOut_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("401") << 401;
+        QTest::newRow("403") << 403;
+    }
+    void downloadRefusalDoesNotSignOut()
+    {
+        QFETCH(int, status);
+        env->server.on("GET", "/ticket-files/3", Reply::error(status, QStringLiteral("Nope")));
+        const ApiException e = testing::failure(Api::download(QStringLiteral("/ticket-files/3")));
+        QCOMPARE(e.status, status);
+        QCOMPARE(e.message, QStringLiteral("Could not download the file (%1)").arg(status));
+        QVERIFY(e.errors.empty());
+        QTest::qWait(20);
+        QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok")));
+        QCOMPARE(route(), QStringLiteral("/home"));
+        QVERIFY(!blockedDialog());
+    }
+
+    void downloadNetworkFailureComesAsIs()
+    {
+        Api::setServer(testing::refusedServer());
+        bool network = false;
+        bool api = false;
+        try {
+            testing::await(Api::download(QStringLiteral("/expenses/1/receipt")));
+        } catch (const ApiException &) {
+            api = true;
+        } catch (const NetworkError &e) {
+            network = !QString::fromUtf8(e.what()).isEmpty();
+        }
+        QVERIFY(network);
+        QVERIFY(!api);
+        QCOMPARE(route(), QStringLiteral("/home"));
+    }
+};
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"

@@ -1,0 +1,439 @@
+// Customers and suppliers: the list in browse and pick mode, the party card, and the form's
+// requests over real HTTP against the fake server.
+
+#include "common.h"
+#include "components/drop.h"
+#include "components/elided_label.h"
+#include "components/field.h"
+#include "components/save_bar.h"
+#include "meta.h"
+#include "nav.h"
+#include "paged_list.h"
+#include "screens/parties/parties_screen.h"
+#include "screens/parties/party_form_screen.h"
+#include "testing.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using fake::Reply;
+
+namespace {
+
+json::object supplier(int id, const char *name, json::value due)
+{
+    return json::object{{"id", id},
+                        {"name", name},
+                        {"mobile", "9822098220"},
+                        {"gstin", "27AAECS5678K1Z9"},
+                        {"state_code", "27"},
+                        {"balance_due", std::move(due)}};
+}
+
+QStringList texts(QWidget *root, const QString &name)
+{
+    QStringList out;
+    for (QLabel *l : root->findChildren<QLabel *>(name))
+        out << l->text();
+    return out;
+}
+
+} // namespace
+
+class TestParties : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+    nav::Navigator *navigator = nullptr;
+
+    // A navigator with a base page, the screen pushed on it, and the task waiting for its
+    // close value.
+    std::shared_ptr<json::value> push(QWidget *screen, int width = 412)
+    {
+        navigator = new nav::Navigator();
+        auto *home = new QWidget();
+        home->setObjectName(QStringLiteral("home"));
+        navigator->push(home);
+        auto result = std::make_shared<json::value>(json::value("pending"));
+        [](nav::Navigator *n, QWidget *s, std::shared_ptr<json::value> out) -> QCoro::Task<void> {
+            *out = co_await n->push(s);
+        }(navigator, screen, result);
+        testing::showInWindow(navigator, width, 820);
+        return result;
+    }
+
+    Field *field(QWidget *form, const QString &key) { return testing::find<Field>(form, key); }
+
+private Q_SLOTS:
+    void initTestCase() { env = std::make_unique<testing::Env>(); }
+    void init()
+    {
+        env->reset();
+        Meta::data = json::object{
+            {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}},
+                                   json::object{{"code", "29"}, {"name", "Karnataka"}}}}};
+    }
+    void cleanupTestCase() { env.reset(); }
+
+    void initialsAndColours_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initials");
+        QTest::addColumn<int>("colour");
+        QTest::newRow("three words give two letters") << "ravi kumar singh"
+                                                      << "RK" << int('r') % 6;
+        QTest::newRow("one word") << "sharma"
+                                  << "S" << int('s') % 6;
+        QTest::newRow("blanks around one word") << "  priya  "
+                                                << "P" << 2; // blank: 32 % 6
+        QTest::newRow("empty") << ""
+                               << "?" << 0;
+        QTest::newRow("only blanks") << "   "
+                                     << "?" << 2;
+        QTest::newRow("tabs between words") << "Amit\tShah"
+                                            << "AS" << int('A') % 6;
+    }
+    void initialsAndColours()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, initials);
+        QFETCH(int, colour);
+        QCOMPARE(PartyCard::initials(name), initials);
+        QCOMPARE(PartyCard::colorIndex(name), colour);
+    }
+
+    void supplierDueTags_data()
+    {
+        QTest::addColumn<QString>("balance"); // JSON; "absent" for no key
+        QTest::addColumn<QStringList>("tags");
+        QTest::newRow("due") << "250.5"
+                             << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra", "Due ₹250.50"};
+        QTest::newRow("zero as text")
+            << "\"0\"" << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra", "No dues"};
+        QTest::newRow("advance") << "-1200"
+                                 << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra", "No dues"};
+        QTest::newRow("null says nothing")
+            << "null" << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra"};
+        QTest::newRow("absent says nothing")
+            << "absent" << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra"};
+    }
+    void supplierDueTags()
+    {
+        QFETCH(QString, balance);
+        QFETCH(QStringList, tags);
+        json::object party{{"id", 1},
+                           {"name", "Shree Ganesh Mobiles"},
+                           {"gstin", "27AAECS5678K1Z9"},
+                           {"state_code", 27}};
+        if (balance != QLatin1String("absent"))
+            party["balance_due"] = json::parse(balance);
+        PartyCard card(party, true, false, {});
+        QCOMPARE(texts(&card, QStringLiteral("tag")), tags);
+        // No mobile: no phone line and no call or chat buttons.
+        QVERIFY(!testing::find(&card, QStringLiteral("call")));
+        QVERIFY(!testing::find(&card, QStringLiteral("mobile")));
+        // A customer card never shows dues.
+        PartyCard customer(party, false, false, {});
+        QCOMPARE(texts(&customer, QStringLiteral("tag")).size(), 2);
+    }
+
+    void cardLinksAndPickChevron()
+    {
+        const json::object party{{"id", 1}, {"name", "Rahul Patil"}, {"mobile", "9890123456"}};
+        PartyCard browse(party, false, false, {});
+        auto *call = testing::find<QWidget>(&browse, QStringLiteral("call"));
+        auto *chat = testing::find<QWidget>(&browse, QStringLiteral("chat"));
+        QVERIFY(call && chat);
+        QCOMPARE(call->property("link").toString(), QStringLiteral("tel:9890123456"));
+        QCOMPARE(chat->property("link").toString(), QStringLiteral("https://wa.me/919890123456"));
+        QCOMPARE(testing::find<QLabel>(&browse, QStringLiteral("mobile"))->text(),
+                 QStringLiteral("+91 9890123456"));
+        PartyCard pick(party, false, true, {});
+        QVERIFY(!testing::find(&pick, QStringLiteral("call")));
+    }
+
+    void listTitlesAndRequests_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("add");
+        QTest::newRow("customers") << "customers" << false << "Customers"
+                                   << "Add Customer";
+        QTest::newRow("suppliers") << "suppliers" << false << "Suppliers"
+                                   << "Add Supplier";
+        QTest::newRow("pick a customer") << "customers" << true << "Select customer"
+                                         << "Add Customer";
+        QTest::newRow("pick a supplier") << "suppliers" << true << "Select supplier"
+                                         << "Add Supplier";
+    }
+    void listTitlesAndRequests()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, pick);
+        QFETCH(QString, title);
+        QFETCH(QString, add);
+        env->server.on("GET", QStringLiteral("/") + kind, Reply::json(json::array{}));
+        auto *screen = new PartiesScreen(kind, pick);
+        push(screen);
+        QCOMPARE(testing::find<QLabel>(screen, QStringLiteral("appBarTitle"))->text(), title);
+        QCOMPARE(testing::find<QPushButton>(screen, QStringLiteral("addParty"))->text(), add);
+        QVERIFY(testing::waitUntil(
+            [&] { return env->server.count("GET", QStringLiteral("/") + kind) == 1; }));
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        QVERIFY(!env->server.last().hasQuery(QStringLiteral("q")));
+        QVERIFY(testing::waitUntil([&] { return screen->list()->shownView() == "empty"; }));
+        QVERIFY(screen->findChild<QLabel *>() != nullptr);
+        bool saysEmpty = false;
+        for (QLabel *l : screen->findChildren<QLabel *>())
+            saysEmpty =
+                saysEmpty || l->text() == QStringLiteral("No ") + kind + QStringLiteral(" yet");
+        QVERIFY(saysEmpty);
+    }
+
+    void wideBrowseShowsRowsPickShowsCards()
+    {
+        env->server.on("GET", "/customers",
+                       Reply::json(json::array{json::object{{"id", 1},
+                                                            {"name", "Amit Shah Traders"},
+                                                            {"mobile", "9823456780"},
+                                                            {"address", nullptr},
+                                                            {"city", "Pune"},
+                                                            {"balance_due", 12400}}}));
+        auto *browse = new PartiesScreen(QStringLiteral("customers"), false);
+        push(browse, 1366);
+        QVERIFY(testing::waitUntil([&] { return browse->list()->rows().size() == 1; }));
+        QCOMPARE(browse->list()->rows().first()->objectName(), QStringLiteral("partyRow"));
+        QVERIFY(browse->list()->isTableLook());
+        // The city stands in for a missing address; the balance shows in the last column.
+        QStringList shown;
+        for (ElidedLabel *l : browse->list()->rows().first()->findChildren<ElidedLabel *>())
+            shown << l->text();
+        QVERIFY2(shown.contains(QStringLiteral("Pune")), qPrintable(shown.join(u'|')));
+        QVERIFY(shown.contains(QStringLiteral("₹12,400.00")));
+
+        auto *picker = new PartiesScreen(QStringLiteral("customers"), true);
+        push(picker, 1366);
+        QVERIFY(testing::waitUntil([&] { return picker->list()->rows().size() == 1; }));
+        QVERIFY(qobject_cast<PartyCard *>(picker->list()->rows().first()));
+        QVERIFY(!picker->list()->isTableLook());
+    }
+
+    void pickReturnsTheTappedParty()
+    {
+        env->server.on(
+            "GET", "/suppliers",
+            Reply::json(json::object{{"data", json::array{supplier(21, "Shree Ganesh", 48500),
+                                                          supplier(22, "Metro Telecom", 0)}},
+                                     {"current_page", 1},
+                                     {"last_page", 1}}));
+        auto *screen = new PartiesScreen(QStringLiteral("suppliers"), true);
+        auto result = push(screen);
+        QVERIFY(testing::waitUntil([&] { return screen->list()->rows().size() == 2; }));
+        auto *second = qobject_cast<PartyCard *>(screen->list()->rows().at(1));
+        second->setFocus();
+        QTest::keyClick(second, Qt::Key_Return);
+        QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
+        QCOMPARE(common::str(result->as_object(), "name"), QStringLiteral("Metro Telecom"));
+        QCOMPARE(navigator->depth(), 1);
+    }
+
+    void partyAddedInPickModeIsChosenAtOnce()
+    {
+        env->server.on("GET", "/customers", Reply::json(json::array{}));
+        env->server.on("POST", "/customers",
+                       Reply::json(json::object{{"data", json::object{{"id", 77},
+                                                                      {"name", "Kavya Reddy"},
+                                                                      {"mobile", "9845012345"}}}},
+                                   201));
+        auto *screen = new PartiesScreen(QStringLiteral("customers"), true);
+        auto result = push(screen);
+        testing::find<QPushButton>(screen, QStringLiteral("addParty"))->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return navigator->top()->objectName() == QLatin1String("PartyFormScreen"); }));
+        QWidget *form = navigator->top();
+        field(form, QStringLiteral("name"))->setText(QStringLiteral("Kavya Reddy"));
+        field(form, QStringLiteral("mobile"))->setText(QStringLiteral("9845012345"));
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
+        QCOMPARE(json::text(result->as_object().at("id")), QStringLiteral("77"));
+        QCOMPARE(navigator->depth(), 1); // the list is not shown again
+    }
+
+    void browseReloadsAfterAnAdd()
+    {
+        env->server.on("GET", "/suppliers", Reply::json(json::array{}));
+        env->server.on("POST", "/suppliers",
+                       Reply::json(json::object{{"id", 5}, {"name", "Deccan Digital"}}, 201));
+        auto *screen = new PartiesScreen(QStringLiteral("suppliers"), false);
+        push(screen);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/suppliers") == 1; }));
+        testing::find<QPushButton>(screen, QStringLiteral("addParty"))->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return navigator->top()->objectName() == QLatin1String("PartyFormScreen"); }));
+        QWidget *form = navigator->top();
+        field(form, QStringLiteral("name"))->setText(QStringLiteral("Deccan Digital"));
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/suppliers") == 2; }));
+        QCOMPARE(navigator->top(), screen);
+    }
+
+    // ---- The form ----
+
+    void formBodies_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("party");     // JSON of the edited party, "" for new
+        QTest::addColumn<QStringList>("typed"); // key=text
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("new supplier with a decimal opening balance")
+            << "suppliers"
+            << ""
+            << QStringList{"name= Metro Telecom LLP ", "mobile=9561234567",
+                           "opening_balance=250.50"}
+            << "POST"
+            << "/suppliers"
+            << R"({"name":"Metro Telecom LLP","mobile":"9561234567","opening_balance":2.505E2})";
+        QTest::newRow("empty opening balance is 0") << "suppliers"
+                                                    << "" << QStringList{"name=Balaji"} << "POST"
+                                                    << "/suppliers"
+                                                    << R"({"name":"Balaji","opening_balance":0})";
+        QTest::newRow("a customer never sends an opening balance")
+            << "customers"
+            << R"({"id": 8, "name": "Pooja", "opening_balance": 900})" << QStringList{} << "PUT"
+            << "/customers/8"
+            << R"({"name":"Pooja"})";
+        QTest::newRow("cleared e-mail is left out when editing")
+            << "customers"
+            << R"({"id": "c/9", "name": "Vikram", "email": "v@example.in", "state_code": 27})"
+            << QStringList{"email="} << "PUT"
+            << "/customers/c%2F9"
+            << R"({"state_code":"27","name":"Vikram"})";
+    }
+    void formBodies()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, party);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QString, body);
+        env->server.on(method.toLatin1(),
+                       path.count(u'/') > 1 ? QStringLiteral("/") + kind + "/*" : path,
+                       Reply::json(json::object{{"data", json::object{{"id", 1}}}}));
+        std::optional<json::object> edited;
+        if (!party.isEmpty())
+            edited = json::parse(party).as_object();
+        auto *form = new PartyFormScreen(kind, edited);
+        auto result = push(form);
+        if (edited && json::at(*edited, "state_code"))
+            QCOMPARE(common::str(testing::find<Drop>(form, QStringLiteral("stateDrop"))->value()),
+                     QStringLiteral("27"));
+        for (const QString &entry : typed)
+            field(form, entry.section(u'=', 0, 0))->setText(entry.section(u'=', 1));
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
+        const fake::Request sent = env->server.log().last();
+        QCOMPARE(QString::fromLatin1(sent.method), method);
+        QCOMPARE(sent.rawPath.section(QStringLiteral("/api/v1"), -1), path);
+        QCOMPARE(QString::fromUtf8(sent.body), body);
+    }
+
+    void savedPartyFromTheReply_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("wrapped in data") << 201 << R"({"data": {"id": 5, "name": "S"}})"
+                                         << R"({"id":5,"name":"S"})";
+        QTest::newRow("a bare record") << 201 << R"({"id": 6, "name": "S", "extra": true})"
+                                       << R"({"id":6,"name":"S","extra":true})";
+        QTest::newRow("a list gives the body with the id") << 201 << R"([1, 2])"
+                                                           << R"({"name":"Sneha","id":null})";
+        QTest::newRow("no body still closes the form") << 204 << ""
+                                                       << R"({"name":"Sneha","id":null})";
+    }
+    void savedPartyFromTheReply()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, reply);
+        QFETCH(QString, saved);
+        env->server.on("POST", "/customers",
+                       reply.isEmpty() ? Reply::empty(status)
+                                       : Reply::raw(status, reply.toUtf8(), "application/json"));
+        auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
+        auto result = push(form);
+        field(form, QStringLiteral("name"))->setText(QStringLiteral("Sneha"));
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QVERIFY(testing::waitUntil([&] { return !result->is_string(); }));
+        QCOMPARE(QString::fromUtf8(json::serialize(*result)), saved);
+        QCOMPARE(env->server.count("POST", "/customers"), 1);
+    }
+
+    void serverErrorsShowUnderTheFields()
+    {
+        env->server.on(
+            "POST", "/suppliers",
+            Reply::json(json::object{{"message", "The given data was invalid."},
+                                     {"errors", json::object{{"mobile", json::array{"Bad mobile"}},
+                                                             {"state_code", json::array{"Pick"}},
+                                                             {"gstin", json::array{}}}}},
+                        422));
+        auto *form = new PartyFormScreen(QStringLiteral("suppliers"), std::nullopt);
+        auto result = push(form);
+        field(form, QStringLiteral("name"))->setText(QStringLiteral("Balaji"));
+        field(form, QStringLiteral("mobile"))->setText(QStringLiteral("12345"));
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QCOMPARE(testing::waitForToast(form), QStringLiteral("The given data was invalid."));
+        QCOMPARE(field(form, QStringLiteral("mobile"))->errorText(), QStringLiteral("Bad mobile"));
+        QCOMPARE(testing::find<Drop>(form, QStringLiteral("stateDrop"))->errorText(),
+                 QStringLiteral("Pick"));
+        QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(), QString());
+        QVERIFY(!qobject_cast<PartyFormScreen *>(form)->busy());
+        QVERIFY(result->is_string()); // still open
+        QCOMPARE(field(form, QStringLiteral("mobile"))->text(), QStringLiteral("12345"));
+    }
+
+    void groupedOpeningBalanceIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("grouping comma") << "1,500";
+        QTest::newRow("letters") << "abc";
+    }
+    void groupedOpeningBalanceIsRefused()
+    {
+        QFETCH(QString, typed);
+        env->server.on("POST", "/suppliers", Reply::json(json::object{{"id", 1}}));
+        auto *form = new PartyFormScreen(QStringLiteral("suppliers"), std::nullopt);
+        push(form);
+        field(form, QStringLiteral("name"))->setText(QStringLiteral("Balaji"));
+        field(form, QStringLiteral("opening_balance"))->setText(typed);
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QCOMPARE(field(form, QStringLiteral("opening_balance"))->errorText(),
+                 QStringLiteral("Enter a number"));
+        QTest::qWait(100);
+        QCOMPARE(env->server.count("POST", "/suppliers"), 0);
+    }
+
+    void saveRunsOnceWhileBusy()
+    {
+        env->server.on("POST", "/customers", Reply::json(json::object{{"id", 3}}).delayed(300));
+        auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
+        auto result = push(form);
+        field(form, QStringLiteral("name"))->setText(QStringLiteral("Imran"));
+        auto *button = testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button();
+        button->click();
+        button->click();
+        qobject_cast<PartyFormScreen *>(form)->_save();
+        QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
+        QCOMPARE(env->server.count("POST", "/customers"), 1);
+    }
+};
+
+QTEST_MAIN(TestParties)
+#include "tst_parties.moc"
