@@ -336,6 +336,24 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/sales/7/return"), 1);
     }
 
+    void aLateReplyAfterLeavingChangesNothing()
+    {
+        env->server.on("POST", "/sales/7/return",
+                       Reply::json(json::object{{"credit_note_no", "CN9"}}).delayed(300));
+        auto *screen = push(new ReturnScreen(saleWith({item(11, 100, 1)})));
+        QWidget *below = navigator->widget(0);
+        button(screen, "plus_0")->click();
+        button(screen, "saveReturnButton")->click();
+        navigator->back();
+        QVERIFY(closedWith.has_value());
+        QCOMPARE(*closedWith, json::value());
+        QVERIFY(
+            testing::waitUntil([&] { return env->server.count("POST", "/sales/7/return") == 1; }));
+        QTest::qWait(500);
+        QCOMPARE(testing::toastText(below), QString());
+        QCOMPARE(navigator->top(), below);
+    }
+
     // ---- Replace ----
 
     void optionsInEachReplyShape_data()

@@ -879,7 +879,7 @@ QCoro::Task<void> InvoiceScreen::_openReturn(json::object sale)
 {
     QPointer<InvoiceScreen> self = this;
     const json::value saved = co_await products::go2(this, new ReturnScreen(std::move(sale)));
-    if (self && saved.is_bool() && saved.get_bool())
+    if (nav::isOpen(self) && saved.is_bool() && saved.get_bool())
         co_await self->reload();
 }
 
@@ -888,7 +888,7 @@ QCoro::Task<void> InvoiceScreen::_openReplace(json::value saleId, json::object i
     QPointer<InvoiceScreen> self = this;
     const json::value saved =
         co_await products::go2(this, new ReplaceScreen(std::move(saleId), std::move(item)));
-    if (self && saved.is_bool() && saved.get_bool())
+    if (nav::isOpen(self) && saved.is_bool() && saved.get_bool())
         co_await self->reload();
 }
 
@@ -985,18 +985,18 @@ QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
     connect(dialog, &QObject::destroyed, [done] { done.complete(false); });
     dialog->open();
     const bool accepted = co_await done;
-    if (!accepted || !*result || !self)
+    if (!accepted || !*result || !nav::isOpen(self))
         co_return;
 
     try {
         co_await Api::post(QStringLiteral("/sales/") + Api::seg(m_id) + QStringLiteral("/payments"),
                            **result);
     } catch (const std::exception &e) {
-        if (self)
+        if (nav::isOpen(self))
             common::showError(self, e);
         co_return;
     }
-    if (!self)
+    if (!nav::isOpen(self))
         co_return;
     common::toast(self, QStringLiteral("Payment recorded"));
     co_await self->reload();

@@ -325,7 +325,7 @@ QCoro::Task<void> ReplaceScreen::_save()
     const auto result = co_await save;
     // A reply without a body still means the phone was replaced: only a failure keeps the
     // screen open, so that the same replacement is not sent twice.
-    if (!result || !self)
+    if (!result || !nav::isOpen(self))
         co_return;
     common::toast(self, QStringLiteral("Phone replaced"));
     nav::close(self, true);

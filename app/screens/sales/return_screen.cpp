@@ -356,7 +356,7 @@ QCoro::Task<void> ReturnScreen::_save()
     const auto result = co_await save;
     // A reply without a body still means the server took the return: only a failure (no
     // result) keeps the screen open, so that nobody sends the same return twice.
-    if (!result || !self)
+    if (!result || !nav::isOpen(self))
         co_return;
     const QString note = creditNoteOf(*result);
     QString text = QStringLiteral("Return saved");

@@ -4,6 +4,7 @@
 #include "components/bill_card.h"
 #include "components/desk_row.h"
 #include "invoice_screen.h"
+#include "nav.h"
 #include "screens/products/products.h"
 #include "theme.h"
 
@@ -142,6 +143,6 @@ QCoro::Task<void> SaleTile::_open()
     const json::value *id = json::at(m_sale, "id");
     co_await products::go2(this, new InvoiceScreen(id ? *id : json::value(), false));
     // A tile that went away meanwhile went with its list: there is nothing left to refresh.
-    if (self && self->m_onChanged)
+    if (nav::isOpen(self) && self->m_onChanged)
         self->m_onChanged();
 }
