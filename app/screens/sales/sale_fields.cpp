@@ -1,6 +1,7 @@
 #include "sale_fields.h"
 
 #include "common.h"
+#include "sale_record.h"
 #include "screens/products/products.h"
 
 #include <QRegularExpression>
@@ -10,22 +11,22 @@ namespace sales {
 
 double totalOf(const json::object &sale)
 {
-    return common::numOf(json::first(sale, {"total", "grand_total"}));
+    return SaleRecord(sale).total();
 }
 
 double paidOf(const json::object &sale)
 {
-    return common::numOf(json::first(sale, {"paid", "paid_amount"}));
+    return SaleRecord(sale).paid();
 }
 
 double dueOf(const json::object &sale)
 {
-    return common::numOf(json::first(sale, {"due", "balance_due"}));
+    return SaleRecord(sale).due();
 }
 
 double taxableOf(const json::object &sale)
 {
-    return common::numOf(json::first(sale, {"taxable", "taxable_amount", "subtotal"}));
+    return SaleRecord(sale).taxable();
 }
 
 QString dueText(const json::object &sale)
