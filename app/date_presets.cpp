@@ -2,6 +2,7 @@
 
 #include "components/chip_button.h"
 #include "components/date_range_picker.h"
+#include "nav.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -166,7 +167,7 @@ QCoro::Task<void> DatePresets::_pickCustom()
 {
     QPointer<DatePresets> self = this;
     const auto picked = co_await DateRangePicker::pick(this, QDate(2020, 1, 1), today(), m_value);
-    if (!self || !picked)
+    if (!self || !nav::isOpen(self) || !picked)
         co_return;
     if (m_onChanged)
         m_onChanged(picked);

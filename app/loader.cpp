@@ -2,6 +2,7 @@
 
 #include "components/app_loader.h"
 #include "components/error_view.h"
+#include "nav.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -51,7 +52,7 @@ QCoro::Task<void> Loader::reload()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || generation != m_generation)
+    if (!self || !nav::isOpen(self) || generation != m_generation)
         co_return;
     m_loading = false;
     if (failure) {

@@ -8,6 +8,7 @@
 #include "components/icons.h"
 #include "components/surface.h"
 #include "components/ui.h"
+#include "nav.h"
 #include "theme.h"
 
 #include <QKeyEvent>
@@ -279,7 +280,8 @@ QCoro::Task<void> PagedList::_more(bool force)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    // A closed screen shows nothing more; its list may linger until the deferred delete.
+    if (!self || !nav::isOpen(self))
         co_return;
     if (generation != m_generation) {
         Q_EMIT pageFinished(false);

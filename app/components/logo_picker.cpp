@@ -2,6 +2,7 @@
 
 #include "common.h"
 #include "icons.h"
+#include "nav.h"
 #include "theme.h"
 
 #include <QEvent>
@@ -78,7 +79,7 @@ QCoro::Task<void> LogoPicker::pick()
 {
     QPointer<LogoPicker> self = this;
     const std::optional<QString> path = co_await pickLogoImage(this);
-    if (!self || !path)
+    if (!self || !nav::isOpen(self) || !path)
         co_return;
     setFile(*path);
     if (m_onPicked)

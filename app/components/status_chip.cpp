@@ -1,7 +1,9 @@
 #include "status_chip.h"
 
 #include "common.h"
-#include "ui.h"
+
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 // The 500 shades of the Material palette.
@@ -9,13 +11,13 @@ constexpr QRgb green500 = 0xFF4CAF50;
 constexpr QRgb orange500 = 0xFFFF9800;
 constexpr QRgb red500 = 0xFFF44336;
 constexpr QRgb blueGrey500 = 0xFF607D8B;
+constexpr int padding = 9;
 } // namespace
 
-StatusChip::StatusChip(const QString &status, QWidget *parent) : QLabel(parent)
+StatusChip::StatusChip(const QString &status, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("statusChip"));
-    setAlignment(Qt::AlignCenter);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setStatus(status);
 }
 
@@ -37,10 +39,45 @@ QColor StatusChip::tone(const QString &status)
 void StatusChip::setStatus(const QString &status)
 {
     m_tone = tone(status);
-    setText(common::humanize(status));
-    QColor bg = m_tone;
-    bg.setAlphaF(0.12f);
-    setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; "
-                                 "padding: 2px 9px; font-size: 11px; font-weight: 600; }")
-                      .arg(ui::css(m_tone), ui::css(bg)));
+    m_text = common::humanize(status);
+    setToolTip(m_text);
+    updateGeometry();
+    update();
+}
+
+QFont StatusChip::chipFont() const
+{
+    QFont f = font();
+    f.setPixelSize(11);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QSize StatusChip::sizeHint() const
+{
+    return {QFontMetrics(chipFont()).horizontalAdvance(m_text) + 2 * padding, 20};
+}
+
+QSize StatusChip::minimumSizeHint() const
+{
+    return {std::min(sizeHint().width(), 2 * padding + 24), 20};
+}
+
+void StatusChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(rect());
+    QPainterPath path;
+    const double radius = std::min(10.0, r.height() / 2);
+    path.addRoundedRect(r, radius, radius);
+    QColor fill = m_tone;
+    fill.setAlphaF(0.12f);
+    p.fillPath(path, fill);
+    const QFont f = chipFont();
+    p.setFont(f);
+    p.setPen(m_tone);
+    const QRect textRect = rect().adjusted(padding, 0, -padding, 0);
+    p.drawText(textRect, Qt::AlignCenter,
+               QFontMetrics(f).elidedText(m_text, Qt::ElideRight, textRect.width()));
 }
