@@ -102,7 +102,7 @@ QByteArray renderA4(const InvoiceValues &v)
         }
     }
     d.setBackground(invoice::multiPage::background(v));
-    return d.flow(invoice::multiPage::setup(), invoice::multiPage::body(v));
+    return d.flow(invoice::multiPage::setup(), InvoicePdf::multiPageBody(v));
 }
 
 } // namespace
@@ -365,7 +365,18 @@ QCoro::Task<QByteArray> InvoicePdf::buildThermal(json::object bill, json::object
     doc::Document d(fonts ? *fonts : builtIn());
     const double m = invoice::thermal::margin;
     co_return d.roll(doc::rollWidth, QMarginsF(m, m, m, m),
-                     invoice::thermal::content(b, s, logo, fonts.has_value()));
+                     thermalPageBody(b, s, logo, fonts.has_value()));
+}
+
+std::vector<doc::Ptr> InvoicePdf::multiPageBody(const InvoiceValues &values)
+{
+    return invoice::multiPage::body(values);
+}
+
+doc::Ptr InvoicePdf::thermalPageBody(const json::object &bill, const json::object &settings,
+                                     const QImage &logo, bool rupeeSign)
+{
+    return invoice::thermal::content(bill, settings, logo, rupeeSign);
 }
 
 doc::Ptr InvoicePdf::_sumLine(const QString &label, const QString &value, bool bold,

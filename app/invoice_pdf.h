@@ -17,7 +17,9 @@
 #include <chrono>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
+class InvoiceValues;
 class QWidget;
 
 class InvoicePdf {
@@ -62,6 +64,10 @@ public:
     static std::optional<QByteArray> _svgToPng(const QString &svg);
     // The two document fonts, or nullopt when either cannot be loaded.
     static std::optional<doc::Faces> _fonts();
+    // The blocks of the flowing A4 layout, and the framed content of the roll.
+    static std::vector<doc::Ptr> multiPageBody(const InvoiceValues &values);
+    static doc::Ptr thermalPageBody(const json::object &bill, const json::object &settings,
+                                    const QImage &logo, bool rupeeSign);
     // One line of an A4 totals box.
     static doc::Ptr _sumLine(const QString &label, const QString &value, bool bold,
                              const doc::Style &base);

@@ -233,10 +233,7 @@ Ptr sectionTable(const std::vector<json::object> &rows)
         const std::string key = json::ss(columns[c]);
         const json::value *v = json::at(first, key);
         if (ReportPdf::_isMoneyKey(columns[c]) && v && v->is_number()) {
-            double sum = 0;
-            for (const json::object &r : rows)
-                sum += common::numOf(json::at(r, key));
-            total << ReportPdf::rs(sum);
+            total << ReportPdf::rs(ReportPdf::columnTotal(rows, columns[c]));
             anyTotal = true;
         } else {
             total << QString();
@@ -291,6 +288,15 @@ QString ReportPdf::rs(double value)
 QString ReportPdf::rs(const json::value *value)
 {
     return rs(common::numOf(value));
+}
+
+double ReportPdf::columnTotal(const std::vector<json::object> &rows, const QString &key)
+{
+    const std::string k = json::ss(key);
+    double sum = 0;
+    for (const json::object &r : rows)
+        sum += common::numOf(json::at(r, k));
+    return sum;
 }
 
 bool ReportPdf::_isMoneyKey(const QString &key)

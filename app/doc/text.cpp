@@ -13,28 +13,7 @@ Text::Text(QString text, Style style, Qt::Alignment align, bool wrap)
 {
     m_text.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
     m_text.replace(u'\n', QChar::LineSeparator);
-}
-
-double Text::naturalWidth(const Context &ctx) const
-{
-    if (m_natural < 0) {
-        // Measured by the same layout engine that paints, so that a text given exactly this
-        // width never wraps.
-        QTextLayout layout(m_text, ctx.font(m_style), ctx.device());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setUseDesignMetrics(true);
-        layout.setTextOption(option);
-        double widest = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(1e9);
-            widest = std::max(widest, line.naturalTextWidth());
-        }
-        layout.endLayout();
-        m_natural = widest / ctx.scale() + 0.01;
-    }
-    return m_natural;
+    m_multiline = m_text.contains(QChar::LineSeparator);
 }
 
 std::shared_ptr<Text> Text::fitted(QString text, Style style, Qt::Alignment align)
@@ -42,6 +21,27 @@ std::shared_ptr<Text> Text::fitted(QString text, Style style, Qt::Alignment alig
     auto t = std::make_shared<Text>(std::move(text), std::move(style), align, false);
     t->m_fit = true;
     return t;
+}
+
+double Text::lineHeight(const Context &ctx) const
+{
+    if (m_line < 0)
+        m_line = QFontMetricsF(ctx.font(m_style), ctx.device()).height() / ctx.scale();
+    return m_line;
+}
+
+double Text::naturalWidth(const Context &ctx) const
+{
+    if (m_natural < 0) {
+        const QFontMetricsF fm(ctx.font(m_style), ctx.device());
+        double widest = 0;
+        for (const QString &line : m_text.split(QChar::LineSeparator))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        // A little more than measured: the layout engine may round glyph advances up, and a
+        // text given its natural width must never wrap.
+        m_natural = widest / ctx.scale() * 1.002 + 0.05;
+    }
+    return m_natural;
 }
 
 double Text::minWidth(const Context &ctx) const
@@ -54,16 +54,13 @@ double Text::minWidth(const Context &ctx) const
         static const QRegularExpression blanks(QStringLiteral("[\\s\\x{2028}]+"));
         for (const QString &word : m_text.split(blanks, Qt::SkipEmptyParts))
             widest = std::max(widest, fm.horizontalAdvance(word));
-        m_min = widest / ctx.scale() + 0.5;
+        m_min = widest / ctx.scale() * 1.002 + 0.5;
     }
     return m_min;
 }
 
-const Text::Laid &Text::lay(const Context &ctx, double width) const
+Style Text::fittedStyle(const Context &ctx, double width) const
 {
-    if (m_laid.layout && m_laid.width == width)
-        return m_laid;
-    const double scale = ctx.scale();
     Style style = m_style;
     if (m_fit) {
         const double natural = naturalWidth(ctx);
@@ -71,6 +68,13 @@ const Text::Laid &Text::lay(const Context &ctx, double width) const
             style.size =
                 std::max(style.size * 0.5, std::floor(style.size * width / natural * 10) / 10);
     }
+    return style;
+}
+
+std::unique_ptr<QTextLayout> Text::lay(const Context &ctx, double width, int *lines) const
+{
+    const double scale = ctx.scale();
+    const Style style = fittedStyle(ctx, width);
     auto layout = std::make_unique<QTextLayout>(m_text, ctx.font(style), ctx.device());
     QTextOption option;
     option.setWrapMode(m_wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -78,50 +82,51 @@ const Text::Laid &Text::lay(const Context &ctx, double width) const
     option.setAlignment(h ? h : Qt::AlignLeft);
     option.setUseDesignMetrics(true);
     layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    const double lineWidth = std::max(0.0, width) * scale;
+    const double step = lineHeight(ctx) * scale;
     double y = 0;
-    if (m_fit && style.size != m_style.size) {
+    if (style.size != m_style.size) {
         // A shrunk line sits on the baseline its full size would have, so that it lines up
         // with its neighbours in a row.
         y = QFontMetricsF(ctx.font(m_style), ctx.device()).ascent() -
             QFontMetricsF(ctx.font(style), ctx.device()).ascent();
     }
+    int n = 0;
     layout->beginLayout();
-    for (;;) {
-        QTextLine line = layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(std::max(0.0, width) * scale);
+        line.setPosition(QPointF(0, y + n * step));
+        ++n;
     }
     layout->endLayout();
-    if (m_fit) // a shrunk line keeps the height of its style, so rows stay even
-        y = QFontMetricsF(ctx.font(m_style), ctx.device()).height();
-    if (y == 0) // an empty text still takes one line
-        y = QFontMetricsF(ctx.font(m_style), ctx.device()).height();
-    m_laid.width = width;
-    m_laid.height = y / scale;
-    m_laid.layout = std::move(layout);
-    return m_laid;
+    *lines = std::max(1, n);
+    return layout;
 }
 
 double Text::height(const Context &ctx, double width) const
 {
-    return lay(ctx, width).height;
+    if (m_heightWidth == width)
+        return m_height;
+    int lines = 1;
+    // One line of text needs no layout to be measured.
+    if (m_wrap && (m_multiline || naturalWidth(ctx) > width))
+        lay(ctx, width, &lines);
+    m_heightWidth = width;
+    m_height = lines * lineHeight(ctx);
+    return m_height;
 }
 
 void Text::paint(QPainter &p, const Context &ctx, const QRectF &rect) const
 {
-    const Laid &laid = lay(ctx, rect.width());
+    int lines = 1;
+    const std::unique_ptr<QTextLayout> layout = lay(ctx, rect.width(), &lines);
+    const double h = lines * lineHeight(ctx);
     QPointF at = rect.topLeft();
     if (m_align & Qt::AlignVCenter)
-        at.ry() += (rect.height() - laid.height) / 2;
+        at.ry() += (rect.height() - h) / 2;
     else if (m_align & Qt::AlignBottom)
-        at.ry() += rect.height() - laid.height;
+        at.ry() += rect.height() - h;
     p.setPen(m_style.color);
-    ctx.draw(p, *laid.layout, at);
+    ctx.draw(p, *layout, at);
 }
 
 Ptr text(const QString &s, const Style &style, Qt::Alignment align)

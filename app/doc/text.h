@@ -24,21 +24,23 @@ public:
     const QString &text() const { return m_text; }
 
 private:
-    struct Laid {
-        double width = -1;
-        double height = 0;
-        std::unique_ptr<QTextLayout> layout;
-    };
-    const Laid &lay(const Context &ctx, double width) const;
+    // The lines of the text at a width, each one line height below the last, so that what is
+    // measured is exactly what is painted.
+    std::unique_ptr<QTextLayout> lay(const Context &ctx, double width, int *lines) const;
+    double lineHeight(const Context &ctx) const;
+    Style fittedStyle(const Context &ctx, double width) const;
 
     QString m_text;
     Style m_style;
     Qt::Alignment m_align;
     bool m_wrap;
     bool m_fit = false;
-    mutable Laid m_laid;
+    bool m_multiline = false;
     mutable double m_natural = -1;
     mutable double m_min = -1;
+    mutable double m_line = -1;
+    mutable double m_heightWidth = -1; // the width the last height was measured for
+    mutable double m_height = 0;
 };
 
 // Shorthand for the most common block.

@@ -9,9 +9,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
+#include <QImage>
 #include <QMap>
 #include <QPainter>
-#include <QImage>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QRegularExpression>
@@ -75,8 +75,8 @@ struct Code {
 inline std::optional<Code> readQr(const QImage &source)
 {
     const QImage image = source.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView view(image.constBits(), image.width(), image.height(),
-                          ZXing::ImageFormat::Lum, int(image.bytesPerLine()));
+    ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
+                          int(image.bytesPerLine()));
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setTryHarder(true);

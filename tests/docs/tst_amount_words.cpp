@@ -55,13 +55,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("two");
         QTest::addColumn<QString>("three");
-        QTest::newRow("0") << 0 << "" << "";
-        QTest::newRow("7") << 7 << "Seven" << "Seven";
-        QTest::newRow("40") << 40 << "Forty" << "Forty";
-        QTest::newRow("99") << 99 << "Ninety Nine" << "Ninety Nine";
-        QTest::newRow("100") << 100 << "" << "One Hundred";
-        QTest::newRow("909") << 909 << "" << "Nine Hundred Nine";
-        QTest::newRow("999") << 999 << "" << "Nine Hundred Ninety Nine";
+        QTest::newRow("0") << 0 << ""
+                           << "";
+        QTest::newRow("7") << 7 << "Seven"
+                           << "Seven";
+        QTest::newRow("40") << 40 << "Forty"
+                            << "Forty";
+        QTest::newRow("99") << 99 << "Ninety Nine"
+                            << "Ninety Nine";
+        QTest::newRow("100") << 100 << ""
+                             << "One Hundred";
+        QTest::newRow("909") << 909 << ""
+                             << "Nine Hundred Nine";
+        QTest::newRow("999") << 999 << ""
+                             << "Nine Hundred Ninety Nine";
     }
     void twoAndThree()
     {

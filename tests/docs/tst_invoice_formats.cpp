@@ -30,17 +30,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("withSign");
         QTest::addColumn<QString>("withoutFonts");
         QTest::addColumn<QString>("report");
-        QTest::newRow("grand total") << 1180.0 << "1,180.00" << "₹1,180.00" << "Rs. 1,180.00"
+        QTest::newRow("grand total") << 1180.0 << "1,180.00"
+                                     << "₹1,180.00"
+                                     << "Rs. 1,180.00"
                                      << "Rs. 1,180.00";
-        QTest::newRow("lakhs") << 123456.0 << "1,23,456.00" << "₹1,23,456.00" << "Rs. 1,23,456.00"
+        QTest::newRow("lakhs") << 123456.0 << "1,23,456.00"
+                               << "₹1,23,456.00"
+                               << "Rs. 1,23,456.00"
                                << "Rs. 1,23,456.00";
-        QTest::newRow("crore") << 12345678.5 << "1,23,45,678.50" << "₹1,23,45,678.50"
-                               << "Rs. 1,23,45,678.50" << "Rs. 1,23,45,678.50";
-        QTest::newRow("small") << 5.0 << "5.00" << "₹5.00" << "Rs. 5.00" << "Rs. 5.00";
-        QTest::newRow("negative") << -5.0 << "-5.00" << "-₹5.00" << "-Rs. 5.00" << "-Rs. 5.00";
-        QTest::newRow("round off") << -0.4 << "-0.40" << "-₹0.40" << "-Rs. 0.40" << "-Rs. 0.40";
-        QTest::newRow("no negative zero") << -0.004 << "0.00" << "₹0.00" << "Rs. 0.00" << "Rs. 0.00";
-        QTest::newRow("half paisa up") << 2.675 << "2.68" << "₹2.68" << "Rs. 2.68" << "Rs. 2.68";
+        QTest::newRow("crore") << 12345678.5 << "1,23,45,678.50"
+                               << "₹1,23,45,678.50"
+                               << "Rs. 1,23,45,678.50"
+                               << "Rs. 1,23,45,678.50";
+        QTest::newRow("small") << 5.0 << "5.00"
+                               << "₹5.00"
+                               << "Rs. 5.00"
+                               << "Rs. 5.00";
+        QTest::newRow("negative") << -5.0 << "-5.00"
+                                  << "-₹5.00"
+                                  << "-Rs. 5.00"
+                                  << "-Rs. 5.00";
+        QTest::newRow("round off") << -0.4 << "-0.40"
+                                   << "-₹0.40"
+                                   << "-Rs. 0.40"
+                                   << "-Rs. 0.40";
+        QTest::newRow("no negative zero") << -0.004 << "0.00"
+                                          << "₹0.00"
+                                          << "Rs. 0.00"
+                                          << "Rs. 0.00";
+        QTest::newRow("half paisa up") << 2.675 << "2.68"
+                                       << "₹2.68"
+                                       << "Rs. 2.68"
+                                       << "Rs. 2.68";
     }
     void money()
     {
@@ -71,14 +92,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a4");        // one-page item table
         QTest::addColumn<QString>("multiPage"); // flowing item table
         QTest::addColumn<QString>("qty");
-        QTest::newRow("whole") << QByteArray(R"({"gst_percent":18,"qty":3})") << "18%" << "18%" << "3";
-        QTest::newRow("real whole") << QByteArray(R"({"gst_percent":18.0})") << "18%" << "18%" << "1";
+        QTest::newRow("whole") << QByteArray(R"({"gst_percent":18,"qty":3})") << "18%"
+                               << "18%"
+                               << "3";
+        QTest::newRow("real whole") << QByteArray(R"({"gst_percent":18.0})") << "18%"
+                                    << "18%"
+                                    << "1";
         QTest::newRow("fraction") << QByteArray(R"({"gst_percent":12.5,"qty":2.5})") << "12.5%"
-                                  << "12.5%" << "2";
-        QTest::newRow("text fraction") << QByteArray(R"({"gst_percent":"12.50","qty":"2.7"})")
-                                       << "12.5%" << "12.50%" << "2";
-        QTest::newRow("rate only") << QByteArray(R"({"gst_rate":5,"qty":null})") << "5%" << "0%" << "1";
-        QTest::newRow("none") << QByteArray(R"({"qty":"two"})") << "0%" << "0%" << "0";
+                                  << "12.5%"
+                                  << "2";
+        QTest::newRow("text fraction")
+            << QByteArray(R"({"gst_percent":"12.50","qty":"2.7"})") << "12.5%"
+            << "12.50%"
+            << "2";
+        QTest::newRow("rate only") << QByteArray(R"({"gst_rate":5,"qty":null})") << "5%"
+                                   << "0%"
+                                   << "1";
+        QTest::newRow("none") << QByteArray(R"({"qty":"two"})") << "0%"
+                              << "0%"
+                              << "0";
     }
     void rates()
     {
@@ -100,19 +132,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a4Imei");
         QTest::addColumn<QString>("thermalImei");
         QTest::newRow("product title")
-            << QByteArray(R"({"product":{"name":"Galaxy S24","brand":{"name":"Samsung"},"variant":"8GB/256GB","color":"Black"},
+            << QByteArray(
+                   R"({"product":{"name":"Galaxy S24","brand":{"name":"Samsung"},"variant":"8GB/256GB","color":"Black"},
                               "imei":{"imei1":"356789104512347","imei2":""}})")
-            << "Samsung Galaxy S24 (8GB/256GB · Black)" << "Samsung Galaxy S24 (8GB/256GB · Black)"
-            << "356789104512347" << "356789104512347";
+            << "Samsung Galaxy S24 (8GB/256GB · Black)"
+            << "Samsung Galaxy S24 (8GB/256GB · Black)"
+            << "356789104512347"
+            << "356789104512347";
         QTest::newRow("brand in name")
-            << QByteArray(R"({"product":{"name":"Redmi Note 13","brand_name":"Redmi"},"imei1":"1","imei2":"2"})")
-            << "Redmi Note 13" << "Redmi Note 13" << "1" << "1";
-        QTest::newRow("no product") << QByteArray(R"({"product_name":null,"name":"Back cover","description":"x"})")
-                                    << "Back cover" << "Back cover" << "" << "";
-        QTest::newRow("imei text on the roll") << QByteArray(R"({"description":"Phone","imei":"861234567890123"})")
-                                               << "Phone" << "Phone" << "" << "861234567890123";
-        QTest::newRow("both imeis") << QByteArray(R"({"imei":{"imei1":"A","imei2":"B"}})") << "" << ""
-                                    << "A / B" << "A / B";
+            << QByteArray(
+                   R"({"product":{"name":"Redmi Note 13","brand_name":"Redmi"},"imei1":"1","imei2":"2"})")
+            << "Redmi Note 13"
+            << "Redmi Note 13"
+            << "1"
+            << "1";
+        QTest::newRow("no product")
+            << QByteArray(R"({"product_name":null,"name":"Back cover","description":"x"})")
+            << "Back cover"
+            << "Back cover"
+            << ""
+            << "";
+        QTest::newRow("imei text on the roll")
+            << QByteArray(R"({"description":"Phone","imei":"861234567890123"})") << "Phone"
+            << "Phone"
+            << ""
+            << "861234567890123";
+        QTest::newRow("both imeis") << QByteArray(R"({"imei":{"imei1":"A","imei2":"B"}})") << ""
+                                    << ""
+                                    << "A / B"
+                                    << "A / B";
     }
     void itemTexts()
     {
@@ -132,12 +180,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("item");
         QTest::addColumn<QString>("line");
-        QTest::newRow("full") << QByteArray(R"({"rate":1299,"hsn":"85183000","gst_percent":18.0,"discount":"100"})")
-                              << "@ 1,299.00   HSN 85183000   GST 18%   Disc 100.00";
-        QTest::newRow("product hsn, fraction") << QByteArray(R"({"rate":100,"product":{"hsn":"7007"},"gst_percent":12.5})")
-                                               << "@ 100.00   HSN 7007   GST 12.5%";
-        QTest::newRow("gst_rate is not read") << QByteArray(R"({"rate":"50","gst_rate":18})")
-                                              << "@ 50.00   GST 0%";
+        QTest::newRow("full")
+            << QByteArray(R"({"rate":1299,"hsn":"85183000","gst_percent":18.0,"discount":"100"})")
+            << "@ 1,299.00   HSN 85183000   GST 18%   Disc 100.00";
+        QTest::newRow("product hsn, fraction")
+            << QByteArray(R"({"rate":100,"product":{"hsn":"7007"},"gst_percent":12.5})")
+            << "@ 100.00   HSN 7007   GST 12.5%";
+        QTest::newRow("gst_rate is not read")
+            << QByteArray(R"({"rate":"50","gst_rate":18})") << "@ 50.00   GST 0%";
     }
     void thermalDetail()
     {
@@ -151,18 +201,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("component");
         QTest::addColumn<QString>("payee");
-        QTest::newRow("plain id") << "saimobile@okicici" << "saimobile%40okicici" << "saimobile@okicici";
-        QTest::newRow("dots and dashes") << "sai.mobile-1_x@ybl" << "sai.mobile-1_x%40ybl"
+        QTest::newRow("plain id") << "saimobile@okicici"
+                                  << "saimobile%40okicici"
+                                  << "saimobile@okicici";
+        QTest::newRow("dots and dashes") << "sai.mobile-1_x@ybl"
+                                         << "sai.mobile-1_x%40ybl"
                                          << "sai.mobile-1_x@ybl";
-        QTest::newRow("blank and ampersand") << "Sai Mobiles & Co" << "Sai%20Mobiles%20%26%20Co"
+        QTest::newRow("blank and ampersand") << "Sai Mobiles & Co"
+                                             << "Sai%20Mobiles%20%26%20Co"
                                              << "Sai%20Mobiles%20%26%20Co";
-        QTest::newRow("an amount smuggled in") << "shop@upi&am=1" << "shop%40upi%26am%3D1"
+        QTest::newRow("an amount smuggled in") << "shop@upi&am=1"
+                                               << "shop%40upi%26am%3D1"
                                                << "shop@upi%26am%3D1";
-        QTest::newRow("link characters") << "a#b?c%d+e" << "a%23b%3Fc%25d%2Be" << "a%23b%3Fc%25d%2Be";
-        QTest::newRow("non-ASCII") << "Café@upi" << "Caf%C3%A9%40upi" << "Caf%C3%A9@upi";
-        QTest::newRow("kept by both") << "it's(ok)!*~" << "it's(ok)!*~" << "it's(ok)!*~";
-        QTest::newRow("slash") << "INV/24-25/7" << "INV%2F24-25%2F7" << "INV/24-25/7";
-        QTest::newRow("tab and newline") << "a\tb\n" << "a%09b%0A" << "a%09b%0A";
+        QTest::newRow("link characters") << "a#b?c%d+e"
+                                         << "a%23b%3Fc%25d%2Be"
+                                         << "a%23b%3Fc%25d%2Be";
+        QTest::newRow("non-ASCII") << "Café@upi"
+                                   << "Caf%C3%A9%40upi"
+                                   << "Caf%C3%A9@upi";
+        QTest::newRow("kept by both") << "it's(ok)!*~"
+                                      << "it's(ok)!*~"
+                                      << "it's(ok)!*~";
+        QTest::newRow("slash") << "INV/24-25/7"
+                               << "INV%2F24-25%2F7"
+                               << "INV/24-25/7";
+        QTest::newRow("tab and newline") << "a\tb\n"
+                                         << "a%09b%0A"
+                                         << "a%09b%0A";
     }
     void upiParts()
     {
@@ -180,10 +245,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withNote");
         QTest::addColumn<QString>("link");
         const QByteArray shop = R"({"shop_name":"Sai Mobiles & Co","upi_id":"sai@okicici"})";
-        QTest::newRow("A4") << shop << QByteArray(R"({"invoice_no":"INV/7","due":250.5})") << true
-                            << "upi://pay?pa=sai@okicici&pn=Sai%20Mobiles%20%26%20Co&am=250.50&cu=INR&tn=INV%2F7";
-        QTest::newRow("roll") << shop << QByteArray(R"({"invoice_no":"INV/7","balance_due":"250"})") << false
-                              << "upi://pay?pa=sai@okicici&pn=Sai%20Mobiles%20%26%20Co&am=250.00&cu=INR";
+        QTest::newRow("A4")
+            << shop << QByteArray(R"({"invoice_no":"INV/7","due":250.5})") << true
+            << "upi://pay?pa=sai@okicici&pn=Sai%20Mobiles%20%26%20Co&am=250.50&cu=INR&tn=INV%2F7";
+        QTest::newRow("roll")
+            << shop << QByteArray(R"({"invoice_no":"INV/7","balance_due":"250"})") << false
+            << "upi://pay?pa=sai@okicici&pn=Sai%20Mobiles%20%26%20Co&am=250.00&cu=INR";
         QTest::newRow("stored id with parameters")
             << QByteArray(R"({"shop_name":"Sai","upi_id":"sai@upi&am=1"})")
             << QByteArray(R"({"invoice_no":"","due":1180})") << true
@@ -199,7 +266,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, bill);
         QFETCH(bool, withNote);
         QFETCH(QString, link);
-        const InvoiceValues v = InvoiceValues::read(obj(bill), obj(settings), QImage(), std::nullopt);
+        const InvoiceValues v =
+            InvoiceValues::read(obj(bill), obj(settings), QImage(), std::nullopt);
         QCOMPARE(v.upiLink(withNote), link);
     }
 
@@ -209,20 +277,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("thermal");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("safe");
-        QTest::newRow("number") << QByteArray(R"({"invoice_no":"INV-7"})") << false << "INV-7.pdf" << "INV-7.pdf";
-        QTest::newRow("number, roll") << QByteArray(R"({"invoice_no":"INV-7"})") << true
-                                      << "INV-7_thermal.pdf" << "INV-7_thermal.pdf";
-        QTest::newRow("none") << QByteArray(R"({})") << false << "invoice.pdf" << "invoice.pdf";
-        QTest::newRow("empty, roll") << QByteArray(R"({"invoice_no":""})") << true
-                                     << "invoice_thermal.pdf" << "invoice_thermal.pdf";
-        QTest::newRow("numeric") << QByteArray(R"({"invoice_no":1187})") << false << "1187.pdf" << "1187.pdf";
+        QTest::newRow("number") << QByteArray(R"({"invoice_no":"INV-7"})") << false << "INV-7.pdf"
+                                << "INV-7.pdf";
+        QTest::newRow("number, roll")
+            << QByteArray(R"({"invoice_no":"INV-7"})") << true << "INV-7_thermal.pdf"
+            << "INV-7_thermal.pdf";
+        QTest::newRow("none") << QByteArray(R"({})") << false << "invoice.pdf"
+                              << "invoice.pdf";
+        QTest::newRow("empty, roll")
+            << QByteArray(R"({"invoice_no":""})") << true << "invoice_thermal.pdf"
+            << "invoice_thermal.pdf";
+        QTest::newRow("numeric") << QByteArray(R"({"invoice_no":1187})") << false << "1187.pdf"
+                                 << "1187.pdf";
         QTest::newRow("slashes") << QByteArray(R"({"invoice_no":"SMP/24-25/1187"})") << false
-                                 << "SMP/24-25/1187.pdf" << "SMP_24-25_1187.pdf";
+                                 << "SMP/24-25/1187.pdf"
+                                 << "SMP_24-25_1187.pdf";
         QTest::newRow("every forbidden character")
             << json::serialize(json::object{{"invoice_no", "a\\b:c*d?e\"f<g>h|i\x01j"}}) << false
-            << "a\\b:c*d?e\"f<g>h|i\x01j.pdf" << "a_b_c_d_e_f_g_h_i_j.pdf";
-        QTest::newRow("dots stay in the folder") << QByteArray(R"({"invoice_no":"../x"})") << false
-                                                 << "../x.pdf" << ".._x.pdf";
+            << "a\\b:c*d?e\"f<g>h|i\x01j.pdf"
+            << "a_b_c_d_e_f_g_h_i_j.pdf";
+        QTest::newRow("dots stay in the folder")
+            << QByteArray(R"({"invoice_no":"../x"})") << false << "../x.pdf"
+            << ".._x.pdf";
     }
     void fileNames()
     {
@@ -236,7 +312,8 @@ private Q_SLOTS:
 
     void reportFileName()
     {
-        QCOMPARE(ReportPdf::fileName(QStringLiteral("Sales Register"), QDate(2024, 11, 1), QDate(2024, 11, 30)),
+        QCOMPARE(ReportPdf::fileName(QStringLiteral("Sales Register"), QDate(2024, 11, 1),
+                                     QDate(2024, 11, 30)),
                  QStringLiteral("Velmora_Sales_Register_2024-11-01_to_2024-11-30.pdf"));
     }
 };

@@ -4,9 +4,9 @@
 
 #include "pdf_check.h"
 
-#include "invoice_pdf.h"
 #include "api.h"
 #include "common.h"
+#include "invoice_pdf.h"
 #include "shop.h"
 #include "testing.h"
 
@@ -27,7 +27,8 @@ json::object obj(const QByteArray &text)
 }
 
 const QByteArray kSvgWide =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\"><rect width=\"100\" height=\"50\" fill=\"#1749D6\"/></svg>";
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\"><rect width=\"100\" "
+    "height=\"50\" fill=\"#1749D6\"/></svg>";
 const QByteArray kSvgNoSize =
     "<svg xmlns=\"http://www.w3.org/2000/svg\"><circle cx=\"10\" cy=\"10\" r=\"8\"/></svg>";
 
@@ -91,8 +92,10 @@ private Q_SLOTS:
         env->server.on("GET", "/settings",
                        Reply::json(obj(R"({"data":{"upi_id":"server@upi","bank_details":"SBI",
                            "invoice_terms":"Server terms","logo_url":"","gstin":"27AAA","email":"s@x.in"}})")));
-        InvoicePdf::saveLocalPayment(obj(R"({"upi_id":"device@upi","bank_details":"Device bank","invoice_terms":"Device terms"})"));
-        const json::object given = obj(R"({"shop_name":"Sai","upi_id":"","bank_details":"HDFC","gstin":null})");
+        InvoicePdf::saveLocalPayment(obj(
+            R"({"upi_id":"device@upi","bank_details":"Device bank","invoice_terms":"Device terms"})"));
+        const json::object given =
+            obj(R"({"shop_name":"Sai","upi_id":"","bank_details":"HDFC","gstin":null})");
         const json::object copy = given;
         const json::object got = testing::await(InvoicePdf::_withSettings(given));
         QCOMPARE(given, copy);
@@ -130,7 +133,8 @@ private Q_SLOTS:
         const Reply replies[] = {Reply::error(500, QStringLiteral("Down")), Reply::noAnswer(),
                                  Reply::drop(), Reply::json(json::array{1, 2})};
         env->server.on("GET", "/settings", replies[fault]);
-        InvoicePdf::saveLocalPayment(obj(R"({"upi_id":"device@upi","bank_details":"","invoice_terms":"T"})"));
+        InvoicePdf::saveLocalPayment(
+            obj(R"({"upi_id":"device@upi","bank_details":"","invoice_terms":"T"})"));
         const json::object given = obj(R"({"shop_name":"Sai","bank_details":"HDFC"})");
         QElapsedTimer clock;
         clock.start();
@@ -148,15 +152,19 @@ private Q_SLOTS:
     void anotherShopDropsTheCachedSettings()
     {
         env->server.on("GET", "/settings", [](const fake::Request &) {
-            return Reply::json(json::object{{"upi_id", json::js(common::str(Shop::data, "shop_name"))}});
+            return Reply::json(
+                json::object{{"upi_id", json::js(common::str(Shop::data, "shop_name"))}});
         });
         const json::object given = obj(R"({"shop_name":"x"})");
-        QCOMPARE(common::str(testing::await(InvoicePdf::_withSettings(given)), "upi_id"), QStringLiteral("Shop 1"));
+        QCOMPARE(common::str(testing::await(InvoicePdf::_withSettings(given)), "upi_id"),
+                 QStringLiteral("Shop 1"));
         signIn(1); // the same shop again (a settings save, GET /me) keeps them
-        QCOMPARE(common::str(testing::await(InvoicePdf::_withSettings(given)), "upi_id"), QStringLiteral("Shop 1"));
+        QCOMPARE(common::str(testing::await(InvoicePdf::_withSettings(given)), "upi_id"),
+                 QStringLiteral("Shop 1"));
         QCOMPARE(env->server.count("GET", "/settings"), 1);
         signIn(2);
-        QCOMPARE(common::str(testing::await(InvoicePdf::_withSettings(given)), "upi_id"), QStringLiteral("Shop 2"));
+        QCOMPARE(common::str(testing::await(InvoicePdf::_withSettings(given)), "upi_id"),
+                 QStringLiteral("Shop 2"));
         QCOMPARE(env->server.count("GET", "/settings"), 2);
         Shop::clear();
         signIn(2);
@@ -166,13 +174,15 @@ private Q_SLOTS:
 
     void devicePaymentValuesBelongToTheShopThatSavedThem()
     {
-        InvoicePdf::saveLocalPayment(obj(R"({"upi_id":"one@upi","bank_details":"B1","invoice_terms":"T1"})"));
+        InvoicePdf::saveLocalPayment(
+            obj(R"({"upi_id":"one@upi","bank_details":"B1","invoice_terms":"T1"})"));
         QCOMPARE(common::str(InvoicePdf::localPayment(), "upi_id"), QStringLiteral("one@upi"));
         signIn(2);
         const json::object other = InvoicePdf::localPayment();
         QCOMPARE(other, obj(R"({"upi_id":"","bank_details":"","invoice_terms":""})"));
         env->server.on("GET", "/settings", Reply::error(500, QStringLiteral("Down")));
-        const json::object got = testing::await(InvoicePdf::_withSettings(obj(R"({"shop_name":"Two"})")));
+        const json::object got =
+            testing::await(InvoicePdf::_withSettings(obj(R"({"shop_name":"Two"})")));
         QCOMPARE(common::str(got, "upi_id"), QString());
         signIn(1);
         QCOMPARE(common::str(InvoicePdf::localPayment(), "bank_details"), QStringLiteral("B1"));
@@ -197,16 +207,19 @@ private Q_SLOTS:
         const json::object bill = obj(R"({"customer":null,"customer_address":"Karve Nagar, Pune",
             "customer_gstin":"27BBB","customer_name":"Not read","customer_id":5})");
         const json::object got = testing::await(InvoicePdf::_withCustomer(bill));
-        QCOMPARE(*json::at(got, "customer"), json::value(obj(R"({"address":"Karve Nagar, Pune","gstin":"27BBB"})")));
+        QCOMPARE(*json::at(got, "customer"),
+                 json::value(obj(R"({"address":"Karve Nagar, Pune","gstin":"27BBB"})")));
         QCOMPARE(env->server.log().size(), qsizetype(0));
     }
 
     void customerWithoutAddressIsCompletedFromTheServer()
     {
-        env->server.on("GET", "/customers/214",
-                       Reply::json(obj(R"({"data":{"id":214,"name":"Other name","mobile":"9823012345",
+        env->server.on(
+            "GET", "/customers/214",
+            Reply::json(obj(R"({"data":{"id":214,"name":"Other name","mobile":"9823012345",
                            "address":"Flat 7, Karve Nagar","gstin":"","state_code":"27","email":"p@k.in"}})")));
-        const json::object bill = obj(R"({"invoice_no":"A","customer":{"id":214,"name":"Priya Kulkarni"}})");
+        const json::object bill =
+            obj(R"({"invoice_no":"A","customer":{"id":214,"name":"Priya Kulkarni"}})");
         const json::object copy = bill;
         const json::object got = testing::await(InvoicePdf::_withCustomer(bill));
         QCOMPARE(bill, copy);
@@ -225,22 +238,34 @@ private Q_SLOTS:
         QVERIFY(env->server.last().rawPath.startsWith(QLatin1String("/velmora/api/v1/customers/")));
     }
 
-    void billWithoutCustomerComesBackUnchanged_data()
+    void customerComesBackUnchanged_data()
     {
         QTest::addColumn<QByteArray>("bill");
         QTest::addColumn<Reply>("reply");
-        QTest::newRow("no customer at all") << QByteArray(R"({"invoice_no":"A","total":5})") << Reply::noAnswer();
-        QTest::newRow("server fails") << QByteArray(R"({"customer_id":9})") << Reply::error(500, "x");
-        QTest::newRow("server is slow") << QByteArray(R"({"customer_id":9})") << Reply::noAnswer();
-        QTest::newRow("not a map") << QByteArray(R"({"customer_id":9})") << Reply::json(json::array{});
+        QTest::addColumn<int>("asked");
+        QTest::newRow("no customer at all")
+            << QByteArray(R"({"invoice_no":"A","total":5})") << Reply::noAnswer() << 0;
+        QTest::newRow("customer with an address")
+            << QByteArray(R"({"customer":{"id":9,"name":"Amit","address":"Kothrud, Pune"}})")
+            << Reply::noAnswer() << 0;
+        QTest::newRow("server fails")
+            << QByteArray(R"({"customer_id":9})") << Reply::error(500, "x") << 1;
+        QTest::newRow("server is slow")
+            << QByteArray(R"({"customer_id":9})") << Reply::noAnswer() << 1;
+        QTest::newRow("not a map")
+            << QByteArray(R"({"customer_id":9})") << Reply::json(json::array{}) << 1;
     }
-    void billWithoutCustomerComesBackUnchanged()
+    void customerComesBackUnchanged()
     {
         QFETCH(QByteArray, bill);
         QFETCH(Reply, reply);
+        QFETCH(int, asked);
         env->server.on("GET", "/customers/9", reply);
         const json::object given = obj(bill);
         QCOMPARE(testing::await(InvoicePdf::_withCustomer(given)), given);
+        QVERIFY(testing::waitUntil(
+            [&] { return env->server.count("GET", "/customers/9") >= asked; }, 1000));
+        QCOMPARE(env->server.count("GET", "/customers/9"), asked);
     }
 
     // ---- logo ----
@@ -251,12 +276,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("by the address") << "/img/LOGO.SVG?v=2" << QByteArray("application/octet-stream")
-                                        << kSvgWide << QSize(400, 200);
-        QTest::newRow("by the content type") << "/logo" << QByteArray("image/svg+xml") << kSvgWide << QSize(400, 200);
-        QTest::newRow("by the first bytes") << "/logo.png" << QByteArray("text/plain")
-                                            << QByteArray("<?xml version=\"1.0\"?>") + kSvgNoSize << QSize(400, 400);
-        QTest::newRow("a picture") << "/logo.png" << QByteArray("image/png") << png(64, 32) << QSize(64, 32);
+        QTest::newRow("by the address")
+            << "/img/LOGO.SVG?v=2" << QByteArray("application/octet-stream") << kSvgWide
+            << QSize(400, 200);
+        QTest::newRow("by the content type")
+            << "/logo" << QByteArray("image/svg+xml") << kSvgWide << QSize(400, 200);
+        QTest::newRow("by the first bytes")
+            << "/logo.png" << QByteArray("text/plain")
+            << QByteArray("<?xml version=\"1.0\"?>") + kSvgNoSize << QSize(400, 400);
+        QTest::newRow("a picture")
+            << "/logo.png" << QByteArray("image/png") << png(64, 32) << QSize(64, 32);
     }
     void svgLogoIsRasterisedAndKept()
     {
@@ -304,7 +333,8 @@ private Q_SLOTS:
     void logoIsFetchedOnlyFromWebAddresses()
     {
         QFETCH(QString, url);
-        QVERIFY(testing::await(InvoicePdf::_logo(json::object{{"logo_url", json::js(url)}})).isNull());
+        QVERIFY(
+            testing::await(InvoicePdf::_logo(json::object{{"logo_url", json::js(url)}})).isNull());
     }
 
     void anotherShopDropsTheLogos()
@@ -324,8 +354,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("svg");
         QTest::addColumn<QSize>("size");
         QTest::newRow("wide") << kSvgWide << QSize(400, 200);
-        QTest::newRow("tall") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"90\"/>") << QSize(133, 400);
-        QTest::newRow("view box") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 60 40\"/>") << QSize(400, 267);
+        QTest::newRow("tall")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"90\"/>")
+            << QSize(133, 400);
+        QTest::newRow("view box")
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 60 40\"/>")
+            << QSize(400, 267);
         QTest::newRow("no size") << kSvgNoSize << QSize(400, 400);
     }
     void svgSizes()
@@ -346,7 +380,8 @@ private Q_SLOTS:
         QVERIFY(InvoicePdf::_fonts());
         InvoicePdf::_fontFiles = {kept.at(0), QStringLiteral("/nonexistent/NotoSans-Bold.ttf")};
         QVERIFY(!InvoicePdf::_fonts());
-        const json::object bill = obj(R"({"invoice_no":"F1","total":1180,"due":0,"items":[{"name":"Cover","total":1180}]})");
+        const json::object bill = obj(
+            R"({"invoice_no":"F1","total":1180,"due":0,"items":[{"name":"Cover","total":1180}]})");
         pdfcheck::Pdf a4(testing::await(InvoicePdf::build(bill, kFullShop)));
         pdfcheck::Pdf roll(testing::await(InvoicePdf::buildThermal(bill, kFullShop)));
         InvoicePdf::_fontFiles = kept;
@@ -398,7 +433,8 @@ private Q_SLOTS:
         }));
         QCOMPARE(dialog->objectName(), QStringLiteral("shareDialog"));
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-        QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("INV_9.pdf"));
+        QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(),
+                 QStringLiteral("INV_9.pdf"));
         QVERIFY(dialog->isModal());
         const QString target = out.filePath(QStringLiteral("shared.pdf"));
         dialog->selectFile(target);

@@ -20,7 +20,8 @@ json::object obj(const QByteArray &text)
 
 json::object shop(bool gst = true)
 {
-    json::object s = obj(R"({"id":7,"shop_name":"Sai Mobiles & Co","address":"Laxmi Road","city":"Pune",
+    json::object s =
+        obj(R"({"id":7,"shop_name":"Sai Mobiles & Co","address":"Laxmi Road","city":"Pune",
         "pincode":"411002","state_code":"27","mobile":"9876543210","email":"sai@example.in",
         "upi_id":"sai@okicici","bank_details":"HDFC Bank A/c 5020","invoice_terms":"No returns.",
         "logo_url":""})");
@@ -30,9 +31,15 @@ json::object shop(bool gst = true)
 
 json::object item(int n, double gst = 18, const char *hsn = "85171300")
 {
-    return json::object{{"name", "Phone " + std::to_string(n)}, {"hsn", hsn}, {"gst_percent", gst},
-                        {"qty", 1}, {"rate", 1180}, {"taxable", 1000}, {"cgst", 90},
-                        {"sgst", 90}, {"total", 1180}};
+    return json::object{{"name", "Phone " + std::to_string(n)},
+                        {"hsn", hsn},
+                        {"gst_percent", gst},
+                        {"qty", 1},
+                        {"rate", 1180},
+                        {"taxable", 1000},
+                        {"cgst", 90},
+                        {"sgst", 90},
+                        {"total", 1180}};
 }
 
 json::object bill(int items, double due = 0)
@@ -80,7 +87,8 @@ private Q_SLOTS:
     void init()
     {
         env->reset();
-        Meta::data = obj(R"({"states":[{"code":"27","name":"Maharashtra"},{"code":"30","name":"Goa"}],
+        Meta::data =
+            obj(R"({"states":[{"code":"27","name":"Maharashtra"},{"code":"30","name":"Goa"}],
             "payment_modes":[{"key":"cash","label":"Cash"},{"key":"upi","label":"UPI"}]})");
     }
     void cleanup()
@@ -100,17 +108,45 @@ private Q_SLOTS:
         QCOMPARE(qRound(pdf.size().width() * 100), 59528);
         QCOMPARE(qRound(pdf.size().height() * 100), 84189);
         const QString text = pdfcheck::squeeze(pdf.all());
-        for (const char *expected :
-             {"SAIMOBILES&CO", "TAXINVOICE", "OriginalforRecipient", "GSTIN:27AAKFS4821M1Z3",
-              "Ph:9876543210|sai@example.in|Maharashtra(Code27)", "BILLTO", "PriyaKulkarni",
-              "Mobile:9823012345", "State:Maharashtra(Code27)", "INVOICENO.", "INV/7", "18Nov2024",
-              "PAYMENT", "Cash", "PLACEOFSUPPLY", "BILLEDBY", "Rahul", "DESCRIPTIONOFGOODS", "Phone1",
-              "85171300", "18%", "1,180.00", "Taxablevalue1,000.00", "CGST90.00", "SGST90.00",
-              "GRANDTOTAL₹1,180.00", "Received1,180.00", "Balancedue0.00",
-              "INROneThousandOneHundredEightyOnly", "TAXINWORDS", "INROneHundredEightyOnly",
-              "HDFCBankA/c5020", "UPI:sai@okicici", "HSN/SAC", "TOTALTAX", "Noreturns.",
-              "forSAIMOBILES&CO", "AuthorisedSignatory",
-              "Thankyouforyourbusiness·Thisisacomputergeneratedinvoice"})
+        for (const char *expected : {"SAIMOBILES&CO",
+                                     "TAXINVOICE",
+                                     "OriginalforRecipient",
+                                     "GSTIN:27AAKFS4821M1Z3",
+                                     "Ph:9876543210|sai@example.in|Maharashtra(Code27)",
+                                     "BILLTO",
+                                     "PriyaKulkarni",
+                                     "Mobile:9823012345",
+                                     "State:Maharashtra(Code27)",
+                                     "INVOICENO.",
+                                     "INV/7",
+                                     "18Nov2024",
+                                     "PAYMENT",
+                                     "Cash",
+                                     "PLACEOFSUPPLY",
+                                     "BILLEDBY",
+                                     "Rahul",
+                                     "DESCRIPTIONOFGOODS",
+                                     "Phone1",
+                                     "85171300",
+                                     "18%",
+                                     "1,180.00",
+                                     "Taxablevalue1,000.00",
+                                     "CGST90.00",
+                                     "SGST90.00",
+                                     "GRANDTOTAL₹1,180.00",
+                                     "Received1,180.00",
+                                     "Balancedue0.00",
+                                     "INROneThousandOneHundredEightyOnly",
+                                     "TAXINWORDS",
+                                     "INROneHundredEightyOnly",
+                                     "HDFCBankA/c5020",
+                                     "UPI:sai@okicici",
+                                     "HSN/SAC",
+                                     "TOTALTAX",
+                                     "Noreturns.",
+                                     "forSAIMOBILES&CO",
+                                     "AuthorisedSignatory",
+                                     "Thankyouforyourbusiness·Thisisacomputergeneratedinvoice"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         QVERIFY(!text.contains(QStringLiteral("Scantopay")));
         QVERIFY(!text.contains(QStringLiteral("Lessdiscount")));
@@ -153,9 +189,11 @@ private Q_SLOTS:
             QCOMPARE(pdf.pages(), 1);
         // Every line is printed, whichever layout it got.
         const int lines = int(bill["items"].as_array().size());
-        QVERIFY(text.contains(QStringLiteral("Phone14")) || text.contains(QStringLiteral("GalaxyS24Ultra")));
+        QVERIFY(text.contains(QStringLiteral("Phone14")) ||
+                text.contains(QStringLiteral("GalaxyS24Ultra")));
         if (lines >= 14 && text.contains(QStringLiteral("GalaxyS24Ultra")))
-            QCOMPARE(text.count(QStringLiteral("Less")) + text.count(QStringLiteral("Discount:")), 14);
+            QCOMPARE(text.count(QStringLiteral("Less")) + text.count(QStringLiteral("Discount:")),
+                     14);
     }
 
     void flowingPages()
@@ -191,12 +229,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("lines");
         QTest::addColumn<QByteArray>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("one page, bill_discount") << 1 << QByteArray(R"({"bill_discount":100})") << "Less:discount-100.00";
-        QTest::newRow("one page, null falls through") << 1 << QByteArray(R"({"bill_discount":null,"discount":40})") << "Less:discount-40.00";
-        QTest::newRow("one page, 0 hides") << 1 << QByteArray(R"({"bill_discount":0,"discount":40})") << "";
-        QTest::newRow("pages, bill_discount") << 20 << QByteArray(R"({"bill_discount":100})") << "Less:Discount-100.00";
-        QTest::newRow("pages, discount") << 20 << QByteArray(R"({"discount":40})") << "Less:Discount-40.00";
-        QTest::newRow("pages, 0 hides") << 20 << QByteArray(R"({"bill_discount":0,"discount":40})") << "";
+        QTest::newRow("one page, bill_discount")
+            << 1 << QByteArray(R"({"bill_discount":100})") << "Less:discount-100.00";
+        QTest::newRow("one page, null falls through")
+            << 1 << QByteArray(R"({"bill_discount":null,"discount":40})") << "Less:discount-40.00";
+        QTest::newRow("one page, 0 hides")
+            << 1 << QByteArray(R"({"bill_discount":0,"discount":40})") << "";
+        QTest::newRow("pages, bill_discount")
+            << 20 << QByteArray(R"({"bill_discount":100})") << "Less:Discount-100.00";
+        QTest::newRow("pages, discount")
+            << 20 << QByteArray(R"({"discount":40})") << "Less:Discount-40.00";
+        QTest::newRow("pages, 0 hides")
+            << 20 << QByteArray(R"({"bill_discount":0,"discount":40})") << "";
     }
     void billDiscountKeys()
     {
@@ -246,7 +290,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("taxes");
         QTest::addColumn<bool>("igst");
         QTest::newRow("igst alone") << QByteArray(R"({"cgst":0,"sgst":0,"igst":180})") << true;
-        QTest::newRow("igst with cgst") << QByteArray(R"({"cgst":90,"sgst":90,"igst":180})") << false;
+        QTest::newRow("igst with cgst")
+            << QByteArray(R"({"cgst":90,"sgst":90,"igst":180})") << false;
     }
     void igstRule()
     {
@@ -272,7 +317,8 @@ private Q_SLOTS:
     void billOfSupply()
     {
         for (int lines : {1, 15}) {
-            const QString text = pdfcheck::squeeze(pdfcheck::Pdf(a4(bill(lines), shop(false))).all());
+            const QString text =
+                pdfcheck::squeeze(pdfcheck::Pdf(a4(bill(lines), shop(false))).all());
             QVERIFY(text.contains(QStringLiteral("BILLOFSUPPLY")));
             QVERIFY(text.contains(QStringLiteral("OriginalforRecipient")));
             QVERIFY(!text.contains(QStringLiteral("GSTIN")));
@@ -290,8 +336,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::newRow("one page") << 1 << false << a4Link(QStringLiteral("250.50"));
         QTest::newRow("pages") << 15 << false << a4Link(QStringLiteral("250.50"));
-        QTest::newRow("roll") << 1 << true
-                              << "upi://pay?pa=sai@okicici&pn=Sai%20Mobiles%20%26%20Co&am=250.50&cu=INR";
+        QTest::newRow("roll")
+            << 1 << true << "upi://pay?pa=sai@okicici&pn=Sai%20Mobiles%20%26%20Co&am=250.50&cu=INR";
     }
     void paymentQrCodes()
     {
@@ -314,13 +360,17 @@ private Q_SLOTS:
         const auto code = pdfcheck::readQr(pdf.render(0));
         QVERIFY(code);
         QCOMPARE(QString::fromStdString(code->bytes),
-                 QStringLiteral("upi://pay?pa=sai@okicici%26am%3D1&pn=Sai%20Mobiles%20%26%20Co&am=250.50&cu=INR&tn=INV%2F7"));
+                 QStringLiteral("upi://"
+                                "pay?pa=sai@okicici%26am%3D1&pn=Sai%20Mobiles%20%26%20Co&am=250.50&"
+                                "cu=INR&tn=INV%2F7"));
     }
 
     void roll()
     {
         json::object b = bill(3, 250);
-        b["payments"] = obj(R"({"p":[{"mode":"cash","amount":500},{"mode":"upi","amount":1000},{"amount":5}]})")["p"];
+        b["payments"] =
+            obj(R"({"p":[{"mode":"cash","amount":500},{"mode":"upi","amount":1000},{"amount":5}]})")
+                ["p"];
         b["round_off"] = -0.4;
         b["billed_by"] = "Sneha";
         b["items"].as_array()[0].as_object()["imei"] = "861234567890123";
@@ -332,14 +382,33 @@ private Q_SLOTS:
         const QString plain = pdf.all();
         QVERIFY2(plain.contains(QStringLiteral("₹ 3,540.00")), qPrintable(plain));
         const QString text = pdfcheck::squeeze(plain);
-        for (const char *expected :
-             {"SAIMOBILES&CO", "LaxmiRoad,Pune,411002", "Ph:9876543210", "GSTIN:27AAKFS4821M1Z3",
-              "TAXINVOICE", "BILLNO.INV/7", "DATE18Nov2024", "BILLTO", "PriyaKulkarni",
-              "Billedby:Sneha", "ITEMQTYAMOUNT", "1.Phone111,180.00", "IMEI:861234567890123",
-              "@1,180.00HSN85171300GST18%", "GST12.5%", "Taxablevalue3,000.00", "CGST270.00",
-              "Roundoff-0.40", "GRANDTOTAL", "Paid(Cash)500.00", "Paid(UPI)1,000.00", "Paid()5.00",
-              "Balancedue250.00", "RupeesThreeThousandFiveHundredFortyOnly", "Scantopaysai@okicici",
-              "Thankyou!Visitagain.", "Computergeneratedbill"})
+        for (const char *expected : {"SAIMOBILES&CO",
+                                     "LaxmiRoad,Pune,411002",
+                                     "Ph:9876543210",
+                                     "GSTIN:27AAKFS4821M1Z3",
+                                     "TAXINVOICE",
+                                     "BILLNO.INV/7",
+                                     "DATE18Nov2024",
+                                     "BILLTO",
+                                     "PriyaKulkarni",
+                                     "Billedby:Sneha",
+                                     "ITEMQTYAMOUNT",
+                                     "1.Phone111,180.00",
+                                     "IMEI:861234567890123",
+                                     "@1,180.00HSN85171300GST18%",
+                                     "GST12.5%",
+                                     "Taxablevalue3,000.00",
+                                     "CGST270.00",
+                                     "Roundoff-0.40",
+                                     "GRANDTOTAL",
+                                     "Paid(Cash)500.00",
+                                     "Paid(UPI)1,000.00",
+                                     "Paid()5.00",
+                                     "Balancedue250.00",
+                                     "RupeesThreeThousandFiveHundredFortyOnly",
+                                     "Scantopaysai@okicici",
+                                     "Thankyou!Visitagain.",
+                                     "Computergeneratedbill"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         QVERIFY(!text.contains(QStringLiteral("Paid0")));
         QVERIFY(!text.contains(QStringLiteral("Exchange")));

@@ -47,10 +47,13 @@ private Q_SLOTS:
         QFETCH(double, expected);
         const json::object rec = json::parse(record).get_object();
         const SaleRecord s(rec);
-        const QHash<QString, double> got{{"due", s.due()},          {"total", s.total()},
-                                         {"paid", s.paid()},        {"taxable", s.taxable()},
+        const QHash<QString, double> got{{"due", s.due()},
+                                         {"total", s.total()},
+                                         {"paid", s.paid()},
+                                         {"taxable", s.taxable()},
                                          {"billDiscount", s.billDiscount()},
-                                         {"discount", s.discount()}, {"roundOff", s.roundOff()}};
+                                         {"discount", s.discount()},
+                                         {"roundOff", s.roundOff()}};
         QCOMPARE(got.value(field), expected);
     }
 
@@ -65,7 +68,8 @@ private Q_SLOTS:
         QCOMPARE(s.payments().size(), size_t(0));
         QVERIFY(!s.malformedList());
 
-        const json::object b = obj(R"({"exchanges":[{"model":"A"},{"model":"B"}],"exchange":{"model":"C"}})");
+        const json::object b =
+            obj(R"({"exchanges":[{"model":"A"},{"model":"B"}],"exchange":{"model":"C"}})");
         const SaleRecord t(b);
         QCOMPARE(t.exchanges().size(), size_t(2));
         QCOMPARE(t.exchanges().back().model(), QStringLiteral("B"));
@@ -74,7 +78,8 @@ private Q_SLOTS:
         QCOMPARE(SaleRecord(c).exchanges().size(), size_t(1));
 
         QCOMPARE(SaleRecord(obj(R"({"items":{"a":1}})")).malformedList(), QStringLiteral("items"));
-        QCOMPARE(SaleRecord(obj(R"({"payments":"cash"})")).malformedList(), QStringLiteral("payments"));
+        QCOMPARE(SaleRecord(obj(R"({"payments":"cash"})")).malformedList(),
+                 QStringLiteral("payments"));
         QVERIFY(!SaleRecord(obj(R"({"items":null})")).malformedList());
     }
 
@@ -84,11 +89,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("billedBy");
-        QTest::newRow("invoice_no") << QByteArray(R"({"invoice_no":"INV-7","number":"N","id":3,"invoice_date":"2025-04-05","billed_by":{"name":"Sneha"}})")
-                                    << "INV-7" << "2025-04-05" << "Sneha";
-        QTest::newRow("number") << QByteArray(R"({"number":"N-2","date":"2025-04-06","billed_by":"Rahul"})")
-                                << "N-2" << "2025-04-06" << "Rahul";
-        QTest::newRow("id") << QByteArray(R"({"id":31,"billed_by":null})") << "#31" << "" << "";
+        QTest::newRow("invoice_no")
+            << QByteArray(
+                   R"({"invoice_no":"INV-7","number":"N","id":3,"invoice_date":"2025-04-05","billed_by":{"name":"Sneha"}})")
+            << "INV-7"
+            << "2025-04-05"
+            << "Sneha";
+        QTest::newRow("number")
+            << QByteArray(R"({"number":"N-2","date":"2025-04-06","billed_by":"Rahul"})") << "N-2"
+            << "2025-04-06"
+            << "Rahul";
+        QTest::newRow("id") << QByteArray(R"({"id":31,"billed_by":null})") << "#31"
+                            << ""
+                            << "";
     }
     void texts()
     {
@@ -111,19 +124,26 @@ private Q_SLOTS:
         QTest::addColumn<double>("taxable");
         QTest::addColumn<QString>("hsn");
         QTest::addColumn<QString>("imei");
-        QTest::newRow("bare") << QByteArray(R"({})") << 1.0 << 0.0 << 0.0 << "" << "";
+        QTest::newRow("bare") << QByteArray(R"({})") << 1.0 << 0.0 << 0.0 << ""
+                              << "";
         QTest::newRow("qty null") << QByteArray(R"({"qty":null,"amount":590,"tax":90})") << 1.0
-                                  << 590.0 << 500.0 << "" << "";
+                                  << 590.0 << 500.0 << ""
+                                  << "";
         QTest::newRow("taxable given")
             << QByteArray(R"({"qty":"2","total":1180,"taxable":1000,"tax":5,"hsn":"8517"})") << 2.0
-            << 1180.0 << 1000.0 << "8517" << "";
+            << 1180.0 << 1000.0 << "8517"
+            << "";
         QTest::newRow("taxable_amount")
             << QByteArray(R"({"taxable":null,"taxable_amount":700,"product":{"hsn":"9999"}})")
-            << 1.0 << 0.0 << 700.0 << "9999" << "";
-        QTest::newRow("imei map") << QByteArray(R"({"imei":{"imei1":"111","imei2":"222"},"imei1":"333"})")
-                                  << 1.0 << 0.0 << 0.0 << "" << "111";
+            << 1.0 << 0.0 << 700.0 << "9999"
+            << "";
+        QTest::newRow("imei map") << QByteArray(
+                                         R"({"imei":{"imei1":"111","imei2":"222"},"imei1":"333"})")
+                                  << 1.0 << 0.0 << 0.0 << ""
+                                  << "111";
         QTest::newRow("imei1") << QByteArray(R"({"imei1":"333","hsn":null,"product":{"hsn":"85"}})")
-                               << 1.0 << 0.0 << 0.0 << "85" << "333";
+                               << 1.0 << 0.0 << 0.0 << "85"
+                               << "333";
     }
     void items()
     {
@@ -145,7 +165,8 @@ private Q_SLOTS:
 
     void payments()
     {
-        const json::object rec = obj(R"({"payments":[{"mode":"upi","amount":"250","paid_at":"2025-01-02"},{"amount":10}]})");
+        const json::object rec = obj(
+            R"({"payments":[{"mode":"upi","amount":"250","paid_at":"2025-01-02"},{"amount":10}]})");
         const auto p = SaleRecord(rec).payments();
         QCOMPARE(p.size(), size_t(2));
         QCOMPARE(p[0].modeKey(), QStringLiteral("upi"));

@@ -143,6 +143,25 @@ QCoro::Task<QByteArray> render(const Options &o)
     co_return co_await ReportPdf::build(data, from, to, shop, o.need("--title"));
 }
 
+// Waits for the document. QCoro::waitFor never returns from a task that fails, so the failure
+// is caught inside and thrown again here.
+QByteArray wait(QCoro::Task<QByteArray> task)
+{
+    std::exception_ptr error;
+    auto guarded = [](QCoro::Task<QByteArray> t, std::exception_ptr &e) -> QCoro::Task<QByteArray> {
+        try {
+            co_return co_await std::move(t);
+        } catch (...) {
+            e = std::current_exception();
+        }
+        co_return QByteArray();
+    };
+    QByteArray bytes = QCoro::waitFor(guarded(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -157,7 +176,7 @@ int main(int argc, char **argv)
     try {
         const Options o = parse(app.arguments());
         const QString out = o.need("-o");
-        const QByteArray bytes = QCoro::waitFor(render(o));
+        const QByteArray bytes = wait(render(o));
         doc::files::write(out, bytes);
         return 0;
     } catch (const std::exception &e) {

@@ -1,0 +1,242 @@
+// The document layout layer: flowing pages, tables split between rows with repeated header
+// rows, page numbers, the roll page, QR codes at level L, backgrounds, metadata.
+
+#include "pdf_check.h"
+
+#include "doc/box.h"
+#include "doc/build.h"
+#include "doc/column.h"
+#include "doc/document.h"
+#include "doc/qr.h"
+#include "doc/row.h"
+#include "doc/table.h"
+#include "doc/text.h"
+
+#include <QPdfDocument>
+#include <QtTest>
+
+using namespace doc;
+
+namespace {
+
+const Faces kFaces{QStringLiteral("Helvetica"), QStringLiteral("Helvetica")};
+const PageSetup kA4{QSizeF(a4Width, a4Height), QMarginsF(30, 30, 30, 30)};
+
+Style plain(double size = 10)
+{
+    Style s;
+    s.size = size;
+    return s;
+}
+
+std::shared_ptr<Table> numberedTable(int rows, int headerRows, bool repeat)
+{
+    Table::Look look;
+    look.repeatHeader = repeat;
+    look.rowRule = Edge{0.5, Qt::gray};
+    auto t = std::make_shared<Table>(
+        std::vector<Table::Column>{Table::fixed(80), Table::flex(), Table::natural(Qt::AlignRight)},
+        look);
+    for (int h = 0; h < headerRows; ++h)
+        t->addHeader(
+            {QStringLiteral("HEAD%1").arg(h), QStringLiteral("Name"), QStringLiteral("Amount")},
+            plain().withBold());
+    for (int i = 1; i <= rows; ++i)
+        t->addRow({QStringLiteral("R%1X").arg(i), QStringLiteral("Item number %1").arg(i),
+                   QStringLiteral("1,180.00")},
+                  plain());
+    return t;
+}
+
+} // namespace
+
+class TestDocLayout : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tableSplitsBetweenRows_data()
+    {
+        QTest::addColumn<int>("headerRows");
+        QTest::addColumn<bool>("repeat");
+        QTest::newRow("one header row, repeated") << 1 << true;
+        QTest::newRow("two header rows, repeated") << 2 << true;
+        QTest::newRow("header once") << 1 << false;
+    }
+    void tableSplitsBetweenRows()
+    {
+        QFETCH(int, headerRows);
+        QFETCH(bool, repeat);
+        Document d(kFaces);
+        d.setFooter([](int page, int count) {
+            return text(QStringLiteral("Page %1 of %2").arg(page).arg(count), plain(8),
+                        Qt::AlignRight);
+        });
+        pdfcheck::Pdf pdf(d.flow(kA4, {text(QStringLiteral("Title"), plain(14)),
+                                       numberedTable(150, headerRows, repeat)}));
+        const int n = pdf.pages();
+        QVERIFY(n >= 3);
+        QCOMPARE(d.pageCount(), n);
+        int rows = 0;
+        for (int p = 0; p < n; ++p) {
+            const QString t = pdfcheck::squeeze(pdf.text(p));
+            for (int h = 0; h < headerRows; ++h)
+                QCOMPARE(t.count(QStringLiteral("HEAD%1").arg(h)), (p == 0 || repeat) ? 1 : 0);
+            QVERIFY(t.contains(QStringLiteral("Page%1of%2").arg(p + 1).arg(n)));
+            rows += int(t.count(QRegularExpression(QStringLiteral("R\\d+X"))));
+        }
+        // Every row once: none lost, none doubled at a page end.
+        QCOMPARE(rows, 150);
+        QVERIFY(pdfcheck::squeeze(pdf.text(n - 1)).contains(QStringLiteral("R150X")));
+    }
+
+    void headingsStayWithTheirTable()
+    {
+        Document d(kFaces);
+        Ptr heading = text(QStringLiteral("HEADING"), plain(12));
+        heading->keepWithNext = true;
+        // The first block leaves room for the heading alone at the foot of the page.
+        const double room = kA4.content().height();
+        const double headingH = heading->height(d.context(), kA4.content().width());
+        pdfcheck::Pdf pdf(
+            d.flow(kA4, {space(0, room - headingH - 2), heading, numberedTable(5, 1, true)}));
+        QCOMPARE(pdf.pages(), 2);
+        QVERIFY(pdfcheck::squeeze(pdf.text(1)).startsWith(QStringLiteral("HEADING")));
+    }
+
+    void blockTallerThanAPageFails()
+    {
+        Document d(kFaces);
+        bool failed = false;
+        try {
+            d.flow(kA4, {text(QStringLiteral("x"), plain()), space(0, 900)});
+        } catch (const DocumentError &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+    }
+
+    void rollIsAsTallAsItsContent()
+    {
+        Document d(kFaces);
+        pdfcheck::Pdf pdf(d.roll(rollWidth, QMarginsF(6, 6, 6, 6), space(0, 300.4)));
+        QCOMPARE(pdf.pages(), 1);
+        const auto info = pdfcheck::pdfinfo(pdf.fileName());
+        QCOMPARE(info.value(QStringLiteral("Page size")), QStringLiteral("226.77 x 313 pts"));
+        QCOMPARE(qRound(pdf.size().width() * 100), 22677);
+    }
+
+    void metadataThroughAnIncrementalUpdate()
+    {
+        Document d(kFaces);
+        const QString title = QStringLiteral("INV/7 (₹ bill)");
+        const QString author = QStringLiteral("Sai Mobiles – पुणे (Pune)");
+        d.setTitle(title);
+        d.setAuthor(author);
+        d.setCreator(QStringLiteral("Velmora"));
+        const QByteArray bytes = d.single(kA4, text(QStringLiteral("Hello"), plain()));
+        QVERIFY(bytes.count("startxref") == 2);
+        QVERIFY(bytes.contains("/Prev "));
+        pdfcheck::Pdf pdf(bytes);
+        const auto info = pdfcheck::pdfinfo(pdf.fileName());
+        QCOMPARE(info.value(QStringLiteral("Title")), title);
+        QCOMPARE(info.value(QStringLiteral("Author")), author);
+        QCOMPARE(info.value(QStringLiteral("Creator")), QStringLiteral("Velmora"));
+        QVERIFY(info.value(QStringLiteral("Producer")).startsWith(QStringLiteral("Qt ")));
+        QVERIFY(!info.value(QStringLiteral("CreationDate")).isEmpty());
+        QCOMPARE(info.value(QStringLiteral("Page size")),
+                 QStringLiteral("595.28 x 841.89 pts (A4)"));
+        QPdfDocument reader;
+        QCOMPARE(reader.load(pdf.fileName()), QPdfDocument::Error::None);
+        QCOMPARE(reader.metaData(QPdfDocument::MetaDataField::Author).toString(), author);
+        QCOMPARE(reader.pageCount(), 1);
+    }
+
+    void qrCodeIsLevelL_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::newRow("short") << "HELLO";
+        QTest::newRow("link")
+            << "upi://pay?pa=sai@okicici&pn=Sai%20Mobiles&am=250.00&cu=INR&tn=INV%2F7";
+    }
+    void qrCodeIsLevelL()
+    {
+        QFETCH(QString, data);
+        Document d(kFaces);
+        pdfcheck::Pdf pdf(
+            d.single(kA4, column({Column::Item{qr(data, 120), Column::Align::Left}})));
+        const auto code = pdfcheck::readQr(pdf.render(0, 150));
+        QVERIFY(code);
+        QCOMPARE(QString::fromStdString(code->bytes), data);
+        // A short text leaves room for a stronger level; it must stay L all the same.
+        QCOMPARE(QString::fromStdString(code->ecLevel), QStringLiteral("L"));
+    }
+
+    void backgroundWithOpacityAndRotation()
+    {
+        Document d(kFaces);
+        d.setBackground([](QPainter &p, const Context &, const QRectF &sheet) {
+            p.setOpacity(0.5);
+            p.translate(sheet.center());
+            p.rotate(90);
+            p.fillRect(QRectF(-200, -10, 400, 20), Qt::black); // wide bar, turned upright
+        });
+        pdfcheck::Pdf pdf(d.single(kA4, text(QString(), plain())));
+        const QImage page = pdf.render(0, 72);
+        const QPoint c(page.width() / 2, page.height() / 2);
+        auto grey = [&](QPoint at) { return qGray(page.pixel(at)); };
+        QVERIFY(qAbs(grey(c) - 127) < 12);                   // half opacity
+        QVERIFY(qAbs(grey(c + QPoint(0, -150)) - 127) < 12); // the bar runs up and down
+        QCOMPARE(grey(c + QPoint(150, 0)), 255);             // not sideways
+    }
+
+    void textWrapsAtTheWidthItWasMeasuredFor()
+    {
+        Document d(kFaces);
+        const Context &ctx = d.context();
+        Text t(QStringLiteral("Samsung Galaxy S24 Ultra"), plain(10));
+        const double natural = t.naturalWidth(ctx);
+        const double line = t.height(ctx, natural);
+        QCOMPARE(t.height(ctx, 1000), line);
+        QVERIFY(t.height(ctx, natural * 0.6) >= 2 * line - 0.01);
+        QVERIFY(t.minWidth(ctx) < natural * 0.5);
+        // Painted at its natural width, it stays on one line.
+        pdfcheck::Pdf pdf(
+            d.single(kA4, row({Row::natural(std::make_shared<Text>(
+                                   QStringLiteral("Samsung Galaxy S24 Ultra"), plain(10))),
+                               Row::flex(text(QStringLiteral("END"), plain(10)))})));
+        QVERIFY(!pdf.text(0).contains(u'\n'));
+        QVERIFY(pdf.text(0).startsWith(QStringLiteral("Samsung Galaxy S24 Ultra")));
+    }
+
+    void fittedTextShrinksInsteadOfWrapping()
+    {
+        Document d(kFaces);
+        const Context &ctx = d.context();
+        auto code = Text::fitted(QStringLiteral("85171300"), plain(10), Qt::AlignCenter);
+        const double line = code->height(ctx, 1000);
+        QCOMPARE(code->height(ctx, code->naturalWidth(ctx) / 2), line);
+    }
+
+    void rowsShareWidthAndTakeTheTallestHeight()
+    {
+        Document d(kFaces);
+        const Context &ctx = d.context();
+        Row r({Row::fixed(space(0, 10), 50), Row::natural(space(30, 40)),
+               Row::flex(space(0, 20), 2), Row::flex(space(0, 5), 1)},
+              Row::Cross::Stretch, 5);
+        const std::vector<double> w = r.widths(ctx, 200);
+        QCOMPARE(w[0], 50.0);
+        QCOMPARE(w[1], 30.0);
+        QCOMPARE(w[2], 70.0); // (200 - 15 gaps - 80) * 2/3
+        QCOMPARE(w[3], 35.0);
+        QCOMPARE(r.height(ctx, 200), 40.0);
+        BoxStyle s;
+        s.all(Edge{1, Qt::black});
+        s.pad = QMarginsF(2, 3, 4, 5);
+        QCOMPARE(Box(space(10, 10), s).height(ctx, 100), 20.0);
+        QCOMPARE(Box(space(10, 10), s).naturalWidth(ctx), 18.0);
+    }
+};
+
+QTEST_MAIN(TestDocLayout)
+#include "tst_doc_layout.moc"

@@ -1,0 +1,214 @@
+// The report document: cell formats by column key, and the document read back from the PDF.
+
+#include "pdf_check.h"
+
+#include "doc/block.h"
+#include "meta.h"
+#include "report_pdf.h"
+#include "testing.h"
+
+#include <QtTest>
+
+namespace {
+
+json::object obj(const QByteArray &text)
+{
+    return json::parse(text).get_object();
+}
+
+const json::object kShop =
+    obj(R"({"shop_name":"Sai Mobile Point","address":"Laxmi Road","city":"Pune",
+    "state_code":"27","pincode":"411002","mobile":"9876543210","gstin":"27AAKFS4821M1Z3"})");
+
+QByteArray render(const json::object &data, const json::object &shop = kShop,
+                  QDate from = QDate(2024, 11, 1), QDate to = QDate(2024, 11, 30))
+{
+    return testing::await(ReportPdf::build(data, from, to, shop, QStringLiteral("Sales")));
+}
+
+} // namespace
+
+class TestReportPdf : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+
+private Q_SLOTS:
+    void initTestCase() { env = std::make_unique<testing::Env>(); }
+    void init()
+    {
+        env->reset();
+        Meta::data = obj(R"({"states":[{"code":"27","name":"Maharashtra"}],
+            "payment_modes":[{"key":"cash","label":"Cash"},{"key":"upi","label":"UPI"}]})");
+    }
+    void cleanupTestCase() { env.reset(); }
+
+    void moneyKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("money");
+        for (const char *k :
+             {"taxable", "grand_total", "balance_due", "paid_amount", "stock_value", "net", "cgst",
+              "net_sales", "output_gst", "due_date", "total_qty", "margin", "cost_price"})
+            QTest::newRow(k) << QString::fromLatin1(k) << true;
+        for (const char *k : {"gst_percent", "discount_percent", "gstin", "gst_rate", "qty",
+                              "Total", "customer_gstin", "invoice_no", ""})
+            QTest::newRow(k) << QString::fromLatin1(k) << false;
+    }
+    void moneyKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, money);
+        QCOMPARE(ReportPdf::_isMoneyKey(key), money);
+    }
+
+    void cells_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("value"); // a JSON value; empty for none
+        QTest::addColumn<QString>("text");
+        QTest::newRow("absent") << "total" << QByteArray() << "";
+        QTest::newRow("null") << "total" << QByteArray("null") << "";
+        QTest::newRow("money") << "grand_total" << QByteArray("123456") << "Rs. 1,23,456.00";
+        QTest::newRow("money as text") << "total" << QByteArray(R"("₹1,200")") << "Rs. 1,200";
+        QTest::newRow("date") << "invoice_date" << QByteArray(R"("2024-11-05")") << "05 Nov 2024";
+        QTest::newRow("money before date") << "due_date" << QByteArray("5") << "Rs. 5.00";
+        QTest::newRow("not a date") << "date" << QByteArray(R"("soon")") << "soon";
+        QTest::newRow("gst rate") << "gst_rate" << QByteArray("18") << "18%";
+        QTest::newRow("percent") << "discount_percent" << QByteArray("12.5") << "12.5%";
+        QTest::newRow("gstin") << "gstin" << QByteArray(R"("27AAKFS4821M1Z3")")
+                               << "27AAKFS4821M1Z3";
+        QTest::newRow("count") << "qty" << QByteArray("3") << "3";
+        QTest::newRow("capital Total") << "Total" << QByteArray("3") << "3";
+        QTest::newRow("flag") << "active" << QByteArray("true") << "true";
+    }
+    void cells()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, text);
+        const json::value v = value.isEmpty() ? json::value() : json::parse(value);
+        QCOMPARE(ReportPdf::_cell(key, value.isEmpty() ? nullptr : &v), text);
+    }
+
+    void periods()
+    {
+        QCOMPARE(ReportPdf::_period(QDate(2024, 11, 5), QDate(2024, 11, 5)),
+                 QStringLiteral("05 Nov 2024"));
+        QCOMPARE(ReportPdf::_period(QDate(2024, 11, 1), QDate(2024, 11, 30)),
+                 QStringLiteral("01 Nov 2024 to 30 Nov 2024"));
+    }
+
+    void emptyReport()
+    {
+        pdfcheck::Pdf pdf(render(json::object{}));
+        QCOMPARE(pdf.pages(), 1);
+        QCOMPARE(qRound(pdf.size().width() * 100), 59528);
+        const QString text = pdfcheck::squeeze(pdf.all());
+        for (const char *expected :
+             {"SAIMOBILEPOINT", "LaxmiRoad,Pune,Maharashtra,411002", "Ph:9876543210",
+              "GSTIN:27AAKFS4821M1Z3", "SALESREPORT", "01Nov2024to30Nov2024",
+              "Nodataforthisperiod.", "GeneratedbyVelmoraon", "Page1of1"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        const auto info = pdfcheck::pdfinfo(pdf.fileName());
+        QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("Sales report"));
+        QCOMPARE(info.value(QStringLiteral("Author")), QStringLiteral("Sai Mobile Point"));
+        QCOMPARE(info.value(QStringLiteral("Creator")), QStringLiteral("Velmora"));
+        QCOMPARE(info.value(QStringLiteral("Page size")),
+                 QStringLiteral("595.28 x 841.89 pts (A4)"));
+    }
+
+    void pagesKnowTheirNumberAndCount()
+    {
+        json::array rows;
+        for (int i = 0; i < 150; ++i)
+            rows.push_back(json::object{{"id", i},
+                                        {"invoice_no", "INV-" + std::to_string(i)},
+                                        {"invoice_date", "2024-11-05"},
+                                        {"total", 1180}});
+        pdfcheck::Pdf pdf(render(json::object{{"rows", rows}}, json::object{}));
+        const int n = pdf.pages();
+        QVERIFY(n >= 3);
+        for (int i = 0; i < n; ++i) {
+            const QString text = pdfcheck::squeeze(pdf.text(i));
+            QVERIFY2(text.contains(QStringLiteral("Page%1of%2").arg(i + 1).arg(n)),
+                     qPrintable(text.left(200)));
+            // The running header from the second page on; the table's header on every page.
+            QCOMPARE(text.startsWith(QStringLiteral("|Salesreport")), i > 0);
+            QVERIFY(text.contains(QStringLiteral("InvoicenoInvoicedateTotal")));
+        }
+        const QString all = pdfcheck::squeeze(pdf.all());
+        QVERIFY(pdfcheck::squeeze(pdf.text(0)).startsWith(QStringLiteral("VelmoraSALESREPORT")));
+        QVERIFY(all.contains(QStringLiteral("Details(150)")));
+        QVERIFY(all.contains(QStringLiteral("05Nov2024")));
+        QVERIFY(!all.contains(QStringLiteral("Id")));
+        QVERIFY(all.contains(QStringLiteral("TotalRs.1,77,000.00")));
+    }
+
+    void sectionsAndTotals()
+    {
+        const json::object data = obj(R"({
+            "summary":[{"label":"Total sales","value":123456},{"label":"Bills","value":3},{"label":"Top seller","value":"Redmi 13C"},"skip"],
+            "payment_modes":{"cash":"50","upi":30,"wallet":"x"},
+            "rows":{"by_rate":[{"gst_rate":18,"taxable":"1200","cgst":90,"note":{"a":1}},{"gst_rate":12.5,"taxable":1000,"cgst":75}],
+                    "b2c":[],"heads":[{"head":"IGST","net":10}],"lines_text":[{"total":"₹ 5","name":"x"}],
+                    "one":[{"only":5},{"only":6}]}})");
+        const QString text = pdfcheck::squeeze(pdfcheck::Pdf(render(data)).all());
+        for (const char *expected :
+             {"Summary", "TotalsalesRs.1,23,456.00", "Bills3", "TopsellerRedmi13C", "Paymentmodes",
+              "ModeShareAmount", "Cash62.5%Rs.50.00", "UPI37.5%Rs.30.00", "wallet0.0%Rs.0.00",
+              "Total100%Rs.80.00", "ByGSTrate(2)", "GstrateTaxableCgst", "18%1200Rs.90.00",
+              "12.5%Rs.1,000.00Rs.75.00", "TotalRs.165.00",
+              "GSTpayable(Output-Creditnotes-Input=Net)(1)", "Linestext(1)", "Rs.5", "One(2)"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(!text.contains(QStringLiteral("B2c")));
+        QVERIFY(!text.contains(QStringLiteral("Note")));
+        QVERIFY(!text.contains(QStringLiteral("₹")));
+        // The taxable column's first value is text: no total for it. "Total" appears for the
+        // figure, the payment modes, the rate and head sections and the "total" column's
+        // header; the column of texts and the one-column section get no totals row.
+        QVERIFY(!text.contains(QStringLiteral("Rs.2,200.00")));
+        QVERIFY(text.contains(QStringLiteral("TotalRs.10.00")));
+        QCOMPARE(text.count(QStringLiteral("Total")), 5);
+        QVERIFY(text.contains(QStringLiteral("One(2)Only56")));
+    }
+
+    void zeroPaymentModes()
+    {
+        const QString text = pdfcheck::squeeze(
+            pdfcheck::Pdf(render(obj(R"({"payment_modes":{"cash":0,"upi":"0"}})"))).all());
+        QVERIFY(text.contains(QStringLiteral("Cash0%Rs.0.00")));
+        QVERIFY(text.contains(QStringLiteral("UPI0%Rs.0.00")));
+        QVERIFY(text.contains(QStringLiteral("Total100%Rs.0.00")));
+    }
+
+    void oneDayAndDetails()
+    {
+        const QString text = pdfcheck::squeeze(
+            pdfcheck::Pdf(
+                render(
+                    obj(R"({"rows":[{"invoice_no":"A","total":5},{"invoice_no":"B","total":7}]})"),
+                    kShop, QDate(2024, 11, 5), QDate(2024, 11, 5)))
+                .all());
+        QVERIFY(text.contains(QStringLiteral("SALESREPORT05Nov2024")));
+        QVERIFY(!text.contains(QStringLiteral("to")));
+        QVERIFY(text.contains(QStringLiteral("Details(2)")));
+        QVERIFY(text.contains(QStringLiteral("TotalRs.12.00")));
+    }
+
+    void summaryThatIsNotAListFails()
+    {
+        bool failed = false;
+        try {
+            render(obj(R"({"summary":{"label":"x"}})"));
+        } catch (const doc::DocumentError &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        // Other members of the wrong kind are only ignored.
+        pdfcheck::Pdf pdf(render(obj(R"({"summary":null,"payment_modes":[1],"rows":"x"})")));
+        QVERIFY(pdfcheck::squeeze(pdf.all()).contains(QStringLiteral("Nodataforthisperiod.")));
+    }
+};
+
+QTEST_MAIN(TestReportPdf)
+#include "tst_report_pdf.moc"

@@ -1,0 +1,172 @@
+// The velmora-pdf renderer as a program: documents from JSON files, no server needed, and a
+// one-line reason for input it cannot read.
+
+#include "../docs/pdf_check.h"
+
+#include "testing.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestVelmoraPdf : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+    QTemporaryDir dir;
+    QString tool;
+    QString samples;
+
+    struct Run {
+        int code = -1;
+        QString err;
+    };
+    Run run(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("VELMORA_API_URL"), env->server.url().toString());
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(e);
+        p.start(tool, args);
+        // The fake server answers from this process's event loop.
+        testing::waitUntil([&] { return p.state() == QProcess::NotRunning; }, 60000);
+        Run r;
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    }
+    // The reason line, without the platform's own notices.
+    static QStringList reasons(const QString &err)
+    {
+        QStringList out;
+        for (const QString &line : err.split(u'\n', Qt::SkipEmptyParts))
+            if (line.startsWith(QLatin1String("velmora-pdf:")))
+                out << line;
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        env = std::make_unique<testing::Env>();
+        tool = QCoreApplication::applicationDirPath() +
+               QStringLiteral("/../tools/velmora-pdf/velmora-pdf");
+        samples = QFileInfo(QStringLiteral(__FILE__))
+                      .absoluteDir()
+                      .filePath(QStringLiteral("../../tools/velmora-pdf/samples"));
+        if (!QFileInfo::exists(tool))
+            QSKIP("velmora-pdf is not built");
+    }
+    void init() { env->reset(); }
+    void cleanupTestCase() { env.reset(); }
+
+    void rendersTheSamplesWithoutTheServer_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expect");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("A4") << QStringList{"invoice", "--bill", "bill-a4.json"} << "SMP/24-25/1187"
+                            << 1;
+        QTest::newRow("pages") << QStringList{"invoice", "--bill", "bill-multipage.json"}
+                               << "DescriptionofGoods" << 2;
+        QTest::newRow("roll") << QStringList{"invoice", "--bill", "bill-thermal.json", "--thermal"}
+                              << "Thankyou!Visitagain." << 1;
+        QTest::newRow("report") << QStringList{"report",     "--data",      "report-gst.json",
+                                               "--title",    "GST Summary", "--from",
+                                               "2024-11-01", "--to",        "2024-11-30"}
+                                << "GSTSUMMARYREPORT" << 1;
+    }
+    void rendersTheSamplesWithoutTheServer()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expect);
+        QFETCH(int, pages);
+        for (QString &a : args)
+            if (a.endsWith(QLatin1String(".json")))
+                a = samples + u'/' + a;
+        const QString out = dir.filePath(QStringLiteral("out.pdf"));
+        args << QStringLiteral("--shop") << samples + QStringLiteral("/shop.json")
+             << QStringLiteral("--meta") << samples + QStringLiteral("/meta.json")
+             << QStringLiteral("-o") << out;
+        const Run r = run(args);
+        QCOMPARE(r.code, 0);
+        QVERIFY(reasons(r.err).isEmpty());
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        pdfcheck::Pdf pdf(f.readAll());
+        QCOMPARE(pdf.pages(), pages);
+        QVERIFY(pdfcheck::squeeze(pdf.all()).contains(expect));
+        QCOMPARE(env->server.log().size(), qsizetype(0));
+    }
+
+    void incompleteShopAsksTheServer()
+    {
+        const QString shop = write(QStringLiteral("shop.json"), R"({"shop_name":"Sai"})");
+        const QString bill =
+            write(QStringLiteral("bill.json"), R"({"invoice_no":"A1","total":10})");
+        env->server.on("GET", "/settings", fake::Reply::json(json::object{{"upi_id", "s@upi"}}));
+        const Run r = run({"invoice", "--bill", bill, "--shop", shop, "-o", dir.filePath("a.pdf")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(env->server.count("GET", "/settings"), 1);
+    }
+
+    void unreadableInputIsRefusedInOneLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no command") << QStringList{} << "usage";
+        QTest::newRow("unknown command") << QStringList{"receipt"} << "unknown command";
+        QTest::newRow("missing file")
+            << QStringList{"invoice", "--bill", "/nonexistent/bill.json", "--shop", "SHOP",
+                           "-o",      "OUT"}
+            << "cannot read /nonexistent/bill.json";
+        QTest::newRow("not JSON") << QStringList{"invoice", "--bill", "BAD", "--shop",
+                                                 "SHOP",    "-o",     "OUT"}
+                                  << "does not hold a JSON object";
+        QTest::newRow("no output")
+            << QStringList{"invoice", "--bill", "SHOP", "--shop", "SHOP"} << "-o is required";
+        QTest::newRow("bad date") << QStringList{"report",     "--data",  "SHOP",       "--shop",
+                                                 "SHOP",       "--title", "T",          "--from",
+                                                 "01/11/2024", "--to",    "2024-11-30", "-o",
+                                                 "OUT"}
+                                  << "--from needs a date";
+        QTest::newRow("items not a list")
+            << QStringList{"invoice", "--bill", "ODD", "--shop", "SHOP", "-o", "OUT"}
+            << "not a list";
+    }
+    void unreadableInputIsRefusedInOneLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, reason);
+        const QString shop =
+            write(QStringLiteral("shop.json"),
+                  R"({"shop_name":"Sai","upi_id":"u@upi","bank_details":"B","invoice_terms":"T"})");
+        const QString bad = write(QStringLiteral("bad.json"), "[1, 2");
+        const QString odd = write(QStringLiteral("odd.json"), R"({"items":"Samsung"})");
+        for (QString &a : args) {
+            if (a == QLatin1String("SHOP"))
+                a = shop;
+            else if (a == QLatin1String("BAD"))
+                a = bad;
+            else if (a == QLatin1String("ODD"))
+                a = odd;
+            else if (a == QLatin1String("OUT"))
+                a = dir.filePath(QStringLiteral("x.pdf"));
+        }
+        const Run r = run(args);
+        QVERIFY(r.code != 0);
+        const QStringList lines = reasons(r.err);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(reason), qPrintable(lines.first()));
+    }
+};
+
+QTEST_MAIN(TestVelmoraPdf)
+#include "tst_velmora_pdf.moc"
