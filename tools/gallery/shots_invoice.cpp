@@ -58,7 +58,7 @@ const gallery::Registrar viewer({QStringLiteral("BillViewerScreen"),
                                  1500,
                                  {}});
 
-const gallery::Registrar viewerThermal({QStringLiteral("BillViewerScreen-thermal"),
+const gallery::Registrar viewerThermal({QStringLiteral("BillViewerScreenThermal"),
                                         [] {
                                             return gallery::inNavigator(new BillViewerScreen(
                                                 demo::invoice::sale(dueSaleId), true));
