@@ -230,7 +230,7 @@ struct Store {
     int nextCreditNote = 7;
 };
 
-// Bills are numbered per financial year (April to March), as "SM/25-26/0142".
+// Bills are numbered per financial year (April to March), as "SM/25-26/142".
 QString financialYear(const QDate &date)
 {
     const int start = date.month() >= 4 ? date.year() : date.year() - 1;
@@ -241,9 +241,7 @@ QString financialYear(const QDate &date)
 
 QString invoiceNo(int id, const QDate &date)
 {
-    return QStringLiteral("SM/%1/%2")
-        .arg(financialYear(date))
-        .arg(id - 904, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("SM/%1/%2").arg(financialYear(date)).arg(id - 904);
 }
 
 int imeiSeq = 0;
@@ -320,10 +318,9 @@ json::object buildSale(const SaleSpec &s, Store &store)
     const double due = round2(total - paid);
 
     QString status = QString::fromLatin1(s.status);
+    // A bill with money still owed is "due", however much of it was paid.
     if (status.isEmpty())
-        status = due <= 0   ? QStringLiteral("paid")
-                 : paid > 0 ? QStringLiteral("partial")
-                            : QStringLiteral("due");
+        status = due <= 0 ? QStringLiteral("paid") : QStringLiteral("due");
 
     json::object sale{{"id", s.id},
                       {"invoice_no", json::js(invoiceNo(s.id, date))},
@@ -465,7 +462,7 @@ void settle(json::object &sale)
     sale["due"] = amount(due);
     const QString status = common::str(sale, "status");
     if (status != QLatin1String("returned") && status != QLatin1String("cancelled"))
-        sale["status"] = due <= 0 ? "paid" : "partial";
+        sale["status"] = due <= 0 ? "paid" : "due";
 }
 
 fake::Reply collect(json::object &sale, const fake::Request &r)
@@ -533,7 +530,7 @@ fake::Reply takeReturn(json::object &sale, const fake::Request &r)
     sale["status"] = all ? "returned" : "part_returned";
     const QString note = QStringLiteral("CN/%1/%2")
                              .arg(financialYear(QDate::currentDate()))
-                             .arg(store().nextCreditNote++, 4, 10, QLatin1Char('0'));
+                             .arg(store().nextCreditNote++);
     return fake::Reply::json(
         json::object{{"message", "Return recorded"},
                      {"data", json::object{{"credit_note_no", json::js(note)},
