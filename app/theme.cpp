@@ -30,7 +30,7 @@ QWidget[page="true"] { background: #F4F6FC; }
 QFrame[card="true"] { background: white; border: 1px solid #D6DCE6; border-radius: 6px; }
 QWidget[appBar="true"] { background: #1749D6; min-height: 52px; max-height: 52px; }
 QWidget[appBar="true"] QLabel { color: white; background: transparent; border: none; }
-QLabel[appBarTitle="true"] { font-size: 17px; font-weight: 700; letter-spacing: 0.3px; }
+QLabel[appBarTitle="true"] { font-size: 17px; font-weight: 700; }
 QWidget[appBar="true"] QToolButton { color: white; background: transparent; border: none;
     border-radius: 6px; padding: 6px; }
 QWidget[appBar="true"] QToolButton:hover { background: rgba(255,255,255,0.14); }
@@ -41,7 +41,7 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QDateEd
     border: 1.4px solid #0A1A44; }
 QLineEdit[error="true"], QComboBox[error="true"], QPlainTextEdit[error="true"] {
     border: 1px solid #DC2626; }
-QLabel[fieldLabel="true"] { color: #6B7489; font-size: 13.5px; }
+QLabel[fieldLabel="true"] { color: #6B7489; font-size: 14px; }
 QLabel[fieldError="true"] { color: #DC2626; font-size: 12px; }
 QLabel[muted="true"] { color: #6B7489; }
 QPushButton { border-radius: 6px; padding: 8px 16px; border: 1px solid #D6DCE6;
@@ -55,10 +55,10 @@ QPushButton[flat="true"] { border: none; background: transparent; }
 QPushButton[flat="true"]:hover { background: #EEF2FB; }
 QPushButton[fab="true"] { background: #0A1A44; color: white; border: none; }
 QPushButton[chip="true"] { background: white; color: #15203B; border: 1px solid #D6DCE6;
-    border-radius: 6px; padding: 5px 12px; font-size: 12.5px; font-weight: 600; }
+    border-radius: 6px; padding: 5px 12px; font-size: 13px; font-weight: 600; }
 QPushButton[chip="true"]:checked, QPushButton[chip="true"][selected="true"] {
     background: #0A1A44; color: white; border-color: #0A1A44; }
-QTabBar::tab { color: #6B7489; font-size: 13.5px; font-weight: 600; padding: 10px 18px;
+QTabBar::tab { color: #6B7489; font-size: 14px; font-weight: 600; padding: 10px 18px;
     border: none; border-bottom: 2.5px solid transparent; background: transparent; }
 QTabBar::tab:selected { color: #0A1A44; font-weight: 800; border-bottom: 2.5px solid #0A1A44; }
 QTabWidget::pane { border: none; border-top: 1px solid #D6DCE6; }

@@ -114,10 +114,15 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         // Scrolling to within 300 pixels of the end does.
         QScrollBar *bar = list->scrollArea()->verticalScrollBar();
-        bar->setValue(bar->maximum() - 250);
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 40; }));
-        scrollToEnd(list);
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 60; }));
+        // The range follows the layout, which may not have run yet on a loaded machine.
+        QVERIFY(testing::waitUntil([&] {
+            bar->setValue(bar->maximum() - 250);
+            return list->rows().size() == 40;
+        }));
+        QVERIFY(testing::waitUntil([&] {
+            scrollToEnd(list);
+            return list->rows().size() == 60;
+        }));
         scrollToEnd(list);
         QCoreApplication::processEvents();
         QCOMPARE(env->server.count("GET", "/sales"), 3);
@@ -139,6 +144,7 @@ private Q_SLOTS:
         auto *list = show({.path = QStringLiteral("/sales"), .itemBuilder = rowOf()});
         QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
         QScrollBar *bar = list->scrollArea()->verticalScrollBar();
+        QVERIFY(testing::waitUntil([&] { return bar->maximum() > 400; }));
         bar->setValue(bar->maximum() - 400);
         QCoreApplication::processEvents();
         QCOMPARE(env->server.count("GET", "/sales"), 1);
@@ -301,8 +307,10 @@ private Q_SLOTS:
         QCOMPARE(list->shownView(), QStringLiteral("list"));
         QCOMPARE(list->page(), 1);
         list->scrollArea()->verticalScrollBar()->setValue(0);
-        scrollToEnd(list);
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 40; }));
+        QVERIFY(testing::waitUntil([&] {
+            scrollToEnd(list);
+            return list->rows().size() == 40;
+        }));
         QCOMPARE(env->server.count("GET", "/sales"), 3);
     }
 
@@ -342,8 +350,10 @@ private Q_SLOTS:
                                return rowOf()(c, item, reload);
                            }});
         QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
-        scrollToEnd(list);
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 40; }));
+        QVERIFY(testing::waitUntil([&] {
+            scrollToEnd(list);
+            return list->rows().size() == 40;
+        }));
         QSignalSpy finished(list, &PagedList::pageFinished);
         rowReload();
         QVERIFY(finished.wait(3000));

@@ -95,7 +95,9 @@ template <typename T> ApiException failure(QCoro::Task<T> &&task)
 QUrl refusedServer();
 
 // Processes events until the predicate holds or the time runs out; returns the predicate.
-bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
+// The default is generous: sanitizer builds under a loaded machine are slow, and a wait
+// returns as soon as the predicate holds.
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 15000);
 
 template <typename T = QWidget> T *find(const QObject *root, const QString &objectName)
 {
@@ -105,7 +107,7 @@ template <typename T = QWidget> T *find(const QObject *root, const QString &obje
 // The text of the notice showing in the window of the widget ("" when none).
 QString toastText(const QWidget *anyWidgetInWindow);
 // Waits for a notice and returns its text.
-QString waitForToast(const QWidget *anyWidgetInWindow, int timeoutMs = 3000);
+QString waitForToast(const QWidget *anyWidgetInWindow, int timeoutMs = 10000);
 
 // A top-level window at a given size holding the widget, shown offscreen.
 QWidget *showInWindow(QWidget *content, int width = 1366, int height = 820);

@@ -1,23 +1,65 @@
 #include "auth_routes.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "api.h"
+#include "desktop_auth_frame.h"
+#include "login_screen.h"
+#include "nav.h"
+#include "register_screen.h"
 
 namespace auth {
 
-// Sign-in arrives with its own screen; until then the route says where the user is.
+namespace {
+
+// The desktop frame around a sign-in screen, letting the screen answer the system back (the
+// code step goes back to the number instead of closing).
+class AuthPage final : public DesktopAuthFrame, public nav::BackHandler {
+public:
+    explicit AuthPage(QWidget *screen) : DesktopAuthFrame(screen), m_screen(screen)
+    {
+        setObjectName(QStringLiteral("authPage"));
+    }
+    bool handleBack() override
+    {
+        auto *handler = dynamic_cast<nav::BackHandler *>(m_screen.data());
+        return handler && handler->handleBack();
+    }
+
+private:
+    QPointer<QWidget> m_screen;
+};
+
+// The stack that knows "/home": the nearest one that has the route, else the program's own.
+nav::Navigator *homeStack(QWidget *from)
+{
+    for (nav::Navigator *n = nav::Navigator::of(from); n; n = nav::Navigator::of(n)) {
+        if (n->hasRoute(QStringLiteral("/home")))
+            return n;
+    }
+    return api::navKey;
+}
+
+} // namespace
+
+QWidget *framed(QWidget *screen)
+{
+    return new AuthPage(screen);
+}
+
 QWidget *loginRoute()
 {
-    auto *page = new QWidget();
-    page->setObjectName(QStringLiteral("LoginScreen"));
-    page->setProperty("page", true);
-    page->setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QVBoxLayout(page);
-    auto *label = new QLabel(QStringLiteral("Sign in"), page);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: 800;"));
-    layout->addWidget(label);
-    return page;
+    return framed(new LoginScreen());
+}
+
+void goHome(QWidget *from)
+{
+    if (nav::Navigator *n = homeStack(from))
+        n->clearTo(QStringLiteral("/home"));
+}
+
+void openRegistration(QWidget *from, const QString &registrationToken, const QString &mobile)
+{
+    if (nav::Navigator *n = nav::Navigator::of(from))
+        n->push(framed(new RegisterScreen(registrationToken, mobile)));
 }
 
 } // namespace auth

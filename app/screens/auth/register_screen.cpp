@@ -1,0 +1,347 @@
+#include "register_screen.h"
+
+#include "api.h"
+#include "auth_result.h"
+#include "auth_routes.h"
+#include "auth_widgets.h"
+#include "common.h"
+#include "components/drop.h"
+#include "components/field.h"
+#include "components/logo_picker.h"
+#include "components/v_app_bar.h"
+#include "glyphs.h"
+#include "screens/info/info.h"
+#include "shop.h"
+#include "theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNetworkError = QStringLiteral("Network error. Please retry.");
+const QString kRegisterPath = QStringLiteral("/auth/register");
+const QString kLogoPart = QStringLiteral("logo");
+const QString kOwner = QStringLiteral("owner");
+const QString kAcceptTermsKey = QStringLiteral("accept_terms");
+const QString kAcceptTerms =
+    QStringLiteral("Please accept the Terms and Privacy policy to continue");
+
+QLabel *label(const QString &text, const QString &css, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setStyleSheet(css);
+    return l;
+}
+
+} // namespace
+
+const QStringList &RegisterScreen::fieldKeys()
+{
+    static const QStringList keys = {QStringLiteral("shop_name"), QStringLiteral("owner_name"),
+                                     QStringLiteral("address"),   QStringLiteral("city"),
+                                     QStringLiteral("pincode"),   QStringLiteral("alt_mobile"),
+                                     QStringLiteral("email"),     QStringLiteral("gstin")};
+    return keys;
+}
+
+RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidget *parent)
+    : QWidget(parent), m_registrationToken(std::move(registrationToken)),
+      m_mobile(std::move(mobile))
+{
+    setObjectName(QStringLiteral("RegisterScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new VAppBar(QStringLiteral("Create your shop"), {}, this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("registerScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    slimScrollBar(scroll);
+    auto *content = new QWidget();
+    content->setObjectName(QStringLiteral("registerContent"));
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(14, 14, 14, 28);
+    col->setSpacing(12);
+
+    col->addWidget(banner());
+
+    m_logoPicker = new LogoPicker(std::nullopt, [this](const QString &file) { _pickedLogo(file); });
+    auto *logoRow = new QWidget();
+    auto *logoLayout = new QHBoxLayout(logoRow);
+    logoLayout->setContentsMargins(0, 2, 0, 10);
+    logoLayout->addStretch(1);
+    logoLayout->addWidget(m_logoPicker);
+    logoLayout->addStretch(1);
+    auto *gstin = field(QStringLiteral("gstin"), QStringLiteral("GSTIN (optional)"), false);
+    gstin->setMaxLength(15);
+    col->addWidget(
+        section(QStringLiteral("store"), QStringLiteral("Shop details"),
+                {logoRow, field(QStringLiteral("shop_name"), QStringLiteral("Shop name"), true),
+                 field(QStringLiteral("owner_name"), QStringLiteral("Owner name"), true), gstin}));
+
+    auto *halves = new QWidget();
+    auto *halvesRow = new QHBoxLayout(halves);
+    halvesRow->setContentsMargins(0, 0, 0, 0);
+    halvesRow->setSpacing(10);
+    auto *pincode = field(QStringLiteral("pincode"), QStringLiteral("Pincode"), true);
+    pincode->setKind(Field::Kind::Number)->setDigitsOnly(6);
+    pincode->setMaxLength(6);
+    halvesRow->addWidget(field(QStringLiteral("city"), QStringLiteral("City"), true), 1);
+    halvesRow->addWidget(pincode, 1);
+    m_state = common::stateDrop(
+        m_stateCode, [this](const QString &code) { m_stateCode = code; }, QString(),
+        QStringLiteral("State *"));
+    m_state->setObjectName(QStringLiteral("stateDrop"));
+    col->addWidget(section(
+        QStringLiteral("location"), QStringLiteral("Address"),
+        {field(QStringLiteral("address"), QStringLiteral("Address"), true, 2), halves, m_state}));
+
+    auto *alt = field(QStringLiteral("alt_mobile"), QStringLiteral("Alternate mobile"), false);
+    alt->setKind(Field::Kind::Phone)->setMaxLength(10);
+    auto *email = field(QStringLiteral("email"), QStringLiteral("Email"), false);
+    email->setKind(Field::Kind::Email);
+    col->addWidget(
+        section(QStringLiteral("contact"), QStringLiteral("Contact (optional)"), {alt, email}));
+
+    col->addWidget(termsBox());
+    m_termsError = label(QString(), QStringLiteral("color: #DC2626; font-size: 12.5px;"), content);
+    m_termsError->setObjectName(QStringLiteral("termsError"));
+    m_termsError->setWordWrap(true);
+    m_tokenError = label(QString(), QStringLiteral("color: #DC2626; font-size: 12.5px;"), content);
+    m_tokenError->setObjectName(QStringLiteral("registrationTokenError"));
+    m_tokenError->setWordWrap(true);
+    col->addWidget(m_termsError);
+    col->addWidget(m_tokenError);
+
+    m_submit = new PrimaryButton(QStringLiteral("Create my shop"), QStringLiteral("rocket"), true,
+                                 content);
+    m_submit->setObjectName(QStringLiteral("submitButton"));
+    connect(m_submit, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            _save();
+    });
+    col->addSpacing(4);
+    col->addWidget(m_submit);
+    col->addStretch(1);
+
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+    refresh();
+}
+
+QWidget *RegisterScreen::banner()
+{
+    auto *box = new QFrame();
+    box->setObjectName(QStringLiteral("registerBanner"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("QFrame#registerBanner { background: #0A1A44; "
+                                      "border-radius: 8px; } QLabel { background: transparent; }"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(14);
+    auto *icon = new QLabel(box);
+    icon->setFixedSize(46, 46);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.14); border-radius: 8px;"));
+    icon->setPixmap(glyphs::pixmap(QStringLiteral("store"), Qt::white, 24));
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    texts->addWidget(label(QStringLiteral("Almost there!"),
+                           QStringLiteral("color: white; font-size: 18px; font-weight: 800;"),
+                           box));
+    auto *verified = label(QStringLiteral("Verified +91 ") + m_mobile,
+                           QStringLiteral("color: rgba(255,255,255,0.75); font-size: 13px;"), box);
+    verified->setObjectName(QStringLiteral("verifiedNumber"));
+    texts->addWidget(verified);
+    auto *mark = new QLabel(box);
+    mark->setPixmap(glyphs::pixmap(QStringLiteral("verified"), QColor(0xFF86EFAC), 26));
+    row->addWidget(icon);
+    row->addLayout(texts, 1);
+    row->addWidget(mark);
+    return box;
+}
+
+QWidget *RegisterScreen::section(const QString &icon, const QString &title,
+                                 QList<QWidget *> children)
+{
+    auto *card = new QFrame();
+    card->setObjectName(QStringLiteral("section"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral(
+        "QFrame#section { background: white; border: 1px solid #D6DCE6; border-radius: 8px; }"));
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(14, 12, 14, 8);
+    col->setSpacing(6);
+    auto *head = new QHBoxLayout();
+    head->setSpacing(10);
+    auto *tile = new QLabel(card);
+    tile->setFixedSize(32, 32);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setStyleSheet(QStringLiteral("background: #EAF0FE; border-radius: 8px;"));
+    tile->setPixmap(glyphs::pixmap(icon, QColor(theme::brand), 18));
+    head->addWidget(tile);
+    head->addWidget(
+        label(title, QStringLiteral("font-size: 15.5px; font-weight: 800; color: #15203B;"), card),
+        1);
+    col->addLayout(head);
+    col->addSpacing(6);
+    for (QWidget *child : children) {
+        child->setParent(card);
+        col->addWidget(child);
+    }
+    return card;
+}
+
+QWidget *RegisterScreen::termsBox()
+{
+    m_termsBox = new QFrame();
+    m_termsBox->setObjectName(QStringLiteral("termsBox"));
+    m_termsBox->setAttribute(Qt::WA_StyledBackground);
+    auto *row = new QHBoxLayout(m_termsBox);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(10);
+    m_termsCheck = new QCheckBox(m_termsBox);
+    m_termsCheck->setObjectName(QStringLiteral("termsCheck"));
+    auto *text = new QLabel(m_termsBox);
+    text->setObjectName(QStringLiteral("termsText"));
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::RichText);
+    text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    const QString link = QStringLiteral("<a href=\"%1\" style=\"color:#1749D6; font-weight:700; "
+                                        "text-decoration:underline\">%2</a>");
+    text->setText(QStringLiteral("I agree to the ") +
+                  link.arg(QStringLiteral("terms"), QStringLiteral("Terms &amp; conditions")) +
+                  QStringLiteral(" and ") +
+                  link.arg(QStringLiteral("privacy"), QStringLiteral("Privacy policy")));
+    connect(text, &QLabel::linkActivated, this, [this](const QString &slug) {
+        if (slug == QLatin1String("terms"))
+            info::openPage(this, slug, QStringLiteral("Terms & conditions"));
+        else if (slug == QLatin1String("privacy"))
+            info::openPage(this, slug, QStringLiteral("Privacy policy"));
+    });
+    connect(m_termsCheck, &QCheckBox::toggled, this, [this](bool on) { m_terms = on; });
+    row->addWidget(m_termsCheck, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    return m_termsBox;
+}
+
+Field *RegisterScreen::field(const QString &key, const QString &label, bool required, int maxLines)
+{
+    auto *f = new Field(label, maxLines);
+    f->setObjectName(key + QStringLiteral("Field"));
+    f->setRequired(required);
+    m_fields.insert(key, f);
+    return f;
+}
+
+void RegisterScreen::refresh()
+{
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        it.value()->setError(m_errors.value(it.key()));
+    m_logoPicker->setError(m_errors.value(QStringLiteral("logo")));
+    m_state->setError(m_errors.value(QStringLiteral("state_code")));
+    const QString terms = m_errors.value(QStringLiteral("accept_terms"));
+    const QString token = m_errors.value(QStringLiteral("registration_token"));
+    m_termsError->setText(terms);
+    m_termsError->setVisible(!terms.isEmpty());
+    m_tokenError->setText(token);
+    m_tokenError->setVisible(!token.isEmpty());
+    m_termsBox->setStyleSheet(
+        QStringLiteral("QFrame#termsBox { background: white; border-radius: 8px; "
+                       "border: 1px solid %1; } QLabel { background: transparent; }")
+            .arg(terms.isEmpty() ? QStringLiteral("#E3E8F4") : QStringLiteral("#DC2626")));
+    m_submit->setBusy(m_busy);
+}
+
+void RegisterScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    refresh();
+}
+
+void RegisterScreen::showErrors(const ApiException &e)
+{
+    // The first message of each field; a key whose list is empty shows nothing.
+    QMap<QString, QString> errors;
+    for (const auto &[key, value] : e.errors) {
+        if (value.is_array() && !value.get_array().empty())
+            errors.insert(json::qs(key), common::str(value.get_array().front()));
+    }
+    m_errors = errors;
+    refresh();
+}
+
+void RegisterScreen::_pickedLogo(const QString &file)
+{
+    m_logo = file;
+    m_logoPicker->setFile(m_logo);
+}
+
+QList<std::pair<QString, QString>> RegisterScreen::_parts() const
+{
+    FormFields parts;
+    parts.append({QStringLiteral("registration_token"), m_registrationToken});
+    parts.append({QStringLiteral("state_code"), m_stateCode});
+    parts.append({QStringLiteral("accept_terms"), QStringLiteral("1")});
+    for (const QString &key : fieldKeys()) {
+        const QString value = m_fields.value(key)->text().trimmed();
+        if (!value.isEmpty())
+            parts.append({key, value});
+    }
+    return parts;
+}
+
+QCoro::Task<void> RegisterScreen::_save()
+{
+    QPointer<RegisterScreen> self = this;
+    if (!m_terms) {
+        m_errors = {{kAcceptTermsKey, kAcceptTerms}};
+        refresh();
+        co_return;
+    }
+    m_errors.clear();
+    refresh();
+    // Named std::function objects: GCC 12 destroys a lambda converted in a coroutine's
+    // argument list twice.
+    const FormFields parts = _parts();
+    const std::optional<QString> logo = m_logo;
+    const std::function<QCoro::Task<json::value>()> send = [parts, logo] {
+        return Api::multipart(kRegisterPath, parts, logo, kLogoPart);
+    };
+    const std::function<void(bool)> setBusy = [self](bool on) {
+        if (self)
+            self->setBusy(on);
+    };
+    const std::function<void(const ApiException &)> onInvalid = [self](const ApiException &e) {
+        if (self)
+            self->showErrors(e);
+    };
+    const auto reply = co_await common::busy(this, send, setBusy, onInvalid);
+    if (!reply || !self)
+        co_return;
+    const AuthResult result = AuthResult::read(*reply);
+    if (result.token.isEmpty()) {
+        // Without a token "/home" would send the user straight back to sign-in with no word.
+        common::toast(this, result.message.isEmpty() ? kNetworkError : result.message);
+        co_return;
+    }
+    co_await Api::saveToken(result.token);
+    // A fresh shop: no staff member or role of an earlier sign-in carries over.
+    Shop::clear();
+    Shop::role = kOwner;
+    Shop::set(result.shop);
+    if (self)
+        auth::goHome(self);
+}

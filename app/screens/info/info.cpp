@@ -1,0 +1,94 @@
+#include "info.h"
+
+#include "common.h"
+#include "page_screen.h"
+#include "screens/products/products.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QHash>
+
+namespace info {
+
+Look pageLook(const QString &slug)
+{
+    static const QHash<QString, Look> looks = {
+        {QStringLiteral("about"), {QStringLiteral("info"), 0xFF1749D6}},
+        {QStringLiteral("terms"), {QStringLiteral("gavel"), 0xFF8E2DE2}},
+        {QStringLiteral("privacy"), {QStringLiteral("shield"), 0xFF16A34A}},
+        {QStringLiteral("refund-policy"), {QStringLiteral("exchange"), 0xFFF08A00}},
+        {QStringLiteral("contact"), {QStringLiteral("support"), 0xFF0F8FB8}},
+        {QStringLiteral("faq"), {QStringLiteral("quiz"), 0xFFDC2626}},
+    };
+    return looks.value(slug, Look{QStringLiteral("article"), 0xFF6B7489});
+}
+
+QCoro::Task<json::value> openPage(QWidget *context, QString slug, QString title)
+{
+    try {
+        co_await products::go2(context, new PageScreen(slug, title));
+    } catch (...) {
+    }
+    co_return json::value();
+}
+
+bool isOpenableLink(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("tel") || scheme == QLatin1String("mailto"))
+        return !url.path().trimmed().isEmpty();
+    return false;
+}
+
+bool openLink(QWidget *context, const QUrl &url)
+{
+    if (!isOpenableLink(url)) {
+        common::toast(context, QStringLiteral("This link cannot be opened"));
+        return false;
+    }
+    // The system's answer is not awaited: a link it cannot open leaves the screen as it is.
+    QDesktopServices::openUrl(url);
+    return true;
+}
+
+QWidget *centred(QWidget *column, int maxWidth)
+{
+    auto *outer = new QWidget();
+    auto *row = new QHBoxLayout(outer);
+    row->setContentsMargins(0, 0, 0, 0);
+    column->setMaximumWidth(maxWidth);
+    row->addStretch(1);
+    row->addWidget(column, 1000);
+    row->addStretch(1);
+    return outer;
+}
+
+json::array pageList(const json::value &reply)
+{
+    const json::value *list = &reply;
+    if (reply.is_object()) {
+        list = json::at(reply, "data");
+        if (!list)
+            return {};
+    }
+    json::array out;
+    if (!list->is_array())
+        return out;
+    for (const json::value &entry : list->get_array()) {
+        if (entry.is_object())
+            out.push_back(entry);
+    }
+    return out;
+}
+
+json::object pageDetail(const json::value &reply)
+{
+    const json::value &page = json::unwrap(reply);
+    return page.is_object() ? page.get_object() : json::object{};
+}
+
+} // namespace info

@@ -1,0 +1,212 @@
+#include "page_screen.h"
+
+#include "api.h"
+#include "common.h"
+#include "components/v_app_bar.h"
+#include "info.h"
+#include "loader.h"
+#include "screens/auth/glyphs.h"
+
+#include "theme.h"
+#include <QToolButton>
+
+#include <QAbstractTextDocumentLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+// ---- PageBody ----
+
+PageBody::PageBody(QWidget *parent) : QTextBrowser(parent)
+{
+    setObjectName(QStringLiteral("pageBody"));
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; "
+                                 "padding: 0; color: #15203B; }"));
+    QFont base = font();
+    base.setPointSizeF(14.5 * 72.0 / 96.0);
+    document()->setDefaultFont(base);
+    document()->setDefaultStyleSheet(styleSheet());
+    document()->setDocumentMargin(0);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { fitHeight(); });
+}
+
+QString PageBody::styleSheet()
+{
+    return QStringLiteral("h1, h2, h3 { color: #0B1F4D; margin-top: 14px; margin-bottom: 4px; }\n"
+                          "a { color: #1749D6; font-weight: 600; }\n");
+}
+
+void PageBody::setPage(const QString &text, bool isHtml)
+{
+    if (isHtml)
+        setHtml(text);
+    else
+        setPlainText(text);
+    // Lines 1.55 times the text size apart (Qt measures from the font's own line spacing).
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLineHeight(118, QTextBlockFormat::ProportionalHeight);
+    cursor.mergeBlockFormat(format);
+    fitHeight();
+}
+
+QVariant PageBody::loadResource(int, const QUrl &)
+{
+    // Pages come from the server: they may not make this program read local files or reach
+    // other hosts. Pictures simply do not show.
+    return {};
+}
+
+QSize PageBody::sizeHint() const
+{
+    return {QTextBrowser::sizeHint().width(), int(document()->size().height()) + 2};
+}
+
+QSize PageBody::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void PageBody::resizeEvent(QResizeEvent *e)
+{
+    QTextBrowser::resizeEvent(e);
+    fitHeight();
+}
+
+void PageBody::fitHeight()
+{
+    document()->setTextWidth(viewport()->width());
+    const int h = int(std::ceil(document()->size().height())) + 2;
+    if (height() != h)
+        setFixedHeight(h);
+}
+
+// ---- PageScreen ----
+
+PageScreen::PageScreen(QString slug, QString title, QWidget *parent)
+    : QWidget(parent), m_slug(std::move(slug)), m_title(std::move(title))
+{
+    setObjectName(QStringLiteral("PageScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    const QString path = QStringLiteral("/pages/") + Api::seg(m_slug);
+    auto *loader =
+        new Loader([path] { return Api::get(path); },
+                   [this](QWidget *, const json::value &data, auto) { return build(data); });
+    QWidget *refresh = VAppBar::refreshAction([loader] { loader->reload(); });
+    col->addWidget(new VAppBar(m_title, {refresh}, this));
+    col->addWidget(loader, 1);
+}
+
+void PageScreen::linkClicked(const QUrl &url)
+{
+    info::openLink(this, url);
+}
+
+QWidget *PageScreen::build(const json::value &reply)
+{
+    const json::object page = info::pageDetail(reply);
+    const info::Look look = info::pageLook(m_slug);
+
+    auto *scroll = new QScrollArea();
+    scroll->setObjectName(QStringLiteral("pageScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget();
+    content->setObjectName(QStringLiteral("pageContent"));
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(14, 14, 14, 24);
+    col->setSpacing(12);
+
+    // Heading.
+    auto *head = new QFrame(content);
+    head->setObjectName(QStringLiteral("pageHeading"));
+    head->setAttribute(Qt::WA_StyledBackground);
+    head->setStyleSheet(QStringLiteral("QFrame#pageHeading { background: qlineargradient(x1:0, "
+                                       "y1:0, x2:1, y2:1, stop:0 #0A1A44, stop:1 #17306E); "
+                                       "border-radius: 8px; }"
+                                       "QLabel { background: transparent; color: white; }"));
+    auto *headRow = new QHBoxLayout(head);
+    headRow->setContentsMargins(16, 16, 16, 16);
+    headRow->setSpacing(14);
+    auto *iconBox = new QLabel(head);
+    iconBox->setFixedSize(46, 46);
+    iconBox->setAlignment(Qt::AlignCenter);
+    iconBox->setStyleSheet(
+        QStringLiteral("background: rgba(255,255,255,0.14); border-radius: 8px;"));
+    iconBox->setPixmap(glyphs::pixmap(look.icon, Qt::white, 24));
+    auto *titles = new QVBoxLayout();
+    titles->setSpacing(3);
+    QString heading = common::str(page, "title");
+    if (heading.isEmpty())
+        heading = m_title;
+    auto *headTitle = new QLabel(heading, head);
+    headTitle->setObjectName(QStringLiteral("pageTitle"));
+    headTitle->setWordWrap(true);
+    headTitle->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 800;"));
+    titles->addWidget(headTitle);
+    const QDate updated = common::parseDate(common::str(page, "updated_at"));
+    if (updated.isValid()) {
+        auto *when = new QLabel(QStringLiteral("Updated ") +
+                                    QLocale(QLocale::English).toString(updated, "dd MMM yyyy"),
+                                head);
+        when->setObjectName(QStringLiteral("pageUpdated"));
+        when->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.72); font-size: 12.5px;"));
+        titles->addWidget(when);
+    }
+    headRow->addWidget(iconBox, 0, Qt::AlignTop);
+    headRow->addLayout(titles, 1);
+    col->addWidget(head);
+
+    // Body.
+    auto *box = new QFrame(content);
+    box->setObjectName(QStringLiteral("pageBox"));
+    box->setProperty("card", true);
+    auto *boxCol = new QVBoxLayout(box);
+    boxCol->setContentsMargins(18, 16, 18, 18);
+    const QString html = common::str(page, "html");
+    const QString markdown = common::str(page, "markdown");
+    if (!html.isEmpty() || !markdown.isEmpty()) {
+        auto *body = new PageBody(box);
+        body->setPage(html.isEmpty() ? markdown : html, !html.isEmpty());
+        connect(body, &QTextBrowser::anchorClicked, this, &PageScreen::linkClicked);
+        boxCol->addWidget(body);
+    } else {
+        auto *empty = new QLabel(QStringLiteral("Nothing here yet."), box);
+        empty->setObjectName(QStringLiteral("pageEmpty"));
+        empty->setProperty("muted", true);
+        boxCol->addWidget(empty);
+    }
+    col->addWidget(box);
+
+    const QString url = common::str(page, "url");
+    if (!url.isEmpty()) {
+        auto *web = new QPushButton(QStringLiteral("Open on website"), content);
+        web->setObjectName(QStringLiteral("openWebsiteButton"));
+        web->setProperty("flat", true);
+        web->setIcon(glyphs::icon(QStringLiteral("open_in_new"), QColor(theme::brand), 18));
+        web->setLayoutDirection(Qt::RightToLeft);
+        connect(web, &QPushButton::clicked, this,
+                [this, url] { linkClicked(QUrl(url, QUrl::StrictMode)); });
+        col->addWidget(web, 0, Qt::AlignHCenter);
+    }
+    col->addStretch(1);
+    scroll->setWidget(info::centred(content));
+    return scroll;
+}

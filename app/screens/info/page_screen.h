@@ -1,0 +1,46 @@
+#pragma once
+// One information page: a heading box and the server's HTML (or plain text) in a text browser
+// whose link clicks come back to the screen.
+
+#include "json.h"
+
+#include <QTextBrowser>
+#include <QWidget>
+
+// The page body. It never fetches or reads anything itself (no images from disk or network)
+// and never follows a link: clicks are reported through anchorClicked.
+class PageBody final : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit PageBody(QWidget *parent = nullptr);
+    void setPage(const QString &html, bool isHtml);
+    QVariant loadResource(int type, const QUrl &name) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    static QString styleSheet();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void fitHeight();
+};
+
+class PageScreen final : public QWidget {
+    Q_OBJECT
+public:
+    PageScreen(QString slug, QString title, QWidget *parent = nullptr);
+
+    QString slug() const { return m_slug; }
+    QString title() const { return m_title; }
+
+    // The content for a loaded page (the reply of GET /pages/<slug>).
+    QWidget *build(const json::value &reply);
+    // A link clicked in the page, or the page's own address.
+    void linkClicked(const QUrl &url);
+
+private:
+    QString m_slug;
+    QString m_title;
+};

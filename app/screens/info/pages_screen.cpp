@@ -1,0 +1,105 @@
+#include "pages_screen.h"
+
+#include "api.h"
+#include "common.h"
+#include "components/v_app_bar.h"
+#include "info.h"
+#include "loader.h"
+#include "screens/auth/glyphs.h"
+
+#include "theme.h"
+#include <QToolButton>
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+PageTile::PageTile(QString slug, QString title, QWidget *parent)
+    : QFrame(parent), m_slug(std::move(slug)), m_title(std::move(title))
+{
+    setObjectName(QStringLiteral("pageTile_") + m_slug);
+    setProperty("card", true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    const info::Look look = info::pageLook(m_slug);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 14, 10);
+    row->setSpacing(14);
+    auto *icon = new QLabel(this);
+    icon->setFixedSize(42, 42);
+    icon->setAlignment(Qt::AlignCenter);
+    QColor tint(look.colour);
+    icon->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,0.12); border: none; "
+                                       "border-radius: 8px;")
+                            .arg(tint.red())
+                            .arg(tint.green())
+                            .arg(tint.blue()));
+    icon->setPixmap(glyphs::pixmap(look.icon, tint, 22));
+    auto *label = new QLabel(m_title, this);
+    label->setObjectName(QStringLiteral("pageTileTitle"));
+    label->setStyleSheet(QStringLiteral("border: none; font-weight: 700; font-size: 15px;"));
+    auto *chevron = new QLabel(this);
+    chevron->setStyleSheet(QStringLiteral("border: none;"));
+    chevron->setPixmap(glyphs::pixmap(QStringLiteral("chevron_right"), QColor(theme::muted), 20));
+    row->addWidget(icon);
+    row->addWidget(label, 1);
+    row->addWidget(chevron);
+}
+
+void PageTile::open()
+{
+    info::openPage(this, m_slug, m_title);
+}
+
+void PageTile::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        open();
+}
+
+void PageTile::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)
+        open();
+    else
+        QFrame::keyPressEvent(e);
+}
+
+PagesScreen::PagesScreen(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PagesScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground);
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    auto *loader =
+        new Loader([] { return Api::get(QStringLiteral("/pages")); },
+                   [this](QWidget *, const json::value &data, auto) { return build(data); });
+    QWidget *refresh = VAppBar::refreshAction([loader] { loader->reload(); });
+    col->addWidget(new VAppBar(QStringLiteral("Help & Information"), {refresh}, this));
+    col->addWidget(loader, 1);
+}
+
+QWidget *PagesScreen::build(const json::value &reply)
+{
+    auto *scroll = new QScrollArea();
+    scroll->setObjectName(QStringLiteral("pagesScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget();
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(14, 14, 14, 24);
+    col->setSpacing(8);
+    for (const json::value &entry : info::pageList(reply)) {
+        const json::object &page = entry.get_object();
+        col->addWidget(
+            new PageTile(common::str(page, "slug"), common::str(page, "title"), content));
+    }
+    col->addStretch(1);
+    scroll->setWidget(info::centred(content));
+    return scroll;
+}

@@ -1,0 +1,285 @@
+// Information pages: the list, one page, errors with retry, and which links may leave the
+// program.
+
+#include "api.h"
+#include "nav.h"
+#include "screens/info/info.h"
+#include "screens/info/page_screen.h"
+#include "screens/info/pages_screen.h"
+#include "testing.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using fake::Reply;
+
+// Stands in for the system's link launcher.
+class Launcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+class TestInfo : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+    Launcher launcher;
+    QPointer<nav::Navigator> navigator;
+    const QStringList schemes = {"http",       "https", "tel",     "mailto", "file",
+                                 "javascript", "ftp",   "velmora", "data",   "smb"};
+
+    void show(QWidget *screen)
+    {
+        navigator = new nav::Navigator();
+        navigator->push(screen);
+        testing::showInWindow(navigator, 412, 915);
+    }
+    PageScreen *openPage(const QString &slug = QStringLiteral("terms"),
+                         const QString &title = QStringLiteral("Terms & conditions"))
+    {
+        auto *page = new PageScreen(slug, title);
+        show(page);
+        return page;
+    }
+    QString text(QWidget *root, const char *name)
+    {
+        auto *l = testing::find<QLabel>(root, name);
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        env = std::make_unique<testing::Env>();
+        for (const QString &s : schemes)
+            QDesktopServices::setUrlHandler(s, &launcher, "open");
+    }
+    void init()
+    {
+        env->reset();
+        launcher.opened.clear();
+    }
+    void cleanup()
+    {
+        if (navigator)
+            navigator->window()->close();
+    }
+    void cleanupTestCase()
+    {
+        for (const QString &s : schemes)
+            QDesktopServices::unsetUrlHandler(s);
+        env.reset();
+    }
+
+    void pageLook_data()
+    {
+        QTest::addColumn<QString>("slug");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<uint>("colour");
+        QTest::newRow("about") << "about"
+                               << "info" << 0xFF1749D6u;
+        QTest::newRow("terms") << "terms"
+                               << "gavel" << 0xFF8E2DE2u;
+        QTest::newRow("privacy") << "privacy"
+                                 << "shield" << 0xFF16A34Au;
+        QTest::newRow("refund") << "refund-policy"
+                                << "exchange" << 0xFFF08A00u;
+        QTest::newRow("contact") << "contact"
+                                 << "support" << 0xFF0F8FB8u;
+        QTest::newRow("faq") << "faq"
+                             << "quiz" << 0xFFDC2626u;
+        QTest::newRow("other") << "shipping"
+                               << "article" << 0xFF6B7489u;
+        QTest::newRow("case matters") << "Terms"
+                                      << "article" << 0xFF6B7489u;
+    }
+    void pageLook()
+    {
+        QFETCH(QString, slug);
+        QFETCH(QString, icon);
+        QFETCH(uint, colour);
+        const info::Look look = info::pageLook(slug);
+        QCOMPARE(look.icon, icon);
+        QCOMPARE(look.colour, QRgb(colour));
+    }
+
+    void listShowsTilesAndOpensPage_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("bare list")
+            << R"([{"slug":"terms","title":"Terms"},7,{"slug":"faq","title":"FAQ"}])";
+        QTest::newRow("in data")
+            << R"({"data":[{"slug":"terms","title":"Terms"},"x",{"slug":"faq","title":"FAQ"}]})";
+    }
+    void listShowsTilesAndOpensPage()
+    {
+        QFETCH(QString, reply);
+        env->server.on("GET", "/pages", Reply::raw(200, reply.toUtf8(), "application/json"));
+        env->server.on("GET", "/pages/*", Reply::json(json::object{{"html", "<p>Terms</p>"}}));
+        auto *screen = new PagesScreen();
+        show(screen);
+        QVERIFY(testing::waitUntil([&] { return screen->findChildren<PageTile *>().size() == 2; }));
+        QCOMPARE(text(screen, "appBarTitle"), QStringLiteral("Help & Information"));
+        const auto tiles = screen->findChildren<PageTile *>();
+        QCOMPARE(tiles[0]->objectName(), QStringLiteral("pageTile_terms"));
+        QCOMPARE(tiles[1]->objectName(), QStringLiteral("pageTile_faq"));
+        QTest::mouseClick(tiles[1], Qt::LeftButton);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/pages/faq") == 1; }));
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(text(navigator->top(), "appBarTitle"), QStringLiteral("FAQ"));
+        QCOMPARE(env->server.requests("GET", "/pages").first().rawQuery, QByteArray());
+    }
+
+    void pageShowsHtml()
+    {
+        env->server.on("GET", "/pages/terms",
+                       Reply::json(json::object{
+                           {"data",
+                            {{"title", "Terms of use"},
+                             {"updated_at", "2025-01-10T09:30:00Z"},
+                             {"html", "<h2>Fees</h2><p>See <a href=\"https://velmora.in/p\">"
+                                      "pricing</a>.</p>"},
+                             {"url", "https://velmora.in/terms"}}}}));
+        PageScreen *page = openPage();
+        QVERIFY(testing::waitUntil([&] { return testing::find<PageBody>(page, "pageBody"); }));
+        auto *body = testing::find<PageBody>(page, "pageBody");
+        QVERIFY(body->toPlainText().contains(QStringLiteral("See pricing.")));
+        QVERIFY(body->toHtml().contains(QStringLiteral("https://velmora.in/p")));
+        QCOMPARE(text(page, "pageTitle"), QStringLiteral("Terms of use"));
+        QCOMPARE(text(page, "appBarTitle"), QStringLiteral("Terms & conditions"));
+        QCOMPARE(text(page, "pageUpdated"), QStringLiteral("Updated 10 Jan 2025"));
+        QVERIFY(testing::find<QPushButton>(page, "openWebsiteButton"));
+        QVERIFY(body->height() >= body->document()->size().height());
+    }
+
+    void pageFallbacks_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("body"); // "" when no body browser
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<bool>("updated");
+        QTest::newRow("markdown shown as written")
+            << R"({"title":"T","markdown":"# Fees\n**bold**","updated_at":"soon"})"
+            << "T"
+            << "# Fees\n**bold**" << false << false;
+        QTest::newRow("nothing here") << R"({"html":"","markdown":"","updated_at":""})"
+                                      << "Terms & conditions"
+                                      << "" << true << false;
+        QTest::newRow("data not a map") << R"({"data":[1],"title":"Outer","html":"<p>x</p>"})"
+                                        << "Outer"
+                                        << "x" << false << false;
+        QTest::newRow("not a map at all") << R"("just text")"
+                                          << "Terms & conditions"
+                                          << "" << true << false;
+        QTest::newRow("date only") << R"({"updated_at":"2024-12-18"})"
+                                   << "Terms & conditions"
+                                   << "" << true << true;
+    }
+    void pageFallbacks()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, heading);
+        QFETCH(QString, body);
+        QFETCH(bool, empty);
+        QFETCH(bool, updated);
+        env->server.on("GET", "/pages/terms", Reply::raw(200, reply.toUtf8(), "application/json"));
+        PageScreen *page = openPage();
+        QVERIFY(testing::waitUntil([&] { return testing::find<QLabel>(page, "pageTitle"); }));
+        QCOMPARE(text(page, "pageTitle"), heading);
+        auto *browser = testing::find<PageBody>(page, "pageBody");
+        QCOMPARE(browser ? browser->toPlainText() : QString(), body);
+        QCOMPARE(testing::find<QLabel>(page, "pageEmpty") != nullptr, empty);
+        if (empty)
+            QCOMPARE(text(page, "pageEmpty"), QStringLiteral("Nothing here yet."));
+        QCOMPARE(testing::find<QLabel>(page, "pageUpdated") != nullptr, updated);
+        QVERIFY(!testing::find<QPushButton>(page, "openWebsiteButton"));
+    }
+
+    void failureShowsRetry()
+    {
+        env->server.on("GET", "/pages/terms", Reply::error(500, QStringLiteral("Server is busy")));
+        PageScreen *page = openPage();
+        QVERIFY(testing::waitUntil([&] { return testing::find<QWidget>(page, "errorView"); }));
+        QVERIFY(text(page, "errorText").contains(QStringLiteral("Server is busy")));
+        env->server.on("GET", "/pages/terms", Reply::json(json::object{{"html", "<p>Back</p>"}}));
+        testing::find<QPushButton>(page, "retryButton")->click();
+        QVERIFY(testing::waitUntil([&] { return testing::find<PageBody>(page, "pageBody"); }));
+        QCOMPARE(testing::find<PageBody>(page, "pageBody")->toPlainText(), QStringLiteral("Back"));
+        QCOMPARE(env->server.count("GET", "/pages/terms"), 2);
+    }
+
+    void slugIsOneSegment()
+    {
+        env->server.on("GET", "/pages/*", Reply::json(json::object{}));
+        openPage(QStringLiteral("../me?x=1"), QStringLiteral("Odd"));
+        QVERIFY(testing::waitUntil([&] { return env->server.log().size() == 1; }));
+        const QString raw = env->server.last().rawPath;
+        QVERIFY2(raw.startsWith(QStringLiteral("/velmora/api/v1/pages/")), qPrintable(raw));
+        QVERIFY2(!raw.mid(22).contains(u'/') && !raw.contains(u'?'), qPrintable(raw));
+    }
+
+    void linksOpenOnlyForSafeSchemes_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "https://velmora.in/pricing" << true;
+        QTest::newRow("http") << "http://velmora.in" << true;
+        QTest::newRow("tel") << "tel:+919000000001" << true;
+        QTest::newRow("mailto") << "mailto:help@velmora.in" << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://velmora.in" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("custom scheme") << "velmora://wipe" << false;
+        QTest::newRow("ftp") << "ftp://velmora.in/x" << false;
+        QTest::newRow("relative") << "/pages/privacy" << false;
+        QTest::newRow("smb") << "smb://server/share" << false;
+        QTest::newRow("empty tel") << "tel:" << false;
+        QTest::newRow("http without host") << "http:///x" << false;
+    }
+    void linksOpenOnlyForSafeSchemes()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opens);
+        env->server.on("GET", "/pages/terms",
+                       Reply::json(json::object{{"html", "<p><a href=\"x\">x</a></p>"}}));
+        PageScreen *page = openPage();
+        QVERIFY(testing::waitUntil([&] { return testing::find<PageBody>(page, "pageBody"); }));
+        auto *body = testing::find<PageBody>(page, "pageBody");
+        Q_EMIT body->anchorClicked(QUrl(link));
+        QCOMPARE(launcher.opened.size(), opens ? 1 : 0);
+        if (opens)
+            QCOMPARE(launcher.opened.first(), QUrl(link));
+        else
+            QCOMPARE(testing::waitForToast(page), QStringLiteral("This link cannot be opened"));
+        QCOMPARE(navigator->depth(), 1);
+        QVERIFY(body->source().isEmpty()); // the browser itself never followed it
+    }
+
+    void websiteButtonUsesSameRule()
+    {
+        env->server.on("GET", "/pages/terms",
+                       Reply::json(json::object{{"url", "javascript:alert(1)"}}));
+        PageScreen *page = openPage();
+        QVERIFY(testing::waitUntil(
+            [&] { return testing::find<QPushButton>(page, "openWebsiteButton"); }));
+        testing::find<QPushButton>(page, "openWebsiteButton")->click();
+        QVERIFY(launcher.opened.isEmpty());
+    }
+
+    void bodyReadsNoLocalFiles()
+    {
+        PageBody body;
+        QVERIFY(!body.loadResource(QTextDocument::ImageResource, QUrl("file:///etc/hostname"))
+                     .isValid());
+        QVERIFY(
+            !body.loadResource(QTextDocument::StyleSheetResource, QUrl("/etc/hostname")).isValid());
+    }
+};
+
+QTEST_MAIN(TestInfo)
+#include "tst_info.moc"
