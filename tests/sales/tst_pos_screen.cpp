@@ -382,8 +382,9 @@ private Q_SLOTS:
         QVERIFY(invoice->justCreated());
         QCOMPARE(navigator->depth(), 2);
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales/501") == 1; }));
-        QVERIFY(testing::waitUntil(
-            [&] { return in<QLabel>(invoice, "invoiceNo")->text() == QStringLiteral("SM-0501"); }));
+        // The invoice builds its ticket once the bill has loaded.
+        QVERIFY(testing::waitUntil([&] { return invoice->sale().has_value(); }));
+        QCOMPARE(in<QLabel>(invoice, "invoiceNo")->text(), QStringLiteral("SM-0501"));
         QCOMPARE(in<QLabel>(invoice, "total")->text(), QStringLiteral("₹17,747.00"));
     }
 

@@ -1,0 +1,332 @@
+#include "replace_screen.h"
+
+#include "api.h"
+#include "common.h"
+#include "components/field.h"
+#include "components/icons.h"
+#include "components/pill_choice.h"
+#include "components/surface.h"
+#include "components/ui.h"
+#include "components/v_app_bar.h"
+#include "loader.h"
+#include "nav.h"
+#include "pos_model.h"
+#include "sale_fields.h"
+#include "theme.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int maxContentWidth = 760;
+const QColor ink = QColor::fromRgb(theme::ink);
+const QColor muted = QColor::fromRgb(theme::muted);
+
+Surface *card(QWidget *parent)
+{
+    auto *c = new Surface(parent);
+    c->setFill(Qt::white);
+    c->setBorder(QColor::fromRgb(theme::border));
+    c->setRadius(8);
+    return c;
+}
+
+// One phone to choose: the whole row picks it.
+class OptionRow final : public Surface {
+public:
+    OptionRow(QRadioButton *radio, QWidget *parent) : Surface(parent), m_radio(radio)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            m_radio->click();
+    }
+
+private:
+    QRadioButton *m_radio;
+};
+
+bool sameValue(const json::value &a, const json::value &b)
+{
+    return !a.is_null() && !b.is_null() && common::str(a) == common::str(b);
+}
+
+} // namespace
+
+ReplaceScreen::ReplaceScreen(json::value saleId, json::object item, QWidget *parent)
+    : QWidget(parent), m_saleId(std::move(saleId)), m_item(std::move(item))
+{
+    setObjectName(QStringLiteral("ReplaceScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new VAppBar(QStringLiteral("Replace phone"), {}, this));
+
+    QPointer<ReplaceScreen> self = this;
+    const QString path = itemPath() + QStringLiteral("/replacement-options");
+    m_loader = new Loader([path]() { return Api::get(path); },
+                          [self](QWidget *, const json::value &data, std::function<void()>) {
+                              return self ? self->_form(data) : new QWidget();
+                          },
+                          this);
+    m_loader->setObjectName(QStringLiteral("optionsLoader"));
+    outer->addWidget(m_loader, 1);
+}
+
+QString ReplaceScreen::itemPath() const
+{
+    const json::value *itemId = json::at(m_item, "id");
+    return QStringLiteral("/sales/") + Api::seg(m_saleId) + QStringLiteral("/items/") +
+           Api::seg(itemId ? *itemId : json::value());
+}
+
+json::array ReplaceScreen::optionsOf(const json::value &reply)
+{
+    if (reply.is_array())
+        return reply.get_array();
+    if (const json::array *data = json::arrayAt(reply, "data"))
+        return *data;
+    if (const json::array *options = json::arrayAt(reply, "options"))
+        return *options;
+    return {};
+}
+
+json::value ReplaceScreen::optionValue(const json::object &option)
+{
+    const json::value *v = json::first(option, {"imei_id", "id"});
+    return v ? *v : json::value();
+}
+
+void ReplaceScreen::choose(const json::value &value)
+{
+    m_chosen = value;
+}
+
+void ReplaceScreen::setOldStatus(const QString &status)
+{
+    m_oldStatus = status;
+}
+
+json::object ReplaceScreen::requestBody() const
+{
+    QString difference = m_priceDifference;
+    // A typographic minus counts as the sign the label shows.
+    difference.replace(QChar(0x2212), u'-');
+    return json::object{{"new_imei_id", m_chosen},
+                        {"old_status", json::js(m_oldStatus)},
+                        {"reason", json::js(m_reason.trimmed())},
+                        {"price_difference", sales::numberBody(difference)}};
+}
+
+QWidget *ReplaceScreen::_form(const json::value &data)
+{
+    const json::array options = optionsOf(data);
+    auto *scroll = new QScrollArea();
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *page = new QWidget();
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 16, 16, 24);
+    auto *column = new QWidget(page);
+    column->setMaximumWidth(maxContentWidth);
+    centre->addWidget(column);
+    auto *col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+
+    // The phone being replaced, for orientation.
+    auto *old = card(column);
+    old->setObjectName(QStringLiteral("oldPhone"));
+    auto *oh = new QHBoxLayout(old);
+    oh->setContentsMargins(14, 12, 14, 12);
+    oh->setSpacing(12);
+    auto *oldIcon = new QLabel(old);
+    oldIcon->setFixedSize(40, 40);
+    oldIcon->setAlignment(Qt::AlignCenter);
+    oldIcon->setStyleSheet(QStringLiteral("background: #FDECEC; border-radius: 10px;"));
+    oldIcon->setPixmap(
+        icons::pixmap(QStringLiteral("smartphone"), 21, QColor::fromRgb(theme::red), 2.0));
+    oh->addWidget(oldIcon);
+    auto *ot = new QVBoxLayout();
+    ot->setSpacing(2);
+    ot->addWidget(ui::label(QStringLiteral("SOLD PHONE"), 11, 800, muted, old));
+    auto *oldTitle = ui::label(sales::itemTitle(m_item), 14.5, 700, ink, old);
+    oldTitle->setWordWrap(true);
+    ot->addWidget(oldTitle);
+    if (const QString imei = sales::imeiOf(m_item); !imei.isEmpty())
+        ot->addWidget(ui::label(QStringLiteral("IMEI ") + imei, 12.5, 500, muted, old));
+    oh->addLayout(ot, 1);
+    col->addWidget(old);
+
+    auto *formCard = card(column);
+    auto *form = new QVBoxLayout(formCard);
+    form->setContentsMargins(16, 14, 16, 10);
+    form->setSpacing(8);
+    form->addWidget(ui::label(QStringLiteral("Old phone goes back as"), 14, 800, ink, formCard));
+    QPointer<ReplaceScreen> self = this;
+    auto *status =
+        new PillChoice(m_oldStatus,
+                       {PillOption{QStringLiteral("defective"), QStringLiteral("Defective"),
+                                   QStringLiteral("close")},
+                        PillOption{QStringLiteral("in_stock"), QStringLiteral("Back in stock"),
+                                   QStringLiteral("inventory")}},
+                       {}, formCard);
+    status->setObjectName(QStringLiteral("oldStatus"));
+    QPointer<PillChoice> statusRef = status;
+    connect(status, &PillChoice::chosen, this, [self, statusRef](const QString &value) {
+        if (!self)
+            return;
+        self->setOldStatus(value);
+        if (statusRef)
+            statusRef->setValue(value);
+    });
+    form->addWidget(status);
+    form->addSpacing(6);
+
+    auto *reason = new Field(QStringLiteral("Reason"), 1, formCard);
+    reason->setObjectName(QStringLiteral("reason"));
+    reason->setHint(QStringLiteral("Display fault, heating, customer's choice…"));
+    reason->setText(m_reason);
+    reason->onChanged([self](const QString &t) {
+        if (self)
+            self->m_reason = t;
+    });
+    form->addWidget(reason);
+
+    auto *difference =
+        new Field(QStringLiteral("Price difference (customer pays + / gets −)"), 1, formCard);
+    difference->setObjectName(QStringLiteral("priceDifference"));
+    difference->setKind(Field::Kind::Decimal);
+    difference->setIcon(QStringLiteral("rupee"));
+    difference->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[+\\-\\x2212]?\\d*\\.?\\d*")), difference));
+    difference->setText(m_priceDifference);
+    difference->onChanged([self](const QString &t) {
+        if (self)
+            self->m_priceDifference = t;
+    });
+    form->addWidget(difference);
+    col->addWidget(formCard);
+
+    col->addSpacing(4);
+    col->addWidget(ui::label(QStringLiteral("Choose replacement phone"), 14.5, 800, ink, column));
+    if (options.empty()) {
+        auto *none = ui::label(QStringLiteral("No phones in stock"), 13.5, 500, muted, column);
+        none->setObjectName(QStringLiteral("noPhones"));
+        col->addWidget(none);
+    }
+    auto *group = new QButtonGroup(column);
+    group->setExclusive(true);
+    int n = 0;
+    for (const json::value &entry : options) {
+        if (!entry.is_object())
+            continue;
+        const json::object &option = entry.get_object();
+        const json::value value = optionValue(option);
+        auto *radio = new QRadioButton();
+        radio->setObjectName(QStringLiteral("optionRadio"));
+        auto *row = new OptionRow(radio, column);
+        row->setObjectName(QStringLiteral("option_%1").arg(n++));
+        row->setFill(Qt::white);
+        row->setBorder(QColor::fromRgb(theme::border));
+        row->setRadius(8);
+        row->setHoverFill(QColor(0xF5, 0xF8, 0xFF));
+        auto *rh = new QHBoxLayout(row);
+        rh->setContentsMargins(12, 10, 14, 10);
+        rh->setSpacing(10);
+        radio->setParent(row);
+        rh->addWidget(radio);
+        auto *texts = new QVBoxLayout();
+        texts->setSpacing(2);
+        auto *title = ui::label(sales::lookupTitle(option), 14, 700, ink, row);
+        title->setObjectName(QStringLiteral("optionTitle"));
+        title->setWordWrap(true);
+        texts->addWidget(title);
+        const QString subtitle = common::str(json::at(option, "imei1")) + QStringLiteral("  ") +
+                                 common::money(common::numOf(json::at(option, "sale_price")));
+        auto *sub = ui::label(subtitle, 12.5, 500, muted, row);
+        sub->setObjectName(QStringLiteral("optionSubtitle"));
+        texts->addWidget(sub);
+        rh->addLayout(texts, 1);
+        radio->setChecked(sameValue(value, m_chosen));
+        group->addButton(radio);
+        connect(radio, &QRadioButton::toggled, this, [self, value](bool on) {
+            if (on && self)
+                self->choose(value);
+        });
+        col->addWidget(row);
+    }
+
+    col->addSpacing(8);
+    auto *replace = new QPushButton(column);
+    replace->setObjectName(QStringLiteral("replaceButton"));
+    replace->setMinimumHeight(50);
+    replace->setCursor(Qt::PointingHandCursor);
+    replace->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #0A1A44; color: white; border: none; border-radius: 8px;"
+        " font-size: 15.5px; font-weight: 800; }"
+        "QPushButton:hover { background: #14275E; }"
+        "QPushButton:disabled { background: #9E9E9E; color: white; }"));
+    connect(replace, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->_save();
+    });
+    m_replace = replace;
+    setBusy(m_busy);
+    col->addWidget(replace);
+    col->addStretch(1);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+void ReplaceScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_replace) {
+        m_replace->setEnabled(!busy);
+        m_replace->setText(busy ? QStringLiteral("Saving...") : QStringLiteral("Replace"));
+    }
+}
+
+QCoro::Task<void> ReplaceScreen::_save()
+{
+    if (m_busy)
+        co_return;
+    if (m_chosen.is_null()) {
+        common::toast(this, QStringLiteral("Select the replacement phone"));
+        co_return;
+    }
+    QPointer<ReplaceScreen> self = this;
+    const QString path = itemPath() + QStringLiteral("/replace");
+    const json::object body = requestBody();
+    // Made in its own statement: closures inside a co_await expression are destroyed twice by
+    // the compiler in use.
+    auto save = common::busy(
+        this, [path, body]() { return Api::post(path, body); },
+        [self](bool busy) {
+            if (self)
+                self->setBusy(busy);
+        });
+    const auto result = co_await save;
+    // A reply without a body still means the phone was replaced: only a failure keeps the
+    // screen open, so that the same replacement is not sent twice.
+    if (!result || !nav::isOpen(self))
+        co_return;
+    common::toast(self, QStringLiteral("Phone replaced"));
+    nav::close(self, true);
+}

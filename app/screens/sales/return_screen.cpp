@@ -1,0 +1,367 @@
+#include "return_screen.h"
+
+#include "api.h"
+#include "common.h"
+#include "components/drop.h"
+#include "components/field.h"
+#include "components/surface.h"
+#include "components/ui.h"
+#include "components/v_app_bar.h"
+#include "meta.h"
+#include "nav.h"
+#include "sale_fields.h"
+#include "theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr int maxContentWidth = 760;
+
+QPushButton *stepButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFixedSize(34, 34);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral(
+        "QPushButton { border: 1px solid #D6DCE6; border-radius: 17px; background: white;"
+        " color: #0A1A44; font-size: 18px; font-weight: 700; padding: 0; }"
+        "QPushButton:hover { background: #EEF2FB; }"
+        "QPushButton:disabled { color: #C3C9D5; background: #F4F6FC; border-color: #E4E8F0; }"));
+    return b;
+}
+
+Surface *card(QWidget *parent)
+{
+    auto *c = new Surface(parent);
+    c->setFill(Qt::white);
+    c->setBorder(QColor::fromRgb(theme::border));
+    c->setRadius(8);
+    return c;
+}
+
+} // namespace
+
+ReturnScreen::ReturnScreen(json::object sale, QWidget *parent)
+    : QWidget(parent), m_sale(std::move(sale)), m_items(sales::itemsOf(m_sale))
+{
+    setObjectName(QStringLiteral("ReturnScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground);
+    build();
+    refresh();
+}
+
+double ReturnScreen::_unit(const json::object &item)
+{
+    const double total = common::numOf(json::first(item, {"total", "amount"}));
+    const double qty = common::numOf(json::at(item, "qty"));
+    return total / (qty == 0 ? 1 : qty);
+}
+
+int ReturnScreen::returnable(const json::object &item)
+{
+    const double qty = common::numOf(sales::qtyOf(item));
+    const double left = std::trunc(qty - common::numOf(json::at(item, "returned_qty")));
+    return left > 0 ? int(std::min(left, 1e6)) : 0;
+}
+
+QString ReturnScreen::creditNoteOf(const json::value &reply)
+{
+    if (const json::value *v = json::first(reply, {"credit_note_no"}))
+        return common::str(*v);
+    if (const json::object *data = json::objectAt(reply, "data"))
+        return common::str(*data, "credit_note_no");
+    return {};
+}
+
+int ReturnScreen::count(int index) const
+{
+    for (const auto &[i, n] : m_counts)
+        if (i == index)
+            return n;
+    return 0;
+}
+
+void ReturnScreen::step(int index, int delta)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    const int next = std::clamp(count(index) + delta, 0, returnable(m_items.at(index)));
+    bool found = false;
+    for (auto &[i, n] : m_counts) {
+        if (i == index) {
+            n = next;
+            found = true;
+        }
+    }
+    if (!found)
+        m_counts.append({index, next});
+    _recalc();
+    refresh();
+}
+
+void ReturnScreen::_recalc()
+{
+    double sum = 0;
+    for (int i = 0; i < m_items.size(); ++i)
+        sum += _unit(m_items.at(i)) * count(i);
+    // std::round takes halves away from zero, as the refund is rounded to whole rupees.
+    m_refund->setText(QString::number(qlonglong(std::round(sum))));
+}
+
+json::object ReturnScreen::requestBody() const
+{
+    json::array lines;
+    for (const auto &[index, n] : m_counts) {
+        if (n <= 0)
+            continue;
+        const json::value *id = json::at(m_items.at(index), "id");
+        lines.push_back(json::object{{"sale_item_id", id ? *id : json::value()}, {"qty", n}});
+    }
+    return json::object{{"items", lines},
+                        {"refund_mode", json::js(m_refundMode)},
+                        {"refund_amount", sales::numberBody(m_refund->text())},
+                        {"reason", json::js(m_reason->text().trimmed())}};
+}
+
+void ReturnScreen::build()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new VAppBar(QStringLiteral("Return items"), {}, this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll, 1);
+
+    auto *page = new QWidget();
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 16, 16, 24);
+    auto *column = new QWidget(page);
+    column->setMaximumWidth(maxContentWidth);
+    centre->addWidget(column);
+    auto *col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+
+    const QString billNo = common::str(m_sale, "invoice_no");
+    if (!billNo.isEmpty()) {
+        auto *head = ui::label(QStringLiteral("Bill ") + billNo + QStringLiteral("  ·  ") +
+                                   common::money(sales::totalOf(m_sale)),
+                               13, 600, QColor::fromRgb(theme::muted), column);
+        head->setObjectName(QStringLiteral("billCaption"));
+        col->addWidget(head);
+    }
+
+    if (!m_items.isEmpty()) {
+        auto *items = card(column);
+        items->setObjectName(QStringLiteral("itemsCard"));
+        auto *list = new QVBoxLayout(items);
+        list->setContentsMargins(0, 4, 0, 4);
+        list->setSpacing(0);
+        for (int i = 0; i < m_items.size(); ++i) {
+            if (i > 0) {
+                auto *line = new QFrame(items);
+                line->setProperty("divider", true);
+                list->addWidget(line);
+            }
+            list->addWidget(_row(i));
+        }
+        col->addWidget(items);
+    }
+
+    auto *divider = new QFrame(column);
+    divider->setProperty("divider", true);
+    col->addWidget(divider);
+
+    auto *refundCard = card(column);
+    auto *form = new QVBoxLayout(refundCard);
+    form->setContentsMargins(16, 14, 16, 12);
+    form->setSpacing(2);
+
+    QList<DropItem> modes;
+    for (const json::value &m : Meta::refundModes())
+        modes << DropItem{
+            json::js(common::str(json::at(m, "key"))), common::str(json::at(m, "label")), {}};
+    m_mode = new Drop(QStringLiteral("Refund mode"), modes, json::js(m_refundMode), refundCard);
+    m_mode->setObjectName(QStringLiteral("refundMode"));
+    m_mode->setIcon(QStringLiteral("wallet"));
+    m_mode->onChanged([this](const json::value &v) {
+        const QString key = common::str(v);
+        m_refundMode = key.isEmpty() ? QStringLiteral("cash") : key;
+    });
+    form->addWidget(m_mode);
+
+    m_refund = new Field(QStringLiteral("Refund amount"), 1, refundCard);
+    m_refund->setObjectName(QStringLiteral("refundAmount"));
+    m_refund->setKind(Field::Kind::Decimal);
+    m_refund->setIcon(QStringLiteral("rupee"));
+    m_refund->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), m_refund));
+    form->addWidget(m_refund);
+
+    m_reason = new Field(QStringLiteral("Reason"), 1, refundCard);
+    m_reason->setObjectName(QStringLiteral("reason"));
+    m_reason->setHint(QStringLiteral("Optional"));
+    form->addWidget(m_reason);
+    col->addWidget(refundCard);
+
+    m_itemsError = ui::label({}, 13, 600, QColor::fromRgb(theme::red), column);
+    m_itemsError->setObjectName(QStringLiteral("itemsError"));
+    m_itemsError->setWordWrap(true);
+    m_itemsError->hide();
+    col->addWidget(m_itemsError);
+
+    m_save = new QPushButton(QStringLiteral("Save return"), column);
+    m_save->setObjectName(QStringLiteral("saveReturnButton"));
+    m_save->setMinimumHeight(50);
+    m_save->setCursor(Qt::PointingHandCursor);
+    m_save->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #0A1A44; color: white; border: none; border-radius: 8px;"
+        " font-size: 15.5px; font-weight: 800; }"
+        "QPushButton:hover { background: #14275E; }"
+        "QPushButton:disabled { background: #9E9E9E; color: white; }"));
+    connect(m_save, &QPushButton::clicked, this, [this] { _save(); });
+    col->addWidget(m_save);
+    col->addStretch(1);
+
+    scroll->setWidget(page);
+}
+
+QWidget *ReturnScreen::_row(int index)
+{
+    const json::object &item = m_items.at(index);
+    auto *row = new QWidget();
+    row->setObjectName(QStringLiteral("returnRow_%1").arg(index));
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(16, 12, 12, 12);
+    h->setSpacing(10);
+
+    auto *text = new QVBoxLayout();
+    text->setSpacing(3);
+    auto *title = ui::label(sales::itemTitle(item), 14.5, 700, QColor::fromRgb(theme::ink), row);
+    title->setObjectName(QStringLiteral("title"));
+    title->setWordWrap(true);
+    text->addWidget(title);
+    const QString sub = common::money(_unit(item)) + QStringLiteral(" each · returnable ") +
+                        QString::number(returnable(item));
+    auto *subtitle = ui::label(sub, 12.5, 500, QColor::fromRgb(theme::muted), row);
+    subtitle->setObjectName(QStringLiteral("subtitle"));
+    text->addWidget(subtitle);
+    if (const QString imei = sales::imeiOf(item); !imei.isEmpty()) {
+        auto *imeiLabel =
+            ui::label(QStringLiteral("IMEI ") + imei, 12, 500, QColor::fromRgb(theme::brand), row);
+        text->addWidget(imeiLabel);
+    }
+    h->addLayout(text, 1);
+
+    auto *minus = stepButton(QStringLiteral("−"), QStringLiteral("minus_%1").arg(index), row);
+    auto *shown = ui::label(QStringLiteral("0"), 16, 800, QColor::fromRgb(theme::ink), row);
+    shown->setObjectName(QStringLiteral("count_%1").arg(index));
+    shown->setAlignment(Qt::AlignCenter);
+    shown->setMinimumWidth(30);
+    auto *plus = stepButton(QStringLiteral("+"), QStringLiteral("plus_%1").arg(index), row);
+    connect(minus, &QPushButton::clicked, this, [this, index] { step(index, -1); });
+    connect(plus, &QPushButton::clicked, this, [this, index] { step(index, +1); });
+    h->addWidget(minus);
+    h->addWidget(shown);
+    h->addWidget(plus);
+    return row;
+}
+
+void ReturnScreen::refresh()
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        const int n = count(i);
+        if (auto *shown = findChild<QLabel *>(QStringLiteral("count_%1").arg(i)))
+            shown->setText(QString::number(n));
+        if (auto *minus = findChild<QPushButton *>(QStringLiteral("minus_%1").arg(i)))
+            minus->setEnabled(n > 0);
+        if (auto *plus = findChild<QPushButton *>(QStringLiteral("plus_%1").arg(i)))
+            plus->setEnabled(n < returnable(m_items.at(i)));
+    }
+    auto error = [this](const char *key) {
+        return m_errors.value(QString::fromLatin1(key)).value_or(QString());
+    };
+    m_mode->setError(error("refund_mode"));
+    m_refund->setError(error("refund_amount"));
+    m_reason->setError(error("reason"));
+    const QString itemsError = error("items");
+    m_itemsError->setText(itemsError);
+    m_itemsError->setVisible(!itemsError.isEmpty());
+    m_save->setEnabled(!m_busy);
+    m_save->setText(m_busy ? QStringLiteral("Saving...") : QStringLiteral("Save return"));
+}
+
+void ReturnScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    refresh();
+}
+
+void ReturnScreen::takeErrors(const ApiException &e)
+{
+    m_errors.clear();
+    for (const auto &[key, messages] : e.errors) {
+        std::optional<QString> first;
+        if (messages.is_array() && !messages.get_array().empty())
+            first = common::str(messages.get_array().front());
+        m_errors.insert(json::qs(key), first);
+    }
+    refresh();
+}
+
+QCoro::Task<void> ReturnScreen::_save()
+{
+    if (m_busy)
+        co_return;
+    bool any = false;
+    for (const auto &[index, n] : m_counts)
+        any = any || n > 0;
+    if (!any) {
+        common::toast(this, QStringLiteral("Select items to return"));
+        co_return;
+    }
+    m_errors.clear();
+    refresh();
+
+    QPointer<ReturnScreen> self = this;
+    const json::value *id = json::at(m_sale, "id");
+    const QString path =
+        QStringLiteral("/sales/") + Api::seg(id ? *id : json::value()) + QStringLiteral("/return");
+    const json::object body = requestBody();
+    // The task is made in its own statement: closures written inside a co_await expression are
+    // destroyed twice by the compiler in use, which frees what they captured too early.
+    auto save = common::busy(
+        this, [path, body]() { return Api::post(path, body); },
+        [self](bool busy) {
+            if (self)
+                self->setBusy(busy);
+        },
+        [self](const ApiException &e) {
+            if (self)
+                self->takeErrors(e);
+        });
+    const auto result = co_await save;
+    // A reply without a body still means the server took the return: only a failure (no
+    // result) keeps the screen open, so that nobody sends the same return twice.
+    if (!result || !nav::isOpen(self))
+        co_return;
+    const QString note = creditNoteOf(*result);
+    QString text = QStringLiteral("Return saved");
+    if (!note.isEmpty())
+        text += QStringLiteral(": credit note ") + note;
+    common::toast(self, text);
+    nav::close(self, true);
+}

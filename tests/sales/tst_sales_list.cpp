@@ -1,0 +1,322 @@
+// The sales list over real HTTP against the fake server: the first page and its query, period
+// chips, search, paging, the narrow card and the wide table row, and opening a bill.
+
+#include "common.h"
+#include "components/bill_card.h"
+#include "components/chip_button.h"
+#include "components/desk_row.h"
+#include "components/elided_label.h"
+#include "date_presets.h"
+#include "nav.h"
+#include "paged_list.h"
+#include "screens/sales/invoice_screen.h"
+#include "screens/sales/sale_tile.h"
+#include "screens/sales/sales_list_screen.h"
+#include "testing.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+using fake::Reply;
+
+namespace {
+
+json::object listed(int id, json::object extra = {})
+{
+    json::object s{{"id", id},
+                   {"invoice_no", json::js(QStringLiteral("SM/%1").arg(id))},
+                   {"invoice_date", "2025-03-05"},
+                   {"status", "paid"},
+                   {"customer", json::object{{"name", "Priya Kulkarni"}, {"mobile", "9890456712"}}},
+                   {"total", 19198},
+                   {"due", 0}};
+    for (const auto &kv : extra)
+        s[kv.key()] = kv.value();
+    return s;
+}
+
+fake::Handler pages(int per, int last)
+{
+    return [per, last](const fake::Request &r) {
+        const int page = std::max(1, r.queryValue(QStringLiteral("page")).toInt());
+        json::array data;
+        for (int i = 0; i < per; ++i)
+            data.push_back(listed(page * 100 + i));
+        return Reply::json(
+            json::object{{"data", data}, {"current_page", page}, {"last_page", last}});
+    };
+}
+
+QString deskText(QWidget *cell)
+{
+    if (auto *main = cell->findChild<ElidedLabel *>(QStringLiteral("deskTextMain")))
+        return main->text();
+    return {};
+}
+
+} // namespace
+
+class TestSalesList : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+    nav::Navigator *navigator = nullptr;
+
+    SalesListScreen *open(int width = 412, int height = 915)
+    {
+        navigator = new nav::Navigator();
+        testing::showInWindow(navigator, width, height);
+        auto *screen = new SalesListScreen(false);
+        navigator->push(screen);
+        [&] {
+            QVERIFY(testing::waitUntil([&] {
+                return env->server.count("GET", "/sales") > 0 && !screen->list()->isLoading();
+            }));
+        }();
+        return screen;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { env = std::make_unique<testing::Env>(); }
+    void init()
+    {
+        env->reset();
+        DatePresets::setToday(QDate(2025, 1, 10));
+    }
+    void cleanup() { DatePresets::setToday(std::nullopt); }
+    void cleanupTestCase() { env.reset(); }
+
+    void customerOf_data()
+    {
+        QTest::addColumn<QString>("sale");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("customer map") << R"({"customer": {"name": "Aarav"}, "customer_name": "X"})"
+                                      << "Aarav";
+        QTest::newRow("map without name")
+            << R"({"customer": {"mobile": "98"}, "customer_name": "X"})"
+            << "";
+        QTest::newRow("null customer, flat name")
+            << R"({"customer": null, "customer_name": "Sneha"})"
+            << "Sneha";
+        QTest::newRow("nothing") << R"({"customer": null, "customer_name": ""})"
+                                 << "Walk-in";
+        QTest::newRow("no keys") << R"({})"
+                                 << "Walk-in";
+    }
+    void customerOf()
+    {
+        QFETCH(QString, sale);
+        QFETCH(QString, name);
+        QCOMPARE(sales::customerOf(json::parse(sale).as_object()), name);
+    }
+
+    void billNo_data()
+    {
+        QTest::addColumn<QString>("sale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("invoice_no") << R"({"id": 9, "invoice_no": "SM/1", "number": "N"})"
+                                    << "SM/1";
+        QTest::newRow("number") << R"({"id": 9, "number": "N-4"})"
+                                << "N-4";
+        QTest::newRow("id") << R"({"id": 9})"
+                            << "#9";
+    }
+    void billNo()
+    {
+        QFETCH(QString, sale);
+        QFETCH(QString, shown);
+        QCOMPARE(sales::billNoOf(json::parse(sale).as_object()), shown);
+    }
+
+    void firstPageHasNoPeriod()
+    {
+        env->server.on("GET", "/sales", pages(3, 1));
+        SalesListScreen *screen = open();
+        const fake::Request first = env->server.requests("GET", "/sales").first();
+        QCOMPARE(first.rawQuery, QByteArray("page=1"));
+        QCOMPARE(screen->list()->rows().size(), 3);
+        QVERIFY(screen->presets()->chip(QStringLiteral("all"))->isSelected());
+    }
+
+    void periodChipsSetFromAndTo_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("today") << "today"
+                               << "2025-01-10"
+                               << "2025-01-10";
+        QTest::newRow("7 days") << "7days"
+                                << "2025-01-04"
+                                << "2025-01-10";
+        QTest::newRow("last month") << "lastMonth"
+                                    << "2024-12-01"
+                                    << "2024-12-31";
+    }
+    void periodChipsSetFromAndTo()
+    {
+        QFETCH(QString, chip);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        env->server.on("GET", "/sales", pages(2, 1));
+        SalesListScreen *screen = open();
+        env->server.clearLog();
+        screen->presets()->chip(chip)->click();
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }));
+        const fake::Request r = env->server.last();
+        QCOMPARE(r.queryValue("from"), from);
+        QCOMPARE(r.queryValue("to"), to);
+        QCOMPARE(r.queryValue("page"), QStringLiteral("1"));
+        QVERIFY(screen->presets()->chip(chip)->isSelected());
+
+        // "All" drops the period again.
+        env->server.clearLog();
+        screen->presets()->chip(QStringLiteral("all"))->click();
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }));
+        QVERIFY(!env->server.last().hasQuery("from"));
+        QVERIFY(!env->server.last().hasQuery("to"));
+    }
+
+    void searchAndPagingKeepThePeriod()
+    {
+        env->server.on("GET", "/sales", pages(10, 3));
+        SalesListScreen *screen = open(412, 600);
+        screen->presets()->chip(QStringLiteral("today"))->click();
+        QVERIFY(testing::waitUntil([&] { return env->server.last().hasQuery("from"); }));
+        env->server.clearLog();
+        QLineEdit *search = screen->list()->searchBox();
+        search->setFocus();
+        testing::type(search, QStringLiteral("9890"));
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }, 3000));
+        QTest::qWait(PagedList::searchDelayMs + 100);
+        QCOMPARE(env->server.count("GET", "/sales"), 1);
+        fake::Request r = env->server.last();
+        QCOMPARE(r.queryValue("q"), QStringLiteral("9890"));
+        QCOMPARE(r.queryValue("page"), QStringLiteral("1"));
+        QCOMPARE(r.queryValue("from"), QStringLiteral("2025-01-10"));
+
+        QVERIFY(testing::waitUntil([&] { return !screen->list()->isLoading(); }));
+        QScrollBar *bar = screen->list()->scrollArea()->verticalScrollBar();
+        // Scrolled to the end once the rows are laid out, the next page comes.
+        QVERIFY(testing::waitUntil(
+            [&] {
+                bar->setValue(bar->maximum());
+                return screen->list()->page() == 2;
+            },
+            10000));
+        r = env->server.last();
+        QCOMPARE(r.queryValue("page"), QStringLiteral("2"));
+        QCOMPARE(r.queryValue("q"), QStringLiteral("9890"));
+        QCOMPARE(r.queryValue("to"), QStringLiteral("2025-01-10"));
+    }
+
+    void narrowRowsAreBillCards()
+    {
+        env->server.on("GET", "/sales",
+                       Reply::json(json::array{listed(1, {{"customer", nullptr},
+                                                          {"customer_name", ""},
+                                                          {"invoice_no", nullptr},
+                                                          {"date", "2025-02-01"},
+                                                          {"invoice_date", nullptr},
+                                                          {"due", nullptr},
+                                                          {"balance_due", "250"},
+                                                          {"total", nullptr},
+                                                          {"grand_total", 900}})}));
+        SalesListScreen *screen = open();
+        auto *card =
+            qobject_cast<BillCard *>(screen->list()->rows().first()->findChild<BillCard *>());
+        QVERIFY(card);
+        QCOMPARE(card->data().title, QStringLiteral("#1"));
+        QCOMPARE(card->data().party, QStringLiteral("Walk-in"));
+        QCOMPARE(card->data().date, QStringLiteral("01 Feb 2025"));
+        QCOMPARE(card->data().total, 900.0);
+        QCOMPARE(card->data().due, 250.0);
+        QCOMPARE(card->data().status, QStringLiteral("paid"));
+        QVERIFY(!card->isFlat());
+    }
+
+    void wideRowCells_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("paid") << R"({"due": 0})"
+                              << "Paid"
+                              << "—";
+        QTest::newRow("due as text") << R"({"due": "250", "status": "paid"})"
+                                     << "Due"
+                                     << "₹250.00";
+        QTest::newRow("returned with a balance") << R"({"due": 400, "status": "returned"})"
+                                                 << "returned"
+                                                 << "₹400.00";
+        QTest::newRow("cancelled") << R"({"status": "cancelled"})"
+                                   << "cancelled"
+                                   << "—";
+    }
+    void wideRowCells()
+    {
+        QFETCH(QString, extra);
+        QFETCH(QString, tag);
+        QFETCH(QString, balance);
+        json::object s = listed(5);
+        const json::value parsed = json::parse(extra);
+        for (const auto &kv : parsed.as_object())
+            s[kv.key()] = kv.value();
+        env->server.on("GET", "/sales", Reply::json(json::array{s}));
+        SalesListScreen *screen = open(1366, 820);
+        QVERIFY(screen->list()->isTableLook());
+        auto *row = screen->list()->rows().first()->findChild<DeskRow *>();
+        QVERIFY(row);
+        auto *tagLabel = row->findChild<QLabel *>(QStringLiteral("statusTag"));
+        QVERIFY(tagLabel);
+        QCOMPARE(tagLabel->text().toUpper(), tag.toUpper());
+        auto *bal = row->findChild<QWidget *>(QStringLiteral("balance"));
+        QCOMPARE(deskText(bal), balance);
+        QCOMPARE(deskText(row->findChild<QWidget *>(QStringLiteral("billNo"))),
+                 QStringLiteral("SM/5"));
+    }
+
+    void tapOpensTheInvoiceAndReloadsOnReturn()
+    {
+        env->server.on("GET", "/sales", pages(2, 1));
+        env->server.on("GET", "/sales/100", Reply::json(listed(100)));
+        SalesListScreen *screen = open();
+        auto *card = screen->list()->rows().first()->findChild<BillCard *>();
+        QTest::mouseClick(card, Qt::LeftButton);
+        InvoiceScreen *invoice = nullptr;
+        QVERIFY(testing::waitUntil(
+            [&] { return (invoice = qobject_cast<InvoiceScreen *>(navigator->top())); }));
+        QCOMPARE(invoice->id(), json::value(100));
+        QVERIFY(!invoice->justCreated());
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales/100") == 1; }));
+        env->server.clearLog();
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }));
+        QCOMPARE(env->server.last().queryValue("page"), QStringLiteral("1"));
+    }
+
+    void embeddedHasNoAppBar()
+    {
+        env->server.on("GET", "/sales", Reply::json(json::array{}));
+        SalesListScreen embedded(true);
+        QVERIFY(!embedded.findChild<QWidget *>(QStringLiteral("appBar")));
+        SalesListScreen own(false);
+        QVERIFY(own.findChild<QWidget *>(QStringLiteral("appBar")));
+    }
+
+    void emptyList()
+    {
+        env->server.on("GET", "/sales", Reply::json(json::array{}));
+        SalesListScreen *screen = open();
+        QCOMPARE(screen->list()->shownView(), QStringLiteral("empty"));
+        bool found = false;
+        for (QLabel *l : screen->findChildren<QLabel *>())
+            found = found || l->text() == QStringLiteral("No invoices found");
+        QVERIFY(found);
+    }
+};
+
+QTEST_MAIN(TestSalesList)
+#include "tst_sales_list.moc"

@@ -1,0 +1,17 @@
+#pragma once
+// The demo shop's saved bills: the sales list, full bills with items, payments, customers and
+// exchanges, payments against a balance, returns and phone replacements.
+
+#include "json.h"
+
+namespace demo::invoice {
+
+// A bill with a balance still due, a customer with GSTIN and an old phone in exchange.
+inline constexpr int dueSaleId = 1042;
+// A paid walk-in bill of accessories.
+inline constexpr int walkInSaleId = 1041;
+
+// The bill as GET /sales/{id} answers (without the "data" envelope); empty when unknown.
+json::object sale(int id);
+
+} // namespace demo::invoice

@@ -1,0 +1,69 @@
+// The saved-bill screens: invoice detail, returns, phone replacement, the sales list and the
+// bill viewer in both layouts, with the demo shop's bills.
+
+#include "fixtures_invoice.h"
+#include "gallery.h"
+#include "screens/bill_viewer/bill_viewer_screen.h"
+#include "screens/sales/invoice_screen.h"
+#include "screens/sales/replace_screen.h"
+#include "screens/sales/return_screen.h"
+#include "screens/sales/sale_fields.h"
+#include "screens/sales/sales_list_screen.h"
+
+#include <QRadioButton>
+
+namespace {
+
+using demo::invoice::dueSaleId;
+
+const gallery::Registrar
+    invoice({QStringLiteral("InvoiceScreen"),
+             [] { return gallery::inNavigator(new InvoiceScreen(json::value(dueSaleId), true)); },
+             900,
+             {}});
+
+const gallery::Registrar returns(
+    {QStringLiteral("ReturnScreen"),
+     [] { return gallery::inNavigator(new ReturnScreen(demo::invoice::sale(dueSaleId))); }, 300,
+     [](QWidget *root) {
+         if (auto *screen = root->findChild<ReturnScreen *>()) {
+             screen->step(0, +1);
+             screen->step(2, +1);
+         }
+     }});
+
+const gallery::Registrar replace({QStringLiteral("ReplaceScreen"),
+                                  [] {
+                                      const json::object sale = demo::invoice::sale(dueSaleId);
+                                      return gallery::inNavigator(new ReplaceScreen(
+                                          json::value(dueSaleId), sales::itemsOf(sale).value(0)));
+                                  },
+                                  900,
+                                  [](QWidget *root) {
+                                      const auto radios = root->findChildren<QRadioButton *>();
+                                      if (radios.size() > 1)
+                                          radios.at(1)->click();
+                                  }});
+
+const gallery::Registrar salesList({QStringLiteral("SalesListScreen"),
+                                    [] { return gallery::inNavigator(new SalesListScreen(false)); },
+                                    900,
+                                    {}});
+
+const gallery::Registrar viewer({QStringLiteral("BillViewerScreen"),
+                                 [] {
+                                     return gallery::inNavigator(new BillViewerScreen(
+                                         demo::invoice::sale(dueSaleId), false));
+                                 },
+                                 1500,
+                                 {}});
+
+const gallery::Registrar viewerThermal({QStringLiteral("BillViewerScreenThermal"),
+                                        [] {
+                                            return gallery::inNavigator(new BillViewerScreen(
+                                                demo::invoice::sale(dueSaleId), true));
+                                        },
+                                        1500,
+                                        {}});
+
+} // namespace
