@@ -6,6 +6,7 @@
 #include "nav.h"
 #include "secret_store.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -49,12 +50,13 @@ SecretStore &store()
 
 QNetworkAccessManager &client()
 {
-    // One client for the whole run so that connections are reused.
-    static QNetworkAccessManager *nam = [] {
-        auto *m = new QNetworkAccessManager();
-        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        return m;
-    }();
+    // One client for the whole run so that connections are reused. It belongs to the
+    // application object: its network thread must stop before the process tears down.
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam) {
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
     return *nam;
 }
 
@@ -197,6 +199,18 @@ struct LaterDeleter {
 };
 using Later = std::unique_ptr<QObject, LaterDeleter>;
 
+// Waits until the reply has finished; false when it was destroyed first (its client goes away
+// with the application), so that no waiting coroutine is left stranded.
+QCoro::Task<bool> finished(QNetworkReply *reply)
+{
+    if (reply->isFinished())
+        co_return true;
+    async::Completion<bool> done;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [done] { done.complete(true); });
+    QObject::connect(reply, &QObject::destroyed, [done] { done.complete(false); });
+    co_return co_await done;
+}
+
 // Waits for a JSON reply and turns it into a value or an ApiException (steps shared by every
 // JSON request and the multipart upload). `session` is the sign-in the request was issued under.
 QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, Later keepAlive = {})
@@ -204,8 +218,10 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, Later kee
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
     Deadline deadline(reply, g_jsonTimeout);
-    if (!reply->isFinished())
-        co_await qCoro(reply).waitForFinished();
+    if (!co_await finished(reply)) {
+        guard.release();
+        throw ApiException(0, QStringLiteral("Network error. Please retry."));
+    }
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (deadline.expired || !statusAttr.isValid()) {
@@ -417,8 +433,10 @@ QCoro::Task<Download> Api::download(QString path)
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
     Deadline deadline(reply, g_downloadTimeout);
-    if (!reply->isFinished())
-        co_await qCoro(reply).waitForFinished();
+    if (!co_await finished(reply)) {
+        guard.release();
+        throw NetworkError(QStringLiteral("The download was cancelled."));
+    }
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (deadline.expired)
         throw NetworkError(QStringLiteral("The download timed out."));

@@ -235,7 +235,12 @@ bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
         const bool wildcard = route.path.endsWith(QLatin1String("/*"));
         if (route.path == r.path ||
             (wildcard && r.path.startsWith(route.path.left(route.path.size() - 1)))) {
-            reply = route.handler(r);
+            // A handler that throws answers 500 instead of taking the server down.
+            try {
+                reply = route.handler(r);
+            } catch (const std::exception &e) {
+                reply = Reply::error(500, QString::fromUtf8(e.what()));
+            }
             break;
         }
     }

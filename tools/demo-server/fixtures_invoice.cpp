@@ -382,10 +382,14 @@ json::object listRow(const json::object &sale)
         if (const json::value *v = json::at(sale, key))
             row[key] = *v;
     }
-    if (const json::object *c = json::objectAt(sale, "customer"))
-        row["customer"] =
-            json::object{{"id", c->at("id")}, {"name", c->at("name")}, {"mobile", c->at("mobile")}};
-    else
+    if (const json::object *c = json::objectAt(sale, "customer")) {
+        auto member = [c](const char *key) {
+            const json::value *v = json::at(*c, key);
+            return v ? *v : json::value();
+        };
+        row["customer"] = json::object{
+            {"id", member("id")}, {"name", member("name")}, {"mobile", member("mobile")}};
+    } else
         row["customer"] = nullptr;
     row["items_count"] = json::arrayAt(sale, "items") ? json::arrayAt(sale, "items")->size() : 0;
     return row;
@@ -460,6 +464,8 @@ void settle(json::object &sale)
     const double due = std::max(0.0, round2(total - paid));
     sale["paid"] = amount(paid);
     sale["due"] = amount(due);
+    if (sale.contains("balance_due"))
+        sale["balance_due"] = amount(due);
     const QString status = common::str(sale, "status");
     if (status != QLatin1String("returned") && status != QLatin1String("cancelled"))
         sale["status"] = due <= 0 ? "paid" : "due";
@@ -645,19 +651,40 @@ fake::Reply postToSale(const fake::Request &r)
 
 // The counter's fixtures answer GET /sales/* for the bills made in the demo; these bills are
 // served by id, registered after them, so that both kinds of bill open.
+// Registered after the counter's fixtures: every bill, also one made at the counter (see
+// addSale), is answered from this one store.
 const demo::Registrar invoiceRoutes(40, [](fake::FakeServer &server) {
     server.on("GET", "/sales", listSales);
     server.on("POST", "/sales/*", postToSale);
-    for (const auto &[id, sale] : store().sales) {
-        const QString path = QStringLiteral("/sales/%1").arg(id);
-        server.on("GET", path, getSale);
-        server.on("GET", path + QStringLiteral("/*"), getSale);
-    }
+    server.on("GET", "/sales/*", getSale);
 });
 
 } // namespace
 
 namespace demo::invoice {
+
+void addSale(json::object sale)
+{
+    const int id = int(common::numOf(json::at(sale, "id")));
+    if (!json::arrayAt(sale, "payments"))
+        sale["payments"] = json::array{};
+    if (!json::at(sale, "due"))
+        sale["due"] = amount(common::numOf(json::at(sale, "balance_due")));
+    if (json::array *items = sale["items"].if_array()) {
+        int n = 1;
+        for (json::value &item : *items) {
+            if (item.is_object() && !json::at(item, "id"))
+                item.as_object()["id"] = id * 10 + n;
+            ++n;
+        }
+    } else {
+        sale["items"] = json::array{};
+    }
+    if (const json::object *c = json::objectAt(sale, "customer"))
+        sale["customer_mobile"] = json::js(common::str(*c, "mobile"));
+    store().sales[id] = sale;
+    store().order.insert(store().order.begin(), id);
+}
 
 json::object sale(int id)
 {

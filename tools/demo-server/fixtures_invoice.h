@@ -14,4 +14,8 @@ inline constexpr int walkInSaleId = 1041;
 // The bill as GET /sales/{id} answers (without the "data" envelope); empty when unknown.
 json::object sale(int id);
 
+// Keeps a bill made at the counter with the saved bills, so that it is listed, opened, paid
+// against and returned like them.
+void addSale(json::object sale);
+
 } // namespace demo::invoice

@@ -2,6 +2,7 @@
 // and can be opened again, and the customers and suppliers with add and edit.
 
 #include "fixtures.h"
+#include "fixtures_invoice.h"
 
 #include "common.h"
 
@@ -351,6 +352,7 @@ fake::Reply saveSale(Store &store, const fake::Request &r)
     if (const json::value *pays = json::at(body, "payments"))
         sale["payments"] = *pays;
     store.sales.push_back(sale);
+    demo::invoice::addSale(sale);
     return fake::Reply::json(json::object{{"data", sale}}, 201);
 }
 

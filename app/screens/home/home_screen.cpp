@@ -4,8 +4,12 @@
 #include "common.h"
 #include "nav.h"
 #include "push.h"
+#include "screens/products/products.h"
+#include "screens/sales/pos_screen.h"
+#include "screens/sales/sales_list_screen.h"
 #include "shop.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,13 +29,30 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
     m_role->setObjectName(QStringLiteral("role"));
     m_role->setAlignment(Qt::AlignCenter);
     m_role->setProperty("muted", true);
+    // Until the shells arrive, the two counter entries of the phone-style home.
+    auto *newBill = new QPushButton(QStringLiteral("New Bill"), this);
+    newBill->setObjectName(QStringLiteral("newBillButton"));
+    newBill->setProperty("filled", true);
+    connect(newBill, &QPushButton::clicked, this, [this] { products::go2(this, new PosScreen()); });
+    auto *sales = new QPushButton(QStringLiteral("Sales"), this);
+    sales->setObjectName(QStringLiteral("salesButton"));
+    connect(sales, &QPushButton::clicked, this,
+            [this] { products::go2(this, new SalesListScreen(false)); });
     auto *logout = new QPushButton(QStringLiteral("Log out"), this);
     logout->setObjectName(QStringLiteral("logoutButton"));
-    logout->setProperty("filled", true);
+    logout->setProperty("flat", true);
     connect(logout, &QPushButton::clicked, this, [this] { _logout(); });
     layout->addWidget(m_shopName);
     layout->addWidget(m_role);
     layout->addSpacing(16);
+    auto *actions = new QHBoxLayout();
+    actions->setSpacing(12);
+    actions->addStretch();
+    actions->addWidget(newBill);
+    actions->addWidget(sales);
+    actions->addStretch();
+    layout->addLayout(actions);
+    layout->addSpacing(8);
     layout->addWidget(logout, 0, Qt::AlignCenter);
     connect(Shop::notifier(), &Shop::changed, this, &HomeScreen::refresh);
     refresh();
