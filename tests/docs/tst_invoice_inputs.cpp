@@ -17,6 +17,8 @@
 #include <QtTest>
 
 using fake::Reply;
+
+Q_DECLARE_METATYPE(fake::Reply)
 using namespace std::chrono_literals;
 
 namespace {
@@ -446,7 +448,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(fake::Reply)
 
 QTEST_MAIN(TestInvoiceInputs)
 #include "tst_invoice_inputs.moc"

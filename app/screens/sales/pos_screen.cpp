@@ -1,5 +1,7 @@
 #include "pos_screen.h"
 
+#include "flow_layout.h"
+
 #include "api.h"
 #include "async.h"
 #include "common.h"
@@ -73,7 +75,7 @@ public:
     {
         setObjectName(QStringLiteral("modes"));
         setFocusPolicy(Qt::StrongFocus);
-        auto *flow = new sales::ui::FlowLayout(this, 6);
+        auto *flow = new FlowLayout(this, 6, 6);
         for (const auto &entry : Meta::paymentModes()) {
             if (!entry.is_object())
                 continue;
