@@ -1,9 +1,11 @@
 #include "a4_parts.h"
 
+#include "common.h"
 #include "doc/build.h"
 #include "doc/column.h"
 #include "doc/row.h"
 #include "doc/text.h"
+#include "meta.h"
 
 namespace invoice::a4 {
 
@@ -62,6 +64,20 @@ Ptr metaCell(const QString &cap, const QString &value, bool strong)
 Ptr cell(const QString &s, Qt::Alignment align, bool bold, const QColor &color, double size)
 {
     return pad(text(s, style(size, bold, color), align), 4, 3, 4, 3);
+}
+
+void customerLines(std::vector<Ptr> &out, const json::object &c, const QString &gstinLabel)
+{
+    if (const QString a = common::str(c, "address"); !a.isEmpty())
+        out.push_back(text(a, style(8.5)));
+    if (const QString m = common::str(c, "mobile"); !m.isEmpty())
+        out.push_back(text(QStringLiteral("Mobile: ") + m, style(8.5)));
+    if (const QString s = common::str(c, "state_code"); !s.isEmpty())
+        out.push_back(text(QStringLiteral("State: ") + Meta::stateName(*json::at(c, "state_code")) +
+                               QStringLiteral(" (Code ") + s + u')',
+                           style(8.5)));
+    if (const QString g = common::str(c, "gstin"); !g.isEmpty())
+        out.push_back(text(gstinLabel + g, style(8.5, true)));
 }
 
 Ptr kv(const QString &label, const QString &value, bool bold)

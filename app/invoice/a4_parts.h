@@ -4,9 +4,11 @@
 
 #include "doc/block.h"
 #include "doc/box.h"
+#include "json.h"
 
 #include <QColor>
 #include <array>
+#include <vector>
 
 namespace invoice::a4 {
 
@@ -42,6 +44,10 @@ doc::Ptr cell(const QString &text, Qt::Alignment align = Qt::AlignLeft, bool bol
               const QColor &color = Qt::black, double size = 8.5);
 // Label in a 72-wide slot, then the value.
 doc::Ptr kv(const QString &label, const QString &value, bool bold = false);
+// Appends the buyer's address, mobile, state and GSTIN lines (those that are not empty); the
+// layouts differ only in how they label the GSTIN.
+void customerLines(std::vector<doc::Ptr> &out, const json::object &customer,
+                   const QString &gstinLabel);
 // The content inside dark rules of 0.7 on the sides asked, with padding.
 doc::Ptr box(doc::Ptr content, bool top = true, bool right = true, bool bottom = true,
              bool left = true, double pad = 5);

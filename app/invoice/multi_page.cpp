@@ -70,17 +70,7 @@ Ptr buyerBox(const InvoiceValues &v)
         text(QStringLiteral("Buyer (Bill to)"), style(7.5, false, mpGrey)),
         text(c.empty() ? QStringLiteral("Cash / Walk-in customer") : common::str(c, "name"),
              style(10.5, true))};
-    if (const QString a = common::str(c, "address"); !a.isEmpty())
-        lines.push_back(text(a, style(8.5)));
-    if (const QString m = common::str(c, "mobile"); !m.isEmpty())
-        lines.push_back(text(QStringLiteral("Mobile: ") + m, style(8.5)));
-    if (const QString s = common::str(c, "state_code"); !s.isEmpty())
-        lines.push_back(text(QStringLiteral("State: ") +
-                                 Meta::stateName(*json::at(c, "state_code")) +
-                                 QStringLiteral(" (Code ") + s + u')',
-                             style(8.5)));
-    if (const QString g = common::str(c, "gstin"); !g.isEmpty())
-        lines.push_back(text(QStringLiteral("GSTIN/UIN: ") + g, style(8.5, true)));
+    customerLines(lines, c, QStringLiteral("GSTIN/UIN: "));
     return box(column(lines, 1), false, true, true, true, 7);
 }
 

@@ -76,17 +76,7 @@ Ptr partiesBand(const InvoiceValues &v)
     left.push_back(
         text(!c.empty() && !name.isEmpty() ? name : QStringLiteral("Cash / Walk-in customer"),
              style(11, true, navy)));
-    if (const QString a = common::str(c, "address"); !a.isEmpty())
-        left.push_back(text(a, style(8.5)));
-    if (const QString m = common::str(c, "mobile"); !m.isEmpty())
-        left.push_back(text(QStringLiteral("Mobile: ") + m, style(8.5)));
-    if (const QString s = common::str(c, "state_code"); !s.isEmpty())
-        left.push_back(text(QStringLiteral("State: ") +
-                                Meta::stateName(*json::at(c, "state_code")) +
-                                QStringLiteral(" (Code ") + s + u')',
-                            style(8.5)));
-    if (const QString g = common::str(c, "gstin"); !g.isEmpty())
-        left.push_back(text(QStringLiteral("GSTIN: ") + g, style(8.5, true)));
+    customerLines(left, c, QStringLiteral("GSTIN: "));
 
     auto gridRow = [](Ptr a, Ptr b, bool ruleAbove) {
         BoxStyle second;
