@@ -48,6 +48,8 @@ SecretStore &store()
     return keychain;
 }
 
+bool g_shutDown = false;
+
 QNetworkAccessManager &client()
 {
     // One client for the whole run so that connections are reused. It belongs to the
@@ -56,8 +58,16 @@ QNetworkAccessManager &client()
     if (!nam) {
         nam = new QNetworkAccessManager(QCoreApplication::instance());
         nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        QObject::connect(nam, &QObject::destroyed, [] { g_shutDown = true; });
     }
     return *nam;
+}
+
+// Once the application is going away, a request that a resumed caller starts would outlive it.
+void refuseAfterShutdown()
+{
+    if (g_shutDown)
+        throw ApiException(0, QStringLiteral("Network error. Please retry."));
 }
 
 const char *const kTokenKey = "token";
@@ -252,6 +262,7 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, Later kee
 QCoro::Task<json::value> sendJson(QByteArray verb, QString path, json::object query,
                                   std::optional<json::object> body)
 {
+    refuseAfterShutdown();
     const quint64 session = g_session;
     QNetworkRequest req = jsonRequest(Api::_uri(path, query));
     QByteArray bytes;
@@ -390,6 +401,7 @@ QCoro::Task<json::value> Api::del(QString path)
 QCoro::Task<json::value> Api::multipart(QString path, FormFields fields,
                                         std::optional<QString> filePath, QString fileField)
 {
+    refuseAfterShutdown();
     auto *parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     std::unique_ptr<QObject> partsOwner(parts);
     for (const auto &[name, value] : fields) {
@@ -426,6 +438,8 @@ QCoro::Task<json::value> Api::multipart(QString path, FormFields fields,
 
 QCoro::Task<Download> Api::download(QString path)
 {
+    if (g_shutDown)
+        throw NetworkError(QStringLiteral("The application is closing."));
     QNetworkRequest req(_uri(path));
     if (g_token)
         req.setRawHeader("Authorization", "Bearer " + g_token->toUtf8());

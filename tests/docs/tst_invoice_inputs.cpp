@@ -77,7 +77,13 @@ private Q_SLOTS:
         QSettings().clear();
         signIn(1);
     }
-    void cleanupTestCase() { env.reset(); }
+    void cleanupTestCase()
+    {
+        // Requests that outlived the short completion limit end by the client's own limit;
+        // let them, so that none is still in flight when the process ends.
+        QTest::qWait(1700);
+        env.reset();
+    }
 
     // ---- settings ----
 
@@ -447,7 +453,6 @@ private Q_SLOTS:
         QVERIFY(file.readAll().startsWith("%PDF"));
     }
 };
-
 
 QTEST_MAIN(TestInvoiceInputs)
 #include "tst_invoice_inputs.moc"
