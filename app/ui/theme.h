@@ -56,6 +56,39 @@ inline constexpr QRgb collectHover = 0xFFD97C00;
 inline constexpr QRgb violet = 0xFF8E2DE2;
 inline constexpr QRgb whatsApp = 0xFF25D366;
 
+// Looks of single screens (the sign-in art, the scanner, the desktop sign-in frame, the
+// invoice's banners), named here so that every colour stays in one place.
+inline constexpr QRgb white = 0xFFFFFFFF;
+inline constexpr QRgb scanDark = 0xFF05070D;
+inline constexpr QRgb scanHint = 0xFFB8C0D0;
+inline constexpr QRgb scanRefusal = 0xFFD32F2F;
+inline constexpr QRgb night = 0xFF0B1736; // the desktop sign-in frame
+inline constexpr QRgb nightGold = 0xFFE8B931;
+inline constexpr QRgb slate = 0xFF475569;
+inline constexpr QRgb slateMuted = 0xFF64748B;
+inline constexpr QRgb heading = 0xFF0B1F4D;   // headings of information pages
+inline constexpr QRgb navyLight = 0xFF17306E; // the far end of navy gradients
+inline constexpr QRgb teal = 0xFF0F8FB8;
+inline constexpr QRgb blueAction = 0xFF2563EB;
+inline constexpr QRgb purple = 0xFF7C3AED;
+inline constexpr QRgb orangeAccent = 0xFFEA7A0C;
+inline constexpr QRgb greenDark = 0xFF166534;
+inline constexpr QRgb greenTint = 0xFFDCFCE7;
+inline constexpr QRgb greenLine = 0xFFBBF7D0;
+inline constexpr QRgb greenSoft = 0xFF34D399;
+inline constexpr QRgb orangeSoft = 0xFFFB923C;
+inline constexpr QRgb glowBlue = 0xFF8FB3FF;
+inline constexpr QRgb glowViolet = 0xFFB98CFF;
+inline constexpr QRgb heroTint = 0xFFDDE7FF;
+inline constexpr QRgb splashMuted = 0xFF7A8396;
+inline constexpr QRgb disabledMuted = 0xFF9AA3B5;
+inline constexpr QRgb disabledLine = 0xFFC6CCD8;
+inline constexpr QRgb onNavyFaint = 0xFFC7D0E6;
+inline constexpr QRgb dividerSoft = 0xFFE4E8F0;
+inline constexpr QRgb brandTint = 0xFFE8EEFC;
+inline constexpr QRgb brandWash = 0xFFEEF3FF;
+inline constexpr QRgb hoverWash = 0xFFF1F5FF;
+
 inline constexpr int radius = 6;
 
 struct Theme {
