@@ -77,8 +77,10 @@ std::optional<Placement> placementAt(DWORD dpi)
     if (!writeLogPixels(dpi))
         return std::nullopt;
     const std::wstring report = process::tempFile(L"dpi");
-    const auto code =
-        process::run({L"\"" + process::ownPath() + L"\"", {{kChildVariable, report}}});
+    process::Run how;
+    how.command_line = L"\"" + process::ownPath() + L"\"";
+    how.environment[kChildVariable] = report;
+    const auto code = process::run(how);
     const auto lines = process::readReport(report);
     DeleteFileW(report.c_str());
     if (code != std::optional<DWORD>(0))

@@ -127,7 +127,8 @@ BOOL WINAPI scriptedGetMessage(LPMSG message, HWND, UINT, UINT)
 {
     *message = MSG{};
     message->message = WM_NULL;
-    const BOOL answer = g_answers.at(size_t(g_gets));
+    // Past the script: the quit message.
+    const BOOL answer = size_t(g_gets) < g_answers.size() ? g_answers[size_t(g_gets)] : 0;
     ++g_gets;
     return answer;
 }

@@ -49,11 +49,6 @@ RECT clientRect(HWND frame)
     return rect;
 }
 
-bool sameRect(const RECT &a, const RECT &b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 std::string text(const RECT &rect)
 {
     return "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ")-(" +
