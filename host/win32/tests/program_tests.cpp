@@ -100,6 +100,20 @@ TEST_CASE(closing_the_main_window_ends_the_program_with_code_0)
                     "redraw", "frame", "release"}));
 }
 
+TEST_CASE(main_window_has_the_program_title_class_and_place)
+{
+    const Outcome outcome = startProgram(L"", L"close-after-first-frame");
+    CHECK(outcome.exit_code == std::optional<DWORD>(0));
+    CHECK_EQ(values(outcome, "title"), Lines{"Velmora - Billing & Stock"});
+    CHECK_EQ(values(outcome, "class"), Lines{"VelmoraHostWindow"});
+    const Lines dpi = values(outcome, "dpi");
+    REQUIRE(dpi.size() == 1);
+    const double scale = std::stoi(dpi[0]) / 96.0;
+    const auto scaled = [scale](int logical) { return std::to_string(int(logical * scale)); };
+    CHECK_EQ(values(outcome, "window"),
+             Lines{scaled(10) + " " + scaled(10) + " " + scaled(1366) + " " + scaled(820)});
+}
+
 TEST_CASE(program_runs_in_a_single_threaded_apartment_aware_of_each_monitor_dpi)
 {
     const Outcome outcome = startProgram(L"", L"close-after-first-frame");

@@ -54,6 +54,22 @@ void report(const std::string &key, const std::string &value)
     std::fclose(file);
 }
 
+// Where the host put its window, as the user would see it.
+void reportWindow(HWND top)
+{
+    wchar_t text[256] = L"";
+    GetWindowTextW(top, text, 256);
+    report("title", narrow(text));
+    GetClassNameW(top, text, 256);
+    report("class", narrow(text));
+    RECT rect{};
+    GetWindowRect(top, &rect);
+    report("window", std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                         std::to_string(rect.right - rect.left) + " " +
+                         std::to_string(rect.bottom - rect.top));
+    report("dpi", std::to_string(GetDpiForWindow(top)));
+}
+
 void loadPlanFromEnvironment()
 {
     if (g_plan_from_environment)
@@ -117,6 +133,8 @@ void drawFrame(HWND view)
         engine->next_frame_data = nullptr;
         callback(data);
         report("shown", top && IsWindowVisible(top) ? "1" : "0");
+        if (top)
+            reportWindow(top);
         if (g_plan.close_after_first_frame && top)
             PostMessageW(top, WM_CLOSE, 0, 0);
     }
