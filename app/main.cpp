@@ -1,15 +1,17 @@
 #include "main.h"
+#include "kit/document_services.h"
+#include "ui/session_guard.h"
 
-#include "api.h"
-#include "async.h"
-#include "common.h"
+#include "base/async.h"
 #include "components/app_loader.h"
-#include "meta.h"
-#include "nav.h"
+#include "net/api.h"
 #include "screens/auth/auth_routes.h"
 #include "screens/home/home_screen.h"
-#include "shop.h"
-#include "theme.h"
+#include "session/meta.h"
+#include "session/shop.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -27,6 +29,8 @@ void VelmoraApp::initialise(QApplication &app)
     QApplication::setApplicationDisplayName(QString::fromLatin1(title));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     theme::apply(app, theme::buildTheme());
+    sessionGuard::install();
+    kit::installDocumentServices();
 }
 
 VelmoraApp::VelmoraApp(QWidget *parent) : QWidget(parent), m_nav(new nav::Navigator(this))
@@ -41,7 +45,7 @@ VelmoraApp::VelmoraApp(QWidget *parent) : QWidget(parent), m_nav(new nav::Naviga
         {QStringLiteral("/login"), [] { return auth::loginRoute(); }},
         {QStringLiteral("/home"), [] { return new HomeScreen(); }},
     });
-    api::navKey = m_nav;
+    sessionGuard::root = m_nav;
     m_nav->clearTo(QStringLiteral("/"));
 }
 

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "config.h"
+#include "net/config.h"
 
 int main(int argc, char **argv)
 {

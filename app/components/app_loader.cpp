@@ -1,4 +1,4 @@
-#include "app_loader.h"
+#include "components/app_loader.h"
 
 #include <QFile>
 #include <QMovie>

@@ -1,10 +1,10 @@
-#include "bill_card.h"
+#include "components/bill_card.h"
 
-#include "common.h"
-#include "elided_label.h"
-#include "status_chip.h"
-#include "theme.h"
-#include "ui.h"
+#include "base/format.h"
+#include "components/elided_label.h"
+#include "components/status_chip.h"
+#include "components/ui.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // pill. The tone is red for returned or cancelled bills, else green when nothing is due, else
 // amber. Flat cards draw no frame of their own (lists with their own dividers).
 
-#include "surface.h"
+#include "components/surface.h"
 
 #include <QColor>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "brand_logo.h"
+#include "components/brand_logo.h"
 
-#include "icons.h"
-#include "theme.h"
+#include "components/icons.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
-#include "chip_button.h"
+#include "components/chip_button.h"
 
-#include "icons.h"
-#include "theme.h"
+#include "components/icons.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
-#include "date_range_picker.h"
+#include "components/date_range_picker.h"
 
-#include "async.h"
-#include "theme.h"
-#include "ui.h"
+#include "base/async.h"
+#include "components/ui.h"
+#include "ui/theme.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>

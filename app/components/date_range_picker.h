@@ -3,7 +3,7 @@
 // the last (clicking before the first day starts over from there). "Save" confirms the period,
 // "Cancel" or closing gives nothing. Days outside the selectable span cannot be picked.
 
-#include "date_range.h"
+#include "base/date_range.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "desk_header.h"
+#include "components/desk_header.h"
 
-#include "elided_label.h"
-#include "ui.h"
+#include "components/elided_label.h"
+#include "components/ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

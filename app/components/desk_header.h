@@ -2,8 +2,8 @@
 // The header strip of a desktop table: 34 pixels, light slate fill, bordered, rounded at the
 // top; each column's label upper-cased in small heavy slate letters.
 
-#include "desk_col.h"
-#include "surface.h"
+#include "components/desk_col.h"
+#include "components/surface.h"
 
 class ElidedLabel;
 

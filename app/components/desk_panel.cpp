@@ -1,7 +1,7 @@
-#include "desk_panel.h"
+#include "components/desk_panel.h"
 
-#include "theme.h"
-#include "ui.h"
+#include "components/ui.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

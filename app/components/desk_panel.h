@@ -2,7 +2,7 @@
 // A titled white panel of the desktop layout: icon, title and an optional grey subtitle on one
 // line (cut with an ellipsis), an optional trailing control at the right, then the child.
 
-#include "surface.h"
+#include "components/surface.h"
 
 #include <QMargins>
 

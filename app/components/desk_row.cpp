@@ -1,6 +1,6 @@
-#include "desk_row.h"
+#include "components/desk_row.h"
 
-#include "desk_header.h"
+#include "components/desk_header.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -3,8 +3,8 @@
 // that rows stack under the header into one grid. Cell i sits in column i; missing cells leave
 // their column empty. Highlights under the pointer; clicking runs the tap callback.
 
-#include "desk_col.h"
-#include "surface.h"
+#include "components/desk_col.h"
+#include "components/surface.h"
 
 #include <functional>
 

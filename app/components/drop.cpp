@@ -1,7 +1,7 @@
-#include "drop.h"
+#include "components/drop.h"
 
-#include "icons.h"
-#include "theme.h"
+#include "components/icons.h"
+#include "ui/theme.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -3,7 +3,7 @@
 // the selected value shows only when an item carries it, otherwise nothing is selected.
 // Choosing an item reports that item's value.
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "elided_label.h"
+#include "components/elided_label.h"
 
-#include "ui.h"
+#include "components/ui.h"
 
 #include <QPainter>
 

@@ -1,8 +1,7 @@
-#include "error_view.h"
+#include "components/error_view.h"
 
-#include "api.h"
-#include "theme.h"
-#include "ui.h"
+#include "components/ui.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -42,9 +41,8 @@ QString ErrorView::messageOf(std::exception_ptr error)
         return QStringLiteral("Something went wrong.");
     try {
         std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.message;
-    } catch (const std::exception &e) {
+    } catch (const std::exception &e) { // a server failure's text is its message
+
         return QString::fromUtf8(e.what());
     } catch (...) {
     }

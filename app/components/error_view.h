@@ -13,7 +13,7 @@ class ErrorView : public QWidget {
 public:
     ErrorView(std::exception_ptr error, std::function<void()> retry, QWidget *parent = nullptr);
 
-    // The text shown for a failure: an ApiException's message, else the error's own text.
+    // The text shown for a failure: the error's own text (a server failure's message).
     static QString messageOf(std::exception_ptr error);
 
     QString message() const;

@@ -1,8 +1,8 @@
-#include "field.h"
+#include "components/field.h"
 
-#include "icons.h"
-#include "theme.h"
-#include "ui.h"
+#include "components/icons.h"
+#include "components/ui.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "form_banner.h"
+#include "components/form_banner.h"
 
-#include "icons.h"
-#include "theme.h"
-#include "ui.h"
+#include "components/icons.h"
+#include "components/ui.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

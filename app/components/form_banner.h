@@ -2,7 +2,7 @@
 // The navy box at the top of a form: a gold icon in a gold-outlined square, the title over a
 // dimmer subtitle.
 
-#include "surface.h"
+#include "components/surface.h"
 
 class QLabel;
 

@@ -1,9 +1,9 @@
-#include "form_card.h"
+#include "components/form_card.h"
 
-#include "common.h"
-#include "surface.h"
-#include "theme.h"
-#include "ui.h"
+#include "components/surface.h"
+#include "components/ui.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "gst_split.h"
+#include "components/gst_split.h"
 
-#include "common.h"
-#include "surface.h"
-#include "ui.h"
+#include "base/format.h"
+#include "components/surface.h"
+#include "components/ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

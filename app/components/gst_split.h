@@ -2,7 +2,7 @@
 // The GST break-up of one bill line as a small violet pill: a two-way arrow for inter-state
 // (IGST) lines, a bank building otherwise, and the text of common::gstSplitText.
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QWidget>
 #include <optional>

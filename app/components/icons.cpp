@@ -1,4 +1,4 @@
-#include "icons.h"
+#include "components/icons.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "kv.h"
+#include "components/kv.h"
 
-#include "theme.h"
-#include "ui.h"
+#include "components/ui.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

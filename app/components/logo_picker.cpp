@@ -1,9 +1,9 @@
-#include "logo_picker.h"
+#include "components/logo_picker.h"
 
-#include "common.h"
-#include "icons.h"
-#include "nav.h"
-#include "theme.h"
+#include "components/icons.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

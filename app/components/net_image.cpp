@@ -1,4 +1,4 @@
-#include "net_image.h"
+#include "components/net_image.h"
 
 #include <QCache>
 #include <QCoreApplication>

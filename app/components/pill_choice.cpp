@@ -1,7 +1,7 @@
-#include "pill_choice.h"
+#include "components/pill_choice.h"
 
-#include "icons.h"
-#include "theme.h"
+#include "components/icons.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "save_bar.h"
+#include "components/save_bar.h"
 
-#include "icons.h"
-#include "spinner.h"
-#include "theme.h"
+#include "components/icons.h"
+#include "components/spinner.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

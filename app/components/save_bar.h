@@ -3,7 +3,7 @@
 // button, 54 pixels high. The button works only with a press callback and while not busy;
 // enabled it is navy, otherwise grey. Busy shows a white spinner instead of icon and label.
 
-#include "surface.h"
+#include "components/surface.h"
 
 #include <QAbstractButton>
 #include <functional>

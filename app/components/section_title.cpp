@@ -1,8 +1,8 @@
-#include "section_title.h"
+#include "components/section_title.h"
 
-#include "surface.h"
-#include "theme.h"
-#include "ui.h"
+#include "components/surface.h"
+#include "components/ui.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "spinner.h"
+#include "components/spinner.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

@@ -1,6 +1,6 @@
-#include "status_chip.h"
+#include "components/status_chip.h"
 
-#include "common.h"
+#include "base/format.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "surface.h"
+#include "components/surface.h"
 
 #include <QPainter>
 #include <QPainterPath>

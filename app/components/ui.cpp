@@ -1,6 +1,6 @@
-#include "ui.h"
+#include "components/ui.h"
 
-#include "icons.h"
+#include "components/icons.h"
 
 namespace ui {
 

@@ -1,10 +1,10 @@
-#include "v_app_bar.h"
+#include "components/v_app_bar.h"
 
-#include "common.h"
-#include "icons.h"
-#include "nav.h"
-#include "theme.h"
-#include "ui.h"
+#include "components/icons.h"
+#include "components/ui.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

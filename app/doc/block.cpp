@@ -1,4 +1,4 @@
-#include "block.h"
+#include "doc/block.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

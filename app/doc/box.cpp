@@ -1,4 +1,4 @@
-#include "box.h"
+#include "doc/box.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #pragma once
 // A block inside padding, with a fill, rounded corners and a rule on any of its four sides.
 
-#include "block.h"
+#include "doc/block.h"
 
 namespace doc {
 

@@ -1,4 +1,4 @@
-#include "build.h"
+#include "doc/build.h"
 
 #include <QPainter>
 #include <algorithm>

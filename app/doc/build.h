@@ -2,7 +2,7 @@
 // Small blocks made by free functions: space, rules, growing and clipped blocks, blocks drawn
 // by a function, blocks stacked on one another and blocks that wrap onto further lines.
 
-#include "block.h"
+#include "doc/block.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "column.h"
+#include "doc/column.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Blocks one under the other. Children that grow share the height the column is given beyond
 // what its children need.
 
-#include "block.h"
+#include "doc/block.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "document.h"
+#include "doc/document.h"
 
-#include "pdf_file.h"
+#include "doc/pdf_file.h"
 
 #include <QPageLayout>
 #include <QPageSize>

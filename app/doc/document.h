@@ -3,7 +3,7 @@
 // content. Layout runs to the end before the first stroke is painted, so running headers and
 // footers know the page count ("Page 2 of 5").
 
-#include "block.h"
+#include "doc/block.h"
 
 #include <QBuffer>
 #include <QPdfWriter>

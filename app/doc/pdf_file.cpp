@@ -1,4 +1,4 @@
-#include "pdf_file.h"
+#include "doc/pdf_file.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>

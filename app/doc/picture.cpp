@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "doc/picture.h"
 
 #include <QPainter>
 

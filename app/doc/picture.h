@@ -1,7 +1,7 @@
 #pragma once
 // An image fitted into a box of a fixed size, keeping its aspect ratio.
 
-#include "block.h"
+#include "doc/block.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "qr.h"
+#include "doc/qr.h"
 
 #include <QPainter>
 #include <qrcodegen.hpp>

@@ -2,7 +2,7 @@
 // A QR symbol at error correction level L exactly (never raised to a higher level when the
 // data would allow it), black modules on white, drawn into a square.
 
-#include "block.h"
+#include "doc/block.h"
 
 #include <QByteArray>
 #include <vector>

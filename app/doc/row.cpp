@@ -1,4 +1,4 @@
-#include "row.h"
+#include "doc/row.h"
 
 #include <algorithm>
 

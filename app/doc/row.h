@@ -2,7 +2,7 @@
 // Blocks side by side. Each child has a fixed width, its natural width, or a share of what is
 // left; siblings can be stretched to the height of the tallest.
 
-#include "block.h"
+#include "doc/block.h"
 
 #include <vector>
 

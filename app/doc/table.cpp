@@ -1,6 +1,6 @@
-#include "table.h"
+#include "doc/table.h"
 
-#include "text.h"
+#include "doc/text.h"
 
 #include <QPainter>
 #include <numeric>

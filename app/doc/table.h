@@ -3,8 +3,8 @@
 // on a fill, a fill for every second body row, and rules between rows and columns. On flowing
 // pages it splits between rows and prints its header rows again on the next page.
 
-#include "block.h"
-#include "box.h"
+#include "doc/block.h"
+#include "doc/box.h"
 
 #include <QStringList>
 #include <vector>

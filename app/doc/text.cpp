@@ -1,4 +1,4 @@
-#include "text.h"
+#include "doc/text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

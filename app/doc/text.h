@@ -1,7 +1,7 @@
 #pragma once
 // A run of text in one style, wrapped at word boundaries to the width it is given.
 
-#include "block.h"
+#include "doc/block.h"
 
 #include <QTextLayout>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "a4_parts.h"
+#include "invoice/a4_parts.h"
 
-#include "common.h"
+#include "base/format.h"
 #include "doc/build.h"
 #include "doc/column.h"
 #include "doc/row.h"
 #include "doc/text.h"
-#include "meta.h"
+#include "session/meta.h"
 
 namespace invoice::a4 {
 

@@ -2,9 +2,9 @@
 // Pieces both A4 invoice layouts are built from: the palette, the item-table columns, and
 // small text, caption, label-and-value and ruled-box blocks.
 
+#include "base/json.h"
 #include "doc/block.h"
 #include "doc/box.h"
-#include "json.h"
 
 #include <QColor>
 #include <array>

@@ -1,10 +1,10 @@
-#include "invoice_values.h"
+#include "invoice/invoice_values.h"
 
-#include "common.h"
+#include "base/format.h"
 #include "invoice/upi.h"
-#include "meta.h"
-#include "screens/products/products.h"
-#include "screens/sales/sale_record.h"
+#include "screens/products/data/product_names.h"
+#include "screens/sales/data/sale_record.h"
+#include "session/meta.h"
 
 #include <QStringList>
 #include <charconv>

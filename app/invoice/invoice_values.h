@@ -2,8 +2,8 @@
 // What the A4 invoice layouts print, read once from the completed bill and shop settings, and
 // the rules for item texts and amounts that both layouts share.
 
+#include "base/json.h"
 #include "doc/block.h"
-#include "json.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "multi_page.h"
+#include "invoice/multi_page.h"
 
-#include "common.h"
+#include "base/format.h"
 #include "doc/build.h"
 #include "doc/column.h"
 #include "doc/picture.h"
@@ -9,8 +9,8 @@
 #include "doc/table.h"
 #include "doc/text.h"
 #include "invoice/a4_parts.h"
-#include "invoice_pdf.h"
-#include "meta.h"
+#include "invoice/invoice_pdf.h"
+#include "session/meta.h"
 
 #include <QPainter>
 #include <cmath>

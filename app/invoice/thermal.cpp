@@ -1,6 +1,6 @@
-#include "thermal.h"
+#include "invoice/thermal.h"
 
-#include "common.h"
+#include "base/format.h"
 #include "doc/box.h"
 #include "doc/build.h"
 #include "doc/column.h"
@@ -8,12 +8,12 @@
 #include "doc/qr.h"
 #include "doc/row.h"
 #include "doc/text.h"
+#include "invoice/invoice_pdf.h"
 #include "invoice/invoice_values.h"
 #include "invoice/upi.h"
-#include "invoice_pdf.h"
-#include "meta.h"
-#include "screens/products/products.h"
-#include "screens/sales/sale_record.h"
+#include "screens/products/data/product_names.h"
+#include "screens/sales/data/sale_record.h"
+#include "session/meta.h"
 
 #include <QPainter>
 

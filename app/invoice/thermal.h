@@ -2,8 +2,8 @@
 // The receipt for an 80 mm thermal roll: one page as wide as the roll and as tall as its
 // content.
 
+#include "base/json.h"
 #include "doc/block.h"
-#include "json.h"
 
 #include <QImage>
 

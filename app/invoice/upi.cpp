@@ -1,4 +1,4 @@
-#include "upi.h"
+#include "invoice/upi.h"
 
 namespace invoice::upi {
 

@@ -1,7 +1,7 @@
 // The REST client over real HTTP against the fake server.
 
-#include "api.h"
-#include "secret_store.h"
+#include "net/api.h"
+#include "net/secret_store.h"
 #include "testing.h"
 
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 // The desktop frame of the sign-in screens, the sign-in header and the desktop theme.
 
-#include "common.h"
 #include "components/surface.h"
 #include "components/v_app_bar.h"
-#include "desktop.h"
 #include "screens/auth/desktop_auth_frame.h"
 #include "screens/auth/login_hero.h"
 #include "testing.h"
+#include "ui/desktop.h"
+#include "ui/notices.h"
 
 #include <QLineEdit>
 #include <QPainter>

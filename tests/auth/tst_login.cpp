@@ -1,14 +1,14 @@
 // Sign-in by number and code over real HTTP against the fake server.
 
-#include "api.h"
-#include "common.h"
-#include "nav.h"
+#include "base/format.h"
+#include "net/api.h"
 #include "screens/auth/auth_routes.h"
 #include "screens/auth/auth_widgets.h"
 #include "screens/auth/login_screen.h"
 #include "screens/auth/register_screen.h"
-#include "shop.h"
+#include "session/shop.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QLabel>
 #include <QLineEdit>

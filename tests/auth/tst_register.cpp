@@ -1,16 +1,16 @@
 // Shop registration: the multipart request, its parts and their order, errors and sign-in.
 
-#include "api.h"
-#include "common.h"
+#include "base/format.h"
 #include "components/drop.h"
-#include "nav.h"
+#include "net/api.h"
 #include "screens/auth/auth_routes.h"
 #include "screens/auth/auth_widgets.h"
 #include "screens/auth/register_screen.h"
-#include "shop.h"
+#include "session/shop.h"
 #include "testing.h"
+#include "ui/nav.h"
 
-#include "meta.h"
+#include "session/meta.h"
 
 #include <QCheckBox>
 #include <QComboBox>

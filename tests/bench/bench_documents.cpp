@@ -1,8 +1,8 @@
 // Times the documents: a 14-line A4 invoice, a 200-line invoice over several pages, a thermal
 // receipt and a report of 5,000 rows. Not part of the test run.
 
-#include "invoice_pdf.h"
-#include "report_pdf.h"
+#include "invoice/invoice_pdf.h"
+#include "report/report_pdf.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,10 @@
 // Images, brands, bills, GST pills, desktop table parts and the common table cells, through
 // their widgets; network images over real HTTP against the fake server.
 
-#include "common.h"
 #include "components/app_loader.h"
 #include "components/bill_card.h"
-#include "components/brand_badge.h"
 #include "components/brand_logo.h"
+#include "components/desk_cells.h"
 #include "components/desk_header.h"
 #include "components/desk_panel.h"
 #include "components/desk_row.h"
@@ -14,7 +13,9 @@
 #include "components/logo_picker.h"
 #include "components/net_image.h"
 #include "components/status_chip.h"
-#include "meta.h"
+#include "kit/brand_badge.h"
+#include "kit/lookup_drops.h"
+#include "session/meta.h"
 #include "testing.h"
 
 #include <QBuffer>

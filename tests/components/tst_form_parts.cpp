@@ -1,7 +1,7 @@
 // The form and page-frame components, driven through their widgets.
 
-#include "api.h"
-#include "common.h"
+#include "base/format.h"
+#include "components/drop.h"
 #include "components/error_view.h"
 #include "components/field.h"
 #include "components/form_banner.h"
@@ -14,8 +14,9 @@
 #include "components/status_chip.h"
 #include "components/surface.h"
 #include "components/v_app_bar.h"
-#include "nav.h"
+#include "net/api.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QComboBox>
 #include <QLabel>

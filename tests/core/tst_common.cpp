@@ -1,10 +1,11 @@
 // Shared formatting, product naming and the dialog and save helpers of common.
 
-#include "common.h"
-#include "meta.h"
-#include "nav.h"
-#include "screens/products/products.h"
+#include "base/format.h"
+#include "screens/products/data/product_names.h"
+#include "session/meta.h"
 #include "testing.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
 
 #include <QDialog>
 #include <QPushButton>

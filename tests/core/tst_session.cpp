@@ -1,10 +1,11 @@
 // The program-wide reaction to a sign-in the server refuses (401) or a blocked shop (403),
-// with a real screen stack behind api::navKey.
+// with a real screen stack behind sessionGuard::root.
 
-#include "api.h"
-#include "nav.h"
-#include "secret_store.h"
+#include "net/api.h"
+#include "net/secret_store.h"
 #include "testing.h"
+#include "ui/nav.h"
+#include "ui/session_guard.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -96,7 +97,7 @@ private Q_SLOTS:
         testing::showInWindow(navigator, 800, 600);
         navigator->clearTo(QStringLiteral("/home"));
         built.clear();
-        api::navKey = navigator;
+        sessionGuard::root = navigator;
         testing::await(Api::saveToken(QStringLiteral("tok")));
         store->removes = 0;
     }
@@ -139,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(store->removes, 1);
         QCOMPARE(built.value(QStringLiteral("/login")), 1);
         QVERIFY(!blockedDialog());
-        QVERIFY(!Api::_redirecting);
+        QVERIFY(!sessionGuard::_redirecting);
     }
 
     // A failure of a request made under an earlier sign-in leaves the new sign-in alone.
@@ -231,7 +232,7 @@ private Q_SLOTS:
 
     void noScreenStackNoReaction()
     {
-        api::navKey = nullptr;
+        sessionGuard::root = nullptr;
         env->server.on("GET", "/me", Reply::error(401, QStringLiteral("Expired")));
         QCOMPARE(testing::failure(Api::get(QStringLiteral("/me"))).status, 401);
         QTest::qWait(20);

@@ -1,7 +1,7 @@
 // The signed-in shop (Shop) and the lookup lists (Meta).
 
-#include "meta.h"
-#include "shop.h"
+#include "session/meta.h"
+#include "session/shop.h"
 #include "testing.h"
 
 #include <QSignalSpy>

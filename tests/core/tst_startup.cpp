@@ -1,15 +1,16 @@
 // Start-up through VelmoraApp: the splash loads the lookup lists, reads the stored token and
 // decides where the user lands; plus the server address setting and the push entry.
 
-#include "common.h"
-#include "config.h"
+#include "base/format.h"
 #include "main.h"
-#include "meta.h"
-#include "nav.h"
-#include "push.h"
-#include "secret_store.h"
-#include "shop.h"
+#include "net/config.h"
+#include "net/secret_store.h"
+#include "session/meta.h"
+#include "session/push.h"
+#include "session/shop.h"
 #include "testing.h"
+#include "ui/nav.h"
+#include "ui/session_guard.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ class TestStartup : public QObject {
     void start()
     {
         app = new VelmoraApp();
-        QCOMPARE(api::navKey.data(), app->navigator());
+        QCOMPARE(sessionGuard::root.data(), app->navigator());
         QCOMPARE(route(), QStringLiteral("/"));
         testing::showInWindow(app);
     }

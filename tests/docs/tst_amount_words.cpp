@@ -1,6 +1,6 @@
 // Amounts in Indian words, as the bills print them.
 
-#include "invoice_pdf.h"
+#include "invoice/invoice_pdf.h"
 
 #include <QtTest>
 

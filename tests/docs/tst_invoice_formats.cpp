@@ -1,12 +1,12 @@
 // The small rules bills are printed by: amounts, percentages, quantities, item names, the UPI
 // payment link, file names and report amounts.
 
+#include "invoice/invoice_pdf.h"
 #include "invoice/invoice_values.h"
 #include "invoice/multi_page.h"
 #include "invoice/thermal.h"
 #include "invoice/upi.h"
-#include "invoice_pdf.h"
-#include "report_pdf.h"
+#include "report/report_pdf.h"
 
 #include <QtTest>
 

@@ -4,10 +4,10 @@
 
 #include "pdf_check.h"
 
-#include "api.h"
-#include "common.h"
-#include "invoice_pdf.h"
-#include "shop.h"
+#include "base/format.h"
+#include "invoice/invoice_pdf.h"
+#include "net/api.h"
+#include "session/shop.h"
 #include "testing.h"
 
 #include <QFileDialog>

@@ -4,9 +4,9 @@
 #include "pdf_check.h"
 
 #include "doc/block.h"
-#include "invoice_pdf.h"
-#include "meta.h"
-#include "shop.h"
+#include "invoice/invoice_pdf.h"
+#include "session/meta.h"
+#include "session/shop.h"
 #include "testing.h"
 
 #include <QtTest>

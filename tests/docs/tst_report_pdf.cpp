@@ -3,8 +3,8 @@
 #include "pdf_check.h"
 
 #include "doc/block.h"
-#include "meta.h"
-#include "report_pdf.h"
+#include "report/report_pdf.h"
+#include "session/meta.h"
 #include "testing.h"
 
 #include <QtTest>

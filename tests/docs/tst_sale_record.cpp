@@ -1,6 +1,6 @@
 // Reading sale records: the first key present with a value other than null wins.
 
-#include "screens/sales/sale_record.h"
+#include "screens/sales/data/sale_record.h"
 
 #include <QtTest>
 

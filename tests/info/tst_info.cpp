@@ -1,12 +1,12 @@
 // Information pages: the list, one page, errors with retry, and which links may leave the
 // program.
 
-#include "api.h"
-#include "nav.h"
+#include "net/api.h"
 #include "screens/info/info.h"
 #include "screens/info/page_screen.h"
 #include "screens/info/pages_screen.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QDesktopServices>
 #include <QLabel>

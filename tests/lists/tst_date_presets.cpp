@@ -1,8 +1,8 @@
 // The period chips on fixed dates, and the custom period through our date-range picker.
 
 #include "components/chip_button.h"
+#include "components/date_presets.h"
 #include "components/date_range_picker.h"
-#include "date_presets.h"
 #include "testing.h"
 
 #include <QCalendarWidget>

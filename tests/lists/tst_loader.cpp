@@ -1,11 +1,11 @@
 // The one-shot loader over real HTTP: loading, failure with retry, and data kept on screen
 // while reloading and after a failed reload.
 
-#include "api.h"
-#include "common.h"
+#include "base/format.h"
 #include "components/app_loader.h"
 #include "components/error_view.h"
-#include "loader.h"
+#include "kit/loader.h"
+#include "net/api.h"
 #include "testing.h"
 
 #include <QLabel>

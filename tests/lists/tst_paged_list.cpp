@@ -1,12 +1,14 @@
 // The server-paged list over real HTTP against the fake server: paging by scrolling, the
 // search debounce, empty and error views, reloads, and replies of superseded queries.
 
-#include "common.h"
+#include "base/format.h"
+#include "components/desk_cells.h"
 #include "components/desk_header.h"
 #include "components/desk_row.h"
 #include "components/error_view.h"
-#include "paged_list.h"
+#include "kit/paged_list.h"
 #include "testing.h"
+#include "ui/notices.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,17 +1,17 @@
 // Customers and suppliers: the list in browse and pick mode, the party card, and the form's
 // requests over real HTTP against the fake server.
 
-#include "common.h"
+#include "base/format.h"
 #include "components/drop.h"
 #include "components/elided_label.h"
 #include "components/field.h"
 #include "components/save_bar.h"
-#include "meta.h"
-#include "nav.h"
-#include "paged_list.h"
+#include "kit/paged_list.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
+#include "session/meta.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QComboBox>
 #include <QLabel>

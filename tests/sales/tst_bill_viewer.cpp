@@ -2,14 +2,14 @@
 // format handed to the print service (a recorder stands in for the system dialog), saving into
 // Downloads with its busy state, sharing the layout shown, and a preview that cannot be built.
 
-#include "common.h"
-#include "invoice_pdf.h"
-#include "nav.h"
+#include "base/format.h"
+#include "invoice/invoice_pdf.h"
 #include "screens/bill_viewer/bill_viewer_screen.h"
 #include "screens/bill_viewer/pdf_preview.h"
 #include "screens/bill_viewer/print_service.h"
-#include "shop.h"
+#include "session/shop.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QBuffer>
 #include <QDialog>

@@ -2,21 +2,21 @@
 // balance (the exact request, the reload and the bottom bar afterwards), the customer's links,
 // what staff may not do, and the screens it opens.
 
-#include "common.h"
+#include "base/format.h"
 #include "components/drop.h"
 #include "components/field.h"
-#include "loader.h"
-#include "meta.h"
-#include "nav.h"
+#include "kit/loader.h"
 #include "screens/bill_viewer/bill_viewer_screen.h"
+#include "screens/sales/data/sale_fields.h"
 #include "screens/sales/invoice_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/replace_screen.h"
 #include "screens/sales/return_screen.h"
-#include "screens/sales/sale_fields.h"
 #include "screens/sales/sale_links.h"
-#include "shop.h"
+#include "session/meta.h"
+#include "session/shop.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QComboBox>
 #include <QDialog>

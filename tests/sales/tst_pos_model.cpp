@@ -1,7 +1,7 @@
 // The bill model of the counter screen: every total from typed inputs, and the request body.
 
-#include "common.h"
-#include "screens/sales/pos_model.h"
+#include "base/format.h"
+#include "screens/sales/data/pos_model.h"
 
 #include <QtTest>
 

@@ -1,16 +1,16 @@
 // The counter screen over real HTTP against the fake server: searching, adding, saving, the
 // server's field errors and the faults that once made double bills or wrong amounts.
 
-#include "common.h"
+#include "base/format.h"
 #include "components/drop.h"
 #include "components/field.h"
 #include "components/save_bar.h"
-#include "meta.h"
-#include "nav.h"
 #include "screens/sales/invoice_screen.h"
 #include "screens/sales/pos_screen.h"
-#include "shop.h"
+#include "session/meta.h"
+#include "session/shop.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,16 +2,16 @@
 // the counts' limits, the exact request bodies, validation errors, replies without a body, and
 // the replacement options in each reply shape.
 
-#include "common.h"
+#include "base/format.h"
 #include "components/drop.h"
 #include "components/field.h"
 #include "components/pill_choice.h"
-#include "loader.h"
-#include "meta.h"
-#include "nav.h"
+#include "kit/loader.h"
 #include "screens/sales/replace_screen.h"
 #include "screens/sales/return_screen.h"
+#include "session/meta.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QComboBox>
 #include <QLabel>

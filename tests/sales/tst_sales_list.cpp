@@ -1,18 +1,18 @@
 // The sales list over real HTTP against the fake server: the first page and its query, period
 // chips, search, paging, the narrow card and the wide table row, and opening a bill.
 
-#include "common.h"
+#include "base/format.h"
 #include "components/bill_card.h"
 #include "components/chip_button.h"
+#include "components/date_presets.h"
 #include "components/desk_row.h"
 #include "components/elided_label.h"
-#include "date_presets.h"
-#include "nav.h"
-#include "paged_list.h"
+#include "kit/paged_list.h"
 #include "screens/sales/invoice_screen.h"
 #include "screens/sales/sale_tile.h"
 #include "screens/sales/sales_list_screen.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // images generated here.
 
 #include "components/v_app_bar.h"
-#include "nav.h"
 #include "screens/scan/scan_screen.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QLabel>
 #include <QPainter>

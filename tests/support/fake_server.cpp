@@ -1,6 +1,6 @@
 #include "fake_server.h"
 
-#include "api.h"
+#include "net/api.h"
 
 #include <QHttpServerRequest>
 #include <QTcpSocket>

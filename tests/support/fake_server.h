@@ -2,7 +2,7 @@
 // A fake API server on 127.0.0.1 for tests and the demo: per-route replies, a log of every
 // request, and faults on demand (delay, no answer, dropped connection, any status and body).
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QAbstractHttpServer>
 #include <QByteArray>

@@ -1,10 +1,10 @@
 #include "testing.h"
 
-#include "api.h"
 #include "main.h"
-#include "meta.h"
-#include "secret_store.h"
-#include "shop.h"
+#include "net/api.h"
+#include "net/secret_store.h"
+#include "session/meta.h"
+#include "session/shop.h"
 
 #include <QElapsedTimer>
 #include <QStandardPaths>

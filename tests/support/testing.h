@@ -2,8 +2,8 @@
 // Helpers shared by the tests: a prepared application environment, awaiting tasks, finding
 // widgets by name and reading the notices shown.
 
-#include "api.h"
 #include "fake_server.h"
+#include "net/api.h"
 
 #include <QApplication>
 #include <QLabel>

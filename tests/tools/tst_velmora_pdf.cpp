@@ -106,7 +106,8 @@ private Q_SLOTS:
         QCOMPARE(env->server.log().size(), qsizetype(0));
     }
 
-    void incompleteShopAsksTheServer()
+    // The renderer has no network: a shop without payment details prints without them.
+    void incompleteShopNeedsNoServer()
     {
         const QString shop = write(QStringLiteral("shop.json"), R"({"shop_name":"Sai"})");
         const QString bill =
@@ -114,7 +115,7 @@ private Q_SLOTS:
         env->server.on("GET", "/settings", fake::Reply::json(json::object{{"upi_id", "s@upi"}}));
         const Run r = run({"invoice", "--bill", bill, "--shop", shop, "-o", dir.filePath("a.pdf")});
         QCOMPARE(r.code, 0);
-        QCOMPARE(env->server.count("GET", "/settings"), 1);
+        QCOMPARE(env->server.log().size(), qsizetype(0));
     }
 
     void unreadableInputIsRefusedInOneLine_data()

@@ -4,7 +4,7 @@
 
 #include "fixtures_invoice.h"
 
-#include "common.h"
+#include "base/format.h"
 #include "fixtures.h"
 
 #include <QDate>

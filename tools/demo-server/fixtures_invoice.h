@@ -2,7 +2,7 @@
 // The demo shop's saved bills: the sales list, full bills with items, payments, customers and
 // exchanges, payments against a balance, returns and phone replacements.
 
-#include "json.h"
+#include "base/json.h"
 
 namespace demo::invoice {
 

@@ -4,7 +4,7 @@
 #include "fixtures.h"
 #include "fixtures_invoice.h"
 
-#include "common.h"
+#include "base/format.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,14 +1,14 @@
 // gallery OUT_DIR [NAME...]: renders every registered screen with the demo shop's data.
 
 #include "main.h"
-#include "api.h"
-#include "common.h"
 #include "fixtures.h"
 #include "gallery.h"
-#include "meta.h"
-#include "nav.h"
-#include "secret_store.h"
-#include "shop.h"
+#include "net/api.h"
+#include "net/secret_store.h"
+#include "session/meta.h"
+#include "session/shop.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The shared components on three sheets, and the sign-in frame on both sides of 1000 pixels.
 
-#include "api.h"
-#include "common.h"
+#include "base/format.h"
 #include "components/app_loader.h"
 #include "components/bill_card.h"
-#include "components/brand_badge.h"
 #include "components/brand_logo.h"
+#include "components/date_presets.h"
+#include "components/desk_cells.h"
 #include "components/desk_header.h"
 #include "components/desk_panel.h"
 #include "components/desk_row.h"
@@ -25,13 +25,16 @@
 #include "components/status_chip.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
-#include "date_presets.h"
 #include "gallery.h"
-#include "loader.h"
-#include "paged_list.h"
+#include "kit/brand_badge.h"
+#include "kit/loader.h"
+#include "kit/lookup_drops.h"
+#include "kit/paged_list.h"
+#include "net/api.h"
 #include "screens/auth/desktop_auth_frame.h"
 #include "screens/auth/login_hero.h"
-#include "theme.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QGridLayout>
 #include <QLabel>

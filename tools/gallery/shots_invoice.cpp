@@ -4,10 +4,10 @@
 #include "fixtures_invoice.h"
 #include "gallery.h"
 #include "screens/bill_viewer/bill_viewer_screen.h"
+#include "screens/sales/data/sale_fields.h"
 #include "screens/sales/invoice_screen.h"
 #include "screens/sales/replace_screen.h"
 #include "screens/sales/return_screen.h"
-#include "screens/sales/sale_fields.h"
 #include "screens/sales/sales_list_screen.h"
 
 #include <QRadioButton>

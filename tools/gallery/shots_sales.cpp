@@ -1,8 +1,8 @@
 // The counter: an empty new bill, and one being rung up with phones, an accessory, a customer,
 // an exchange and a split payment.
 
-#include "api.h"
 #include "gallery.h"
+#include "net/api.h"
 #include "screens/sales/pos_screen.h"
 
 #include <QAbstractButton>

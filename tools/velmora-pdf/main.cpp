@@ -9,12 +9,12 @@
 // address, is rendered without any network request. --meta reads a /meta answer (state names,
 // payment modes); --logo uses an image file (PNG, JPEG or SVG) as the shop's logo.
 
-#include "common.h"
+#include "base/format.h"
+#include "base/json.h"
 #include "doc/files.h"
-#include "invoice_pdf.h"
-#include "json.h"
-#include "meta.h"
-#include "report_pdf.h"
+#include "invoice/invoice_pdf.h"
+#include "report/report_pdf.h"
+#include "session/meta.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,10 +1,11 @@
-#include "auth_routes.h"
+#include "screens/auth/auth_routes.h"
+#include "ui/session_guard.h"
 
-#include "api.h"
-#include "desktop_auth_frame.h"
-#include "login_screen.h"
-#include "nav.h"
-#include "register_screen.h"
+#include "net/api.h"
+#include "screens/auth/desktop_auth_frame.h"
+#include "screens/auth/login_screen.h"
+#include "screens/auth/register_screen.h"
+#include "ui/nav.h"
 
 namespace auth {
 
@@ -35,7 +36,7 @@ nav::Navigator *homeStack(QWidget *from)
         if (n->hasRoute(QStringLiteral("/home")))
             return n;
     }
-    return api::navKey;
+    return sessionGuard::root;
 }
 
 } // namespace

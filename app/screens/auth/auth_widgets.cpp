@@ -1,7 +1,7 @@
-#include "auth_widgets.h"
+#include "screens/auth/auth_widgets.h"
 
-#include "glyphs.h"
-#include "theme.h"
+#include "screens/auth/glyphs.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -1,10 +1,10 @@
-#include "desktop_auth_frame.h"
+#include "screens/auth/desktop_auth_frame.h"
 
-#include "common.h"
 #include "components/icons.h"
 #include "components/surface.h"
 #include "components/ui.h"
-#include "desktop.h"
+#include "ui/desktop.h"
+#include "ui/notices.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

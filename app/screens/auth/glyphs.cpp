@@ -1,4 +1,4 @@
-#include "glyphs.h"
+#include "screens/auth/glyphs.h"
 
 #include "components/icons.h"
 

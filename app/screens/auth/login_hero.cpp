@@ -1,9 +1,9 @@
-#include "login_hero.h"
+#include "screens/auth/login_hero.h"
 
 #include "components/brand_logo.h"
 #include "components/icons.h"
 #include "components/ui.h"
-#include "theme.h"
+#include "ui/theme.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>

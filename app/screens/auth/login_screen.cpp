@@ -1,15 +1,15 @@
-#include "login_screen.h"
+#include "screens/auth/login_screen.h"
 
-#include "api.h"
-#include "auth_result.h"
-#include "auth_routes.h"
-#include "auth_widgets.h"
-#include "common.h"
-#include "glyphs.h"
-#include "login_hero.h"
+#include "net/api.h"
+#include "screens/auth/auth_routes.h"
+#include "screens/auth/auth_widgets.h"
+#include "screens/auth/data/auth_result.h"
+#include "screens/auth/glyphs.h"
+#include "screens/auth/login_hero.h"
 #include "screens/info/info.h"
-#include "shop.h"
-#include "theme.h"
+#include "session/shop.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // Sign-in by mobile number and a one-time code sent by SMS. Two steps in one card: the number,
 // then the six digits. A known number lands on "/home"; a new one goes on to register a shop.
 
-#include "nav.h"
+#include "ui/nav.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // Creates the shop of a number that was just verified but has no account yet: shop details,
 // address, contact, an optional logo and the terms; the server checks everything else.
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QMap>
 #include <QPointer>

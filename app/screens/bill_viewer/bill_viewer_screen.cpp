@@ -1,15 +1,16 @@
-#include "bill_viewer_screen.h"
+#include "screens/bill_viewer/bill_viewer_screen.h"
 
-#include "api.h"
-#include "common.h"
+#include "base/format.h"
 #include "components/icons.h"
 #include "components/spinner.h"
 #include "components/v_app_bar.h"
-#include "invoice_pdf.h"
-#include "pdf_preview.h"
+#include "invoice/invoice_pdf.h"
+#include "net/api.h"
+#include "screens/bill_viewer/pdf_preview.h"
 #include "screens/sales/bill_icons.h"
-#include "shop.h"
-#include "theme.h"
+#include "session/shop.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 // chosen by two tabs, previewed from freshly built bytes, and saved, shared or printed in the
 // layout shown. The bill is shown as given; it is not reloaded here.
 
-#include "json.h"
-#include "print_service.h"
+#include "base/json.h"
+#include "screens/bill_viewer/print_service.h"
 
 #include <QPointer>
 #include <QWidget>

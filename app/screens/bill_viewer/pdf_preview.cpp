@@ -1,7 +1,7 @@
-#include "pdf_preview.h"
+#include "screens/bill_viewer/pdf_preview.h"
 
 #include "components/app_loader.h"
-#include "theme.h"
+#include "ui/theme.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

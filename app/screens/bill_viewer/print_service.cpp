@@ -1,7 +1,7 @@
-#include "print_service.h"
+#include "screens/bill_viewer/print_service.h"
 
-#include "async.h"
-#include "common.h"
+#include "base/async.h"
+#include "ui/notices.h"
 
 #include <QBuffer>
 #include <QPageLayout>

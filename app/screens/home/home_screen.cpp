@@ -1,13 +1,15 @@
-#include "home_screen.h"
+#include "screens/home/home_screen.h"
+#include "ui/session_guard.h"
 
-#include "api.h"
-#include "common.h"
-#include "nav.h"
-#include "push.h"
+#include "base/format.h"
+#include "net/api.h"
 #include "screens/products/products.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
-#include "shop.h"
+#include "session/push.h"
+#include "session/shop.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,6 +104,6 @@ QCoro::Task<void> HomeScreen::_logout()
     }
     co_await Api::clearToken();
     Shop::clear();
-    if (api::navKey)
-        api::navKey->clearTo(QStringLiteral("/login"));
+    if (sessionGuard::root)
+        sessionGuard::root->clearTo(QStringLiteral("/login"));
 }

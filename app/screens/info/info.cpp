@@ -1,8 +1,8 @@
-#include "info.h"
+#include "screens/info/info.h"
 
-#include "common.h"
-#include "page_screen.h"
+#include "screens/info/page_screen.h"
 #include "screens/products/products.h"
+#include "ui/notices.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

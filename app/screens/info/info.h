@@ -2,7 +2,7 @@
 // The shop's information pages (terms, privacy, contact, ...) as the server keeps them, and the
 // one way to open them and the links inside them.
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QColor>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "page_screen.h"
+#include "screens/info/page_screen.h"
 
-#include "api.h"
-#include "common.h"
+#include "base/format.h"
 #include "components/v_app_bar.h"
-#include "info.h"
-#include "loader.h"
+#include "kit/loader.h"
+#include "net/api.h"
 #include "screens/auth/glyphs.h"
+#include "screens/info/info.h"
 
-#include "theme.h"
+#include "ui/theme.h"
 #include <QToolButton>
 
 #include <QAbstractTextDocumentLayout>

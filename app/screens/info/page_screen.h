@@ -2,7 +2,7 @@
 // One information page: a heading box and the server's HTML (or plain text) in a text browser
 // whose link clicks come back to the screen.
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QTextBrowser>
 #include <QWidget>

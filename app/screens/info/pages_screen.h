@@ -1,7 +1,7 @@
 #pragma once
 // Every information page the server offers, one tile each.
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QFrame>
 #include <QWidget>

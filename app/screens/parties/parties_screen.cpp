@@ -1,18 +1,20 @@
-#include "parties_screen.h"
+#include "screens/parties/parties_screen.h"
 
-#include "common.h"
+#include "base/format.h"
+#include "components/desk_cells.h"
 #include "components/desk_row.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
-#include "meta.h"
-#include "nav.h"
-#include "paged_list.h"
-#include "party_form_screen.h"
+#include "kit/paged_list.h"
+#include "screens/parties/party_form_screen.h"
 #include "screens/products/products.h"
 #include "screens/sales/sales_icons.h"
-#include "theme.h"
+#include "session/meta.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 // back to the opener as its record; the bill screen picks its customer this way and the
 // purchase form its supplier.
 
+#include "base/json.h"
 #include "components/desk_col.h"
-#include "json.h"
 
 #include <QAbstractButton>
 #include <QColor>

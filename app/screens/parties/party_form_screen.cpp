@@ -1,15 +1,17 @@
-#include "party_form_screen.h"
+#include "screens/parties/party_form_screen.h"
 
-#include "api.h"
-#include "common.h"
+#include "base/format.h"
 #include "components/drop.h"
 #include "components/field.h"
 #include "components/form_banner.h"
 #include "components/form_card.h"
 #include "components/save_bar.h"
 #include "components/v_app_bar.h"
-#include "nav.h"
-#include "screens/sales/pos_model.h"
+#include "kit/lookup_drops.h"
+#include "net/api.h"
+#include "screens/sales/data/pos_model.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // Adds a customer or supplier, or edits one. Closes with the saved party's record, so that a
 // list in pick mode can hand a party created here straight to its opener.
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QMap>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "bill_icons.h"
+#include "screens/sales/bill_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "dashed_line.h"
+#include "screens/sales/dashed_line.h"
 
 #include <QPainter>
 

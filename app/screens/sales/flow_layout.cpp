@@ -1,4 +1,4 @@
-#include "flow_layout.h"
+#include "screens/sales/flow_layout.h"
 
 #include <QWidget>
 

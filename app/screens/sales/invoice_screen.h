@@ -5,7 +5,7 @@
 // summary; the payments; and a bottom bar to return items and to collect the balance or start
 // a new bill.
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QPointer>
 #include <QWidget>

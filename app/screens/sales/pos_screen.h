@@ -4,8 +4,8 @@
 // and discounts, name or pick the customer, take an old phone in exchange, split the payment,
 // and post the bill. On success the screen gives its place to the new invoice.
 
-#include "json.h"
-#include "pos_model.h"
+#include "base/json.h"
+#include "screens/sales/data/pos_model.h"
 
 #include <QList>
 #include <QMap>

@@ -1,18 +1,19 @@
-#include "replace_screen.h"
+#include "screens/sales/replace_screen.h"
 
-#include "api.h"
-#include "common.h"
+#include "base/format.h"
 #include "components/field.h"
 #include "components/icons.h"
 #include "components/pill_choice.h"
 #include "components/surface.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
-#include "loader.h"
-#include "nav.h"
-#include "pos_model.h"
-#include "sale_fields.h"
-#include "theme.h"
+#include "kit/loader.h"
+#include "net/api.h"
+#include "screens/sales/data/pos_model.h"
+#include "screens/sales/data/sale_fields.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // into stock, the replacement is chosen among the phones the server offers, and a price
 // difference is entered (positive when the customer pays more). Closes with true once saved.
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QPointer>
 #include <QWidget>

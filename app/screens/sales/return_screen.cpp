@@ -1,16 +1,17 @@
-#include "return_screen.h"
+#include "screens/sales/return_screen.h"
 
-#include "api.h"
-#include "common.h"
+#include "base/format.h"
 #include "components/drop.h"
 #include "components/field.h"
 #include "components/surface.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
-#include "meta.h"
-#include "nav.h"
-#include "sale_fields.h"
-#include "theme.h"
+#include "net/api.h"
+#include "screens/sales/data/sale_fields.h"
+#include "session/meta.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

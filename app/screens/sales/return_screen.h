@@ -3,7 +3,7 @@
 // back; the refund is worked out from the lines' unit prices and may be changed by hand. The
 // server records the return and answers with a credit note number. Closes with true once saved.
 
-#include "json.h"
+#include "base/json.h"
 
 #include <QHash>
 #include <QList>

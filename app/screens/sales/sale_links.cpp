@@ -1,6 +1,6 @@
-#include "sale_links.h"
+#include "screens/sales/sale_links.h"
 
-#include "common.h"
+#include "ui/notices.h"
 
 #include <QDesktopServices>
 #include <QPointer>

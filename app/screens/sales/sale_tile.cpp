@@ -1,12 +1,13 @@
-#include "sale_tile.h"
+#include "screens/sales/sale_tile.h"
 
-#include "common.h"
+#include "base/format.h"
 #include "components/bill_card.h"
+#include "components/desk_cells.h"
 #include "components/desk_row.h"
-#include "invoice_screen.h"
-#include "nav.h"
 #include "screens/products/products.h"
-#include "theme.h"
+#include "screens/sales/invoice_screen.h"
+#include "ui/nav.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

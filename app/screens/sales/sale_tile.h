@@ -2,8 +2,8 @@
 // One sale in any list of sales: a bill card on narrow windows, a desktop table row on wide
 // ones. A tap opens the invoice detail and, once it closes, tells the list (onChanged).
 
+#include "base/json.h"
 #include "components/desk_col.h"
-#include "json.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "sales_icons.h"
+#include "screens/sales/sales_icons.h"
 
 #include <QHash>
 #include <QPainter>

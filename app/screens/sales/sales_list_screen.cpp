@@ -1,10 +1,10 @@
-#include "sales_list_screen.h"
+#include "screens/sales/sales_list_screen.h"
 
-#include "common.h"
+#include "components/date_presets.h"
 #include "components/v_app_bar.h"
-#include "date_presets.h"
-#include "paged_list.h"
-#include "sale_tile.h"
+#include "kit/paged_list.h"
+#include "screens/sales/sale_tile.h"
+#include "ui/notices.h"
 
 #include <QPointer>
 #include <QToolButton>

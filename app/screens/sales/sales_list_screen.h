@@ -2,7 +2,7 @@
 // The browsable list of sale bills: server-paged, searchable, filtered by a period chosen with
 // the period chips. Embedded in the phone-style home it has no app bar of its own.
 
-#include "date_range.h"
+#include "base/date_range.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "sales_ui.h"
+#include "screens/sales/sales_ui.h"
 
-#include "common.h"
-#include "nav.h"
-#include "sales_icons.h"
-#include "theme.h"
+#include "base/format.h"
+#include "screens/sales/sales_icons.h"
+#include "ui/nav.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

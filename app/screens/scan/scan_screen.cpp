@@ -1,12 +1,12 @@
-#include "scan_screen.h"
+#include "screens/scan/scan_screen.h"
 
+#include "base/json.h"
 #include "components/icons.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
-#include "json.h"
-#include "nav.h"
 #include "screens/products/products.h"
-#include "theme.h"
+#include "ui/nav.h"
+#include "ui/theme.h"
 
 #include <QCamera>
 #include <QEvent>

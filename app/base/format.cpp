@@ -1,0 +1,227 @@
+#include "base/format.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <cmath>
+
+namespace common {
+
+QString str(const json::value &v)
+{
+    return v.is_null() ? QString() : json::text(v);
+}
+
+QString str(const json::value *v)
+{
+    return v ? str(*v) : QString();
+}
+
+QString str(const json::object &rec, std::string_view key)
+{
+    return str(json::at(rec, key));
+}
+
+double numOf(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const qlonglong i = t.toLongLong(&ok);
+    if (ok)
+        return double(i);
+    const double d = t.toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0;
+}
+
+double numOf(const json::value &v)
+{
+    switch (v.kind()) {
+    case boost::json::kind::int64:
+        return double(v.get_int64());
+    case boost::json::kind::uint64:
+        return double(v.get_uint64());
+    case boost::json::kind::double_:
+        return std::isfinite(v.get_double()) ? v.get_double() : 0;
+    case boost::json::kind::string:
+        return numOf(json::qs(v.get_string()));
+    default:
+        return 0;
+    }
+}
+
+double numOf(const json::value *v)
+{
+    return v ? numOf(*v) : 0;
+}
+
+double numOf(const json::object &rec, std::string_view key)
+{
+    return numOf(json::at(rec, key));
+}
+
+const QLocale &inLocale()
+{
+    static const QLocale locale(QLocale::English, QLocale::India);
+    return locale;
+}
+
+QString money(double amount)
+{
+    if (!std::isfinite(amount))
+        amount = 0;
+    // Round to paise first so that -0.004 shows as ₹0.00, not -₹0.00.
+    double rounded = std::round(amount * 100) / 100;
+    if (rounded == 0)
+        rounded = 0;
+    const QString digits = inLocale().toString(std::fabs(rounded), 'f', 2);
+    return (rounded < 0 ? QStringLiteral("-₹") : QStringLiteral("₹")) + digits;
+}
+
+QString money(const json::value &v)
+{
+    return money(numOf(v));
+}
+
+QString money(const json::value *v)
+{
+    return money(numOf(v));
+}
+
+QString count(double n)
+{
+    // Beyond the range of a 64-bit integer the digits still group the same way.
+    if (!std::isfinite(n))
+        n = 0;
+    QString out = inLocale().toString(std::round(n), 'f', 0);
+    return out == QLatin1String("-0") ? QStringLiteral("0") : out;
+}
+
+QString ymd(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate parseDate(const QString &raw)
+{
+    const QString text = raw.trimmed();
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression dateOnly(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    if (auto m = dateOnly.match(text); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    QString iso = text;
+    if (iso.size() > 10 && iso.at(10) == u' ')
+        iso[10] = u'T';
+    QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(iso, Qt::ISODate);
+    if (!dt.isValid())
+        return {};
+    // A time with a zone designator is shown with its UTC calendar date.
+    if (dt.timeSpec() == Qt::UTC || dt.timeSpec() == Qt::OffsetFromUTC)
+        return dt.toUTC().date();
+    return dt.date();
+}
+
+QString niceDate(const QString &text)
+{
+    const QDate d = parseDate(text);
+    if (!d.isValid())
+        return text;
+    return QLocale(QLocale::English).toString(d, QStringLiteral("dd MMM yyyy"));
+}
+
+QString niceDate(const json::value &v)
+{
+    return niceDate(str(v));
+}
+
+QString humanize(const QString &text)
+{
+    QString out = text;
+    out.replace(u'_', u' ');
+    if (!out.isEmpty() && out.at(0).unicode() < 128 && out.at(0).isLetterOrNumber())
+        out[0] = out.at(0).toUpper();
+    return out;
+}
+
+QString countText(double n, const QString &label)
+{
+    QString out;
+    if (std::fmod(n, 1.0) == 0)
+        out = count(n);
+    else
+        out = QString::number(n, 'f', 2);
+    const QString l = label.toLower();
+    static const char *pieceWords[] = {"stock", "qty",     "quantity",    "units",
+                                       "pcs",   "mobiles", "accessories", "phones"};
+    for (const char *w : pieceWords) {
+        if (l.contains(QLatin1String(w))) {
+            out += QStringLiteral(" pcs");
+            break;
+        }
+    }
+    return out;
+}
+
+bool isMoneyLabel(const QString &label)
+{
+    const QString l = label.toLower();
+    auto any = [&](std::initializer_list<const char *> words) {
+        for (const char *w : words)
+            if (l.contains(QLatin1String(w)))
+                return true;
+        return false;
+    };
+    const bool countWord =
+        any({"qty",       "quantity",    "count",       "units",     "pcs",       "pieces",
+             "items",     "bills",       "invoices",    "number",    "models",    "phones",
+             "mobiles",   "accessories", "products",    "customers", "suppliers", "in stock",
+             "stock qty", "low stock",   "out of stock"});
+    if (countWord && !l.contains(QLatin1String("value")) && !l.contains(QLatin1String("amount")))
+        return false;
+    return any({"sale",     "sales",   "value",    "amount",   "total",   "collected",
+                "received", "pending", "due",      "paid",     "refund",  "profit",
+                "loss",     "cost",    "price",    "gst",      "tax",     "cgst",
+                "sgst",     "igst",    "purchase", "discount", "revenue", "cash",
+                "upi",      "card",    "bank",     "margin",   "balance", "credit",
+                "payable",  "output",  "input",    "net",      "taxable", "exchange"});
+}
+
+QString figureText(const json::value &v, const QString &label)
+{
+    if (!v.is_number())
+        return str(v);
+    const double n = numOf(v);
+    return isMoneyLabel(label) ? money(n) : countText(n, label);
+}
+
+QString _pct(double n)
+{
+    if (n == 0)
+        return QStringLiteral("0"); // also for -0
+    if (std::fmod(n, 1.0) == 0)
+        return QString::number(n, 'f', 0);
+    return QString::number(n, 'f', 1);
+}
+
+QString gstSplitText(const json::object &item, std::optional<bool> igst)
+{
+    const double rate = numOf(item, "gst_percent");
+    const double c = numOf(item, "cgst");
+    const double s = numOf(item, "sgst");
+    const double i = numOf(item, "igst");
+    const bool isIgst = igst ? *igst : (i > 0 && c == 0);
+    if (isIgst && i > 0)
+        return QStringLiteral("IGST %1% %2").arg(_pct(rate), money(i));
+    if (c > 0 || s > 0)
+        return QStringLiteral("CGST %1% %2  ·  SGST %3% %4")
+            .arg(_pct(rate / 2), money(c), _pct(rate / 2), money(s));
+    if (rate > 0)
+        return QStringLiteral("GST %1%").arg(_pct(rate));
+    return QStringLiteral("No GST");
+}
+
+} // namespace common

@@ -1,0 +1,51 @@
+#pragma once
+// Lenient readers of server values and the shared text forms: rupees with Indian grouping,
+// counts, dates, labels and GST lines. Everything here is plain text work, usable by the
+// documents and by every screen.
+
+#include "base/json.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+namespace common {
+
+// Lenient readers.
+QString str(const json::value &v); // "" for null, else the text form
+QString str(const json::value *v); // "" for nullptr too
+QString str(const json::object &rec, std::string_view key);
+double numOf(const json::value &v); // numbers, numeric text (blanks allowed); else 0
+double numOf(const json::value *v);
+double numOf(const json::object &rec, std::string_view key);
+double numOf(const QString &text); // the same rule for typed text
+
+// Rupees: "₹1,23,456.00", "-₹5.00".
+QString money(double amount);
+QString money(const json::value &v);
+QString money(const json::value *v);
+// Whole counts with Indian grouping: "12,34,567".
+QString count(double n);
+// The shared en_IN locale.
+const QLocale &inLocale();
+
+QString ymd(const QDate &date);         // "2024-03-05"
+QString niceDate(const json::value &v); // "05 Mar 2024", else the text itself
+QString niceDate(const QString &text);
+QDate parseDate(const QString &text); // date or date-time (UTC calendar date for Z)
+
+QString humanize(const QString &text); // "in_stock" -> "In stock"
+QString countText(double n, const QString &label);
+QString figureText(const json::value &v, const QString &label);
+bool isMoneyLabel(const QString &label);
+QString gstSplitText(const json::object &item, std::optional<bool> igst = std::nullopt);
+QString _pct(double n); // 18 -> "18", 2.5 -> "2.5"
+
+// True when a text is not empty (filters of scanned codes and IMEI lists).
+inline bool notEmpty(const QString &s)
+{
+    return !s.isEmpty();
+}
+
+} // namespace common

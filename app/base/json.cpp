@@ -1,0 +1,151 @@
+#include "base/json.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace json {
+
+QString qs(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+boost::json::string js(const QString &s)
+{
+    const QByteArray utf8 = s.toUtf8();
+    return boost::json::string(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+std::string ss(const QString &s)
+{
+    return s.toStdString();
+}
+
+const value *first(const object &rec, std::initializer_list<std::string_view> keys)
+{
+    for (auto key : keys) {
+        if (auto it = rec.find(key); it != rec.end() && !it->value().is_null())
+            return &it->value();
+    }
+    return nullptr;
+}
+
+const value *first(const value &rec, std::initializer_list<std::string_view> keys)
+{
+    if (!rec.is_object())
+        return nullptr;
+    return first(rec.get_object(), keys);
+}
+
+const value *at(const object &rec, std::string_view key)
+{
+    auto it = rec.find(key);
+    return it == rec.end() ? nullptr : &it->value();
+}
+
+const value *at(const value &rec, std::string_view key)
+{
+    return rec.is_object() ? at(rec.get_object(), key) : nullptr;
+}
+
+const object *objectAt(const object &rec, std::string_view key)
+{
+    const value *v = at(rec, key);
+    return v && v->is_object() ? &v->get_object() : nullptr;
+}
+
+const object *objectAt(const value &rec, std::string_view key)
+{
+    return rec.is_object() ? objectAt(rec.get_object(), key) : nullptr;
+}
+
+const array *arrayAt(const object &rec, std::string_view key)
+{
+    const value *v = at(rec, key);
+    return v && v->is_array() ? &v->get_array() : nullptr;
+}
+
+const array *arrayAt(const value &rec, std::string_view key)
+{
+    return rec.is_object() ? arrayAt(rec.get_object(), key) : nullptr;
+}
+
+static QString realText(double d)
+{
+    if (std::isnan(d))
+        return QStringLiteral("NaN");
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    QString out = QString::fromLatin1(buf, res.ptr - buf);
+    if (!out.contains(u'.') && !out.contains(u'e'))
+        out += QStringLiteral(".0");
+    return out;
+}
+
+QString text(const value &v)
+{
+    switch (v.kind()) {
+    case boost::json::kind::string:
+        return qs(v.get_string());
+    case boost::json::kind::int64:
+        return QString::number(v.get_int64());
+    case boost::json::kind::uint64:
+        return QString::number(v.get_uint64());
+    case boost::json::kind::double_:
+        return realText(v.get_double());
+    case boost::json::kind::bool_:
+        return v.get_bool() ? QStringLiteral("true") : QStringLiteral("false");
+    case boost::json::kind::null:
+        return QStringLiteral("null");
+    default:
+        return QString::fromUtf8(json::serialize(v));
+    }
+}
+
+value parse(const QByteArray &bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return nullptr;
+    boost::system::error_code ec;
+    value v = boost::json::parse(std::string_view(bytes.constData(), size_t(bytes.size())), ec);
+    if (ec)
+        return nullptr;
+    return v;
+}
+
+value parse(const QString &text)
+{
+    return parse(text.toUtf8());
+}
+
+QByteArray serialize(const value &v)
+{
+    const std::string s = boost::json::serialize(v);
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+const value &unwrap(const value &reply)
+{
+    if (const value *data = at(reply, "data"); data && data->is_object())
+        return *data;
+    return reply;
+}
+
+object record(const value &reply)
+{
+    const value &v = unwrap(reply);
+    return v.is_object() ? v.get_object() : object{};
+}
+
+array rows(const value &reply)
+{
+    if (reply.is_array())
+        return reply.get_array();
+    if (const array *data = arrayAt(reply, "data"))
+        return *data;
+    return {};
+}
+
+} // namespace json

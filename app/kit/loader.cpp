@@ -1,0 +1,111 @@
+#include "kit/loader.h"
+
+#include "components/app_loader.h"
+#include "components/error_view.h"
+#include "ui/nav.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+Loader::Loader(Load load, Builder builder, QWidget *parent)
+    : QWidget(parent), m_load(std::move(load)), m_builder(std::move(builder)),
+      m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("loader"));
+    setFocusPolicy(Qt::ClickFocus);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    rebuild(false);
+}
+
+void Loader::showEvent(QShowEvent *)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    reload();
+}
+
+void Loader::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F5) {
+        reload();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+QCoro::Task<void> Loader::reload()
+{
+    QPointer<Loader> self = this;
+    m_started = true;
+    // A newer reload overtakes an older one still running: only the latest may set the state.
+    const quint64 generation = ++m_generation;
+    m_loading = true;
+    m_error = nullptr;
+    rebuild(false);
+    json::value result;
+    std::exception_ptr failure;
+    try {
+        result = co_await m_load();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !nav::isOpen(self) || generation != m_generation)
+        co_return;
+    m_loading = false;
+    if (failure) {
+        m_error = failure;
+        rebuild(false);
+    } else {
+        m_data = std::move(result);
+        m_error = nullptr;
+        rebuild(true);
+    }
+    Q_EMIT finished();
+}
+
+void Loader::setView(QWidget *w)
+{
+    if (m_view) {
+        m_layout->removeWidget(m_view);
+        m_view->hide();
+        // Out of the tree at once, so nothing finds the old view before it is gone.
+        m_view->setParent(nullptr);
+        m_view->deleteLater();
+    }
+    m_view = w;
+    if (w)
+        m_layout->addWidget(w, 1);
+}
+
+void Loader::rebuild(bool dataChanged)
+{
+    const bool noData = m_data.is_null();
+    if (m_loading && noData && m_error == nullptr && !dataChanged) {
+        if (m_shown != Shown::Loading) {
+            auto *holder = new QWidget(this);
+            holder->setObjectName(QStringLiteral("loadingView"));
+            auto *l = new QVBoxLayout(holder);
+            l->addWidget(new AppLoader(130, holder), 0, Qt::AlignCenter);
+            setView(holder);
+            m_shown = Shown::Loading;
+        }
+        return;
+    }
+    if (m_error && noData) {
+        setView(new ErrorView(
+            m_error, [this] { reload(); }, this));
+        m_shown = Shown::Error;
+        return;
+    }
+    if (m_shown != Shown::Content || dataChanged) {
+        QWidget *content = m_builder ? m_builder(this, m_data, [this] { reload(); }) : nullptr;
+        if (!content)
+            content = new QWidget(this);
+        content->setParent(this);
+        setView(content);
+        m_shown = Shown::Content;
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The one client of the API server. Every JSON request goes through here: URL building,
+// headers, the time limit, charset decoding and errors as ApiException. A sign-in the server
+// no longer accepts (401) or refuses (403) is reported once through Api::events(); the program
+// decides what the user sees.
+
+#include "base/json.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <stdexcept>
+#include <utility>
+
+class SecretStore;
+
+// The failure of a server request, as screens see it.
+class ApiException : public std::exception {
+public:
+    ApiException(int status, QString message, json::object errors = {}, json::value body = nullptr);
+
+    int status = 0;      // 0 when no reply arrived
+    QString message;     // text for the user
+    json::object errors; // field key -> list of messages
+    json::value body;    // the decoded reply, or null
+
+    // The message when there are no field errors, else every field message on its own line.
+    QString full() const;
+    // The first message of one field, when errors[key] is a non-empty list.
+    std::optional<QString> field(std::string_view key) const;
+
+    const char *what() const noexcept override;
+
+private:
+    QByteArray m_what;
+};
+
+// A download that failed on the network or ran out of time: not an ApiException, it reaches
+// the caller as it came.
+class NetworkError : public std::runtime_error {
+public:
+    explicit NetworkError(const QString &message);
+};
+
+// Reports of the client that concern the whole program.
+class ApiEvents : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    // A JSON request of the current sign-in failed with 401 or 403 (status, server message).
+    // Raised once per failure, alongside the ApiException the caller gets.
+    void rejected(int status, const QString &message);
+};
+
+// The raw reply of Api::download.
+struct Download {
+    int status = 0;
+    QHash<QByteArray, QByteArray> headers; // names lower-cased ("content-type")
+    QByteArray body;
+};
+
+// Text parts of a multipart upload, sent in this order.
+using FormFields = QList<std::pair<QString, QString>>;
+
+class Api {
+public:
+    Api() = delete;
+
+    static QCoro::Task<json::value> get(QString path, json::object query = {});
+    static QCoro::Task<json::value> post(QString path, json::object body = {});
+    static QCoro::Task<json::value> put(QString path, json::object body);
+    static QCoro::Task<json::value> patch(QString path, json::object body);
+    static QCoro::Task<json::value> del(QString path);
+    static QCoro::Task<json::value> multipart(QString path, FormFields fields,
+                                              std::optional<QString> filePath, QString fileField);
+    static QCoro::Task<Download> download(QString path);
+
+    // Token kept in memory and in the credential store under "token".
+    static std::optional<QString> token();
+    static QCoro::Task<void> loadToken();
+    static QCoro::Task<void> saveToken(QString token);
+    static QCoro::Task<void> clearToken();
+
+    // One path segment with "/", "?", "#" and ".." made harmless, for ids placed in paths.
+    static QString seg(const QString &id);
+    static QString seg(const json::value &id);
+
+    // The full URL of a path with the query rules: null and "" dropped, everything else as text.
+    static QUrl _uri(const QString &path, const json::object &query = {});
+    static QString _default(int status);
+
+    // Configuration. The base is scheme://host[:port]; the API path is appended here.
+    static void setServer(const QUrl &server);
+    static QUrl server();
+    static void setTimeouts(std::chrono::milliseconds json, std::chrono::milliseconds download);
+    static void setSecretStore(SecretStore *store); // not owned; nullptr restores the default
+
+    // Program-wide reports (created on first use, owned by the application object).
+    static ApiEvents *events();
+
+    // Test support: forget the in-memory token.
+    static void resetForTests();
+};
+
+namespace api {
+// The base path every request is sent under.
+inline constexpr const char *basePath = "/velmora/api/v1";
+} // namespace api

@@ -1,0 +1,405 @@
+#include "report/report_pdf.h"
+
+#include "base/format.h"
+#include "doc/box.h"
+#include "doc/build.h"
+#include "doc/column.h"
+#include "doc/document.h"
+#include "doc/row.h"
+#include "doc/table.h"
+#include "doc/text.h"
+#include "session/meta.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+#include <cmath>
+
+using namespace doc;
+
+namespace {
+
+const QColor navy{0x0B, 0x1F, 0x4D};
+const QColor grey{0x6B, 0x74, 0x89};
+const QColor line{0xE3, 0xE8, 0xF4};
+const QColor banner2{0xE0, 0xE0, 0xE0};
+const QColor accent{0x17, 0x49, 0xD6};
+const QColor zebra{0xF6, 0xF8, 0xFD};
+
+Style st(double size, bool bold = false, const QColor &color = Qt::black)
+{
+    Style s;
+    s.size = size;
+    s.bold = bold;
+    s.color = color;
+    return s;
+}
+
+Ptr sectionTitle(const QString &s)
+{
+    Ptr bar = custom(
+        12,
+        [](QPainter &p, const Context &, const QRectF &r) {
+            p.fillRect(QRectF(r.left(), r.top(), 3, 12), accent);
+        },
+        3);
+    Ptr heading = pad(
+        row({Row::fixed(bar, 3), Row::flex(text(s, st(11.5, true, navy)))}, Row::Cross::Center, 6),
+        0, 16, 0, 6);
+    heading->keepWithNext = true;
+    return heading;
+}
+
+Ptr table(const QStringList &header, const std::vector<QStringList> &rows,
+          const std::vector<int> &right, int boldLast = -1, const QStringList &keys = {})
+{
+    std::vector<Table::Column> columns;
+    for (int i = 0; i < header.size(); ++i) {
+        const bool r = std::find(right.begin(), right.end(), i) != right.end();
+        // Amounts and dates break badly; other columns wrap first when room is short.
+        const bool whole = r || keys.value(i).contains(QLatin1String("date"));
+        columns.push_back(Table::natural(r ? Qt::AlignRight : Qt::AlignLeft, whole));
+    }
+    Table::Look look;
+    look.cellPad = QMarginsF(4, 4, 4, 4);
+    look.headerFill = navy;
+    look.zebraFill = zebra;
+    look.rowRule = Edge{0.5, line};
+    look.ruleUnderLast = true;
+    look.repeatHeader = true;
+    auto t = std::make_shared<Table>(columns, look);
+    t->addHeader(header, st(8.5, true, Qt::white));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Style style = st(8.5, int(i) == boldLast);
+        std::vector<Ptr> cells;
+        for (int c = 0; c < rows[i].size(); ++c) {
+            const Table::Column &col = columns[size_t(c)];
+            cells.push_back(col.keepWhole ? Ptr(Text::fitted(rows[i][c], style, col.align))
+                                          : t->cell(c, rows[i][c], style));
+        }
+        t->addRow(std::move(cells));
+    }
+    return t;
+}
+
+Ptr bannerBlock(const json::object &shop, const QString &title, const QString &period)
+{
+    const QString name = common::str(shop, "shop_name");
+    std::vector<Ptr> left{
+        text(name.isEmpty() ? QStringLiteral("Velmora") : name.toUpper(), st(16, true, Qt::white))};
+    QStringList address;
+    if (const QString a = common::str(shop, "address"); !a.isEmpty())
+        address << a;
+    if (const QString c = common::str(shop, "city"); !c.isEmpty())
+        address << c;
+    if (const json::value *code = json::at(shop, "state_code");
+        code && !common::str(*code).isEmpty())
+        if (const QString s = Meta::stateName(*code); !s.isEmpty())
+            address << s;
+    if (const QString p = common::str(shop, "pincode"); !p.isEmpty())
+        address << p;
+    if (!address.isEmpty())
+        left.push_back(text(address.join(QStringLiteral(", ")), st(8.5, false, banner2)));
+    QStringList contact;
+    if (const QString m = common::str(shop, "mobile"); !m.isEmpty())
+        contact << QStringLiteral("Ph: ") + m;
+    if (const QString g = common::str(shop, "gstin"); !g.isEmpty())
+        contact << QStringLiteral("GSTIN: ") + g;
+    left.push_back(text(contact.join(QStringLiteral("   ")), st(8.5, false, banner2)));
+
+    Ptr right = column({text(title.toUpper() + QStringLiteral(" REPORT"),
+                             st(12, true, Qt::white).withSpacing(1), Qt::AlignRight),
+                        gap(4), text(period, st(9, false, banner2), Qt::AlignRight)});
+    BoxStyle s;
+    s.fill = navy;
+    s.radius = 6;
+    s.pad = QMarginsF(16, 13, 16, 13);
+    return box(row({Row::flex(column(left, 1.5)), Row::natural(right)}, Row::Cross::Center, 16), s);
+}
+
+Ptr card(const json::object &figure)
+{
+    const QString label = common::str(figure, "label");
+    const json::value *value = json::at(figure, "value");
+    QString shown;
+    if (value && value->is_number()) {
+        const double n = common::numOf(*value);
+        shown = common::isMoneyLabel(label) ? ReportPdf::rs(n) : common::countText(n, label);
+    } else {
+        shown = common::str(value);
+    }
+    BoxStyle s;
+    s.all(Edge{1, line});
+    s.radius = 5;
+    s.pad = QMarginsF(9, 7, 9, 8);
+    return fixedWidth(
+        box(column({text(label, st(8, false, grey)), gap(2), text(shown, st(11.5, true, navy))}),
+            s),
+        125);
+}
+
+// The sections of the rows: a plain list is one section "Details"; a map gives one section
+// per non-empty list.
+std::vector<std::pair<QString, std::vector<json::object>>> sectionsOf(const json::object &data)
+{
+    std::vector<std::pair<QString, std::vector<json::object>>> out;
+    auto mapsIn = [](const json::array &list) {
+        std::vector<json::object> rows;
+        for (const json::value &v : list)
+            if (v.is_object())
+                rows.push_back(v.get_object());
+        return rows;
+    };
+    const json::value *rows = json::at(data, "rows");
+    if (!rows)
+        return out;
+    if (rows->is_array()) {
+        auto list = mapsIn(rows->get_array());
+        if (!list.empty())
+            out.emplace_back(QStringLiteral("Details"), std::move(list));
+    } else if (rows->is_object()) {
+        for (const auto &kv : rows->get_object()) {
+            if (!kv.value().is_array() || kv.value().get_array().empty())
+                continue;
+            const QString key = json::qs(kv.key());
+            QString heading;
+            if (key == QLatin1String("by_rate"))
+                heading = QStringLiteral("By GST rate");
+            else if (key == QLatin1String("by_hsn"))
+                heading = QStringLiteral("By HSN");
+            else if (key == QLatin1String("b2b"))
+                heading = QStringLiteral("B2B invoices");
+            else if (key == QLatin1String("heads"))
+                heading = QStringLiteral("GST payable (Output - Credit notes - Input = Net)");
+            else
+                heading = common::humanize(key);
+            out.emplace_back(heading, mapsIn(kv.value().get_array()));
+        }
+    }
+    return out;
+}
+
+Ptr paymentModes(const json::object &modes)
+{
+    double total = 0;
+    for (const auto &kv : modes)
+        total += common::numOf(kv.value());
+    std::vector<QStringList> rows;
+    const json::array list = Meta::paymentModes();
+    for (const auto &kv : modes) {
+        const double amount = common::numOf(kv.value());
+        const QString share = total == 0 ? QStringLiteral("0%")
+                                         : QString::number(amount / total * 100, 'f', 1) + u'%';
+        rows.push_back({Meta::label(list, json::qs(kv.key())), share, ReportPdf::rs(amount)});
+    }
+    rows.push_back({QStringLiteral("Total"), QStringLiteral("100%"), ReportPdf::rs(total)});
+    return table({QStringLiteral("Mode"), QStringLiteral("Share"), QStringLiteral("Amount")}, rows,
+                 {1, 2}, int(rows.size()) - 1);
+}
+
+Ptr sectionTable(const std::vector<json::object> &rows)
+{
+    QStringList columns;
+    for (const json::object &r : rows) {
+        for (const auto &kv : r) {
+            const QString key = json::qs(kv.key());
+            if (columns.contains(key) || key == QLatin1String("id") || kv.value().is_object() ||
+                kv.value().is_array())
+                continue;
+            columns << key;
+        }
+    }
+    const json::object &first = rows.front();
+    std::vector<int> right;
+    for (int c = 0; c < columns.size(); ++c) {
+        const json::value *v = json::at(first, json::ss(columns[c]));
+        if (v && v->is_number())
+            right.push_back(c);
+    }
+    QStringList header;
+    for (const QString &c : columns)
+        header << common::humanize(c);
+    std::vector<QStringList> body;
+    for (const json::object &r : rows) {
+        QStringList cells;
+        for (const QString &c : columns)
+            cells << ReportPdf::_cell(c, json::at(r, json::ss(c)));
+        body.push_back(cells);
+    }
+    QStringList total{QStringLiteral("Total")};
+    bool anyTotal = false;
+    for (int c = 1; c < columns.size(); ++c) {
+        const std::string key = json::ss(columns[c]);
+        const json::value *v = json::at(first, key);
+        if (ReportPdf::_isMoneyKey(columns[c]) && v && v->is_number()) {
+            total << ReportPdf::rs(ReportPdf::columnTotal(rows, columns[c]));
+            anyTotal = true;
+        } else {
+            total << QString();
+        }
+    }
+    int boldLast = -1;
+    if (columns.size() > 1 && anyTotal) {
+        body.push_back(total);
+        boldLast = int(body.size()) - 1;
+    }
+    return table(header, body, right, boldLast, columns);
+}
+
+Ptr runningHeader(const QString &left, const QString &right)
+{
+    BoxStyle s;
+    s.bottom = Edge{1, line};
+    s.pad = QMarginsF(0, 0, 0, 4);
+    return column({box(row({Row::flex(text(left, st(8.5, false, grey))),
+                            Row::natural(text(right, st(8.5, false, grey), Qt::AlignRight))},
+                           Row::Cross::Top, 12),
+                       s),
+                   gap(8)});
+}
+
+Ptr footer(const QString &stamp, int page, int count)
+{
+    BoxStyle s;
+    s.top = Edge{1, line};
+    s.pad = QMarginsF(0, 4, 0, 0);
+    return column(
+        {gap(10), box(row({Row::flex(text(QStringLiteral("Generated by Velmora on ") + stamp,
+                                          st(7.5, false, grey))),
+                           Row::natural(text(QStringLiteral("Page %1 of %2").arg(page).arg(count),
+                                             st(7.5, false, grey), Qt::AlignRight))}),
+                      s)});
+}
+
+} // namespace
+
+QString ReportPdf::rs(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    double r = std::round(value * 100) / 100;
+    if (r == 0)
+        r = 0;
+    const QString digits = common::inLocale().toString(std::fabs(r), 'f', 2);
+    return (r < 0 ? QStringLiteral("-Rs. ") : QStringLiteral("Rs. ")) + digits;
+}
+
+QString ReportPdf::rs(const json::value *value)
+{
+    return rs(common::numOf(value));
+}
+
+double ReportPdf::columnTotal(const std::vector<json::object> &rows, const QString &key)
+{
+    const std::string k = json::ss(key);
+    double sum = 0;
+    for (const json::object &r : rows)
+        sum += common::numOf(json::at(r, k));
+    return sum;
+}
+
+bool ReportPdf::_isMoneyKey(const QString &key)
+{
+    static const QRegularExpression money(
+        QStringLiteral("amount|total|value|taxable|gst|cgst|sgst|igst|profit|cost|price|sales|due|"
+                       "paid|net|margin"));
+    return money.match(key).hasMatch() && !key.contains(QLatin1String("percent")) &&
+           !key.contains(QLatin1String("gstin")) && key != QLatin1String("gst_rate");
+}
+
+QString ReportPdf::_cell(const QString &key, const json::value *value)
+{
+    if (!value || value->is_null())
+        return {};
+    if (value->is_number() && _isMoneyKey(key))
+        return rs(value);
+    if (key.contains(QLatin1String("date")))
+        return common::niceDate(*value);
+    if (key == QLatin1String("gst_rate") || key.endsWith(QLatin1String("percent")))
+        return common::str(*value) + u'%';
+    QString out = common::str(*value);
+    out.replace(QStringLiteral("₹"), QStringLiteral("Rs. "));
+    return out;
+}
+
+QString ReportPdf::_period(const QDate &from, const QDate &to)
+{
+    const QString a = common::niceDate(common::ymd(from));
+    if (from == to)
+        return a;
+    return a + QStringLiteral(" to ") + common::niceDate(common::ymd(to));
+}
+
+QString ReportPdf::fileName(const QString &title, const QDate &from, const QDate &to)
+{
+    QString t = title;
+    t.replace(u' ', u'_');
+    return QStringLiteral("Velmora_") + t + u'_' + common::ymd(from) + QStringLiteral("_to_") +
+           common::ymd(to) + QStringLiteral(".pdf");
+}
+
+std::vector<Ptr> ReportPdf::reportBody(const json::object &data, const json::object &shop,
+                                       const QString &title, const QString &period)
+{
+    std::vector<json::object> summary;
+    if (const json::value *s = json::at(data, "summary"); s && !s->is_null()) {
+        if (!s->is_array())
+            throw DocumentError("The report's summary is not a list.");
+        for (const json::value &v : s->get_array())
+            if (v.is_object())
+                summary.push_back(v.get_object());
+    }
+    json::object modes;
+    if (const json::object *m = json::objectAt(data, "payment_modes"))
+        modes = *m;
+    const auto sections = sectionsOf(data);
+
+    std::vector<Ptr> body{bannerBlock(shop, title, period)};
+    if (!summary.empty()) {
+        body.push_back(sectionTitle(QStringLiteral("Summary")));
+        std::vector<Ptr> cards;
+        for (const json::object &f : summary)
+            cards.push_back(card(f));
+        body.push_back(wrap(cards, 8, 8));
+    }
+    if (!modes.empty()) {
+        body.push_back(sectionTitle(QStringLiteral("Payment modes")));
+        body.push_back(paymentModes(modes));
+    }
+    for (const auto &[heading, rows] : sections) {
+        body.push_back(
+            sectionTitle(heading + QStringLiteral(" (") + QString::number(rows.size()) + u')'));
+        body.push_back(sectionTable(rows));
+    }
+    if (summary.empty() && modes.empty() && sections.empty())
+        body.push_back(pad(
+            text(QStringLiteral("No data for this period."), st(10, false, grey), Qt::AlignHCenter),
+            0, 30, 0, 0));
+    return body;
+}
+
+QByteArray ReportPdf::render(const json::object &data, const QDate &from, const QDate &to,
+                             const json::object &shop, const QString &title)
+{
+    const QString period = _period(from, to);
+    const QString shopName = common::str(shop, "shop_name");
+    const QString stamp =
+        QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy, hh:mm AP"));
+    std::vector<Ptr> body = reportBody(data, shop, title, period);
+
+    Document d({QStringLiteral("Helvetica"), QStringLiteral("Helvetica")});
+    d.setTitle(title + QStringLiteral(" report"));
+    d.setAuthor(shopName);
+    d.setCreator(QStringLiteral("Velmora"));
+    const QString left = shopName + QStringLiteral("  |  ") + title + QStringLiteral(" report");
+    d.setHeader([left, period](int, int) { return runningHeader(left, period); }, 2);
+    d.setFooter([stamp](int page, int count) { return footer(stamp, page, count); });
+    return d.flow({QSizeF(a4Width, a4Height), QMarginsF(28, 26, 28, 30)}, std::move(body));
+}
+
+QCoro::Task<QByteArray> ReportPdf::build(json::object data, QDate from, QDate to, json::object shop,
+                                         QString title)
+{
+    co_return render(data, from, to, shop, title);
+}

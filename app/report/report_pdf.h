@@ -1,0 +1,43 @@
+#pragma once
+// A loaded report as an A4 document that flows over as many pages as it needs: a banner with
+// the shop and the period, the key figures as cards, the takings by payment mode and one table
+// per section of rows with a totals row. It knows no report's columns in advance: formats and
+// alignment follow from the column keys and the values.
+
+#include "base/json.h"
+#include "doc/block.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+class ReportPdf {
+public:
+    ReportPdf() = delete;
+
+    // Throws doc::DocumentError when `summary` is present but is not a list.
+    static QCoro::Task<QByteArray> build(json::object data, QDate from, QDate to, json::object shop,
+                                         QString title);
+    // The same, without waiting.
+    static QByteArray render(const json::object &data, const QDate &from, const QDate &to,
+                             const json::object &shop, const QString &title);
+
+    // "Velmora_" + the title with blanks as "_" + "_" + first day + "_to_" + last day + ".pdf".
+    static QString fileName(const QString &title, const QDate &from, const QDate &to);
+
+    // Amounts: "Rs. 1,23,456.00".
+    static QString rs(const json::value *value);
+    static QString rs(double value);
+    static QString _cell(const QString &key, const json::value *value);
+    static bool _isMoneyKey(const QString &key);
+    // The sum of one column over the rows (numbers and numeric text; anything else counts 0).
+    static double columnTotal(const std::vector<json::object> &rows, const QString &key);
+    // The period as printed: one day once, else both days joined by " to ".
+    static QString _period(const QDate &from, const QDate &to);
+
+    // The body blocks for the flowing pages.
+    static std::vector<doc::Ptr> reportBody(const json::object &data, const json::object &shop,
+                                            const QString &title, const QString &period);
+};

@@ -1,0 +1,193 @@
+#include "ui/nav.h"
+
+#include "base/async.h"
+
+#include <QKeyEvent>
+#include <QShortcut>
+
+namespace nav {
+
+namespace {
+
+const char *const kClosed = "velmoraClosed";
+
+// A removed screen lingers until its deferred delete; mark it so that late replies of its
+// requests neither show notices nor navigate.
+void retire(QWidget *screen)
+{
+    screen->setProperty(kClosed, true);
+    screen->hide();
+    screen->deleteLater();
+}
+
+} // namespace
+
+bool isOpen(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property(kClosed).toBool())
+            return false;
+    }
+    return true;
+}
+
+struct Navigator::Waiter {
+    async::Completion<json::value> done;
+};
+
+Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("navigator"));
+    // Esc does what the system back does, for the innermost navigator that holds focus.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] { back(); });
+}
+
+Navigator::~Navigator()
+{
+    auto waiters = std::exchange(m_waiters, {});
+    for (const auto &w : waiters)
+        w->done.complete(nullptr);
+}
+
+void Navigator::setRoutes(QHash<QString, Factory> routes)
+{
+    m_routes = std::move(routes);
+}
+
+void Navigator::show(QWidget *screen)
+{
+    addWidget(screen);
+    setCurrentWidget(screen);
+    screen->setFocus();
+    Q_EMIT stackChanged();
+}
+
+QCoro::Task<json::value> Navigator::push(QWidget *screen)
+{
+    auto waiter = std::make_shared<Waiter>();
+    m_waiters.insert(screen, waiter);
+    show(screen);
+    co_return co_await waiter->done;
+}
+
+QCoro::Task<json::value> Navigator::pushNamed(const QString &route)
+{
+    auto factory = m_routes.value(route);
+    if (!factory)
+        co_return json::value();
+    QWidget *screen = factory();
+    m_routeNames.insert(screen, route);
+    co_return co_await push(screen);
+}
+
+void Navigator::finish(QWidget *screen, json::value result)
+{
+    auto waiter = m_waiters.take(screen);
+    m_routeNames.remove(screen);
+    removeWidget(screen);
+    retire(screen);
+    if (QWidget *t = top())
+        t->setFocus();
+    Q_EMIT stackChanged();
+    if (waiter)
+        waiter->done.complete(std::move(result));
+}
+
+void Navigator::close(QWidget *screen, json::value result)
+{
+    if (!screen)
+        screen = top();
+    if (!screen || indexOf(screen) < 0)
+        return;
+    // Closing a screen below the top closes everything above it first.
+    while (top() && top() != screen)
+        finish(top(), nullptr);
+    finish(screen, std::move(result));
+}
+
+void Navigator::replace(QWidget *old, QWidget *screen)
+{
+    const int index = old ? indexOf(old) : -1;
+    if (index < 0) {
+        push(screen);
+        return;
+    }
+    if (auto waiter = m_waiters.take(old))
+        m_waiters.insert(screen, waiter);
+    m_routeNames.remove(old);
+    insertWidget(index, screen);
+    setCurrentWidget(screen);
+    removeWidget(old);
+    retire(old);
+    screen->setFocus();
+    Q_EMIT stackChanged();
+}
+
+void Navigator::clearTo(const QString &route)
+{
+    auto waiters = std::exchange(m_waiters, {});
+    m_routeNames.clear();
+    while (count() > 0) {
+        QWidget *w = widget(count() - 1);
+        removeWidget(w);
+        retire(w);
+    }
+    if (auto factory = m_routes.value(route)) {
+        QWidget *screen = factory();
+        m_routeNames.insert(screen, route);
+        show(screen);
+    } else {
+        Q_EMIT stackChanged();
+    }
+    for (const auto &w : waiters)
+        w->done.complete(nullptr);
+}
+
+bool Navigator::back()
+{
+    QWidget *t = top();
+    if (!t)
+        return false;
+    if (auto *handler = dynamic_cast<BackHandler *>(t); handler && handler->handleBack())
+        return true;
+    if (count() <= 1)
+        return false;
+    finish(t, nullptr);
+    return true;
+}
+
+QWidget *Navigator::top() const
+{
+    return count() > 0 ? widget(count() - 1) : nullptr;
+}
+
+QString Navigator::routeOf(QWidget *screen) const
+{
+    return m_routeNames.value(screen);
+}
+
+Navigator *Navigator::of(const QWidget *widget)
+{
+    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *n = qobject_cast<Navigator *>(w))
+            return n;
+    }
+    return nullptr;
+}
+
+void close(QWidget *screen, json::value result)
+{
+    if (Navigator *n = Navigator::of(screen)) {
+        // The screen may be a child of the pushed page: close the page that holds it.
+        QWidget *page = screen;
+        while (page && page->parentWidget() != n)
+            page = page->parentWidget();
+        n->close(page, std::move(result));
+    }
+}
+
+} // namespace nav

@@ -1,0 +1,41 @@
+#pragma once
+// Screen operations every screen uses: the short notice, errors shown as notices, the yes/no
+// dialog, the busy wrapper around saves, the width rule of the two layouts and the image
+// chooser. A context is any widget of the screen that acts.
+
+#include "base/json.h"
+#include "net/api.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace common {
+
+void toast(QWidget *context, const QString &text);
+void showError(QWidget *context, std::exception_ptr error);
+void showError(QWidget *context, const std::exception &error);
+QCoro::Task<bool> confirm(QWidget *context, QString title, QString text);
+
+// Runs a save: setBusy(true), the action, then setBusy(false) in every case. A 422 with
+// onValidation goes to it (plus a notice with the message); any other failure is shown.
+// Returns the action's value, or nullopt after a failure.
+QCoro::Task<std::optional<json::value>>
+busy(QWidget *context, std::function<QCoro::Task<json::value>()> action,
+     std::function<void(bool)> setBusy,
+     std::function<void(const ApiException &)> onValidation = {});
+
+// The desktop layout: the nearest layout frame is 1000 logical pixels wide or wider.
+bool isWide(const QWidget *context);
+// Marks a widget as a layout frame whose width isWide() reads.
+void markLayoutFrame(QWidget *frame);
+
+} // namespace common
+
+// Asks for one image (an open-file dialog filtered to images on the desktop); the chosen
+// file's path, or nullopt when the user cancels.
+QCoro::Task<std::optional<QString>> pickLogoImage(QWidget *context);

@@ -1,0 +1,84 @@
+#include "ui/session_guard.h"
+
+#include "base/async.h"
+#include "net/api.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sessionGuard {
+
+QPointer<nav::Navigator> root;
+bool _redirecting = false;
+
+namespace {
+
+QCoro::Task<void> blockedDialog(QString message)
+{
+    QWidget *parent = root ? root->window() : nullptr;
+    QPointer<QDialog> dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("shopBlockedDialog"));
+    dialog->setWindowTitle(QStringLiteral("Shop blocked"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *title = new QLabel(QStringLiteral("Shop blocked"), dialog);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    auto *text = new QLabel(message, dialog);
+    text->setObjectName(QStringLiteral("dialogText"));
+    text->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(dialog);
+    auto *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("okButton"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog->setModal(true);
+    async::Completion<bool> closed;
+    QObject::connect(dialog, &QDialog::finished, dialog, [closed](int) { closed.complete(true); });
+    QObject::connect(dialog, &QObject::destroyed, [closed] { closed.complete(false); });
+    dialog->open();
+    co_await closed;
+}
+
+} // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QObject::connect(Api::events(), &ApiEvents::rejected, Api::events(),
+                     [](int status, const QString &message) { _react(status, message); });
+}
+
+QCoro::Task<void> _react(int status, QString message)
+{
+    QPointer<nav::Navigator> navigator = root;
+    if (!navigator || _redirecting)
+        co_return;
+    if (status == 403 && message.toLower().contains(QLatin1String("owner"))) {
+        common::toast(navigator, message);
+        co_return;
+    }
+    if (status != 401 && status != 403)
+        co_return;
+    _redirecting = true;
+    try {
+        co_await Api::clearToken();
+        if (status == 403)
+            co_await blockedDialog(message);
+        if (navigator)
+            navigator->clearTo(QStringLiteral("/login"));
+    } catch (...) {
+    }
+    _redirecting = false;
+}
+
+} // namespace sessionGuard

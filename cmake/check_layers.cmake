@@ -1,0 +1,73 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails the build when a file of app/ includes a header of a layer above its own.
+# Run as: cmake -DAPP_DIR=<app> -DSTAMP=<file> -P check_layers.cmake
+#
+# Layers from the bottom up, and what each may include besides itself:
+#   base       -
+#   session    base
+#   net        base session
+#   records    base session            (screens/<area>/data: widget-free records and models)
+#   docs       base session records     (doc/, invoice/, report/: no Widgets, no network)
+#   ui         base session net
+#   components base ui                  (visual parts only)
+#   kit        base session net records docs ui components
+#   screens    everything below         (screens/<area>, areas may include one another)
+#   top        everything               (main, push)
+
+set(allowed_base "base")
+set(allowed_session "base;session")
+set(allowed_net "base;session;net")
+set(allowed_records "base;session;records")
+set(allowed_docs "base;session;records;docs")
+set(allowed_ui "base;session;net;ui")
+set(allowed_components "base;ui;components")
+set(allowed_kit "base;session;net;records;docs;ui;components;kit")
+set(allowed_screens "base;session;net;records;docs;ui;components;kit;screens")
+set(allowed_top "base;session;net;records;docs;ui;components;kit;screens;top")
+
+function(layer_of path out)
+  if(path MATCHES "^screens/[^/]+/data/")
+    set(${out} records PARENT_SCOPE)
+  elseif(path MATCHES "^screens/")
+    set(${out} screens PARENT_SCOPE)
+  elseif(path MATCHES "^(doc|invoice|report)/")
+    set(${out} docs PARENT_SCOPE)
+  elseif(path MATCHES "^(base|session|net|ui|components|kit)/")
+    string(REGEX REPLACE "/.*" "" first "${path}")
+    set(${out} ${first} PARENT_SCOPE)
+  elseif(NOT path MATCHES "/")
+    set(${out} top PARENT_SCOPE)
+  else()
+    set(${out} unknown PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${APP_DIR}" "${APP_DIR}/*.h" "${APP_DIR}/*.cpp")
+set(failures "")
+foreach(src IN LISTS sources)
+  layer_of("${src}" own)
+  if(own STREQUAL "unknown")
+    string(APPEND failures "  ${src}: not in any layer folder\n")
+    continue()
+  endif()
+  file(STRINGS "${APP_DIR}/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${line}")
+    if(inc MATCHES "(\\.moc|^moc_.*\\.cpp)$")
+      continue()
+    endif()
+    if(NOT EXISTS "${APP_DIR}/${inc}")
+      string(APPEND failures "  ${src}: includes \"${inc}\", which is not a path from app/\n")
+      continue()
+    endif()
+    layer_of("${inc}" theirs)
+    if(NOT theirs IN_LIST allowed_${own})
+      string(APPEND failures "  ${src} (${own}) includes ${inc} (${theirs})\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "Layer rules broken:\n${failures}")
+endif()
+file(WRITE "${STAMP}" "ok\n")
