@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
+#include "net/config.h"
 #include "engine.h"
 #include "main.h"
 #include "plugins.h"
