@@ -5,15 +5,18 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QMarginsF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QPainter;
 class QPaintDevice;
-class QTextLayout;
 
 namespace doc {
 
@@ -71,16 +74,33 @@ public:
     // Device units per point.
     double scale() const { return m_scale; }
     const Faces &faces() const { return m_faces; }
-    // A font of the style, sized for the device (device units, not points).
+    // A font of the style, sized for the device (device units, not points). Made once per
+    // style and document.
     QFont font(const Style &style) const;
-    // Paints a laid-out text whose top-left corner is at the given point (in points).
-    void draw(QPainter &p, const QTextLayout &layout, const QPointF &topLeft) const;
+    // The height of one line and the ascent of a style, in points.
+    double lineHeight(const Style &style) const;
+    double ascent(const Style &style) const;
+    // The width of a text on one line, in points (no layout: for single words).
+    double advance(const Style &style, const QString &text) const;
+    // The same font at the size it has in points: text shaped on the device is painted with it
+    // on a painter that works in points.
+    QRawFont inPoints(const QRawFont &deviceFont) const;
 
 private:
+    struct Face {
+        QFont font;
+        std::optional<QFontMetricsF> metrics;
+        double line = 0;
+        double ascent = 0;
+    };
+    const Face &face(const Style &style) const;
+
     QPaintDevice *m_device;
     Faces m_faces;
     double m_scale = 1;
     double m_spacingUnit = 1; // device units that one unit of QFont letter spacing adds
+    mutable QHash<QString, Face> m_faceCache;
+    mutable QHash<QRawFont, QRawFont> m_pointFonts;
 };
 
 class Block;
