@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <cmath>
 
 namespace doc {
 
@@ -22,12 +23,15 @@ Context::Context(QPaintDevice *device, Faces faces) : m_device(device), m_faces(
 
 const Context::Face &Context::face(const Style &style) const
 {
-    const QString key =
-        QString::number(style.size) + (style.bold ? u'b' : u'r') + QString::number(style.spacing);
+    // Sizes and spacings in hundredths of a point.
+    const quint64 key = quint64(std::llround(style.size * 100)) << 33 |
+                        quint64(std::llround(style.spacing * 100) & 0xFFFFFFFF) << 1 |
+                        (style.bold ? 1 : 0);
     auto it = m_faceCache.find(key);
     if (it != m_faceCache.end())
         return *it;
     Face f;
+    f.id = int(m_faceCache.size());
     f.font = QFont(style.bold ? m_faces.bold : m_faces.regular);
     f.font.setPointSizeF(style.size);
     f.font.setBold(style.bold);
@@ -70,6 +74,15 @@ QRawFont Context::inPoints(const QRawFont &deviceFont) const
     points.setPixelSize(deviceFont.pixelSize() / m_scale);
     m_pointFonts.insert(deviceFont, points);
     return points;
+}
+
+std::shared_ptr<const Shaped> &Context::oneLine(const Style &style, const QString &text) const
+{
+    QString key;
+    key.reserve(text.size() + 1);
+    key += QChar(char16_t(face(style).id));
+    key += text;
+    return m_oneLine[key];
 }
 
 } // namespace doc

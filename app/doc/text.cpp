@@ -44,7 +44,7 @@ double Text::lineHeight(const Context &ctx) const
     return m_line;
 }
 
-Text::Shaped Text::shape(const Context &ctx, double width, const Style &style) const
+Shaped Text::shape(const Context &ctx, double width, const Style &style) const
 {
     const double scale = ctx.scale();
     QTextLayout layout(m_text, ctx.font(style), ctx.device());
@@ -73,7 +73,7 @@ Text::Shaped Text::shape(const Context &ctx, double width, const Style &style) c
     layout.endLayout();
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        Line l;
+        Shaped::Line l;
         l.width = line.naturalTextWidth() / scale;
         l.runs = line.glyphRuns();
         for (QGlyphRun &run : l.runs) {
@@ -92,10 +92,14 @@ Text::Shaped Text::shape(const Context &ctx, double width, const Style &style) c
 
 double Text::naturalWidth(const Context &ctx) const
 {
-    if (!m_natural)
-        m_natural = std::make_unique<Shaped>(shape(ctx, -1, m_style));
+    if (!m_natural) {
+        std::shared_ptr<const Shaped> &kept = ctx.oneLine(m_style, m_text);
+        if (!kept)
+            kept = std::make_shared<const Shaped>(shape(ctx, -1, m_style));
+        m_natural = kept;
+    }
     double widest = 0;
-    for (const Line &l : m_natural->lines)
+    for (const Shaped::Line &l : m_natural->lines)
         widest = std::max(widest, l.width);
     return widest;
 }
@@ -138,7 +142,7 @@ Style Text::fittedStyle(const Context &ctx, double width) const
     return style;
 }
 
-const Text::Shaped &Text::shapedFor(const Context &ctx, double width) const
+const Shaped &Text::shapedFor(const Context &ctx, double width) const
 {
     const double natural = naturalWidth(ctx);
     if (m_fit) {
@@ -171,7 +175,7 @@ void Text::paint(QPainter &p, const Context &ctx, const QRectF &rect) const
     else if (m_align & Qt::AlignBottom)
         top += rect.height() - h;
     p.setPen(m_style.color);
-    for (const Line &l : s.lines) {
+    for (const Shaped::Line &l : s.lines) {
         double x = rect.left();
         if (m_align & Qt::AlignRight)
             x += rect.width() - l.width;

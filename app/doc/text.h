@@ -9,8 +9,6 @@
 
 #include "doc/block.h"
 
-#include <QGlyphRun>
-#include <QList>
 #include <memory>
 #include <vector>
 
@@ -34,19 +32,6 @@ public:
     bool isFitted() const { return m_fit; }
 
 private:
-    // Shaped lines: each line's glyph runs in points from the line's left end and the top of
-    // the text, and the line's width.
-    struct Line {
-        double width = 0;
-        QList<QGlyphRun> runs;
-    };
-    struct Shaped {
-        double width = -1; // the width it was laid out for; <0: unlimited
-        double size = 0;   // the text size it was set in
-        double shift = 0;  // how far the lines sit below the top (a shrunk line)
-        std::vector<Line> lines;
-    };
-
     Shaped shape(const Context &ctx, double width, const Style &style) const;
     // The lines for a width: the unlimited layout when the text fits, else one made for it.
     const Shaped &shapedFor(const Context &ctx, double width) const;
@@ -60,8 +45,8 @@ private:
     bool m_fit = false;
     mutable double m_min = -1;
     mutable double m_line = -1;
-    mutable std::unique_ptr<Shaped> m_natural; // laid out with no width limit
-    mutable std::unique_ptr<Shaped> m_narrow;  // wrapped or shrunk, for the last narrow width
+    mutable std::shared_ptr<const Shaped> m_natural; // laid out with no width limit
+    mutable std::unique_ptr<Shaped> m_narrow;        // wrapped or shrunk, for the last narrow width
 };
 
 // Shorthand for the most common block.
