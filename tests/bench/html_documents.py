@@ -2,13 +2,15 @@
 """Writes the benchmark documents as plain HTML, for timing an HTML-to-PDF renderer on the same
 invoices and report that velmora-pdf renders.
 
-    html_documents.py DIR
+    html_documents.py DIR [ZOOM]
 
 reads DIR/shop.json, DIR/bill-14.json, DIR/bill-200.json and DIR/report-5000.json (written by
 `bench_documents --fixtures DIR`) and writes DIR/invoice-14.html, DIR/invoice-200.html and
 DIR/report-5000.html. The pages carry the same texts, in the same fonts and sizes (points), in
 the same blocks and tables as the PDF documents: a plain HTML table per table, the browser's own
-automatic column widths, and the UPI code as an SVG of the same number of modules.
+automatic column widths, and the UPI code as an SVG of the same number of modules. The page
+margins are left to the renderer's options. ZOOM (default 1) scales the whole page, for a
+renderer that prints CSS sizes smaller or larger than they are.
 """
 
 import datetime
@@ -89,11 +91,14 @@ def qr_svg(text, modules=33, size=62):
             f'viewBox="0 0 {size} {size}">{"".join(rects)}</svg>')
 
 
+ZOOM = 1.0
+
+
 def page(title, style, body):
     return f"""<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>{esc(title)}</title>
 <style>
-@page {{ size: A4; margin: 0; }}
+html {{ zoom: {ZOOM}; }}
 body {{ margin: 0; font-family: {FONT}; font-size: 8.5pt; color: #000; }}
 table {{ border-collapse: collapse; width: 100%; }}
 thead {{ display: table-header-group; }}
@@ -140,7 +145,6 @@ def invoice(shop, bill):
     c = bill["customer"]
     tax = bill["cgst"] + bill["sgst"]
     style = """
-.sheet { margin: 22pt 24pt 24pt 24pt; }
 h1 { font-size: 13pt; letter-spacing: 2pt; text-align: center; color: #0A1A44; margin: 0; }
 .orig { text-align: right; font-size: 7.5pt; color: #4B5563; }
 .box { border: 0.7pt solid #1F2937; padding: 7pt; }
@@ -259,7 +263,6 @@ def report(shop, data):
         f'<td class="r">{v / whole * 100:.1f}%</td><td class="r">{rs(v)}</td></tr>'
         for k, v in modes.items())
     style = """
-.sheet { margin: 26pt 28pt 30pt 28pt; }
 .banner { background: #0B1F4D; border-radius: 6pt; padding: 13pt 16pt; color: #fff;
           display: table; width: 507pt; }
 .banner > div { display: table-cell; vertical-align: middle; }
@@ -301,9 +304,12 @@ tr.t td { font-weight: bold; }
 
 
 def main():
-    if len(sys.argv) != 2:
+    global ZOOM
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     folder = Path(sys.argv[1])
+    if len(sys.argv) == 3:
+        ZOOM = float(sys.argv[2])
     load = lambda name: json.loads((folder / name).read_text(encoding="utf-8"))
     shop = load("shop.json")
     for n in (14, 200):
