@@ -19,7 +19,9 @@ import json
 import sys
 from pathlib import Path
 
-FONT = "'Noto Sans', Helvetica, sans-serif"
+# The invoices embed Noto Sans; the report is written in Helvetica, whatever face that finds.
+INVOICE_FONT = "'Noto Sans', sans-serif"
+REPORT_FONT = "Helvetica, sans-serif"
 
 
 def esc(value):
@@ -94,12 +96,12 @@ def qr_svg(text, modules=33, size=62):
 ZOOM = 1.0
 
 
-def page(title, style, body):
+def page(title, style, body, font):
     return f"""<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>{esc(title)}</title>
 <style>
 html {{ zoom: {ZOOM}; }}
-body {{ margin: 0; font-family: {FONT}; font-size: 8.5pt; color: #000; }}
+body {{ margin: 0; font-family: {font}; font-size: 8.5pt; color: #000; }}
 table {{ border-collapse: collapse; width: 100%; }}
 thead {{ display: table-header-group; }}
 tr {{ page-break-inside: avoid; }}
@@ -224,7 +226,7 @@ h1 { font-size: 13pt; letter-spacing: 2pt; text-align: center; color: #0A1A44; m
 </div></div>
 <div class="foot">This is a computer generated invoice</div>
 </div>"""
-    return page(bill["invoice_no"], style, body)
+    return page(bill["invoice_no"], style, body, INVOICE_FONT)
 
 
 def cell(key, value):
@@ -300,7 +302,7 @@ tr.t td { font-weight: bold; }
 <tr class="t"><td>Total</td>{totals}</tr>
 </tbody></table>
 </div>"""
-    return page("Sales Register report", style, html_body)
+    return page("Sales Register report", style, html_body, REPORT_FONT)
 
 
 def main():

@@ -3,6 +3,7 @@
 
 #include "pdf_check.h"
 
+#include "invoice/invoice_pdf.h"
 #include "report/report_pdf.h"
 #include "session/meta.h"
 #include "testing.h"
@@ -61,7 +62,16 @@ class TestReportLayout : public QObject {
     std::unique_ptr<testing::Env> env;
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
+    void initTestCase()
+    {
+        env = std::make_unique<testing::Env>();
+        // Which face "Helvetica" finds depends on the fonts a machine has; page counts are
+        // pinned against the documents' own Noto Sans.
+        QVERIFY(InvoicePdf::_fonts());
+        QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Noto Sans"));
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("Helvetica"))).family(),
+                 QStringLiteral("Noto Sans"));
+    }
     void init()
     {
         env->reset();

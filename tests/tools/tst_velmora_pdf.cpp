@@ -98,7 +98,7 @@ private Q_SLOTS:
              << QStringLiteral("--meta") << samples + QStringLiteral("/meta.json")
              << QStringLiteral("-o") << out;
         const Run r = run(args);
-        QCOMPARE(r.code, 0);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY(reasons(r.err).isEmpty());
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
