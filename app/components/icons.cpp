@@ -167,6 +167,7 @@ const std::map<QString, const char *> &shapes()
                         R"(M19.5 4.5L11 13"/>)"},
         {"exchange", R"(<path d="M5 9.5a7 7 0 0 1 12.6-3.2L19.5 8M19.5 4v4h-4)"
                      R"(M19 14.5a7 7 0 0 1-12.6 3.2L4.5 16M4.5 20v-4h4"/>)"},
+        {"schedule", R"(<circle cx="12" cy="12" r="8.5"/><path d="M12 7.5V12l3 2"/>)"},
     };
     return s;
 }

@@ -109,6 +109,12 @@ QString sheet(const QString &css)
     return out;
 }
 
+QString monoFamily()
+{
+    static const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    return family;
+}
+
 void loadFonts()
 {
     static bool loaded = false;

@@ -108,5 +108,7 @@ Theme buildTheme();
 void apply(QApplication &app, const Theme &t);
 // Loads the bundled fonts once.
 void loadFonts();
+// The system's fixed-pitch family, for IMEIs and codes ("font-family" in a style sheet).
+QString monoFamily();
 
 } // namespace theme

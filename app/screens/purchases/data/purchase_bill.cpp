@@ -1,0 +1,263 @@
+#include "screens/purchases/data/purchase_bill.h"
+
+#include "base/format.h"
+#include "screens/products/data/product_names.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace purchases {
+
+namespace {
+
+double readOrZero(const QString &text)
+{
+    return common::readDecimal(text).value_or(0.0);
+}
+
+json::value typedOrZero(const QString &text)
+{
+    const json::value v = common::typedDecimal(text);
+    return v.is_null() ? json::value(std::int64_t(0)) : v;
+}
+
+} // namespace
+
+// ---- Unit ----
+
+bool Unit::isBlank() const
+{
+    return imei1.trimmed().isEmpty() && imei2.trimmed().isEmpty();
+}
+
+QString Unit::line() const
+{
+    QStringList parts;
+    for (const QString &s : {imei1.trimmed(), imei2.trimmed()})
+        if (!s.isEmpty())
+            parts << s;
+    return parts.join(QStringLiteral(", "));
+}
+
+// ---- PItem ----
+
+PItem::PItem(json::object p) : product(std::move(p))
+{
+    if (const json::value *price = json::first(product, {"purchase_price"}))
+        rate = json::text(*price);
+    const json::value *g = json::first(product, {"gst_percent"});
+    gst = g ? common::numOf(*g) : 18.0;
+    if (isPhone())
+        units << Unit{};
+}
+
+bool PItem::isPhone() const
+{
+    return common::str(product, "type") == QLatin1String("mobile");
+}
+
+QString PItem::title() const
+{
+    return products::productTitle(product);
+}
+
+qint64 PItem::count() const
+{
+    if (!isPhone())
+        return common::readWhole(qty).value_or(0);
+    qint64 n = 0;
+    for (const Unit &u : units)
+        if (!u.isBlank())
+            ++n;
+    return n;
+}
+
+double PItem::rateValue() const
+{
+    return readOrZero(rate.trimmed());
+}
+
+double PItem::total() const
+{
+    return double(count()) * rateValue() * (1.0 + gst / 100.0);
+}
+
+QString PItem::imeiText() const
+{
+    QStringList lines;
+    for (const Unit &u : units)
+        if (!u.isBlank())
+            lines << u.line();
+    return lines.join(u'\n').trimmed();
+}
+
+// ---- checks ----
+
+QStringList imeiTokens(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[,\\s/]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
+ImeiCheck PurchaseBill::checkImeis(const ImeiTest &isImei, bool whole) const
+{
+    ImeiCheck out;
+    QString firstRepeat;
+    QHash<QString, bool> seen;
+    for (int li = 0; li < items.size(); ++li) {
+        const PItem &line = items.at(li);
+        if (!line.isPhone())
+            continue;
+        if (whole && line.count() == 0) {
+            out.marks << ImeiMark{li, 0, 0, QStringLiteral("Enter the IMEIs of the phones")};
+            if (out.notice.isEmpty())
+                out.notice = QStringLiteral("Enter IMEIs for ") + line.title();
+            continue;
+        }
+        for (int ui = 0; ui < line.units.size(); ++ui) {
+            for (int slot = 0; slot < 2; ++slot) {
+                bool bad = false;
+                bool repeated = false;
+                for (const QString &token : imeiTokens(line.units.at(ui).slot(slot))) {
+                    if (!isImei(token)) {
+                        if (!bad && out.notice.isEmpty())
+                            out.notice = QStringLiteral("\"") + token +
+                                         QStringLiteral("\" is not a 15-digit IMEI (") +
+                                         line.title() +
+                                         QStringLiteral("). Box barcodes are 13 digits.");
+                        bad = true;
+                        continue;
+                    }
+                    const QString imei = token.trimmed();
+                    if (seen.contains(imei)) {
+                        if (!repeated && firstRepeat.isEmpty())
+                            firstRepeat = QStringLiteral("\"") + imei +
+                                          QStringLiteral("\" is on this bill twice (") +
+                                          line.title() + QStringLiteral(").");
+                        repeated = true;
+                    }
+                    seen.insert(imei, true);
+                }
+                if (bad)
+                    out.marks << ImeiMark{li, ui, slot, QStringLiteral("Not a 15-digit IMEI")};
+                else if (repeated)
+                    out.marks << ImeiMark{li, ui, slot,
+                                          QStringLiteral("Already entered on this bill")};
+            }
+        }
+    }
+    if (out.notice.isEmpty())
+        out.notice = firstRepeat;
+    return out;
+}
+
+// ---- figures ----
+
+double PurchaseBill::itemsTotal() const
+{
+    double sum = 0;
+    for (const PItem &line : items)
+        sum += line.total();
+    return sum;
+}
+
+double PurchaseBill::discountValue() const
+{
+    return readOrZero(discount);
+}
+
+double PurchaseBill::total() const
+{
+    return itemsTotal() - discountValue();
+}
+
+double PurchaseBill::paidValue() const
+{
+    return readOrZero(paid);
+}
+
+double PurchaseBill::balance() const
+{
+    return std::max(0.0, total() - paidValue());
+}
+
+qint64 PurchaseBill::pieces() const
+{
+    qint64 n = 0;
+    for (const PItem &line : items)
+        n += line.count();
+    return n;
+}
+
+QString PurchaseBill::itemsSubtitle() const
+{
+    if (items.isEmpty())
+        return QStringLiteral("Add the products on this bill");
+    return QString::number(items.size()) +
+           (items.size() == 1 ? QStringLiteral(" product") : QStringLiteral(" products")) +
+           QStringLiteral(" • ") + QString::number(pieces()) + QStringLiteral(" pcs");
+}
+
+QString PurchaseBill::saveLabel() const
+{
+    return QStringLiteral("Save purchase • ") + common::money(total());
+}
+
+QString PurchaseBill::paidInFullText() const
+{
+    return wholeRupees(total());
+}
+
+json::object PurchaseBill::requestBody() const
+{
+    json::object body;
+    const json::value *supplierId = supplier ? json::at(*supplier, "id") : nullptr;
+    body["supplier_id"] = supplierId ? *supplierId : json::value();
+    body["bill_no"] = json::js(billNo.trimmed());
+    body["bill_date"] = json::js(common::ymd(billDate));
+    body["discount"] = typedOrZero(discount);
+    body["paid_amount"] = typedOrZero(paid);
+    json::array lines;
+    for (const PItem &line : items) {
+        json::object o;
+        const json::value *id = json::at(line.product, "id");
+        o["product_id"] = id ? *id : json::value();
+        o["rate"] = typedOrZero(line.rate.trimmed());
+        o["gst_percent"] = amountValue(line.gst);
+        if (line.isPhone())
+            o["imeis"] = json::js(line.imeiText());
+        else
+            o["qty"] = std::int64_t(common::readWhole(line.qty).value_or(0));
+        lines.push_back(std::move(o));
+    }
+    body["items"] = std::move(lines);
+    return body;
+}
+
+// ---- amounts ----
+
+json::value amountValue(double amount)
+{
+    if (!std::isfinite(amount))
+        return std::int64_t(0);
+    const double paise = std::round(amount * 100) / 100;
+    if (paise == std::floor(paise) && std::fabs(paise) < 9e15)
+        return std::int64_t(paise);
+    return paise;
+}
+
+QString wholeRupees(double amount)
+{
+    if (!std::isfinite(amount) || std::fabs(amount) > 9e15)
+        return QStringLiteral("0");
+    return QString::number(std::llround(amount));
+}
+
+json::object paymentBody(double paidSoFar, double payingNow)
+{
+    return json::object{{"paid_amount", amountValue(paidSoFar + payingNow)}};
+}
+
+} // namespace purchases

@@ -1,0 +1,173 @@
+#include "screens/purchases/pay_sheet.h"
+
+#include "base/format.h"
+#include "components/decimal_field.h"
+#include "components/icons.h"
+#include "components/kv.h"
+#include "components/surface.h"
+#include "components/tap.h"
+#include "components/ui.h"
+#include "screens/purchases/data/purchase_bill.h"
+#include "ui/dialogs.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QString &amount,
+                   QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_due(due),
+      m_paidEarlier(paidEarlier)
+{
+    setObjectName(QStringLiteral("paySheet"));
+    setAttribute(Qt::WA_TranslucentBackground, true);
+    setWindowTitle(QStringLiteral("Record payment to supplier"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(22, 10, 22, 18);
+    col->setSpacing(8);
+
+    auto *handle = new QWidget(this);
+    handle->setFixedSize(44, 5);
+    handle->setStyleSheet(theme::sheet(QStringLiteral("background: @border; border-radius: 2px;")));
+    col->addWidget(handle, 0, Qt::AlignHCenter);
+    col->addSpacing(4);
+    auto *title = ui::label(QStringLiteral("Record payment to supplier"), 18, 800,
+                            QColor(theme::inkStrong), this);
+    title->setObjectName(QStringLiteral("sheetTitle"));
+    col->addWidget(title);
+    auto *dueLine = ui::label(QStringLiteral("Balance due ") + common::money(due), 13.5, 600,
+                              QColor(theme::red), this);
+    dueLine->setObjectName(QStringLiteral("sheetDue"));
+    col->addWidget(dueLine);
+    if (!note.isEmpty()) {
+        auto *n = ui::label(note, 12.5, 600, QColor(theme::orange), this);
+        n->setObjectName(QStringLiteral("sheetNote"));
+        n->setWordWrap(true);
+        col->addWidget(n);
+    }
+
+    m_amount = new DecimalField(QStringLiteral("Amount paid now"), this);
+    m_amount->setName(QStringLiteral("amount"));
+    m_amount->setPrefix(QStringLiteral("₹ "));
+    m_amount->lineEdit()->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 800;"));
+    m_amount->setText(!amount.isEmpty() ? amount
+                                        : (due > 0 ? purchases::wholeRupees(due) : QString()));
+    m_amount->onChanged([this](const QString &) { refresh(); });
+    col->addWidget(m_amount);
+
+    auto *chips = new QHBoxLayout();
+    chips->setSpacing(8);
+    const std::pair<QString, double> shares[] = {{QStringLiteral("25%"), 0.25},
+                                                 {QStringLiteral("50%"), 0.5},
+                                                 {QStringLiteral("Full due"), 1.0}};
+    int i = 0;
+    for (const auto &[label, share] : shares) {
+        auto *chip = new Tap(label, this);
+        chip->setObjectName(QStringLiteral("share_%1").arg(i++));
+        chip->setProperty("chip", true);
+        chip->setAutoDefault(false);
+        chip->setCursor(Qt::PointingHandCursor);
+        const double part = share;
+        connect(chip, &QPushButton::clicked, this,
+                [this, part] { m_amount->setText(purchases::wholeRupees(m_due * part)); });
+        chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    col->addLayout(chips);
+
+    auto *box = new Surface(this);
+    box->setFill(QColor(theme::page))->setRadius(8);
+    auto *figures = new QVBoxLayout(box);
+    figures->setContentsMargins(12, 8, 12, 8);
+    figures->setSpacing(4);
+    auto *earlier = new KV(QStringLiteral("Paid earlier"), common::money(paidEarlier), false, box);
+    earlier->setObjectName(QStringLiteral("paidEarlier"));
+    m_now = new KV(QStringLiteral("Paying now"), QString(), false, box);
+    m_now->setObjectName(QStringLiteral("payingNow"));
+    m_after = new KV(QStringLiteral("Total paid after this"), QString(), true, box);
+    m_after->setObjectName(QStringLiteral("paidAfter"));
+    figures->addWidget(earlier);
+    figures->addWidget(m_now);
+    figures->addWidget(m_after);
+    col->addWidget(box);
+
+    m_save = new QPushButton(QStringLiteral("Save payment"), this);
+    m_save->setObjectName(QStringLiteral("savePayment"));
+    m_save->setProperty("main", true);
+    m_save->setIcon(icons::icon(QStringLiteral("check"), Qt::white));
+    m_save->setIconSize(QSize(20, 20));
+    m_save->setCursor(Qt::PointingHandCursor);
+    col->addSpacing(4);
+    col->addWidget(m_save);
+    // Enter in the field saves too, but only an amount above 0 closes the sheet.
+    dialogs::acceptWith(this, m_save, [this] { return m_amount->check() && payingNow() > 0; });
+    refresh();
+}
+
+double PaySheet::payingNow() const
+{
+    return common::readDecimal(m_amount->text()).value_or(0.0);
+}
+
+void PaySheet::refresh()
+{
+    const double now = payingNow();
+    m_now->setValue(common::money(now));
+    m_after->setValue(common::money(m_paidEarlier + now));
+    m_save->setEnabled(now > 0);
+}
+
+void PaySheet::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    place();
+    m_amount->lineEdit()->setFocus(Qt::OtherFocusReason);
+    m_amount->lineEdit()->selectAll();
+}
+
+void PaySheet::place()
+{
+    // Anchored to the bottom of the window, as wide as a phone's sheet at most.
+    QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
+    adjustSize();
+    if (!host)
+        return;
+    const int w = std::min(host->width(), 560);
+    resize(w, sizeHint().height());
+    const QPoint bottom = host->mapToGlobal(QPoint((host->width() - w) / 2, host->height()));
+    move(bottom.x(), bottom.y() - height());
+}
+
+void PaySheet::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, 0);
+    const double radius = 18;
+    path.moveTo(r.left(), r.bottom());
+    path.lineTo(r.left(), r.top() + radius);
+    path.quadTo(r.topLeft(), QPointF(r.left() + radius, r.top()));
+    path.lineTo(r.right() - radius, r.top());
+    path.quadTo(r.topRight(), QPointF(r.right(), r.top() + radius));
+    path.lineTo(r.right(), r.bottom());
+    path.closeSubpath();
+    p.fillPath(path, Qt::white);
+    p.setPen(QPen(QColor(theme::border), 1));
+    p.drawPath(path);
+}
+
+async::Completion<std::optional<double>> PaySheet::ask(QWidget *context, double due,
+                                                       double paidEarlier, const QString &note,
+                                                       const QString &amount)
+{
+    auto *sheet = new PaySheet(due, paidEarlier, note, amount, context ? context->window() : nullptr);
+    // Read as the sheet finishes, while it still exists.
+    std::function<double()> read = [sheet] { return sheet->payingNow(); };
+    return dialogs::open(sheet, read);
+}

@@ -1,0 +1,435 @@
+// The parts of the purchase bill's view: the document header, the supplier, the lines, the
+// totals and the notes.
+
+#include "base/format.h"
+#include "components/gst_split.h"
+#include "components/icons.h"
+#include "components/status_chip.h"
+#include "components/surface.h"
+#include "components/ui.h"
+#include "kit/brand_badge.h"
+#include "screens/parties/parties_screen.h"
+#include "screens/products/products.h"
+#include "screens/purchases/data/purchase_record.h"
+#include "screens/purchases/purchase_detail_screen.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace purchases;
+
+namespace {
+
+// The paid share as a bar: a grey track and a green fill.
+class ShareBar : public QWidget {
+public:
+    explicit ShareBar(double share, QWidget *parent = nullptr) : QWidget(parent), m_share(share)
+    {
+        setObjectName(QStringLiteral("paidBar"));
+        setFixedHeight(8);
+        setProperty("share", share);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF r = rect();
+        p.setBrush(QColor(theme::borderFaint));
+        p.drawRoundedRect(r, 4, 4);
+        if (m_share > 0) {
+            p.setBrush(QColor(theme::green));
+            p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * m_share, r.height()), 4, 4);
+        }
+    }
+
+private:
+    double m_share;
+};
+
+QColor stateColor(PayState state)
+{
+    switch (state) {
+    case PayState::Paid:
+        return QColor(theme::green);
+    case PayState::PartPaid:
+        return QColor(theme::amber);
+    case PayState::Unpaid:
+        break;
+    }
+    return QColor(theme::red);
+}
+
+QLabel *named(QLabel *label, const QString &name)
+{
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+QWidget *PurchaseDetailScreen::_stub(const QString &label, const QString &value,
+                                     const QColor &color, const QString &icon)
+{
+    auto *w = new QWidget();
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(ui::iconTile(icon, color, 34, 18, w));
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(0);
+    texts->addWidget(ui::label(label, 12, 600, QColor(theme::muted), w));
+    texts->addWidget(named(ui::label(value, 16, 800, color, w), label.toLower() + "Value"));
+    row->addLayout(texts, 1);
+    return w;
+}
+
+QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::value &id)
+{
+    const double amount = total(bill);
+    const double paidSoFar = paid(bill);
+    const double owed = due(bill);
+    const PayState state = payState(bill);
+
+    auto *w = new QWidget();
+    w->setObjectName(QStringLiteral("docHeader"));
+    auto *col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    auto *dark = new Surface(w);
+    dark->setFill(QColor(theme::navy))->setRadius(12, Surface::TopLeft | Surface::TopRight);
+    auto *d = new QVBoxLayout(dark);
+    d->setContentsMargins(18, 14, 18, 16);
+    d->setSpacing(4);
+    auto *top = new QHBoxLayout();
+    top->setSpacing(8);
+    top->addWidget(ui::iconLabel(QStringLiteral("document"), 18, QColor(theme::gold), dark));
+    auto *caption = ui::label(QStringLiteral("PURCHASE BILL"), 12, 800,
+                              QColor(theme::onNavyMuted), dark);
+    caption->setStyleSheet(caption->styleSheet() + QStringLiteral(" letter-spacing: 1.5px;"));
+    top->addWidget(caption);
+    top->addStretch(1);
+    const QColor tone = stateColor(state);
+    auto *badge = named(ui::label(payStateText(state), 11.5, 800, Qt::white, dark),
+                        QStringLiteral("payState"));
+    badge->setStyleSheet(badge->styleSheet() +
+                         QStringLiteral(" background: %1; border-radius: 9px; padding: 2px 10px;")
+                             .arg(ui::css(tone)));
+    top->addWidget(badge);
+    d->addLayout(top);
+    d->addSpacing(6);
+
+    const QString no = billNo(bill);
+    QString title = no;
+    if (no.isEmpty()) {
+        const json::value *own = json::at(bill, "id");
+        title = QStringLiteral("Bill #") + common::str(own && !own->is_null() ? *own : id);
+    }
+    auto *titleLabel = named(ui::label(title, 22, 900, Qt::white, dark), QStringLiteral("billTitle"));
+    titleLabel->setWordWrap(true);
+    d->addWidget(titleLabel);
+    QString dateLine = dateText(bill);
+    if (no.isEmpty())
+        dateLine += (dateLine.isEmpty() ? QString() : QStringLiteral(" ")) +
+                    QStringLiteral("• no supplier bill no.");
+    d->addWidget(named(ui::label(dateLine, 13, 500, QColor(theme::onNavyMuted), dark),
+                       QStringLiteral("billDate")));
+    d->addSpacing(10);
+    d->addWidget(ui::label(QStringLiteral("Bill amount"), 12.5, 600, QColor(theme::onNavyMuted),
+                           dark));
+    d->addWidget(named(ui::label(common::money(amount), 30, 900, Qt::white, dark),
+                       QStringLiteral("billAmount")));
+    col->addWidget(dark);
+
+    auto *light = new Surface(w);
+    light->setFill(Qt::white)
+        ->setBorder(QColor(theme::borderWide))
+        ->setRadius(12, Surface::BottomLeft | Surface::BottomRight);
+    auto *l = new QVBoxLayout(light);
+    l->setContentsMargins(18, 14, 18, 14);
+    l->setSpacing(10);
+    auto *stubs = new QHBoxLayout();
+    stubs->setSpacing(12);
+    stubs->addWidget(_stub(QStringLiteral("Paid"), common::money(paidSoFar),
+                           QColor(theme::green), QStringLiteral("check_circle")),
+                     1);
+    stubs->addWidget(owed > 0 ? _stub(QStringLiteral("Due"), common::money(owed),
+                                      QColor(theme::red), QStringLiteral("schedule"))
+                              : _stub(QStringLiteral("Due"), common::money(owed),
+                                      QColor(theme::green), QStringLiteral("verified")),
+                     1);
+    l->addLayout(stubs);
+    const double share = paidShare(bill);
+    l->addWidget(new ShareBar(share, light));
+    auto *pct = named(ui::label(QString::number(std::llround(share * 100)) +
+                                    QStringLiteral("% paid"),
+                                12, 700, QColor(theme::muted), light),
+                      QStringLiteral("paidPercent"));
+    pct->setAlignment(Qt::AlignRight);
+    l->addWidget(pct);
+    col->addWidget(light);
+    return w;
+}
+
+QWidget *PurchaseDetailScreen::_section(const QString &icon, const QString &title,
+                                        const QString &badge)
+{
+    auto *w = new QWidget();
+    w->setObjectName(QStringLiteral("section"));
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(2, 14, 2, 6);
+    row->setSpacing(8);
+    row->addWidget(ui::iconTile(icon, QColor(theme::brand), 28, 16, w));
+    row->addWidget(named(ui::label(title, 15, 800, QColor(theme::ink), w),
+                         QStringLiteral("sectionTitle")));
+    if (!badge.isEmpty()) {
+        auto *pill = named(ui::label(badge, 11.5, 800, QColor(theme::orangeAccent), w),
+                           QStringLiteral("sectionBadge"));
+        pill->setStyleSheet(pill->styleSheet() +
+                            QStringLiteral(" background: %1; border-radius: 9px; padding: 2px 9px;")
+                                .arg(ui::css(ui::withAlpha(theme::amber, 0.18))));
+        row->addWidget(pill);
+    }
+    row->addStretch(1);
+    return w;
+}
+
+QWidget *PurchaseDetailScreen::_supplierCard(const json::object &bill)
+{
+    const json::object s = supplierOf(bill);
+    const QString name = common::str(s, "name").trimmed();
+    const QString mobile = common::str(s, "mobile");
+    const QString gstin = common::str(s, "gstin");
+    auto *card = new Surface();
+    card->setObjectName(QStringLiteral("supplierCard"));
+    card->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    auto *avatar = named(new QLabel(initials(name), card), QStringLiteral("supplierInitials"));
+    avatar->setFixedSize(44, 44);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(theme::sheet(QStringLiteral(
+        "QLabel { background: @navy; color: white; border-radius: 10px; font-size: 15px;"
+        " font-weight: 900; }")));
+    row->addWidget(avatar, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    auto *title = named(ui::label(name.isEmpty() ? QStringLiteral("Supplier") : name, 15, 800,
+                                  QColor(theme::ink), card),
+                        QStringLiteral("supplierName"));
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    if (!mobile.isEmpty())
+        texts->addWidget(named(ui::label(QStringLiteral("+91 ") + mobile, 13, 500,
+                                         QColor(theme::muted), card),
+                               QStringLiteral("supplierMobile")));
+    if (!gstin.isEmpty())
+        texts->addWidget(named(ui::label(QStringLiteral("GSTIN ") + gstin, 12.5, 600,
+                                         QColor(theme::brand), card),
+                               QStringLiteral("supplierGstin")));
+    row->addLayout(texts, 1);
+    if (!mobile.isEmpty()) {
+        QWidget *call = PartyCard::round(QStringLiteral("phone"), QColor(theme::green),
+                                         QStringLiteral("tel:") + mobile, QStringLiteral("call"));
+        call->setParent(card);
+        call->setToolTip(QStringLiteral("Call"));
+        row->addWidget(call, 0, Qt::AlignVCenter);
+    }
+    return card;
+}
+
+QWidget *PurchaseDetailScreen::_itemCard(const json::object &item, std::optional<bool> igst)
+{
+    const QList<json::object> phones = itemImeis(item);
+    auto *card = new Surface();
+    card->setObjectName(QStringLiteral("itemCard"));
+    card->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+    auto *col = new QVBoxLayout(card);
+    col->setContentsMargins(12, 12, 14, 12);
+    col->setSpacing(8);
+    auto *row = new QHBoxLayout();
+    row->setSpacing(12);
+    const json::object *product = json::objectAt(item, "product");
+    const json::value brandId = product ? products::brandIdOf(*product) : json::value();
+    if (!brandId.is_null())
+        row->addWidget(new BrandBadge(brandId, std::nullopt, std::nullopt, 46, card), 0,
+                       Qt::AlignTop);
+    else
+        row->addWidget(ui::iconTile(phones.isEmpty() ? QStringLiteral("headphones")
+                                                     : QStringLiteral("smartphone"),
+                                    QColor(theme::brand), 46, 22, card),
+                       0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(4);
+    auto *title = named(ui::label(itemTitle(item), 14.5, 700, QColor(theme::ink), card),
+                        QStringLiteral("itemTitle"));
+    title->setWordWrap(true);
+    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 8);
+    texts->addWidget(title);
+    texts->addWidget(named(ui::label(qtyText(itemQty(item)) + QStringLiteral(" × ") +
+                                         common::money(itemRate(item)) +
+                                         QStringLiteral(" excl. GST"),
+                                     12.5, 500, QColor(theme::muted), card),
+                           QStringLiteral("itemQty")));
+    auto *gst = new GstSplit(item, igst, card);
+    texts->addWidget(gst, 0, Qt::AlignLeft);
+    row->addLayout(texts, 1);
+    row->addWidget(named(ui::label(common::money(itemAmount(item)), 15, 800, QColor(theme::ink),
+                                   card),
+                         QStringLiteral("itemAmount")),
+                   0, Qt::AlignTop);
+    col->addLayout(row);
+
+    if (!phones.isEmpty()) {
+        auto *block = new Surface(card);
+        block->setObjectName(QStringLiteral("imeiBlock"));
+        block->setFill(QColor(theme::page))->setRadius(8);
+        auto *list = new QVBoxLayout(block);
+        list->setContentsMargins(10, 4, 10, 4);
+        list->setSpacing(0);
+        for (int i = 0; i < phones.size(); ++i) {
+            const json::object &phone = phones.at(i);
+            if (i > 0) {
+                auto *line = new QWidget(block);
+                line->setFixedHeight(1);
+                line->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
+                list->addWidget(line);
+            }
+            auto *r = new QWidget(block);
+            r->setObjectName(QStringLiteral("imeiRow"));
+            auto *h = new QHBoxLayout(r);
+            h->setContentsMargins(0, 6, 0, 6);
+            h->setSpacing(8);
+            h->addWidget(ui::iconLabel(QStringLiteral("barcode"), 16, QColor(theme::muted), r), 0,
+                         Qt::AlignTop);
+            auto *numbers = new QVBoxLayout();
+            numbers->setSpacing(1);
+            for (const char *key : {"imei1", "imei2"}) {
+                const json::value *v = json::first(phone, {key});
+                if (!v)
+                    continue;
+                auto *n = named(ui::label(common::str(*v), 13, 600, QColor(theme::ink), r),
+                                QStringLiteral("imei"));
+                n->setStyleSheet(n->styleSheet() +
+                                 QStringLiteral(" font-family: \"%1\";").arg(theme::monoFamily()));
+                n->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                numbers->addWidget(n);
+            }
+            h->addLayout(numbers, 1);
+            if (const json::value *status = json::first(phone, {"status"}))
+                h->addWidget(new StatusChip(common::str(*status), r), 0, Qt::AlignVCenter);
+            list->addWidget(r);
+        }
+        col->addWidget(block);
+    }
+    return card;
+}
+
+QWidget *PurchaseDetailScreen::_row(const QString &label, const QString &value, bool bold,
+                                    std::optional<QColor> color)
+{
+    auto *w = new QWidget();
+    w->setObjectName(QStringLiteral("totalRow"));
+    w->setProperty("label", label);
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->addWidget(ui::label(label, bold ? 15 : 13.5, bold ? 800 : 500,
+                             bold ? QColor(theme::ink) : QColor(theme::muted), w));
+    row->addStretch(1);
+    row->addWidget(named(ui::label(value, bold ? 16 : 14, bold ? 900 : 700,
+                                   color.value_or(QColor(theme::ink)), w),
+                         QStringLiteral("value")));
+    return w;
+}
+
+QWidget *PurchaseDetailScreen::_totals(const json::object &bill)
+{
+    auto *panel = new Surface();
+    panel->setObjectName(QStringLiteral("totals"));
+    panel->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+    auto *col = new QVBoxLayout(panel);
+    col->setContentsMargins(16, 12, 16, 12);
+    col->setSpacing(4);
+    col->addWidget(_row(QStringLiteral("Taxable value"), common::money(taxable(bill))));
+    const double cgst = common::numOf(json::at(bill, "cgst"));
+    const double sgst = common::numOf(json::at(bill, "sgst"));
+    const double igst = common::numOf(json::at(bill, "igst"));
+    if (cgst > 0)
+        col->addWidget(_row(QStringLiteral("CGST"), common::money(cgst)));
+    if (sgst > 0)
+        col->addWidget(_row(QStringLiteral("SGST"), common::money(sgst)));
+    if (igst > 0)
+        col->addWidget(_row(QStringLiteral("IGST"), common::money(igst)));
+    const double gst = gstTotal(bill);
+    if (gst > 0 && cgst + sgst + igst == 0)
+        col->addWidget(_row(QStringLiteral("GST"), common::money(gst)));
+    const double off = discount(bill);
+    if (off > 0)
+        col->addWidget(_row(QStringLiteral("Discount"), QStringLiteral("- ") + common::money(off),
+                            false, QColor(theme::green)));
+    auto *line = new QWidget(panel);
+    line->setFixedHeight(1);
+    line->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
+    col->addSpacing(4);
+    col->addWidget(line);
+    col->addSpacing(4);
+    col->addWidget(_row(QStringLiteral("Bill total"), common::money(total(bill)), true,
+                        QColor(theme::blueAction)));
+    col->addWidget(_row(QStringLiteral("Paid to supplier"), common::money(paid(bill)), false,
+                        QColor(theme::green)));
+    const double owed = due(bill);
+    col->addWidget(_row(QStringLiteral("Balance due"), common::money(owed), true,
+                        owed > 0 ? QColor(theme::red) : QColor(theme::green)));
+    return panel;
+}
+
+QWidget *PurchaseDetailScreen::body(const json::object &bill, const json::value &id)
+{
+    auto *page = new QWidget();
+    page->setObjectName(QStringLiteral("billBody"));
+    auto *outer = new QHBoxLayout(page);
+    outer->setContentsMargins(12, 12, 12, 16);
+    auto *column = new QWidget(page);
+    column->setMaximumWidth(860);
+    auto *col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(8);
+    outer->addStretch(0);
+    outer->addWidget(column, 1);
+    outer->addStretch(0);
+
+    col->addWidget(_docHeader(bill, id));
+    col->addWidget(_section(QStringLiteral("truck"), QStringLiteral("Supplier")));
+    col->addWidget(_supplierCard(bill));
+    const QList<json::object> lines = items(bill);
+    col->addWidget(_section(QStringLiteral("inventory"), QStringLiteral("Items"),
+                            QString::number(lines.size()) + QStringLiteral(" • ") +
+                                qtyText(pieces(lines)) + QStringLiteral(" pcs")));
+    const std::optional<bool> igst = isIgst(bill);
+    for (const json::object &line : lines)
+        col->addWidget(_itemCard(line, igst));
+    col->addSpacing(6);
+    col->addWidget(_totals(bill));
+    if (const QString notes = common::str(bill, "notes"); !notes.isEmpty()) {
+        col->addWidget(_section(QStringLiteral("article"), QStringLiteral("Notes")));
+        auto *panel = new Surface();
+        panel->setObjectName(QStringLiteral("notes"));
+        panel->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+        auto *v = new QVBoxLayout(panel);
+        v->setContentsMargins(14, 12, 14, 12);
+        auto *text = named(ui::label(notes, 13.5, 500, QColor(theme::ink), panel),
+                           QStringLiteral("notesText"));
+        text->setWordWrap(true);
+        v->addWidget(text);
+        col->addWidget(panel);
+    }
+    col->addStretch(1);
+    return page;
+}

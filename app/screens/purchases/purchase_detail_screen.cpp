@@ -1,0 +1,288 @@
+#include "screens/purchases/purchase_detail_screen.h"
+
+#include "base/format.h"
+#include "components/icons.h"
+#include "components/tap.h"
+#include "components/v_app_bar.h"
+#include "kit/loader.h"
+#include "net/api.h"
+#include "screens/purchases/data/purchase_bill.h"
+#include "screens/purchases/data/purchase_record.h"
+#include "screens/purchases/pay_sheet.h"
+#include "ui/notices.h"
+#include "ui/save_runner.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+qint64 paise(double amount)
+{
+    return std::isfinite(amount) ? std::llround(amount * 100) : 0;
+}
+
+QString path(const json::value &id)
+{
+    return QStringLiteral("/purchases/") + Api::seg(id);
+}
+
+} // namespace
+
+const QString PurchaseDetailScreen::paymentUnknown = QStringLiteral(
+    "No answer from the server. The payment may have been recorded: check the bill before paying "
+    "again.");
+const QString PurchaseDetailScreen::deleteUnknown = QStringLiteral(
+    "No answer from the server. The bill may have been deleted: check Purchases before trying "
+    "again.");
+
+PurchaseDetailScreen::PurchaseDetailScreen(json::value id, QWidget *parent)
+    : QWidget(parent), m_id(std::move(id))
+{
+    setObjectName(QStringLiteral("PurchaseDetailScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+    m_payments = new save::Runner(this);
+    m_payments->setUnknownOutcome(paymentUnknown);
+    connect(m_payments, &save::Runner::busyChanged, this, [this](bool on) { setPayBusy(on); });
+    m_deletion = new save::Runner(this);
+    m_deletion->setUnknownOutcome(deleteUnknown);
+    connect(m_deletion, &save::Runner::busyChanged, this, [this](bool on) {
+        if (m_delete)
+            m_delete->setEnabled(!on);
+    });
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    QPointer<PurchaseDetailScreen> self = this;
+    auto *refresh = VAppBar::refreshAction([self] {
+        if (self && self->m_loader)
+            self->m_loader->reload();
+    });
+    root->addWidget(new VAppBar(QStringLiteral("Purchase Bill"), QList<QWidget *>{refresh}));
+
+    const json::value id0 = m_id;
+    m_loader = new Loader(
+        [self]() -> QCoro::Task<json::value> {
+            if (!self)
+                co_return json::value();
+            co_return co_await self->_load();
+        },
+        [id0](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
+            auto *scroll = new QScrollArea();
+            scroll->setObjectName(QStringLiteral("billScroll"));
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidget(body(data.is_object() ? data.get_object() : json::object{}, id0));
+            return scroll;
+        });
+    m_loader->setObjectName(QStringLiteral("billLoader"));
+    connect(m_loader, &Loader::finished, this, [this] {
+        const json::value &data = m_loader->data();
+        if (data.is_object())
+            m_bill = data.get_object();
+        else if (!m_loader->error())
+            m_bill.reset();
+        _bottomBar();
+    });
+    root->addWidget(m_loader, 1);
+
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("bottomBar"));
+    m_bar->setAttribute(Qt::WA_StyledBackground, true);
+    m_bar->setStyleSheet(theme::sheet(
+        QStringLiteral("QWidget#bottomBar { background: white; border-top: 1px solid @border; }")));
+    auto *bar = new QHBoxLayout(m_bar);
+    bar->setContentsMargins(12, 10, 12, 10);
+    bar->setSpacing(10);
+    m_delete = new Tap(QStringLiteral("Delete"), m_bar);
+    m_delete->setObjectName(QStringLiteral("deleteBill"));
+    m_delete->setIcon(icons::icon(QStringLiteral("delete"), QColor(theme::red)));
+    m_delete->setCursor(Qt::PointingHandCursor);
+    m_delete->setMinimumHeight(46);
+    m_delete->setStyleSheet(theme::sheet(QStringLiteral(
+        "QPushButton { color: @red; border: 1px solid @red; background: white; font-weight: 700;"
+        " border-radius: 8px; }"
+        "QPushButton:hover { background: @redTint; }"
+        "QPushButton:focus { border: 2px solid @focus; }")));
+    connect(m_delete, &QPushButton::clicked, this, [this] { _delete(); });
+    m_pay = new Tap(QString(), m_bar);
+    m_pay->setObjectName(QStringLiteral("payButton"));
+    m_pay->setCursor(Qt::PointingHandCursor);
+    m_pay->setMinimumHeight(46);
+    connect(m_pay, &QPushButton::clicked, this, [this] {
+        // The bill as shown at the moment of the press.
+        if (m_bill && purchases::due(*m_bill) > 0)
+            _recordPayment(*m_bill);
+    });
+    bar->addWidget(m_delete, 1);
+    bar->addWidget(m_pay, 2);
+    m_bar->hide();
+    root->addWidget(m_bar);
+    setFocusProxy(m_loader);
+}
+
+QCoro::Task<json::value> PurchaseDetailScreen::_load()
+{
+    // A bill read just before a payment is shown without asking the server again.
+    if (m_prefetched) {
+        json::value fresh = std::move(*m_prefetched);
+        m_prefetched.reset();
+        co_return fresh;
+    }
+    const json::value reply = co_await Api::get(path(m_id));
+    co_return json::unwrap(reply);
+}
+
+bool PurchaseDetailScreen::handleBack()
+{
+    nav::close(this, m_changed);
+    return true;
+}
+
+void PurchaseDetailScreen::_bottomBar()
+{
+    m_bar->setVisible(m_bill.has_value());
+    if (!m_bill)
+        return;
+    const double due = purchases::due(*m_bill);
+    if (due > 0) {
+        m_pay->setText(QStringLiteral("Pay ") + common::money(due));
+        m_pay->setIcon(icons::icon(QStringLiteral("cash"), Qt::white));
+        m_pay->setStyleSheet(theme::sheet(QStringLiteral(
+            "QPushButton { background: @navy; color: white; border: none; border-radius: 8px;"
+            " font-size: 15px; font-weight: 800; }"
+            "QPushButton:hover { background: @navyHover; }"
+            "QPushButton:disabled { background: @disabled; }"
+            "QPushButton:focus { border: 2px solid @focus; }")));
+    } else {
+        m_pay->setText(QStringLiteral("Fully paid"));
+        m_pay->setIcon(icons::icon(QStringLiteral("verified"), Qt::white));
+        m_pay->setStyleSheet(theme::sheet(QStringLiteral(
+            "QPushButton { background: @green; color: white; border: none; border-radius: 8px;"
+            " font-size: 15px; font-weight: 800; }"
+            "QPushButton:focus { border: 2px solid @focus; }")));
+    }
+    m_pay->setIconSize(QSize(20, 20));
+}
+
+void PurchaseDetailScreen::setPayBusy(bool busy)
+{
+    if (m_pay)
+        m_pay->setEnabled(!busy);
+}
+
+QCoro::Task<std::optional<json::object>> PurchaseDetailScreen::_fresh()
+{
+    QPointer<PurchaseDetailScreen> self = this;
+    setPayBusy(true);
+    std::optional<json::object> out;
+    std::exception_ptr failure;
+    try {
+        const json::value reply = co_await Api::get(path(m_id));
+        const json::value &record = json::unwrap(reply);
+        if (record.is_object())
+            out = record.get_object();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!nav::isOpen(self))
+        co_return std::nullopt;
+    setPayBusy(false);
+    if (failure) {
+        common::showError(this, failure);
+        co_return std::nullopt;
+    }
+    if (!out)
+        common::toast(this, QStringLiteral("Could not read the bill. Please retry."));
+    co_return out;
+}
+
+QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
+{
+    // One payment at a time: a second press while the sheet is open or the payment is out does
+    // nothing.
+    if (m_paying || m_deleting)
+        co_return;
+    m_paying = true;
+    QPointer<PurchaseDetailScreen> self = this;
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_paying = false;
+    });
+
+    json::object shown = std::move(bill);
+    QString note;
+    QString amountText;
+    for (;;) {
+        auto sheet = PaySheet::ask(this, purchases::due(shown), purchases::paid(shown), note,
+                                   amountText);
+        const std::optional<double> amount = co_await sheet;
+        if (!amount || !nav::isOpen(self))
+            co_return;
+
+        // What the server holds now, not what was loaded earlier: the request carries the
+        // running total.
+        auto read = _fresh();
+        const std::optional<json::object> fresh = co_await read;
+        if (!fresh || !nav::isOpen(self))
+            co_return;
+        if (paise(purchases::paid(*fresh)) != paise(purchases::paid(shown))) {
+            m_prefetched = *fresh;
+            co_await m_loader->reload();
+            if (!nav::isOpen(self))
+                co_return;
+            note = QStringLiteral("Another payment was recorded on this bill meanwhile: paid "
+                                  "earlier is now ") +
+                   common::money(purchases::paid(*fresh)) +
+                   QStringLiteral(". Check the amount and save again.");
+            // The amount typed stays for the second look.
+            amountText = std::floor(*amount) == *amount ? purchases::wholeRupees(*amount)
+                                                        : QString::number(*amount, 'f', 2);
+            shown = *fresh;
+            continue;
+        }
+
+        const json::object body = purchases::paymentBody(purchases::paid(*fresh), *amount);
+        auto patch = m_payments->patch(path(m_id) + QStringLiteral("/payment"), body);
+        const std::optional<json::value> saved = co_await patch;
+        if (!saved || !nav::isOpen(self))
+            co_return;
+        m_changed = true;
+        common::toast(this, QStringLiteral("Payment recorded"));
+        co_await m_loader->reload();
+        co_return;
+    }
+}
+
+QCoro::Task<void> PurchaseDetailScreen::_delete()
+{
+    if (m_deleting || m_paying)
+        co_return;
+    m_deleting = true;
+    QPointer<PurchaseDetailScreen> self = this;
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_deleting = false;
+    });
+    auto ask = common::confirm(
+        this, QStringLiteral("Delete purchase bill?"),
+        QStringLiteral("Its stock will be removed. Not allowed if any phone from this bill is sold."));
+    const bool yes = co_await ask;
+    if (!yes || !nav::isOpen(self))
+        co_return;
+    auto del = m_deletion->del(path(m_id));
+    const std::optional<json::value> deleted = co_await del;
+    if (!deleted || !nav::isOpen(self))
+        co_return;
+    m_changed = true;
+    nav::close(this, true);
+}

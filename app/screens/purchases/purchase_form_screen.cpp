@@ -1,0 +1,434 @@
+#include "screens/purchases/purchase_form_screen.h"
+
+#include "base/format.h"
+#include "components/decimal_field.h"
+#include "components/field.h"
+#include "components/form.h"
+#include "components/form_card.h"
+#include "components/form_page.h"
+#include "components/icons.h"
+#include "components/save_bar.h"
+#include "components/tap.h"
+#include "components/ui.h"
+#include "components/v_app_bar.h"
+#include "screens/parties/parties_screen.h"
+#include "screens/products/products.h"
+#include "screens/purchases/product_picker_screen.h"
+#include "screens/purchases/purchase_form_parts.h"
+#include "screens/purchases/purchase_line_card.h"
+#include "screens/scan/scan_screen.h"
+#include "ui/dialogs.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
+
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using purchases::ImeiCheck;
+using purchases::ImeiMark;
+using purchases::PItem;
+
+const QString PurchaseFormScreen::unknownOutcome = QStringLiteral(
+    "No answer from the server. The purchase may have been saved: check Purchases before saving "
+    "again.");
+
+PurchaseFormScreen::PurchaseFormScreen(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PurchaseFormScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+    build();
+    refresh();
+}
+
+bool PurchaseFormScreen::saving() const
+{
+    return m_form->isBusy();
+}
+
+PurchaseLineCard *PurchaseFormScreen::lineCard(int index) const
+{
+    return index >= 0 && index < m_lines.size() ? m_lines.at(index) : nullptr;
+}
+
+void PurchaseFormScreen::build()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(new VAppBar(QStringLiteral("New Purchase")));
+    auto *page = new FormPage(this);
+    root->addWidget(page, 1);
+    page->addSpacing(4);
+    m_form = new Form(this);
+
+    // Supplier, bill number and date.
+    m_supplier = new SupplierTile();
+    connect(m_supplier, &SupplierTile::clicked, this, [this] { _pickSupplier(); });
+    QPointer<SupplierTile> tile = m_supplier;
+    m_form->addPlace({QStringLiteral("supplier_id")}, [tile](const QString &message) {
+        if (tile)
+            tile->setError(message);
+    });
+    m_billNo = m_form->field(QStringLiteral("bill_no"), QStringLiteral("Supplier bill no."));
+    m_billNo->setIcon(QStringLiteral("receipt"));
+    m_billNo->onChanged([this](const QString &text) { m_bill.billNo = text; });
+    m_date = new DateBox(QStringLiteral("Bill date"));
+    m_date->setObjectName(QStringLiteral("billDate"));
+    m_date->setDate(m_bill.billDate);
+    connect(m_date, &DateBox::clicked, this, [this] { _pickDate(); });
+    auto *billRow = new QWidget();
+    auto *billLayout = new QHBoxLayout(billRow);
+    billLayout->setContentsMargins(0, 10, 0, 0);
+    billLayout->setSpacing(10);
+    billLayout->addWidget(m_billNo, 3);
+    billLayout->addWidget(m_date, 2, Qt::AlignTop);
+    page->add(new FormCard(QStringLiteral("truck"), QStringLiteral("Supplier"), {},
+                           {m_supplier, billRow}));
+
+    // Lines.
+    m_add = new Tap(QStringLiteral("Add"));
+    m_add->setObjectName(QStringLiteral("addItem"));
+    m_add->setProperty("outlinedBlue", true);
+    m_add->setIcon(icons::icon(QStringLiteral("add"), QColor(theme::brand)));
+    m_add->setCursor(Qt::PointingHandCursor);
+    connect(m_add, &QPushButton::clicked, this, [this] { _addItem(); });
+    m_itemsCard = new FormCard(QStringLiteral("inventory"), QStringLiteral("Items"),
+                               m_bill.itemsSubtitle(), {}, m_add);
+    m_itemsCard->setObjectName(QStringLiteral("itemsCard"));
+    m_itemsSubtitle = m_itemsCard->findChild<QLabel *>(QStringLiteral("formCardSubtitle"));
+
+    auto *placeholder = new Tap();
+    placeholder->setObjectName(QStringLiteral("addFirstItem"));
+    placeholder->setCursor(Qt::PointingHandCursor);
+    placeholder->setMinimumHeight(86);
+    placeholder->setStyleSheet(theme::sheet(QStringLiteral(
+        "QPushButton { background: @brandWash; border: 1px dashed @borderStrong;"
+        " border-radius: 8px; }"
+        "QPushButton:hover { background: @tint; }"
+        "QPushButton:focus { border: 2px solid @focus; }")));
+    auto *ph = new QVBoxLayout(placeholder);
+    ph->setSpacing(2);
+    ph->addStretch(1);
+    auto *phTitle = ui::label(QStringLiteral("Add first item"), 14.5, 800, QColor(theme::brand),
+                              placeholder);
+    phTitle->setAlignment(Qt::AlignCenter);
+    auto *phSub = ui::label(QStringLiteral("Phones need IMEIs; accessories need a quantity"), 12.5,
+                            500, QColor(theme::muted), placeholder);
+    phSub->setAlignment(Qt::AlignCenter);
+    phSub->setWordWrap(true);
+    for (QLabel *l : {phTitle, phSub}) {
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ph->addWidget(l);
+    }
+    ph->addStretch(1);
+    connect(placeholder, &QPushButton::clicked, this, [this] { _addItem(); });
+    m_placeholder = placeholder;
+    m_itemsCard->addChild(m_placeholder);
+    auto *linesHost = new QWidget();
+    linesHost->setObjectName(QStringLiteral("lines"));
+    m_linesLayout = new QVBoxLayout(linesHost);
+    m_linesLayout->setContentsMargins(0, 0, 0, 0);
+    m_linesLayout->setSpacing(0);
+    m_itemsCard->addChild(linesHost);
+    m_itemsErrors = ui::label(QString(), 12.5, 600, QColor(theme::red));
+    m_itemsErrors->setObjectName(QStringLiteral("itemsErrors"));
+    m_itemsErrors->setWordWrap(true);
+    m_itemsErrors->hide();
+    m_itemsCard->addChild(m_itemsErrors);
+    QPointer<QLabel> itemsErrors = m_itemsErrors;
+    m_form->addPlace({QStringLiteral("items")}, [itemsErrors](const QString &message) {
+        if (!itemsErrors)
+            return;
+        itemsErrors->setText(message);
+        itemsErrors->setVisible(!message.isEmpty());
+    });
+    page->add(m_itemsCard);
+
+    // Payment.
+    m_discount = m_form->decimal(QStringLiteral("discount"), QStringLiteral("Discount"));
+    m_discount->setPrefix(QStringLiteral("₹ "));
+    m_discount->setText(m_bill.discount);
+    m_discount->onChanged([this](const QString &text) {
+        m_bill.discount = text;
+        refresh();
+    });
+    m_paid = m_form->decimal(QStringLiteral("paid_amount"), QStringLiteral("Paid now"));
+    m_paid->setPrefix(QStringLiteral("₹ "));
+    m_paid->setText(m_bill.paid);
+    m_paid->onChanged([this](const QString &text) {
+        m_bill.paid = text;
+        refresh();
+    });
+    auto *amounts = new QWidget();
+    auto *amountRow = new QHBoxLayout(amounts);
+    amountRow->setContentsMargins(0, 0, 0, 0);
+    amountRow->setSpacing(10);
+    amountRow->addWidget(m_discount, 1, Qt::AlignTop);
+    amountRow->addWidget(m_paid, 1, Qt::AlignTop);
+    auto *chips = new QWidget();
+    auto *chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 6);
+    chipRow->setSpacing(8);
+    auto chip = [&](const QString &name, const QString &text, std::function<void()> act) {
+        auto *b = new Tap(text);
+        b->setObjectName(name);
+        b->setProperty("chip", true);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this, std::move(act));
+        chipRow->addWidget(b);
+    };
+    chip(QStringLiteral("unpaid"), QStringLiteral("Unpaid"),
+         [this] { m_paid->setText(QStringLiteral("0")); });
+    chip(QStringLiteral("paidInFull"), QStringLiteral("Paid in full"),
+         [this] { m_paid->setText(m_bill.paidInFullText()); });
+    chipRow->addStretch(1);
+    page->add(new FormCard(QStringLiteral("wallet"), QStringLiteral("Payment"), {},
+                           {amounts, chips}));
+
+    m_totals = page->add(new TotalsPanel());
+
+    m_saveBar = page->setSaveBar(new SaveBar(m_bill.saveLabel(), QStringLiteral("inventory")));
+    m_saveBar->setObjectName(QStringLiteral("saveBar"));
+    m_form->setSaveBar(m_saveBar);
+    m_form->runner()->setUnknownOutcome(unknownOutcome);
+    setFocusProxy(m_supplier);
+}
+
+void PurchaseFormScreen::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_started) {
+        m_started = true;
+        m_supplier->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void PurchaseFormScreen::refresh()
+{
+    m_itemsSubtitle->setText(m_bill.itemsSubtitle());
+    m_placeholder->setVisible(m_bill.items.isEmpty());
+    for (PurchaseLineCard *card : std::as_const(m_lines))
+        card->refresh();
+    m_totals->show(m_bill);
+    m_saveBar->setLabel(m_bill.saveLabel());
+    // No lines, nothing to save: the bar stays grey.
+    if (m_bill.items.isEmpty())
+        m_saveBar->setOnPressed({});
+    else
+        m_saveBar->setOnPressed([this] { _save(); });
+}
+
+void PurchaseFormScreen::rebuildLines()
+{
+    for (PurchaseLineCard *card : std::as_const(m_lines))
+        card->deleteLater();
+    for (PurchaseLineCard *card : std::as_const(m_lines))
+        card->hide();
+    m_lines.clear();
+    for (int i = 0; i < m_bill.items.size(); ++i) {
+        auto *card = new PurchaseLineCard(&m_bill, i);
+        connect(card, &PurchaseLineCard::changed, this, [this] { refresh(); });
+        connect(card, &PurchaseLineCard::removeRequested, this,
+                [this](int index) { removeLine(index); });
+        connect(card, &PurchaseLineCard::imeiEntered, this,
+                [this](int index, int unit, int slot) { onImeiEntered(index, unit, slot); });
+        connect(card, &PurchaseLineCard::imeiLeft, this, [this] { judgeImeis(false); });
+        connect(card, &PurchaseLineCard::forward, this,
+                [this](int index) { focusAfterLine(index); });
+        connect(card, &PurchaseLineCard::scanRequested, this,
+                [this](int index, int unit) { _scan(index, unit); });
+        card->setMarks(m_marks);
+        m_linesLayout->addWidget(card);
+        m_lines << card;
+    }
+}
+
+void PurchaseFormScreen::addProduct(const json::object &product)
+{
+    m_bill.items << PItem(product);
+    rebuildLines();
+    refresh();
+    if (PurchaseLineCard *card = m_lines.isEmpty() ? nullptr : m_lines.last())
+        card->focusEntry();
+}
+
+void PurchaseFormScreen::removeLine(int index)
+{
+    if (index < 0 || index >= m_bill.items.size())
+        return;
+    m_bill.items.removeAt(index);
+    QList<ImeiMark> kept;
+    for (ImeiMark m : std::as_const(m_marks)) {
+        if (m.line == index)
+            continue;
+        if (m.line > index)
+            --m.line;
+        kept << m;
+    }
+    m_marks = kept;
+    rebuildLines();
+    refresh();
+    judgeImeis(false);
+    if (index < m_lines.size())
+        m_lines.at(index)->focusEntry();
+    else
+        m_add->setFocus(Qt::OtherFocusReason);
+}
+
+void PurchaseFormScreen::setSupplier(const json::object &supplier)
+{
+    m_bill.supplier = supplier;
+    m_supplier->setSupplier(supplier);
+}
+
+void PurchaseFormScreen::setBillDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    m_bill.billDate = date;
+    m_date->setDate(date);
+}
+
+ImeiCheck PurchaseFormScreen::judgeImeis(bool whole)
+{
+    ImeiCheck check = m_bill.checkImeis(scan::isImei, whole);
+    m_marks = check.marks;
+    for (PurchaseLineCard *card : std::as_const(m_lines))
+        card->setMarks(m_marks);
+    return check;
+}
+
+void PurchaseFormScreen::onImeiEntered(int index, int unit, int slot)
+{
+    judgeImeis(false);
+    if (PurchaseLineCard *card = lineCard(index))
+        card->advance(unit, slot);
+}
+
+void PurchaseFormScreen::focusAfterLine(int index)
+{
+    if (PurchaseLineCard *next = lineCard(index + 1))
+        next->focusEntry();
+    else
+        m_add->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<void> PurchaseFormScreen::_scan(int index, int unit)
+{
+    QPointer<PurchaseFormScreen> self = this;
+    const std::optional<QString> code = co_await scan::scanCode(this, true);
+    if (!nav::isOpen(self) || !code || code->trimmed().isEmpty())
+        co_return;
+    PurchaseLineCard *card = lineCard(index);
+    if (!card)
+        co_return;
+    const auto [u, slot] = card->putCode(unit, code->trimmed());
+    onImeiEntered(index, u, slot);
+}
+
+QCoro::Task<void> PurchaseFormScreen::_addItem()
+{
+    QPointer<PurchaseFormScreen> self = this;
+    const json::value picked = co_await products::go2(this, new ProductPickerScreen());
+    if (!nav::isOpen(self) || !picked.is_object())
+        co_return;
+    addProduct(picked.get_object());
+}
+
+QCoro::Task<void> PurchaseFormScreen::_pickSupplier()
+{
+    QPointer<PurchaseFormScreen> self = this;
+    const json::value picked =
+        co_await products::go2(this, new PartiesScreen(QStringLiteral("suppliers"), true));
+    if (!nav::isOpen(self) || !picked.is_object())
+        co_return;
+    // A shown "Select a supplier" stays until the next save attempt.
+    setSupplier(picked.get_object());
+}
+
+QCoro::Task<void> PurchaseFormScreen::_pickDate()
+{
+    QPointer<PurchaseFormScreen> self = this;
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("datePicker"));
+    dialog->setWindowTitle(QStringLiteral("Bill date"));
+    auto *col = new QVBoxLayout(dialog);
+    auto *calendar = new QCalendarWidget(dialog);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setDateRange(QDate(2020, 1, 1), QDate::currentDate());
+    calendar->setSelectedDate(m_bill.billDate);
+    calendar->setGridVisible(false);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    col->addWidget(calendar);
+    col->addWidget(buttons);
+    dialogs::acceptWith(dialog, buttons->button(QDialogButtonBox::Ok));
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    std::function<QDate()> read = [calendar] { return calendar->selectedDate(); };
+    auto picked = dialogs::open(dialog, read);
+    const std::optional<QDate> date = co_await picked;
+    if (!nav::isOpen(self) || !date)
+        co_return;
+    setBillDate(*date);
+}
+
+bool PurchaseFormScreen::checkNumbers()
+{
+    // "1,500" is no amount: sending it as 0 would store a wrong bill.
+    bool ok = m_form->check();
+    DecimalField *firstRate = nullptr;
+    for (PurchaseLineCard *card : std::as_const(m_lines))
+        if (!card->rate()->check() && !firstRate)
+            firstRate = card->rate();
+    if (ok && firstRate)
+        firstRate->lineEdit()->setFocus(Qt::OtherFocusReason);
+    return ok && !firstRate;
+}
+
+QCoro::Task<void> PurchaseFormScreen::_save()
+{
+    // A second press while the bill is on its way sends nothing.
+    if (m_form->isBusy())
+        co_return;
+    m_form->clearErrors();
+    if (!m_bill.supplier) {
+        m_form->setError(QStringLiteral("supplier_id"), QStringLiteral("Select a supplier"));
+        co_return;
+    }
+    if (m_bill.items.isEmpty()) {
+        common::toast(this, QStringLiteral("Add at least one item"));
+        co_return;
+    }
+    if (!checkNumbers())
+        co_return;
+    const ImeiCheck check = judgeImeis(true);
+    if (!check.ok()) {
+        if (!check.notice.isEmpty())
+            common::toast(this, check.notice);
+        const ImeiMark &first = m_marks.first();
+        if (PurchaseLineCard *card = lineCard(first.line))
+            if (Field *f = card->imei(first.unit, first.slot)) {
+                f->lineEdit()->setFocus(Qt::OtherFocusReason);
+                f->lineEdit()->selectAll();
+            }
+        co_return;
+    }
+
+    QPointer<PurchaseFormScreen> self = this;
+    auto save = m_form->post(QStringLiteral("/purchases"), m_bill.requestBody());
+    const std::optional<json::value> reply = co_await save;
+    // Any 2xx is a saved bill, even one without a body: staying open would invite a second
+    // purchase of the same stock.
+    if (!self || !reply)
+        co_return;
+    common::toast(self, QStringLiteral("Purchase saved. Stock updated."));
+    nav::close(self, true);
+}

@@ -1,0 +1,309 @@
+#include "screens/purchases/purchase_line_card.h"
+
+#include "base/format.h"
+#include "components/decimal_field.h"
+#include "components/drop.h"
+#include "components/elided_label.h"
+#include "components/field.h"
+#include "components/icons.h"
+#include "components/surface.h"
+#include "components/ui.h"
+#include "kit/brand_badge.h"
+#include "screens/products/products.h"
+#include "session/meta.h"
+#include "ui/theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QToolButton>
+
+using purchases::ImeiMark;
+using purchases::PItem;
+
+namespace {
+
+// Below this width the two IMEI fields of a phone stand one above the other.
+constexpr int kPairWidth = 520;
+
+} // namespace
+
+PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWidget *parent)
+    : QWidget(parent), m_bill(bill), m_index(index)
+{
+    setObjectName(QStringLiteral("line_%1").arg(index));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 10);
+    auto *box = new Surface(this);
+    box->setBorder(QColor(theme::border))->setRadius(8);
+    outer->addWidget(box);
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(12, 10, 8, 4);
+    col->setSpacing(8);
+
+    const PItem &l = line();
+    auto *head = new QHBoxLayout();
+    head->setSpacing(10);
+    const json::value brandId = products::brandIdOf(l.product);
+    if (!brandId.is_null()) {
+        head->addWidget(new BrandBadge(brandId, std::nullopt, std::nullopt, 40, box), 0,
+                        Qt::AlignTop);
+    } else {
+        head->addWidget(ui::iconTile(l.isPhone() ? QStringLiteral("smartphone")
+                                                 : QStringLiteral("headphones"),
+                                     QColor(theme::brand), 40, 20, box),
+                        0, Qt::AlignTop);
+    }
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    m_title = new ElidedLabel(l.title(), box);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setLook(14.5, 700, QColor(theme::ink));
+    m_title->setMinimumWidth(60);
+    texts->addWidget(m_title);
+    m_sub = ui::label(QString(), 12.5, 600, QColor(theme::muted), box);
+    m_sub->setObjectName(QStringLiteral("lineSummary"));
+    texts->addWidget(m_sub);
+    head->addLayout(texts, 1);
+    m_remove = new QToolButton(box);
+    m_remove->setObjectName(QStringLiteral("remove"));
+    m_remove->setToolTip(QStringLiteral("Remove this line"));
+    m_remove->setIcon(icons::icon(QStringLiteral("close"), QColor(theme::muted)));
+    m_remove->setIconSize(QSize(18, 18));
+    m_remove->setAutoRaise(true);
+    m_remove->setCursor(Qt::PointingHandCursor);
+    connect(m_remove, &QToolButton::clicked, this, [this] { Q_EMIT removeRequested(m_index); });
+    head->addWidget(m_remove, 0, Qt::AlignTop);
+    col->addLayout(head);
+
+    auto *inputs = new QHBoxLayout();
+    inputs->setSpacing(8);
+    m_rate = new DecimalField(QStringLiteral("Rate excl. GST"), box);
+    m_rate->setName(QStringLiteral("rate"));
+    m_rate->setPrefix(QStringLiteral("₹ "));
+    m_rate->setText(l.rate);
+    m_rate->onChanged([this](const QString &text) {
+        line().rate = text;
+        Q_EMIT changed();
+    });
+    inputs->addWidget(m_rate, 3);
+
+    QList<DropItem> rates;
+    for (const json::value &r : Meta::gstRates())
+        rates << DropItem{r, common::_pct(common::numOf(r)) + QStringLiteral("%"), {}};
+    m_gst = new Drop(QStringLiteral("GST"), rates, json::value(l.gst), box);
+    m_gst->setObjectName(QStringLiteral("gst"));
+    m_gst->onChanged([this](const json::value &v) {
+        line().gst = v.is_null() ? 18.0 : common::numOf(v);
+        Q_EMIT changed();
+    });
+    inputs->addWidget(m_gst, 2, Qt::AlignTop);
+
+    if (!l.isPhone()) {
+        m_qty = new Field(QStringLiteral("Qty"), 1, box);
+        m_qty->setName(QStringLiteral("qty"));
+        m_qty->setKind(Field::Kind::Number);
+        m_qty->setText(l.qty);
+        m_qty->onChanged([this](const QString &text) {
+            line().qty = text;
+            Q_EMIT changed();
+        });
+        inputs->addWidget(m_qty, 2, Qt::AlignTop);
+    }
+    col->addLayout(inputs);
+
+    if (l.isPhone()) {
+        auto *caption = ui::label(QStringLiteral("IMEIs — one row per phone"), 13, 600,
+                                  QColor(theme::muted), box);
+        caption->setObjectName(QStringLiteral("imeiCaption"));
+        col->addWidget(caption);
+        m_unitsLayout = new QVBoxLayout();
+        m_unitsLayout->setSpacing(0);
+        col->addLayout(m_unitsLayout);
+        for (int i = 0; i < l.units.size(); ++i)
+            addUnitRow();
+        ensureWaitingRow();
+    }
+    refresh();
+}
+
+PItem &PurchaseLineCard::line() const
+{
+    return m_bill->items[m_index];
+}
+
+Field *PurchaseLineCard::imei(int unit, int slot) const
+{
+    if (unit < 0 || unit >= m_units.size() || slot < 0 || slot > 1)
+        return nullptr;
+    return m_units.at(unit).fields[size_t(slot)];
+}
+
+QToolButton *PurchaseLineCard::scanButton(int unit) const
+{
+    return unit >= 0 && unit < m_units.size() ? m_units.at(unit).scan : nullptr;
+}
+
+void PurchaseLineCard::addUnitRow()
+{
+    const int u = int(m_units.size());
+    if (line().units.size() <= u)
+        line().units << purchases::Unit{};
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("unit_%1").arg(u));
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto *number = ui::label(QString::number(u + 1), 12, 800, QColor(theme::brand), row);
+    number->setObjectName(QStringLiteral("phoneNumber"));
+    number->setFixedWidth(18);
+    number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    h->addWidget(number, 0, Qt::AlignTop);
+    number->setContentsMargins(0, 12, 0, 0);
+
+    auto *pair = new QBoxLayout(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    pair->setSpacing(m_narrow ? 0 : 8);
+    UnitRow r{row, pair, {nullptr, nullptr}, nullptr};
+    for (int slot = 0; slot < 2; ++slot) {
+        auto *f = new Field(QString(), 1, row);
+        f->setName(slot == 0 ? QStringLiteral("imei1") : QStringLiteral("imei2"));
+        f->setHint(slot == 0 ? QStringLiteral("IMEI 1") : QStringLiteral("IMEI 2 (dual SIM)"));
+        f->setKind(Field::Kind::Code);
+        f->setIcon(QStringLiteral("barcode"));
+        f->lineEdit()->setStyleSheet(QStringLiteral("font-family: \"%1\";").arg(theme::monoFamily()));
+        f->setText(line().units.at(u).slot(slot));
+        f->onChanged([this, u, slot, f](const QString &text) {
+            line().units[u].slot(slot) = text;
+            // A mark belongs to what was judged; new text is judged again on Enter or leaving.
+            if (!f->errorText().isEmpty())
+                f->setError({});
+            ensureWaitingRow();
+            Q_EMIT changed();
+        });
+        connect(f->lineEdit(), &QLineEdit::returnPressed, this,
+                [this, u, slot] { Q_EMIT imeiEntered(m_index, u, slot); });
+        connect(f->lineEdit(), &QLineEdit::editingFinished, this, [this] { Q_EMIT imeiLeft(); });
+        pair->addWidget(f, 1);
+        r.fields[size_t(slot)] = f;
+    }
+    h->addLayout(pair, 1);
+
+    r.scan = new QToolButton(row);
+    r.scan->setObjectName(QStringLiteral("scan"));
+    r.scan->setToolTip(QStringLiteral("Scan IMEI"));
+    r.scan->setIcon(icons::icon(QStringLiteral("barcode"), QColor(theme::brand)));
+    r.scan->setIconSize(QSize(20, 20));
+    r.scan->setAutoRaise(true);
+    r.scan->setCursor(Qt::PointingHandCursor);
+    r.scan->setFixedSize(36, 36);
+    connect(r.scan, &QToolButton::clicked, this, [this, u] { Q_EMIT scanRequested(m_index, u); });
+    h->addWidget(r.scan, 0, Qt::AlignTop);
+    r.scan->setContentsMargins(0, 2, 0, 0);
+    m_units << r;
+    m_unitsLayout->addWidget(row);
+    // Tab follows the rows: IMEI 1, IMEI 2, scan, then the next phone.
+    if (u > 0)
+        setTabOrder(m_units.at(u - 1).scan, r.fields[0]);
+    setTabOrder(r.fields[0]->lineEdit(), r.fields[1]->lineEdit());
+    setTabOrder(r.fields[1]->lineEdit(), r.scan);
+}
+
+void PurchaseLineCard::ensureWaitingRow()
+{
+    if (!line().isPhone())
+        return;
+    if (m_units.isEmpty() || !line().units.at(m_units.size() - 1).isBlank())
+        addUnitRow();
+}
+
+void PurchaseLineCard::refresh()
+{
+    const PItem &l = line();
+    m_sub->setText(QString::number(l.count()) + QStringLiteral(" pcs • ") +
+                   common::money(l.total()) + QStringLiteral(" incl. GST"));
+}
+
+void PurchaseLineCard::setMarks(const QList<ImeiMark> &marks)
+{
+    for (int u = 0; u < m_units.size(); ++u)
+        for (int slot = 0; slot < 2; ++slot) {
+            QString message;
+            for (const ImeiMark &m : marks)
+                if (m.line == m_index && m.unit == u && m.slot == slot)
+                    message = m.message;
+            m_units.at(u).fields[size_t(slot)]->setError(message);
+        }
+}
+
+void PurchaseLineCard::advance(int unit, int slot)
+{
+    Field *f = imei(unit, slot);
+    if (!f)
+        return;
+    const purchases::Unit &u = line().units.at(unit);
+    if (u.isBlank()) {
+        Q_EMIT forward(m_index);
+        return;
+    }
+    if (!f->errorText().isEmpty()) {
+        f->lineEdit()->setFocus(Qt::OtherFocusReason);
+        f->lineEdit()->selectAll();
+        return;
+    }
+    ensureWaitingRow();
+    Field *next = slot == 0 ? imei(unit, 1) : imei(unit + 1, 0);
+    if (next)
+        next->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+std::pair<int, int> PurchaseLineCard::putCode(int unit, const QString &code)
+{
+    int u = unit;
+    int slot = -1;
+    for (int s = 0; s < 2 && u < m_units.size(); ++s)
+        if (line().units.at(u).slot(s).trimmed().isEmpty()) {
+            slot = s;
+            break;
+        }
+    if (slot < 0) {
+        // This phone is full: the code starts the waiting row.
+        ensureWaitingRow();
+        u = int(m_units.size()) - 1;
+        slot = 0;
+    }
+    m_units.at(u).fields[size_t(slot)]->setText(code);
+    return {u, slot};
+}
+
+void PurchaseLineCard::focusEntry()
+{
+    if (!line().isPhone()) {
+        m_qty->lineEdit()->setFocus(Qt::OtherFocusReason);
+        m_qty->lineEdit()->selectAll();
+        return;
+    }
+    for (int u = 0; u < m_units.size(); ++u)
+        if (line().units.at(u).isBlank()) {
+            m_units.at(u).fields[0]->lineEdit()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void PurchaseLineCard::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    applyWidth();
+}
+
+void PurchaseLineCard::applyWidth()
+{
+    const bool narrow = width() < kPairWidth;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    for (const UnitRow &r : std::as_const(m_units)) {
+        r.pair->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        r.pair->setSpacing(narrow ? 0 : 8);
+    }
+}

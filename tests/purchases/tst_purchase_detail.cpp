@@ -1,0 +1,475 @@
+// The purchase bill's detail against the fake server: what it shows, a payment to the supplier
+// (the sheet, the running total sent, the bill read again just before it goes out and a payment
+// recorded meanwhile elsewhere), deletion, a second press, and what the screen closes with.
+
+#include "base/format.h"
+#include "components/decimal_field.h"
+#include "components/kv.h"
+#include "components/status_chip.h"
+#include "kit/loader.h"
+#include "screens/purchases/pay_sheet.h"
+#include "screens/purchases/purchase_detail_screen.h"
+#include "screens/purchases/purchase_tile.h"
+#include "session/meta.h"
+#include "testing.h"
+#include "ui/nav.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using fake::Reply;
+
+namespace {
+
+json::value J(const char *text)
+{
+    return json::parse(QByteArray(text));
+}
+
+json::object bill(json::object extra = {})
+{
+    json::object b = J(R"({
+        "id": 130, "bill_no": "SGM/24-25/0412", "bill_date": "2025-03-05",
+        "supplier": {"id": 21, "name": "Shree Ganesh Mobile Distributors",
+                     "mobile": "9822098220", "gstin": "27AAECS5678K1Z9"},
+        "items": [
+          {"product": {"id": 201, "type": "mobile", "name": "Galaxy A15 5G", "brand_name": "Acme",
+                       "variant": "8GB/128GB"},
+           "qty": 2, "rate": 15400, "gst_percent": 18, "cgst": 2772, "sgst": 2772,
+           "total": 36344,
+           "imeis": [{"imei1": "356789104567891", "imei2": "356789104567899", "status": "in_stock"},
+                     {"imei1": "862012345678903", "status": "sold"},
+                     {"imei1": "862012345678911"}]},
+          {"product_name": "Tempered Glass 9H", "rate": 45, "gst_percent": 18, "amount": 53.1},
+          "not a line"
+        ],
+        "subtotal": 30845, "gst_amount": 5552.1, "cgst": 2776.05, "sgst": 2776.05,
+        "is_igst": false, "discount": 500, "total": 35897.1,
+        "paid_amount": 20000, "due": 15897.1, "notes": "Delivered by Ramesh."})")
+                         .as_object();
+    for (const auto &kv : extra)
+        b[kv.key()] = kv.value();
+    return b;
+}
+
+QString text(const QWidget *root, const QString &name)
+{
+    const auto *l = testing::find<QLabel>(root, name);
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+QStringList totalRows(const QWidget *screen)
+{
+    QStringList out;
+    if (auto *panel = testing::find<QWidget>(screen, "totals"))
+        for (QWidget *row : panel->findChildren<QWidget *>("totalRow"))
+            out << row->property("label").toString() + u'=' + text(row, "value");
+    return out;
+}
+
+QDialog *confirmDialog(QWidget *window)
+{
+    for (QDialog *d : window->findChildren<QDialog *>("confirmDialog"))
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+PaySheet *sheet()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = dynamic_cast<PaySheet *>(w); s && s->isVisible())
+            return s;
+    return nullptr;
+}
+
+} // namespace
+
+class TestPurchaseDetail : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+    nav::Navigator *navigator = nullptr;
+    std::shared_ptr<json::value> result;
+
+    PurchaseDetailScreen *open(json::value id = json::value(130))
+    {
+        navigator = new nav::Navigator();
+        navigator->push(new QWidget());
+        auto *screen = new PurchaseDetailScreen(std::move(id));
+        result = std::make_shared<json::value>(json::value("pending"));
+        [](nav::Navigator *n, QWidget *s, std::shared_ptr<json::value> out) -> QCoro::Task<void> {
+            *out = co_await n->push(s);
+        }(navigator, screen, result);
+        testing::showInWindow(navigator, 412, 915);
+        [&] { QVERIFY(testing::waitUntil([&] { return screen->bill().has_value(); })); }();
+        return screen;
+    }
+
+    void serve(json::object record)
+    {
+        env->server.on("GET", "/purchases/130", Reply::json(json::object{{"data", record}}));
+    }
+
+    PaySheet *openSheet(PurchaseDetailScreen *screen)
+    {
+        testing::find<QPushButton>(screen, "payButton")->click();
+        PaySheet *s = nullptr;
+        [&] { QVERIFY(testing::waitUntil([&] { return (s = sheet()) != nullptr; })); }();
+        return s;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { env = std::make_unique<testing::Env>(); }
+    void init()
+    {
+        env->reset();
+        Meta::data = json::object{};
+    }
+    void cleanupTestCase() { env.reset(); }
+
+    void showsTheBill()
+    {
+        serve(bill());
+        PurchaseDetailScreen *screen = open();
+        QCOMPARE(env->server.count("GET", "/purchases/130"), 1);
+        QCOMPARE(text(screen, "appBarTitle"), QStringLiteral("Purchase Bill"));
+        QCOMPARE(text(screen, "payState"), QStringLiteral("PART PAID"));
+        QCOMPARE(text(screen, "billTitle"), QStringLiteral("SGM/24-25/0412"));
+        QCOMPARE(text(screen, "billDate"), QStringLiteral("05 Mar 2025"));
+        QCOMPARE(text(screen, "billAmount"), QStringLiteral("₹35,897.10"));
+        QCOMPARE(text(screen, "paidValue"), QStringLiteral("₹20,000.00"));
+        QCOMPARE(text(screen, "dueValue"), QStringLiteral("₹15,897.10"));
+        QCOMPARE(text(screen, "paidPercent"), QStringLiteral("56% paid"));
+        QCOMPARE(text(screen, "supplierInitials"), QStringLiteral("SG"));
+        QCOMPARE(text(screen, "supplierMobile"), QStringLiteral("+91 9822098220"));
+        QCOMPARE(text(screen, "supplierGstin"), QStringLiteral("GSTIN 27AAECS5678K1Z9"));
+        QCOMPARE(testing::find<QWidget>(screen, "call")->property("link").toString(),
+                 QStringLiteral("tel:9822098220"));
+        QCOMPARE(text(screen, "sectionBadge"), QStringLiteral("2 • 3 pcs"));
+        const auto cards = screen->findChildren<QWidget *>("itemCard");
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(text(cards.at(0), "itemQty"), QStringLiteral("2 × ₹15,400.00 excl. GST"));
+        QCOMPARE(text(cards.at(0), "itemAmount"), QStringLiteral("₹36,344.00"));
+        QCOMPARE(cards.at(0)->findChildren<QWidget *>("imeiRow").size(), 3);
+        QCOMPARE(cards.at(0)->findChildren<QLabel *>("imei").size(), 4);
+        QCOMPARE(cards.at(0)->findChildren<StatusChip *>().size(), 2);
+        QCOMPARE(text(cards.at(1), "itemTitle"), QStringLiteral("Tempered Glass 9H"));
+        QCOMPARE(text(cards.at(1), "itemQty"), QStringLiteral("1 × ₹45.00 excl. GST"));
+        QVERIFY(!testing::find<QWidget>(cards.at(1), "imeiBlock"));
+        QCOMPARE(totalRows(screen),
+                 (QStringList{"Taxable value=₹30,845.00", "CGST=₹2,776.05", "SGST=₹2,776.05",
+                              "Discount=- ₹500.00", "Bill total=₹35,897.10",
+                              "Paid to supplier=₹20,000.00", "Balance due=₹15,897.10"}));
+        QCOMPARE(text(screen, "notesText"), QStringLiteral("Delivered by Ramesh."));
+        QCOMPARE(testing::find<QPushButton>(screen, "payButton")->text(),
+                 QStringLiteral("Pay ₹15,897.10"));
+    }
+
+    void headerAndTotals_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("dateLine");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("pay");
+        QTest::newRow("no bill number, unpaid, inter-state")
+            << R"({"bill_no":"","paid_amount":0,"due":null,"total":11800,"subtotal":10000,)"
+               R"("gst_amount":1800,"cgst":0,"sgst":0,"igst":1800,"discount":0,"notes":""})"
+            << "Bill #130"
+            << "05 Mar 2025 • no supplier bill no."
+            << "UNPAID"
+            << "0% paid"
+            << QStringList{"Taxable value=₹10,000.00", "IGST=₹1,800.00", "Bill total=₹11,800.00",
+                           "Paid to supplier=₹0.00", "Balance due=₹11,800.00"}
+            << "Pay ₹11,800.00";
+        QTest::newRow("no GST figures: worked out, paid in full")
+            << R"({"gst_amount":null,"cgst":0,"sgst":0,"total":11300,"subtotal":10000,)"
+               R"("discount":500,"paid_amount":11300,"due":0})"
+            << "SGM/24-25/0412"
+            << "05 Mar 2025"
+            << "PAID"
+            << "100% paid"
+            << QStringList{"Taxable value=₹10,000.00", "GST=₹1,800.00", "Discount=- ₹500.00",
+                           "Bill total=₹11,300.00", "Paid to supplier=₹11,300.00",
+                           "Balance due=₹0.00"}
+            << "Fully paid";
+        QTest::newRow("bill amount 0")
+            << R"({"total":0,"paid_amount":0,"due":0,"subtotal":0,"gst_amount":0,"cgst":0,)"
+               R"("sgst":0,"discount":0})"
+            << "SGM/24-25/0412"
+            << "05 Mar 2025"
+            << "PAID"
+            << "0% paid"
+            << QStringList{"Taxable value=₹0.00", "Bill total=₹0.00", "Paid to supplier=₹0.00",
+                           "Balance due=₹0.00"}
+            << "Fully paid";
+    }
+    void headerAndTotals()
+    {
+        QFETCH(QString, extra);
+        QFETCH(QString, title);
+        QFETCH(QString, dateLine);
+        QFETCH(QString, state);
+        QFETCH(QString, percent);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, pay);
+        serve(bill(json::parse(extra).as_object()));
+        PurchaseDetailScreen *screen = open();
+        QCOMPARE(text(screen, "billTitle"), title);
+        QCOMPARE(text(screen, "billDate"), dateLine);
+        QCOMPARE(text(screen, "payState"), state);
+        QCOMPARE(text(screen, "paidPercent"), percent);
+        QCOMPARE(totalRows(screen), rows);
+        QCOMPARE(testing::find<QPushButton>(screen, "payButton")->text(), pay);
+        QCOMPARE(!testing::find<QWidget>(screen, "notes"), extra.contains("\"notes\":\"\""));
+    }
+
+    void paymentSendsTheRunningTotal()
+    {
+        int reads = 0;
+        json::object stored = bill({{"total", 1000}, {"paid_amount", 200}, {"due", 800}});
+        env->server.on("GET", "/purchases/130", [&](const fake::Request &) {
+            ++reads;
+            return Reply::json(json::object{{"data", stored}});
+        });
+        env->server.on("PATCH", "/purchases/130/payment", [&](const fake::Request &r) {
+            const double paid = common::numOf(r.object(), "paid_amount");
+            stored["paid_amount"] = paid;
+            stored["due"] = 1000 - paid;
+            return Reply::json(json::object{{"message", "Payment recorded"}});
+        });
+        PurchaseDetailScreen *screen = open();
+        PaySheet *s = openSheet(screen);
+        QCOMPARE(s->amountField()->text(), QStringLiteral("800"));
+        s->amountField()->setText(QStringLiteral("50"));
+        QCOMPARE(testing::find<KV>(s, "paidEarlier")->value(), QStringLiteral("₹200.00"));
+        QCOMPARE(testing::find<KV>(s, "payingNow")->value(), QStringLiteral("₹50.00"));
+        QCOMPARE(testing::find<KV>(s, "paidAfter")->value(), QStringLiteral("₹250.00"));
+        s->saveButton()->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return env->server.count("PATCH", "/purchases/130/payment") == 1; }));
+        QCOMPARE(env->server.requests("PATCH", "/purchases/130/payment").first().body,
+                 QByteArray(R"({"paid_amount":250})"));
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Payment recorded"));
+        // Read on opening, just before paying, and after.
+        QVERIFY(testing::waitUntil([&] { return reads == 3; }));
+        QVERIFY(testing::waitUntil([&] {
+            return testing::find<QPushButton>(screen, "payButton")->text() ==
+                   QStringLiteral("Pay ₹750.00");
+        }));
+        QVERIFY(screen->changed());
+        navigator->back();
+        QCOMPARE(*result, json::value(true));
+    }
+
+    // Someone else paid the supplier between the screen's load and this payment: the fresh
+    // figures are shown and the user is asked again; the total sent includes the other payment.
+    void aPaymentMeanwhileIsNotOverwritten()
+    {
+        json::object stored = bill({{"total", 1000}, {"paid_amount", 200}, {"due", 800}});
+        env->server.on("GET", "/purchases/130", [&](const fake::Request &) {
+            return Reply::json(json::object{{"data", stored}});
+        });
+        env->server.on("PATCH", "/purchases/130/payment",
+                       Reply::json(json::object{{"message", "Payment recorded"}}));
+        PurchaseDetailScreen *screen = open();
+        PaySheet *s = openSheet(screen);
+        s->amountField()->setText(QStringLiteral("50"));
+        // Meanwhile, at the other counter.
+        stored["paid_amount"] = 300;
+        stored["due"] = 700;
+        s->saveButton()->click();
+
+        PaySheet *again = nullptr;
+        QVERIFY(testing::waitUntil([&] { return (again = sheet()) != nullptr && again != s; }));
+        QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
+        QCOMPARE(text(again, "sheetNote"),
+                 QStringLiteral("Another payment was recorded on this bill meanwhile: paid earlier "
+                                "is now ₹300.00. Check the amount and save again."));
+        QCOMPARE(text(again, "sheetDue"), QStringLiteral("Balance due ₹700.00"));
+        QCOMPARE(testing::find<KV>(again, "paidEarlier")->value(), QStringLiteral("₹300.00"));
+        QCOMPARE(again->amountField()->text(), QStringLiteral("50"));
+        // The screen shows the fresh bill behind the sheet.
+        QCOMPARE(testing::find<QPushButton>(screen, "payButton")->text(),
+                 QStringLiteral("Pay ₹700.00"));
+        again->saveButton()->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return env->server.count("PATCH", "/purchases/130/payment") == 1; }));
+        QCOMPARE(env->server.requests("PATCH", "/purchases/130/payment").first().body,
+                 QByteArray(R"({"paid_amount":350})"));
+    }
+
+    void theSheetsChipsAndRefusals()
+    {
+        serve(bill({{"total", 201.2}, {"paid_amount", 100}, {"due", 101.2}}));
+        PurchaseDetailScreen *screen = open();
+        PaySheet *s = openSheet(screen);
+        QCOMPARE(s->amountField()->text(), QStringLiteral("101"));
+        QCOMPARE(text(s, "sheetDue"), QStringLiteral("Balance due ₹101.20"));
+        const QStringList expected{"25", "51", "101"};
+        for (int i = 0; i < 3; ++i) {
+            testing::find<QPushButton>(s, QStringLiteral("share_%1").arg(i))->click();
+            QCOMPARE(s->amountField()->text(), expected.at(i));
+        }
+        for (const QString &bad : {QStringLiteral("1,500"), QStringLiteral("0"),
+                                   QStringLiteral("abc"), QString()}) {
+            s->amountField()->setText(bad);
+            QVERIFY2(!s->saveButton()->isEnabled(), qPrintable(bad));
+        }
+        // A second press on Pay while the sheet is open opens nothing more.
+        QVERIFY(screen->paying());
+        testing::find<QPushButton>(screen, "payButton")->click();
+        int sheets = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            sheets += dynamic_cast<PaySheet *>(w) && w->isVisible();
+        QCOMPARE(sheets, 1);
+        s->reject();
+        QVERIFY(testing::waitUntil([&] { return !screen->paying(); }));
+        QCOMPARE(env->server.count("GET", "/purchases/130"), 1);
+        QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
+        navigator->back();
+        QCOMPARE(*result, json::value(false));
+    }
+
+    void aFailedPaymentChangesNothing()
+    {
+        serve(bill());
+        env->server.on("PATCH", "/purchases/130/payment",
+                       Reply::error(500, QStringLiteral("Could not record the payment.")));
+        PurchaseDetailScreen *screen = open();
+        openSheet(screen)->saveButton()->click();
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Could not record the payment."));
+        QVERIFY(!screen->changed());
+        QVERIFY(testing::waitUntil([&] { return !screen->paying(); }));
+        QCOMPARE(env->server.count("GET", "/purchases/130"), 2);
+    }
+
+    void aPaymentWithoutAnswerMayHaveGoneThrough()
+    {
+        serve(bill());
+        env->server.on("PATCH", "/purchases/130/payment", Reply::drop());
+        PurchaseDetailScreen *screen = open();
+        openSheet(screen)->saveButton()->click();
+        QCOMPARE(testing::waitForToast(screen), PurchaseDetailScreen::paymentUnknown);
+        QVERIFY(!screen->changed());
+    }
+
+    void fullyPaidDoesNothing()
+    {
+        serve(bill({{"paid_amount", 35897.1}, {"due", 0}}));
+        PurchaseDetailScreen *screen = open();
+        auto *pay = testing::find<QPushButton>(screen, "payButton");
+        QCOMPARE(pay->text(), QStringLiteral("Fully paid"));
+        pay->click();
+        QVERIFY(!screen->paying());
+        QVERIFY(!sheet());
+    }
+
+    void deleteAsksThenCloses()
+    {
+        serve(bill());
+        env->server.on("DELETE", "/purchases/130",
+                       Reply::json(json::object{{"message", "Purchase deleted"}}));
+        PurchaseDetailScreen *screen = open();
+        testing::find<QPushButton>(screen, "deleteBill")->click();
+        QDialog *dialog = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            return (dialog = confirmDialog(screen->window())) != nullptr;
+        }));
+        QCOMPARE(text(dialog, "dialogTitle"), QStringLiteral("Delete purchase bill?"));
+        QCOMPARE(text(dialog, "dialogText"),
+                 QStringLiteral("Its stock will be removed. Not allowed if any phone from this "
+                                "bill is sold."));
+        // Pressed again while asking: still one question, one request.
+        testing::find<QPushButton>(screen, "deleteBill")->click();
+        QCOMPARE(screen->window()->findChildren<QDialog *>("confirmDialog").size(), 1);
+        testing::find<QPushButton>(dialog, "yesButton")->click();
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        QCOMPARE(*result, json::value(true));
+        QCOMPARE(env->server.count("DELETE", "/purchases/130"), 1);
+    }
+
+    void refusedOrCancelledDeletionKeepsTheBill()
+    {
+        serve(bill());
+        env->server.on("DELETE", "/purchases/130",
+                       Reply::error(422, QStringLiteral("A phone from this bill has been sold.")));
+        PurchaseDetailScreen *screen = open();
+        testing::find<QPushButton>(screen, "deleteBill")->click();
+        QDialog *dialog = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            return (dialog = confirmDialog(screen->window())) != nullptr;
+        }));
+        testing::find<QPushButton>(dialog, "cancelButton")->click();
+        QVERIFY(testing::waitUntil([&] { return !screen->deleting(); }));
+        QCOMPARE(env->server.count("DELETE", "/purchases/130"), 0);
+
+        testing::find<QPushButton>(screen, "deleteBill")->click();
+        QVERIFY(testing::waitUntil([&] {
+            return (dialog = confirmDialog(screen->window())) != nullptr;
+        }));
+        testing::find<QPushButton>(dialog, "yesButton")->click();
+        QCOMPARE(testing::waitForToast(screen),
+                 QStringLiteral("A phone from this bill has been sold."));
+        QCOMPARE(*result, json::value("pending"));
+        navigator->back();
+        QCOMPARE(*result, json::value(false));
+    }
+
+    void aFailedLoadShowsRetryAndNoBar()
+    {
+        env->server.on("GET", "/purchases/130",
+                       Reply::error(404, QStringLiteral("Purchase bill not found.")));
+        navigator = new nav::Navigator();
+        auto *screen = new PurchaseDetailScreen(json::value(130));
+        navigator->push(screen);
+        testing::showInWindow(navigator, 412, 915);
+        QVERIFY(testing::waitUntil([&] { return screen->loader()->error() != nullptr; }));
+        QVERIFY(!testing::find<QWidget>(screen, "bottomBar")->isVisible());
+        serve(bill());
+        screen->loader()->reload();
+        QVERIFY(testing::waitUntil([&] { return screen->bill().has_value(); }));
+        QVERIFY(testing::find<QWidget>(screen, "bottomBar")->isVisible());
+    }
+
+    // The tile tells its list only about a bill that changed.
+    void tileReportsOnlyChanges()
+    {
+        serve(bill());
+        env->server.on("DELETE", "/purchases/130", Reply::json(json::object{}));
+        navigator = new nav::Navigator();
+        auto *page = new QWidget();
+        navigator->push(page);
+        testing::showInWindow(navigator, 412, 915);
+        int changes = 0;
+        auto *tile = new PurchaseTile(bill(), [&changes] { ++changes; }, false, page);
+        tile->_open();
+        PurchaseDetailScreen *detail = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            detail = qobject_cast<PurchaseDetailScreen *>(navigator->top());
+            return detail && detail->bill().has_value();
+        }));
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == page; }));
+        QCOMPARE(changes, 0);
+        tile->_open();
+        QVERIFY(testing::waitUntil([&] {
+            detail = qobject_cast<PurchaseDetailScreen *>(navigator->top());
+            return detail && detail->bill().has_value();
+        }));
+        detail->_delete();
+        QDialog *dialog = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            return (dialog = confirmDialog(navigator->window())) != nullptr;
+        }));
+        testing::find<QPushButton>(dialog, "yesButton")->click();
+        QVERIFY(testing::waitUntil([&] { return changes == 1; }));
+    }
+};
+
+QTEST_MAIN(TestPurchaseDetail)
+#include "tst_purchase_detail.moc"

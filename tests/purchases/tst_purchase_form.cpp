@@ -1,0 +1,525 @@
+// The purchase form driven through its named controls against the fake server: a new form, the
+// checks before anything is sent (supplier, IMEIs, numbers), the exact POST /purchases, the
+// server's answers (saved with or without a body, 422 under the fields, no answer), a second
+// press, the IMEI fields at a barcode reader's speed, the chips, and the pickers.
+
+#include "base/format.h"
+#include "components/decimal_field.h"
+#include "components/drop.h"
+#include "components/field.h"
+#include "components/save_bar.h"
+#include "kit/paged_list.h"
+#include "screens/parties/parties_screen.h"
+#include "screens/purchases/product_picker_screen.h"
+#include "screens/purchases/purchase_form_parts.h"
+#include "screens/purchases/purchase_form_screen.h"
+#include "screens/purchases/purchase_line_card.h"
+#include "screens/scan/scan_screen.h"
+#include "session/meta.h"
+#include "testing.h"
+#include "ui/nav.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using fake::Reply;
+
+namespace {
+
+json::value J(const char *text)
+{
+    return json::parse(QByteArray(text));
+}
+
+const QString A1 = QStringLiteral("356789104567891");
+const QString A2 = QStringLiteral("356789104567899");
+const QString B1 = QStringLiteral("862012345678903");
+
+json::object phone()
+{
+    return json::object{{"id", 201},
+                        {"type", "mobile"},
+                        {"name", "Galaxy A15 5G"},
+                        {"brand_name", "Samsung"},
+                        {"variant", "8GB/128GB"},
+                        {"gst_percent", 18},
+                        {"purchase_price", 15400},
+                        {"stock_qty", 6}};
+}
+
+json::object cable()
+{
+    return json::object{{"id", 305},
+                        {"type", "accessory"},
+                        {"name", "Type-C Cable 1m"},
+                        {"gst_percent", 18},
+                        {"purchase_price", 85}};
+}
+
+json::object ganesh()
+{
+    return json::object{{"id", 21},
+                        {"name", "Shree Ganesh Mobile Distributors"},
+                        {"mobile", "9822098220"}};
+}
+
+QByteArray normal(const QByteArray &text)
+{
+    return json::serialize(json::parse(text));
+}
+
+} // namespace
+
+class TestPurchaseForm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+    nav::Navigator *navigator = nullptr;
+    std::shared_ptr<json::value> result;
+
+    PurchaseFormScreen *open(int width = 412)
+    {
+        navigator = new nav::Navigator();
+        auto *home = new QWidget();
+        navigator->push(home);
+        auto *screen = new PurchaseFormScreen();
+        result = std::make_shared<json::value>(json::value("pending"));
+        [](nav::Navigator *n, QWidget *s, std::shared_ptr<json::value> out) -> QCoro::Task<void> {
+            *out = co_await n->push(s);
+        }(navigator, screen, result);
+        QWidget *window = testing::showInWindow(navigator, width, 915);
+        window->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(window)); }();
+        return screen;
+    }
+
+    // A form with a supplier, a phone line with two phones and a cable line of 20.
+    PurchaseFormScreen *filled()
+    {
+        PurchaseFormScreen *screen = open();
+        screen->setSupplier(ganesh());
+        screen->addProduct(phone());
+        screen->addProduct(cable());
+        PurchaseLineCard *p = screen->lineCard(0);
+        p->imei(0, 0)->setText(A1);
+        p->imei(0, 1)->setText(A2);
+        p->imei(1, 0)->setText(B1);
+        screen->lineCard(1)->qty()->setText(QStringLiteral("20"));
+        return screen;
+    }
+
+    SaveBar *bar(QWidget *screen) { return testing::find<SaveBar>(screen, "saveBar"); }
+    void save(QWidget *screen) { bar(screen)->button()->click(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        env = std::make_unique<testing::Env>();
+        ScanScreen::cameraAllowed = false;
+    }
+    void init()
+    {
+        env->reset();
+        Meta::data = json::object{{"gst_rates", json::array{0, 5, 12, 18, 28}}};
+    }
+    void cleanupTestCase() { env.reset(); }
+
+    void aNewForm()
+    {
+        PurchaseFormScreen *screen = open();
+        QCOMPARE(testing::find<QLabel>(screen, "appBarTitle")->text(),
+                 QStringLiteral("New Purchase"));
+        QCOMPARE(testing::find<DateBox>(screen, "billDate")->dateText(),
+                 common::niceDate(common::ymd(QDate::currentDate())));
+        QCOMPARE(testing::find<DecimalField>(screen, "discount")->text(), QStringLiteral("0"));
+        QCOMPARE(testing::find<DecimalField>(screen, "paid_amount")->text(), QStringLiteral("0"));
+        QVERIFY(testing::find<QWidget>(screen, "addFirstItem")->isVisible());
+        QCOMPARE(testing::find<QWidget>(screen, "itemsCard")
+                     ->findChild<QLabel *>("formCardSubtitle")
+                     ->text(),
+                 QStringLiteral("Add the products on this bill"));
+        QVERIFY(!bar(screen)->button()->isEnabled());
+        QCOMPARE(bar(screen)->button()->text(), QStringLiteral("Save purchase • ₹0.00"));
+        QTRY_VERIFY(testing::find<SupplierTile>(screen, "supplierTile")->hasFocus());
+        QCOMPARE(testing::find<SupplierTile>(screen, "supplierTile")->titleText(),
+                 QStringLiteral("Select supplier *"));
+    }
+
+    void linesCountAndTotal()
+    {
+        PurchaseFormScreen *screen = filled();
+        QCOMPARE(testing::find<QLabel>(screen->lineCard(0), "lineSummary")->text(),
+                 QStringLiteral("2 pcs • ₹36,344.00 incl. GST"));
+        QCOMPARE(testing::find<QLabel>(screen->lineCard(1), "lineSummary")->text(),
+                 QStringLiteral("20 pcs • ₹2,006.00 incl. GST"));
+        auto *totals = testing::find<TotalsPanel>(screen, "totalsPanel");
+        QCOMPARE(totals->value("items"), QStringLiteral("₹38,350.00"));
+        QVERIFY(!totals->hasRow("discount"));
+        testing::find<DecimalField>(screen, "discount")->setText(QStringLiteral("350"));
+        QVERIFY(totals->hasRow("discount"));
+        QCOMPARE(totals->value("discount"), QStringLiteral("- ₹350.00"));
+        QCOMPARE(totals->value("total"), QStringLiteral("₹38,000.00"));
+        QCOMPARE(totals->value("balance"), QStringLiteral("₹38,000.00"));
+        QVERIFY(bar(screen)->button()->isEnabled());
+        // The GST drop-down changes the line at once.
+        Drop *gst = screen->lineCard(1)->gst();
+        gst->combo()->setCurrentIndex(0); // 0 %
+        Q_EMIT gst->combo()->activated(0);
+        QCOMPARE(testing::find<QLabel>(screen->lineCard(1), "lineSummary")->text(),
+                 QStringLiteral("20 pcs • ₹1,700.00 incl. GST"));
+    }
+
+    void chipsSetThePaidAmount()
+    {
+        PurchaseFormScreen *screen = filled();
+        testing::find<QPushButton>(screen, "paidInFull")->click();
+        QCOMPARE(testing::find<DecimalField>(screen, "paid_amount")->text(),
+                 QStringLiteral("38350"));
+        QCOMPARE(testing::find<TotalsPanel>(screen, "totalsPanel")->value("balance"),
+                 QStringLiteral("₹0.00"));
+        testing::find<QPushButton>(screen, "unpaid")->click();
+        QCOMPARE(testing::find<DecimalField>(screen, "paid_amount")->text(), QStringLiteral("0"));
+    }
+
+    void noSupplierSendsNothing()
+    {
+        PurchaseFormScreen *screen = open();
+        screen->addProduct(phone()); // no IMEIs either: the supplier is checked first
+        save(screen);
+        auto *tile = testing::find<SupplierTile>(screen, "supplierTile");
+        QCOMPARE(tile->errorText(), QStringLiteral("Select a supplier"));
+        QCOMPARE(tile->lineText(), QStringLiteral("Select a supplier"));
+        QCOMPARE(testing::toastText(screen), QString());
+        QVERIFY(screen->lineCard(0)->imei(0, 0)->errorText().isEmpty());
+        // Picking a supplier leaves the message until the next attempt.
+        screen->setSupplier(ganesh());
+        QCOMPARE(tile->errorText(), QStringLiteral("Select a supplier"));
+        QCOMPARE(tile->titleText(), QStringLiteral("Shree Ganesh Mobile Distributors"));
+        save(screen);
+        QCOMPARE(tile->errorText(), QString());
+        QCOMPARE(testing::waitForToast(screen),
+                 QStringLiteral("Enter IMEIs for Samsung Galaxy A15 5G (8GB/128GB)"));
+        QCOMPARE(screen->lineCard(0)->imei(0, 0)->errorText(),
+                 QStringLiteral("Enter the IMEIs of the phones"));
+        QCOMPARE(env->server.log().size(), 0);
+    }
+
+    void badImeisAreMarkedAndNothingIsSent_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("marked"); // "unit.slot"
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("a box barcode")
+            << A1 << "8901234567890"
+            << "\"8901234567890\" is not a 15-digit IMEI (Samsung Galaxy A15 5G (8GB/128GB)). Box "
+               "barcodes are 13 digits."
+            << "0.1"
+            << "Not a 15-digit IMEI";
+        QTest::newRow("the same IMEI twice")
+            << A1 << A1
+            << "\"356789104567891\" is on this bill twice (Samsung Galaxy A15 5G (8GB/128GB))."
+            << "0.1"
+            << "Already entered on this bill";
+    }
+    void badImeisAreMarkedAndNothingIsSent()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, notice);
+        QFETCH(QString, marked);
+        QFETCH(QString, mark);
+        PurchaseFormScreen *screen = open();
+        screen->setSupplier(ganesh());
+        screen->addProduct(phone());
+        PurchaseLineCard *line = screen->lineCard(0);
+        line->imei(0, 0)->setText(first);
+        line->imei(0, 1)->setText(second);
+        save(screen);
+        QCOMPARE(testing::waitForToast(screen), notice);
+        const int unit = marked.section(u'.', 0, 0).toInt();
+        const int slot = marked.section(u'.', 1, 1).toInt();
+        QCOMPARE(line->imei(unit, slot)->errorText(), mark);
+        QTRY_VERIFY(line->imei(unit, slot)->lineEdit()->hasFocus());
+        QCOMPARE(env->server.log().size(), 0);
+    }
+
+    // A USB reader types the digits and Enter: IMEI 1, IMEI 2, the next phone, then the next
+    // line once an empty row takes Enter.
+    void barcodeReaderMovesThroughTheFields()
+    {
+        PurchaseFormScreen *screen = open();
+        screen->setSupplier(ganesh());
+        screen->addProduct(phone());
+        screen->addProduct(cable());
+        screen->lineCard(0)->focusEntry();
+        PurchaseLineCard *line = screen->lineCard(0);
+        QTRY_VERIFY(line->imei(0, 0)->lineEdit()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), A1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(line->imei(0, 1)->lineEdit()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), A2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(line->unitRows(), 2);
+        QVERIFY(line->imei(1, 0)->lineEdit()->hasFocus());
+        // A single-SIM phone: Enter on the empty IMEI 2 goes to the next phone.
+        QTest::keyClicks(QApplication::focusWidget(), B1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(line->imei(2, 0)->lineEdit()->hasFocus());
+        // A box barcode is refused on its field and selected for the next scan.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8901234567890"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(line->imei(2, 0)->errorText(), QStringLiteral("Not a 15-digit IMEI"));
+        QVERIFY(line->imei(2, 0)->lineEdit()->hasFocus());
+        QCOMPARE(line->imei(2, 0)->lineEdit()->selectedText(), QStringLiteral("8901234567890"));
+        // A repeat is refused the same way; the next scan replaces it.
+        QTest::keyClicks(QApplication::focusWidget(), A2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(line->imei(2, 0)->errorText(), QStringLiteral("Already entered on this bill"));
+        QTest::keyClicks(QApplication::focusWidget(), QString()); // still selected
+        line->imei(2, 0)->lineEdit()->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(line->imei(2, 0)->errorText(), QString());
+        // The empty row ends the line: on to the next line's quantity.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(screen->lineCard(1)->qty()->lineEdit()->hasFocus());
+        QCOMPARE(screen->bill().items.at(0).count(), 2);
+        QCOMPARE(screen->bill().items.at(0).imeiText(), A1 + ", " + A2 + "\n" + B1);
+    }
+
+    void theLastLineHandsOnToAdd()
+    {
+        PurchaseFormScreen *screen = open();
+        screen->addProduct(phone());
+        PurchaseLineCard *line = screen->lineCard(0);
+        QTRY_VERIFY(line->imei(0, 0)->lineEdit()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(testing::find<QPushButton>(screen, "addItem")->hasFocus());
+    }
+
+    void scannedCodesFillThePhone()
+    {
+        PurchaseFormScreen *screen = open();
+        screen->addProduct(phone());
+        PurchaseLineCard *line = screen->lineCard(0);
+        for (const QString &code : {A1, A2, B1}) {
+            line->scanButton(0)->click();
+            ScanScreen *scanner = nullptr;
+            QVERIFY(testing::waitUntil([&] {
+                return (scanner = qobject_cast<ScanScreen *>(navigator->top())) != nullptr;
+            }));
+            QVERIFY(scanner->imeiOnly());
+            scanner->_onDetect({code});
+            QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        }
+        QCOMPARE(line->imei(0, 0)->text(), A1);
+        QCOMPARE(line->imei(0, 1)->text(), A2);
+        // That phone is full: the third code starts the next one.
+        QCOMPARE(line->imei(1, 0)->text(), B1);
+        QCOMPARE(screen->bill().items.at(0).count(), 2);
+    }
+
+    void savePostsTheBillAndCloses()
+    {
+        int calls = 0;
+        env->server.on("POST", "/purchases", [&calls](const fake::Request &) {
+            ++calls;
+            return Reply::json(json::object{{"data", json::object{{"id", 131}}}}, 201);
+        });
+        PurchaseFormScreen *screen = filled();
+        screen->setBillDate(QDate(2025, 3, 5));
+        testing::find<Field>(screen, "bill_no")->setText(QStringLiteral(" SGM/24-25/0412 "));
+        testing::find<DecimalField>(screen, "discount")->setText(QStringLiteral("350"));
+        testing::find<DecimalField>(screen, "paid_amount")->setText(QStringLiteral("20000.50"));
+        save(screen);
+        // Pressed again while the bill is on its way: nothing more goes out.
+        QVERIFY(screen->saving());
+        save(screen);
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        QCOMPARE(*result, json::value(true));
+        QCOMPARE(calls, 1);
+        QCOMPARE(env->server.last().body,
+                 normal(R"({"supplier_id":21,"bill_no":"SGM/24-25/0412","bill_date":"2025-03-05",)"
+                        R"("discount":350,"paid_amount":20000.5,"items":[)"
+                        R"({"product_id":201,"rate":15400,"gst_percent":18,)"
+                        R"("imeis":"356789104567891, 356789104567899\n862012345678903"},)"
+                        R"({"product_id":305,"rate":85,"gst_percent":18,"qty":20}]})"));
+        QCOMPARE(testing::waitForToast(navigator), QStringLiteral("Purchase saved. Stock updated."));
+    }
+
+    void anyAnswerOfSuccessIsSaved_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("204 without a body") << 204 << QByteArray();
+        QTest::newRow("200 with null") << 200 << QByteArray("null");
+        QTest::newRow("201 with a message only") << 201 << QByteArray(R"({"message":"ok"})");
+    }
+    void anyAnswerOfSuccessIsSaved()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        env->server.on("POST", "/purchases", Reply::raw(status, body, "application/json"));
+        PurchaseFormScreen *screen = filled();
+        save(screen);
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        QCOMPARE(*result, json::value(true));
+        QCOMPARE(env->server.count("POST", "/purchases"), 1);
+    }
+
+    void refusedFieldsStandUnderTheirFields()
+    {
+        env->server.on(
+            "POST", "/purchases",
+            Reply::json(J(R"({"message":"The given data was invalid.","errors":{)"
+                                    R"("supplier_id":["The supplier is inactive."],)"
+                                    R"("bill_no":["This bill number is already entered."],)"
+                                    R"("paid_amount":["Paid is more than the bill."],)"
+                                    R"("items.0.imeis":["IMEI 356789104567891 is already in stock."],)"
+                                    R"("items.1.qty":["The quantity must be at least 1."],)"
+                                    R"("bill_date":["The date is in the future."]}})"),
+                        422));
+        PurchaseFormScreen *screen = filled();
+        save(screen);
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
+        QCOMPARE(testing::find<SupplierTile>(screen, "supplierTile")->errorText(),
+                 QStringLiteral("The supplier is inactive."));
+        QCOMPARE(testing::find<Field>(screen, "bill_no")->errorText(),
+                 QStringLiteral("This bill number is already entered."));
+        QCOMPARE(testing::find<DecimalField>(screen, "paid_amount")->errorText(),
+                 QStringLiteral("Paid is more than the bill."));
+        auto *items = testing::find<QLabel>(screen, "itemsErrors");
+        QVERIFY(items->isVisible());
+        QCOMPARE(items->text(), QStringLiteral("IMEI 356789104567891 is already in stock.\nThe "
+                                               "quantity must be at least 1."));
+        QCOMPARE(*result, json::value("pending"));
+        // The input stays; the next attempt starts clean.
+        QCOMPARE(screen->bill().items.size(), 2);
+        env->server.on("POST", "/purchases", Reply::json(json::object{}, 201));
+        save(screen);
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+    }
+
+    void noAnswerSaysTheOutcomeIsUnknown()
+    {
+        env->server.on("POST", "/purchases", Reply::drop());
+        PurchaseFormScreen *screen = filled();
+        save(screen);
+        QCOMPARE(testing::waitForToast(screen), PurchaseFormScreen::unknownOutcome);
+        QVERIFY(!screen->saving());
+        QCOMPARE(*result, json::value("pending"));
+    }
+
+    void otherFailuresShowTheServersMessage()
+    {
+        env->server.on("POST", "/purchases",
+                       Reply::error(500, QStringLiteral("Stock could not be updated.")));
+        PurchaseFormScreen *screen = filled();
+        save(screen);
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Stock could not be updated."));
+        QCOMPARE(*result, json::value("pending"));
+    }
+
+    void groupingCommasAreNoNumber_data()
+    {
+        QTest::addColumn<QString>("field"); // discount, paid_amount or rate
+        QTest::newRow("discount") << "discount";
+        QTest::newRow("paid") << "paid_amount";
+        QTest::newRow("rate") << "rate";
+    }
+    void groupingCommasAreNoNumber()
+    {
+        QFETCH(QString, field);
+        PurchaseFormScreen *screen = filled();
+        DecimalField *input = field == QLatin1String("rate")
+                                  ? screen->lineCard(1)->rate()
+                                  : testing::find<DecimalField>(screen, field);
+        input->setText(QStringLiteral("1,500"));
+        QCOMPARE(input->errorText(), DecimalField::notANumber);
+        save(screen);
+        QCOMPARE(input->errorText(), DecimalField::notANumber);
+        QTRY_VERIFY(input->lineEdit()->hasFocus());
+        QCOMPARE(env->server.log().size(), 0);
+    }
+
+    void removingALineKeepsTheOthers()
+    {
+        PurchaseFormScreen *screen = filled();
+        screen->lineCard(0)->removeButton()->click();
+        QCOMPARE(screen->lineCount(), 1);
+        QCOMPARE(screen->bill().items.at(0).qty, QStringLiteral("20"));
+        QCOMPARE(screen->lineCard(0)->qty()->text(), QStringLiteral("20"));
+        screen->lineCard(0)->removeButton()->click();
+        QVERIFY(testing::find<QWidget>(screen, "addFirstItem")->isVisible());
+        QVERIFY(!bar(screen)->button()->isEnabled());
+    }
+
+    void pickersFillTheForm()
+    {
+        env->server.on("GET", "/suppliers", Reply::json(json::array{ganesh()}));
+        env->server.on("GET", "/products", Reply::json(json::object{
+                                               {"data", json::array{phone(), cable()}},
+                                               {"current_page", 1},
+                                               {"last_page", 1}}));
+        PurchaseFormScreen *screen = open();
+        testing::find<SupplierTile>(screen, "supplierTile")->click();
+        PartiesScreen *parties = nullptr;
+        QVERIFY(testing::waitUntil(
+            [&] { return (parties = qobject_cast<PartiesScreen *>(navigator->top())) != nullptr; }));
+        QVERIFY(parties->pick());
+        QCOMPARE(parties->kind(), QStringLiteral("suppliers"));
+        QVERIFY(testing::waitUntil([&] { return !parties->list()->rows().isEmpty(); }));
+        qobject_cast<QAbstractButton *>(parties->list()->rows().first())->click();
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(testing::find<SupplierTile>(screen, "supplierTile")->lineText(),
+                 QStringLiteral("+91 9822098220"));
+
+        testing::find<QPushButton>(screen, "addFirstItem")->click();
+        ProductPickerScreen *picker = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            return (picker = qobject_cast<ProductPickerScreen *>(navigator->top())) != nullptr;
+        }));
+        QVERIFY(testing::waitUntil([&] { return picker->list()->rows().size() == 2; }));
+        QVERIFY(!env->server.last().hasQuery(QStringLiteral("type")));
+        QCOMPARE(testing::find<QLabel>(picker->list()->rows().at(0), "productSubtitle")->text(),
+                 QStringLiteral("Stock 6 · Cost ₹15,400.00"));
+        qobject_cast<QAbstractButton *>(picker->list()->rows().at(1))->click();
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(screen->lineCount(), 1);
+        QCOMPARE(screen->lineCard(0)->rate()->text(), QStringLiteral("85"));
+        QCOMPARE(screen->lineCard(0)->qty()->text(), QStringLiteral("1"));
+        // Back from the picker adds nothing.
+        testing::find<QPushButton>(screen, "addItem")->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return qobject_cast<ProductPickerScreen *>(navigator->top()) != nullptr; }));
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(screen->lineCount(), 1);
+    }
+
+    void pickerRows_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("no stock, no cost") << R"({"id":1,"name":"Cover"})"
+                                           << "Stock 0 · Cost ₹0.00";
+        QTest::newRow("stock as text") << R"({"id":1,"stock_qty":"12","purchase_price":"45.5"})"
+                                       << "Stock 12 · Cost ₹45.50";
+        QTest::newRow("stock null") << R"({"id":1,"stock_qty":null,"purchase_price":1250})"
+                                    << "Stock 0 · Cost ₹1,250.00";
+    }
+    void pickerRows()
+    {
+        QFETCH(QString, product);
+        QFETCH(QString, subtitle);
+        QCOMPARE(ProductPickRow::subtitle(json::parse(product).as_object()), subtitle);
+    }
+};
+
+QTEST_MAIN(TestPurchaseForm)
+#include "tst_purchase_form.moc"

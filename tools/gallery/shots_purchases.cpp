@@ -1,0 +1,135 @@
+// Purchases: the new purchase form (empty, filled with phones and accessories, with errors), the
+// product picker, and purchase bills unpaid, part paid and paid.
+
+#include "components/decimal_field.h"
+#include "components/field.h"
+#include "components/form.h"
+#include "gallery.h"
+#include "net/api.h"
+#include "screens/purchases/product_picker_screen.h"
+#include "screens/purchases/purchase_detail_screen.h"
+#include "screens/purchases/purchase_form_screen.h"
+#include "screens/purchases/purchase_line_card.h"
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+json::object product(const char *query)
+{
+    json::object params;
+    params["q"] = query;
+    const json::value reply = QCoro::waitFor(Api::get(QStringLiteral("/products"), params));
+    const json::array rows = json::rows(reply);
+    return rows.empty() ? json::object{} : rows.front().as_object();
+}
+
+json::object supplier()
+{
+    const json::value reply = QCoro::waitFor(Api::get(QStringLiteral("/suppliers/21")));
+    return json::record(reply);
+}
+
+PurchaseFormScreen *formOf(QWidget *content)
+{
+    return content->findChild<PurchaseFormScreen *>();
+}
+
+void fill(QWidget *content)
+{
+    PurchaseFormScreen *form = formOf(content);
+    if (!form)
+        return;
+    form->setSupplier(supplier());
+    form->findChild<Field *>(QStringLiteral("bill_no"))->setText(QStringLiteral("SGM/24-25/0436"));
+    form->addProduct(product("galaxy a15"));
+    form->addProduct(product("tempered"));
+    form->addProduct(product("adapter"));
+    PurchaseLineCard *phones = form->lineCard(0);
+    phones->imei(0, 0)->setText(QStringLiteral("356789104567891"));
+    phones->imei(0, 1)->setText(QStringLiteral("356789114567890"));
+    phones->imei(1, 0)->setText(QStringLiteral("356789104567917"));
+    phones->imei(1, 1)->setText(QStringLiteral("356789114567916"));
+    form->lineCard(1)->qty()->setText(QStringLiteral("25"));
+    form->lineCard(2)->qty()->setText(QStringLiteral("6"));
+    form->findChild<DecimalField *>(QStringLiteral("discount"))->setText(QStringLiteral("250"));
+    form->findChild<DecimalField *>(QStringLiteral("paid_amount"))->setText(QStringLiteral("20000"));
+}
+
+void scrollToEnd(QWidget *content)
+{
+    for (QScrollArea *area : content->findChildren<QScrollArea *>())
+        if (area->isVisible())
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+}
+
+void fillToEnd(QWidget *content)
+{
+    fill(content);
+    QCoreApplication::processEvents();
+    scrollToEnd(content);
+}
+
+// A first save attempt without a supplier, a box barcode and a repeated IMEI on their fields,
+// a discount typed with a grouping comma, and the server's messages on the lines.
+void errors(QWidget *content)
+{
+    PurchaseFormScreen *form = formOf(content);
+    if (!form)
+        return;
+    form->addProduct(product("galaxy a15"));
+    form->addProduct(product("cable"));
+    PurchaseLineCard *phones = form->lineCard(0);
+    phones->imei(0, 0)->setText(QStringLiteral("356789104567891"));
+    phones->imei(0, 1)->setText(QStringLiteral("8901234567890"));
+    phones->imei(1, 0)->setText(QStringLiteral("356789104567891"));
+    form->lineCard(1)->qty()->setText(QStringLiteral("0"));
+    form->findChild<DecimalField *>(QStringLiteral("discount"))->setText(QStringLiteral("1,000"));
+    form->_save();
+    form->setSupplier(supplier());
+    form->_save();
+    save::Errors server = form->form()->errors();
+    server.insert(QStringLiteral("items.1.qty"), QStringLiteral("The quantity must be at least 1."));
+    server.insert(QStringLiteral("supplier_id"), QStringLiteral("Select a supplier"));
+    form->form()->setErrors(server);
+}
+
+const gallery::Registrar empty({QStringLiteral("PurchaseFormScreen"),
+                                [] { return gallery::inNavigator(new PurchaseFormScreen()); },
+                                300,
+                                {}});
+const gallery::Registrar filled({QStringLiteral("PurchaseFormScreenFilled"),
+                                 [] { return gallery::inNavigator(new PurchaseFormScreen()); },
+                                 300, fill});
+const gallery::Registrar filledEnd({QStringLiteral("PurchaseFormScreenTotals"),
+                                    [] { return gallery::inNavigator(new PurchaseFormScreen()); },
+                                    300, fillToEnd});
+const gallery::Registrar withErrors({QStringLiteral("PurchaseFormScreenErrors"),
+                                     [] { return gallery::inNavigator(new PurchaseFormScreen()); },
+                                     300, errors});
+const gallery::Registrar picker({QStringLiteral("ProductPickerScreen"),
+                                 [] { return gallery::inNavigator(new ProductPickerScreen()); },
+                                 700,
+                                 {}});
+const gallery::Registrar unpaid(
+    {QStringLiteral("PurchaseDetailScreenUnpaid"),
+     [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(129))); }, 700, {}});
+const gallery::Registrar partPaid(
+    {QStringLiteral("PurchaseDetailScreen"),
+     [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(130))); }, 700, {}});
+const gallery::Registrar partPaidEnd(
+    {QStringLiteral("PurchaseDetailScreenTotals"),
+     [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(130))); }, 700,
+     scrollToEnd});
+const gallery::Registrar paid(
+    {QStringLiteral("PurchaseDetailScreenPaid"),
+     [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(124))); }, 700, {}});
+const gallery::Registrar interState(
+    {QStringLiteral("PurchaseDetailScreenIgst"),
+     [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(127))); }, 700,
+     scrollToEnd});
+
+} // namespace
