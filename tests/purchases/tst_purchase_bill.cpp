@@ -27,8 +27,11 @@ bool isImei(const QString &token)
 
 json::object phone(int id = 11, json::value gst = 18, json::value cost = 15400)
 {
-    json::object p{{"id", id}, {"type", "mobile"}, {"name", "Galaxy A15 5G"},
-                   {"brand_name", "Samsung"}, {"variant", "8GB/128GB"}};
+    json::object p{{"id", id},
+                   {"type", "mobile"},
+                   {"name", "Galaxy A15 5G"},
+                   {"brand_name", "Samsung"},
+                   {"variant", "8GB/128GB"}};
     if (!gst.is_null())
         p["gst_percent"] = gst;
     if (!cost.is_null())
@@ -99,9 +102,8 @@ private Q_SLOTS:
         QTest::newRow("phone with price and GST")
             << R"({"id":1,"type":"mobile","gst_percent":12,"purchase_price":15400})"
             << "15400" << 12.0 << true;
-        QTest::newRow("no GST gives 18, no price an empty rate")
-            << R"({"id":1,"type":"mobile"})"
-            << "" << 18.0 << true;
+        QTest::newRow("no GST gives 18, no price an empty rate") << R"({"id":1,"type":"mobile"})"
+                                                                 << "" << 18.0 << true;
         QTest::newRow("GST null gives 18") << R"({"id":1,"type":"mobile","gst_percent":null})"
                                            << "" << 18.0 << true;
         QTest::newRow("GST as text, price with paise")
@@ -109,9 +111,8 @@ private Q_SLOTS:
             << "45.5" << 5.0 << false;
         QTest::newRow("GST 0 stays 0") << R"({"id":1,"type":"accessory","gst_percent":0})"
                                        << "" << 0.0 << false;
-        QTest::newRow("any type but mobile counts by quantity")
-            << R"({"id":1,"type":"Mobile"})"
-            << "" << 18.0 << false;
+        QTest::newRow("any type but mobile counts by quantity") << R"({"id":1,"type":"Mobile"})"
+                                                                << "" << 18.0 << false;
         QTest::newRow("no type") << R"({"id":1})"
                                  << "" << 18.0 << false;
     }
@@ -155,9 +156,9 @@ private Q_SLOTS:
         QTest::newRow("discount in rupees off the GST-inclusive total")
             << QStringList{"P 15400 18 " + A1, "A 45 18 20"} << "500"
             << "18000" << 19234.0 << 18734.0 << 734.0 << qint64(21) << "2 products • 21 pcs";
-        QTest::newRow("discount with paise") << QStringList{"A 100 18 1"} << "18.5"
-                                             << "0" << 118.0 << 99.5 << 99.5 << qint64(1)
-                                             << "1 product • 1 pcs";
+        QTest::newRow("discount with paise")
+            << QStringList{"A 100 18 1"} << "18.5"
+            << "0" << 118.0 << 99.5 << 99.5 << qint64(1) << "1 product • 1 pcs";
         QTest::newRow("discount above the items: negative total, nothing due")
             << QStringList{"A 100 0 1"} << "250"
             << "0" << 100.0 << -150.0 << 0.0 << qint64(1) << "1 product • 1 pcs";
@@ -238,8 +239,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("marks"); // "line.unit.slot"
         const QString title = QStringLiteral("Samsung Galaxy A15 5G (8GB/128GB)");
         QTest::newRow("all good, two IMEIs a phone")
-            << QStringList{"P 1 18 " + A1 + ";" + A2 + "|" + B1 + ";" + B2} << ""
-            << QStringList{};
+            << QStringList{"P 1 18 " + A1 + ";" + A2 + "|" + B1 + ";" + B2} << "" << QStringList{};
         QTest::newRow("IMEIs typed into one field with a comma, a slash or blanks")
             << QStringList{"P 1 18 " + A1 + "/" + A2 + "|," + B1 + "  " + B2} << ""
             << QStringList{};
@@ -354,8 +354,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("50 on 200 sends the running total 250")
             << 200.0 << 50.0 << QByteArray(R"({"paid_amount":250})");
-        QTest::newRow("paise add up to the paisa") << 200.1 << 50.2
-                                                   << QByteArray(R"({"paid_amount":2.503E2})");
+        QTest::newRow("paise add up to the paisa")
+            << 200.1 << 50.2 << QByteArray(R"({"paid_amount":2.503E2})");
         QTest::newRow("first payment") << 0.0 << 101.0 << QByteArray(R"({"paid_amount":101})");
     }
     void paymentBody()
@@ -404,20 +404,18 @@ private Q_SLOTS:
                R"("tax":1800,"igst":1800,"is_igst":true})"
             << 11800.0 << 0.0 << 11800.0 << 1800.0 << 0.0 << "UNPAID";
         QTest::newRow("paid_amount 0 wins over paid")
-            << R"({"total":500,"paid_amount":0,"paid":500})" << 500.0 << 0.0 << 500.0 << 0.0
-            << 0.0 << "UNPAID";
-        QTest::newRow("no due: amount less paid")
-            << R"({"total":1000,"paid":400})" << 1000.0 << 400.0 << 600.0 << 0.0 << 0.4
-            << "PART PAID";
+            << R"({"total":500,"paid_amount":0,"paid":500})" << 500.0 << 0.0 << 500.0 << 0.0 << 0.0
+            << "UNPAID";
+        QTest::newRow("no due: amount less paid") << R"({"total":1000,"paid":400})" << 1000.0
+                                                  << 400.0 << 600.0 << 0.0 << 0.4 << "PART PAID";
         QTest::newRow("no GST figure: worked out from the taxable value and the discount")
-            << R"({"total":11300,"subtotal":10000,"discount":500,"paid_amount":11300})"
-            << 11300.0 << 11300.0 << 0.0 << 1800.0 << 1.0 << "PAID";
+            << R"({"total":11300,"subtotal":10000,"discount":500,"paid_amount":11300})" << 11300.0
+            << 11300.0 << 0.0 << 1800.0 << 1.0 << "PAID";
         QTest::newRow("no GST and no taxable value")
             << R"({"total":100,"paid_amount":150})" << 100.0 << 150.0 << -50.0 << 0.0 << 1.0
             << "PAID";
-        QTest::newRow("amount 0 shows 0 % paid")
-            << R"({"total":0,"paid_amount":0,"due":0})" << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
-            << "PAID";
+        QTest::newRow("amount 0 shows 0 % paid") << R"({"total":0,"paid_amount":0,"due":0})" << 0.0
+                                                 << 0.0 << 0.0 << 0.0 << 0.0 << "PAID";
         QTest::newRow("amounts as text that is no number")
             << R"({"total":"abc","paid_amount":"1,000"})" << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
             << "PAID";
@@ -459,37 +457,37 @@ private Q_SLOTS:
 
     void listReaders()
     {
-        const json::object noNumber = J(R"({"id":42,"bill_no":"","supplier":{"name":""}})").as_object();
+        const json::object noNumber =
+            J(R"({"id":42,"bill_no":"","supplier":{"name":""}})").as_object();
         QCOMPARE(billTitle(noNumber), QStringLiteral("Bill #42"));
         QCOMPARE(billNoCell(noNumber), QStringLiteral("#42"));
         QCOMPARE(supplierName(noNumber), QStringLiteral("Supplier"));
         QCOMPARE(listDue(noNumber), 0.0);
         QVERIFY(!itemsCount(noNumber));
-        const json::object named = J(
-            R"({"id":7,"bill_no":"MT-8841","supplier_name":"Metro Telecom","items":[{},3,{}],)"
-            R"("due":"250.5","bill_date":"2025-03-05"})").as_object();
+        const json::object named =
+            J(R"({"id":7,"bill_no":"MT-8841","supplier_name":"Metro Telecom","items":[{},3,{}],)"
+              R"("due":"250.5","bill_date":"2025-03-05"})")
+                .as_object();
         QCOMPARE(billTitle(named), QStringLiteral("Bill MT-8841"));
         QCOMPARE(supplierName(named), QStringLiteral("Metro Telecom"));
         QCOMPARE(listDue(named), 250.5);
         QCOMPARE(*itemsCount(named), qint64(3));
         QCOMPARE(items(named).size(), 2);
         QCOMPARE(dateText(named), QStringLiteral("05 Mar 2025"));
-        QCOMPARE(*itemsCount(J(R"({"items_count":5,"items":[]})").as_object()),
-                 qint64(5));
+        QCOMPARE(*itemsCount(J(R"({"items_count":5,"items":[]})").as_object()), qint64(5));
     }
 
     void lineReaders()
     {
-        const json::object line = J(
-            R"({"product":{"name":"Galaxy A15 5G","brand_name":"Samsung","variant":"8/128"},)"
-            R"("rate":15400,"amount":18172,"imeis":[{"imei1":"1"},"x",{"imei1":"2","status":"sold"}]})")
-                                      .as_object();
+        const json::object line =
+            J(R"({"product":{"name":"Galaxy A15 5G","brand_name":"Samsung","variant":"8/128"},)"
+              R"("rate":15400,"amount":18172,"imeis":[{"imei1":"1"},"x",{"imei1":"2","status":"sold"}]})")
+                .as_object();
         QCOMPARE(itemTitle(line), QStringLiteral("Samsung Galaxy A15 5G (8/128)"));
         QCOMPARE(itemQty(line), 1.0);
         QCOMPARE(itemAmount(line), 18172.0);
         QCOMPARE(itemImeis(line).size(), 2);
-        QCOMPARE(itemTitle(J(R"({"product_name":"Cable"})").as_object()),
-                 QStringLiteral("Cable"));
+        QCOMPARE(itemTitle(J(R"({"product_name":"Cable"})").as_object()), QStringLiteral("Cable"));
         QCOMPARE(pieces(QList<json::object>{json::object{}, J(R"({"qty":"3"})").as_object()}), 4.0);
         QCOMPARE(qtyText(2), QStringLiteral("2"));
         QCOMPARE(qtyText(1.5), QStringLiteral("1.5"));

@@ -192,10 +192,9 @@ private Q_SLOTS:
             << "SGM/24-25/0412"
             << "05 Mar 2025"
             << "PAID"
-            << "100% paid"
-            << QStringList{"Taxable value=₹10,000.00", "GST=₹1,800.00", "Discount=- ₹500.00",
-                           "Bill total=₹11,300.00", "Paid to supplier=₹11,300.00",
-                           "Balance due=₹0.00"}
+            << "100% paid" << QStringList{"Taxable value=₹10,000.00",    "GST=₹1,800.00",
+                                          "Discount=- ₹500.00",          "Bill total=₹11,300.00",
+                                          "Paid to supplier=₹11,300.00", "Balance due=₹0.00"}
             << "Fully paid";
         QTest::newRow("bill amount 0")
             << R"({"total":0,"paid_amount":0,"due":0,"subtotal":0,"gst_amount":0,"cgst":0,)"
@@ -315,8 +314,8 @@ private Q_SLOTS:
             testing::find<QPushButton>(s, QStringLiteral("share_%1").arg(i))->click();
             QCOMPARE(s->amountField()->text(), expected.at(i));
         }
-        for (const QString &bad : {QStringLiteral("1,500"), QStringLiteral("0"),
-                                   QStringLiteral("abc"), QString()}) {
+        for (const QString &bad :
+             {QStringLiteral("1,500"), QStringLiteral("0"), QStringLiteral("abc"), QString()}) {
             s->amountField()->setText(bad);
             QVERIFY2(!s->saveButton()->isEnabled(), qPrintable(bad));
         }
@@ -377,9 +376,8 @@ private Q_SLOTS:
         PurchaseDetailScreen *screen = open();
         testing::find<QPushButton>(screen, "deleteBill")->click();
         QDialog *dialog = nullptr;
-        QVERIFY(testing::waitUntil([&] {
-            return (dialog = confirmDialog(screen->window())) != nullptr;
-        }));
+        QVERIFY(testing::waitUntil(
+            [&] { return (dialog = confirmDialog(screen->window())) != nullptr; }));
         QCOMPARE(text(dialog, "dialogTitle"), QStringLiteral("Delete purchase bill?"));
         QCOMPARE(text(dialog, "dialogText"),
                  QStringLiteral("Its stock will be removed. Not allowed if any phone from this "
@@ -401,17 +399,15 @@ private Q_SLOTS:
         PurchaseDetailScreen *screen = open();
         testing::find<QPushButton>(screen, "deleteBill")->click();
         QDialog *dialog = nullptr;
-        QVERIFY(testing::waitUntil([&] {
-            return (dialog = confirmDialog(screen->window())) != nullptr;
-        }));
+        QVERIFY(testing::waitUntil(
+            [&] { return (dialog = confirmDialog(screen->window())) != nullptr; }));
         testing::find<QPushButton>(dialog, "cancelButton")->click();
         QVERIFY(testing::waitUntil([&] { return !screen->deleting(); }));
         QCOMPARE(env->server.count("DELETE", "/purchases/130"), 0);
 
         testing::find<QPushButton>(screen, "deleteBill")->click();
-        QVERIFY(testing::waitUntil([&] {
-            return (dialog = confirmDialog(screen->window())) != nullptr;
-        }));
+        QVERIFY(testing::waitUntil(
+            [&] { return (dialog = confirmDialog(screen->window())) != nullptr; }));
         testing::find<QPushButton>(dialog, "yesButton")->click();
         QCOMPARE(testing::waitForToast(screen),
                  QStringLiteral("A phone from this bill has been sold."));
@@ -446,7 +442,8 @@ private Q_SLOTS:
         navigator->push(page);
         testing::showInWindow(navigator, 412, 915);
         int changes = 0;
-        auto *tile = new PurchaseTile(bill(), [&changes] { ++changes; }, false, page);
+        auto *tile = new PurchaseTile(
+            bill(), [&changes] { ++changes; }, false, page);
         tile->_open();
         PurchaseDetailScreen *detail = nullptr;
         QVERIFY(testing::waitUntil([&] {
@@ -463,9 +460,8 @@ private Q_SLOTS:
         }));
         detail->_delete();
         QDialog *dialog = nullptr;
-        QVERIFY(testing::waitUntil([&] {
-            return (dialog = confirmDialog(navigator->window())) != nullptr;
-        }));
+        QVERIFY(testing::waitUntil(
+            [&] { return (dialog = confirmDialog(navigator->window())) != nullptr; }));
         testing::find<QPushButton>(dialog, "yesButton")->click();
         QVERIFY(testing::waitUntil([&] { return changes == 1; }));
     }

@@ -62,9 +62,8 @@ json::object cable()
 
 json::object ganesh()
 {
-    return json::object{{"id", 21},
-                        {"name", "Shree Ganesh Mobile Distributors"},
-                        {"mobile", "9822098220"}};
+    return json::object{
+        {"id", 21}, {"name", "Shree Ganesh Mobile Distributors"}, {"mobile", "9822098220"}};
 }
 
 QByteArray normal(const QByteArray &text)
@@ -292,6 +291,46 @@ private Q_SLOTS:
         QCOMPARE(screen->bill().items.at(0).imeiText(), A1 + ", " + A2 + "\n" + B1);
     }
 
+    void tabFollowsThePage()
+    {
+        PurchaseFormScreen *screen = filled();
+        auto *add = testing::find<QPushButton>(screen, "addItem");
+        add->setFocus();
+        QTRY_VERIFY(add->hasFocus());
+        QTest::keyClick(add, Qt::Key_Tab);
+        QVERIFY(screen->lineCard(0)->removeButton()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(screen->lineCard(0)->rate()->lineEdit()->hasFocus());
+        // From the last control of the last line on to the discount.
+        screen->lineCard(1)->qty()->lineEdit()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(testing::find<DecimalField>(screen, "discount")->lineEdit()->hasFocus());
+        // The row for the next phone joins the chain after the phone above it.
+        PurchaseLineCard *phones = screen->lineCard(0);
+        phones->imei(2, 0)->setText(A2.left(14) + "7");
+        phones->scanButton(2)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(phones->imei(3, 0)->lineEdit()->hasFocus());
+    }
+
+    // A mark makes its phone's row taller; the line makes room for it.
+    void markedFieldsKeepTheirHeight()
+    {
+        PurchaseFormScreen *screen = open(412);
+        screen->addProduct(phone());
+        screen->addProduct(cable());
+        PurchaseLineCard *line = screen->lineCard(0);
+        line->imei(0, 0)->setText(A1);
+        line->imei(0, 1)->setText(QStringLiteral("8901234567890"));
+        line->imei(1, 0)->setText(A1);
+        Q_EMIT line->imei(0, 1)->lineEdit()->returnPressed();
+        Q_EMIT line->imei(1, 0)->lineEdit()->returnPressed();
+        QTRY_COMPARE(line->height(), line->sizeHint().height());
+        const int before = line->imei(0, 0)->box()->height();
+        QCOMPARE(line->imei(0, 1)->box()->height(), before);
+        QCOMPARE(line->imei(1, 0)->box()->height(), before);
+    }
+
     void theLastLineHandsOnToAdd()
     {
         PurchaseFormScreen *screen = open();
@@ -349,7 +388,8 @@ private Q_SLOTS:
                         R"({"product_id":201,"rate":15400,"gst_percent":18,)"
                         R"("imeis":"356789104567891, 356789104567899\n862012345678903"},)"
                         R"({"product_id":305,"rate":85,"gst_percent":18,"qty":20}]})"));
-        QCOMPARE(testing::waitForToast(navigator), QStringLiteral("Purchase saved. Stock updated."));
+        QCOMPARE(testing::waitForToast(navigator),
+                 QStringLiteral("Purchase saved. Stock updated."));
     }
 
     void anyAnswerOfSuccessIsSaved_data()
@@ -377,12 +417,12 @@ private Q_SLOTS:
         env->server.on(
             "POST", "/purchases",
             Reply::json(J(R"({"message":"The given data was invalid.","errors":{)"
-                                    R"("supplier_id":["The supplier is inactive."],)"
-                                    R"("bill_no":["This bill number is already entered."],)"
-                                    R"("paid_amount":["Paid is more than the bill."],)"
-                                    R"("items.0.imeis":["IMEI 356789104567891 is already in stock."],)"
-                                    R"("items.1.qty":["The quantity must be at least 1."],)"
-                                    R"("bill_date":["The date is in the future."]}})"),
+                          R"("supplier_id":["The supplier is inactive."],)"
+                          R"("bill_no":["This bill number is already entered."],)"
+                          R"("paid_amount":["Paid is more than the bill."],)"
+                          R"("items.0.imeis":["IMEI 356789104567891 is already in stock."],)"
+                          R"("items.1.qty":["The quantity must be at least 1."],)"
+                          R"("bill_date":["The date is in the future."]}})"),
                         422));
         PurchaseFormScreen *screen = filled();
         save(screen);
@@ -462,15 +502,16 @@ private Q_SLOTS:
     void pickersFillTheForm()
     {
         env->server.on("GET", "/suppliers", Reply::json(json::array{ganesh()}));
-        env->server.on("GET", "/products", Reply::json(json::object{
-                                               {"data", json::array{phone(), cable()}},
-                                               {"current_page", 1},
-                                               {"last_page", 1}}));
+        env->server.on("GET", "/products",
+                       Reply::json(json::object{{"data", json::array{phone(), cable()}},
+                                                {"current_page", 1},
+                                                {"last_page", 1}}));
         PurchaseFormScreen *screen = open();
         testing::find<SupplierTile>(screen, "supplierTile")->click();
         PartiesScreen *parties = nullptr;
-        QVERIFY(testing::waitUntil(
-            [&] { return (parties = qobject_cast<PartiesScreen *>(navigator->top())) != nullptr; }));
+        QVERIFY(testing::waitUntil([&] {
+            return (parties = qobject_cast<PartiesScreen *>(navigator->top())) != nullptr;
+        }));
         QVERIFY(parties->pick());
         QCOMPARE(parties->kind(), QStringLiteral("suppliers"));
         QVERIFY(testing::waitUntil([&] { return !parties->list()->rows().isEmpty(); }));

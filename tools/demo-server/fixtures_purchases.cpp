@@ -81,7 +81,8 @@ const Product *productById(int id)
 // A real-looking IMEI: the type allocation code, a serial and the Luhn check digit.
 QString imei(const char *tac, int serial)
 {
-    QString digits = QString::fromLatin1(tac) + QStringLiteral("%1").arg(serial, 6, 10, QChar(u'0'));
+    QString digits =
+        QString::fromLatin1(tac) + QStringLiteral("%1").arg(serial, 6, 10, QChar(u'0'));
     int sum = 0;
     for (int i = 0; i < 14; ++i) {
         int d = digits.at(i).digitValue();
@@ -169,8 +170,8 @@ json::object makeBill(int id, const QString &no, const QDate &date, int supplier
                 json::object u{{"imei1", json::js(l.phones.at(i).first)}};
                 if (!l.phones.at(i).second.isEmpty())
                     u["imei2"] = json::js(l.phones.at(i).second);
-                u["status"] = json::js(i < l.states.size() ? l.states.at(i)
-                                                           : QStringLiteral("in_stock"));
+                u["status"] =
+                    json::js(i < l.states.size() ? l.states.at(i) : QStringLiteral("in_stock"));
                 units.push_back(std::move(u));
             }
             item["imeis"] = std::move(units);
@@ -212,7 +213,10 @@ std::shared_ptr<Store> makeStore()
     };
     s->bills = {
         makeBill(130, "SGM/24-25/0412", today.addDays(-1), 21,
-                 {{201, 15400, 0, phones("35678910", "35678911", 104567, 3),
+                 {{201,
+                   15400,
+                   0,
+                   phones("35678910", "35678911", 104567, 3),
                    {"in_stock", "sold", "in_stock"}},
                   {202, 16350, 0, phones("86201234", "86201235", 567890, 2), {}},
                   {303, 45, 20, {}, {}}},
@@ -231,21 +235,30 @@ std::shared_ptr<Store> makeStore()
         makeBill(126, "", today.addDays(-12), 21,
                  {{207, 17300, 0, phones("86987654", "86987655", 321098, 2), {}}}, 0, 40828),
         makeBill(125, "SGM/24-25/0377", today.addDays(-18), 21,
-                 {{208, 14100, 0, phones("35298765", "35298766", 432109, 4),
+                 {{208,
+                   14100,
+                   0,
+                   phones("35298765", "35298766", 432109, 4),
                    {"sold", "in_stock", "returned", "in_stock"}},
                   {204, 12050, 0, phones("86987600", "86987601", 987, 2), {"sold", "sold"}}},
                  1000, 45000),
         makeBill(124, "MT-8790", today.addDays(-25), 22,
-                 {{201, 15250, 0, phones("35678910", "35678911", 204567, 2), {"sold", "sold"}}},
-                 0, 35990),
+                 {{201, 15250, 0, phones("35678910", "35678911", 204567, 2), {"sold", "sold"}}}, 0,
+                 35990),
         makeBill(123, "BAW/1102", today.addDays(-33), 23,
                  {{303, 42, 50, {}, {}}, {302, 920, 6, {}, {}}}, 0, 8990.4),
         makeBill(122, "DD/KA/2207", today.addDays(-41), 24,
-                 {{205, 21500, 0, phones("86753091", "86753092", 334567, 3),
+                 {{205,
+                   21500,
+                   0,
+                   phones("86753091", "86753092", 334567, 3),
                    {"sold", "in_stock", "defective"}}},
                  2000, 30000),
         makeBill(121, "SGM/24-25/0301", today.addDays(-52), 21,
-                 {{202, 16100, 0, phones("86201234", "86201235", 667890, 3),
+                 {{202,
+                   16100,
+                   0,
+                   phones("86201234", "86201235", 667890, 3),
                    {"sold", "sold", "replaced"}}},
                  0, 56994),
     };
@@ -300,7 +313,10 @@ fake::Reply savePurchase(Store &store, const fake::Request &r)
             const json::value &item = (*items)[i];
             const std::string prefix = "items." + std::to_string(i) + ".";
             Line line{int(common::numOf(json::at(item, "product_id"))),
-                      common::numOf(json::at(item, "rate")), 0, {}, {}};
+                      common::numOf(json::at(item, "rate")),
+                      0,
+                      {},
+                      {}};
             if (!productById(line.product))
                 errors[prefix + "product_id"] = json::array{"The selected product is invalid."};
             if (line.rate <= 0)
@@ -331,10 +347,9 @@ fake::Reply savePurchase(Store &store, const fake::Request &r)
         QDate::fromString(common::str(json::at(body, "bill_date")), Qt::ISODate).isValid()
             ? QDate::fromString(common::str(json::at(body, "bill_date")), Qt::ISODate)
             : QDate::currentDate();
-    json::object bill =
-        makeBill(id, common::str(json::at(body, "bill_no")), date,
-                 int(common::numOf(*supplierId)), lines, common::numOf(json::at(body, "discount")),
-                 common::numOf(json::at(body, "paid_amount")));
+    json::object bill = makeBill(
+        id, common::str(json::at(body, "bill_no")), date, int(common::numOf(*supplierId)), lines,
+        common::numOf(json::at(body, "discount")), common::numOf(json::at(body, "paid_amount")));
     store.bills.insert(store.bills.begin(), bill);
     return fake::Reply::json(json::object{{"message", "Purchase saved"}, {"data", bill}}, 201);
 }
@@ -355,10 +370,10 @@ const demo::Registrar purchasesRoutes(1, [](fake::FakeServer &server) {
         const QString q = r.queryValue(QStringLiteral("q")).trimmed().toLower();
         json::array hits;
         for (const Product &p : catalogue) {
-            const QString text = QStringLiteral("%1 %2 %3")
-                                     .arg(QLatin1String(p.brand), QLatin1String(p.name),
-                                          QLatin1String(p.variant))
-                                     .toLower();
+            const QString text =
+                QStringLiteral("%1 %2 %3")
+                    .arg(QLatin1String(p.brand), QLatin1String(p.name), QLatin1String(p.variant))
+                    .toLower();
             if (q.isEmpty() || text.contains(q))
                 hits.push_back(productRecord(p));
         }

@@ -12,6 +12,7 @@
 #include "screens/purchases/purchase_line_card.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <qcoro/qcorotask.h>
@@ -38,6 +39,21 @@ PurchaseFormScreen *formOf(QWidget *content)
     return content->findChild<PurchaseFormScreen *>();
 }
 
+void scrollToTop(QWidget *content)
+{
+    QCoreApplication::processEvents();
+    for (QScrollArea *area : content->findChildren<QScrollArea *>())
+        if (area->isVisible())
+            area->verticalScrollBar()->setValue(0);
+}
+
+void scrollToEnd(QWidget *content)
+{
+    for (QScrollArea *area : content->findChildren<QScrollArea *>())
+        if (area->isVisible())
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+}
+
 void fill(QWidget *content)
 {
     PurchaseFormScreen *form = formOf(content);
@@ -56,14 +72,9 @@ void fill(QWidget *content)
     form->lineCard(1)->qty()->setText(QStringLiteral("25"));
     form->lineCard(2)->qty()->setText(QStringLiteral("6"));
     form->findChild<DecimalField *>(QStringLiteral("discount"))->setText(QStringLiteral("250"));
-    form->findChild<DecimalField *>(QStringLiteral("paid_amount"))->setText(QStringLiteral("20000"));
-}
-
-void scrollToEnd(QWidget *content)
-{
-    for (QScrollArea *area : content->findChildren<QScrollArea *>())
-        if (area->isVisible())
-            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    form->findChild<DecimalField *>(QStringLiteral("paid_amount"))
+        ->setText(QStringLiteral("20000"));
+    scrollToTop(content);
 }
 
 void fillToEnd(QWidget *content)
@@ -73,8 +84,8 @@ void fillToEnd(QWidget *content)
     scrollToEnd(content);
 }
 
-// A first save attempt without a supplier, a box barcode and a repeated IMEI on their fields,
-// a discount typed with a grouping comma, and the server's messages on the lines.
+// A save attempt without a supplier; a box barcode and a repeated IMEI marked as the reader's
+// Enter came; a discount typed with a grouping comma; the server's message on a line.
 void errors(QWidget *content)
 {
     PurchaseFormScreen *form = formOf(content);
@@ -86,15 +97,17 @@ void errors(QWidget *content)
     phones->imei(0, 0)->setText(QStringLiteral("356789104567891"));
     phones->imei(0, 1)->setText(QStringLiteral("8901234567890"));
     phones->imei(1, 0)->setText(QStringLiteral("356789104567891"));
+    for (const auto &[unit, slot] : {std::pair{0, 1}, std::pair{1, 0}})
+        Q_EMIT phones->imei(unit, slot)->lineEdit()->returnPressed();
     form->lineCard(1)->qty()->setText(QStringLiteral("0"));
-    form->findChild<DecimalField *>(QStringLiteral("discount"))->setText(QStringLiteral("1,000"));
     form->_save();
-    form->setSupplier(supplier());
-    form->_save();
+
     save::Errors server = form->form()->errors();
-    server.insert(QStringLiteral("items.1.qty"), QStringLiteral("The quantity must be at least 1."));
-    server.insert(QStringLiteral("supplier_id"), QStringLiteral("Select a supplier"));
+    server.insert(QStringLiteral("items.1.qty"),
+                  QStringLiteral("The quantity must be at least 1."));
     form->form()->setErrors(server);
+    form->findChild<DecimalField *>(QStringLiteral("discount"))->setText(QStringLiteral("1,000"));
+    scrollToTop(content);
 }
 
 const gallery::Registrar empty({QStringLiteral("PurchaseFormScreen"),
@@ -102,8 +115,8 @@ const gallery::Registrar empty({QStringLiteral("PurchaseFormScreen"),
                                 300,
                                 {}});
 const gallery::Registrar filled({QStringLiteral("PurchaseFormScreenFilled"),
-                                 [] { return gallery::inNavigator(new PurchaseFormScreen()); },
-                                 300, fill});
+                                 [] { return gallery::inNavigator(new PurchaseFormScreen()); }, 300,
+                                 fill});
 const gallery::Registrar filledEnd({QStringLiteral("PurchaseFormScreenTotals"),
                                     [] { return gallery::inNavigator(new PurchaseFormScreen()); },
                                     300, fillToEnd});
@@ -114,22 +127,28 @@ const gallery::Registrar picker({QStringLiteral("ProductPickerScreen"),
                                  [] { return gallery::inNavigator(new ProductPickerScreen()); },
                                  700,
                                  {}});
-const gallery::Registrar unpaid(
-    {QStringLiteral("PurchaseDetailScreenUnpaid"),
-     [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(129))); }, 700, {}});
-const gallery::Registrar partPaid(
-    {QStringLiteral("PurchaseDetailScreen"),
-     [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(130))); }, 700, {}});
-const gallery::Registrar partPaidEnd(
-    {QStringLiteral("PurchaseDetailScreenTotals"),
-     [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(130))); }, 700,
-     scrollToEnd});
-const gallery::Registrar paid(
-    {QStringLiteral("PurchaseDetailScreenPaid"),
-     [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(124))); }, 700, {}});
-const gallery::Registrar interState(
-    {QStringLiteral("PurchaseDetailScreenIgst"),
-     [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(127))); }, 700,
-     scrollToEnd});
+const gallery::Registrar
+    unpaid({QStringLiteral("PurchaseDetailScreenUnpaid"),
+            [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(129))); },
+            700,
+            {}});
+const gallery::Registrar
+    partPaid({QStringLiteral("PurchaseDetailScreen"),
+              [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(130))); },
+              700,
+              {}});
+const gallery::Registrar
+    partPaidEnd({QStringLiteral("PurchaseDetailScreenTotals"),
+                 [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(130))); },
+                 700, scrollToEnd});
+const gallery::Registrar
+    paid({QStringLiteral("PurchaseDetailScreenPaid"),
+          [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(124))); },
+          700,
+          {}});
+const gallery::Registrar
+    interState({QStringLiteral("PurchaseDetailScreenIgst"),
+                [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(127))); },
+                700, scrollToEnd});
 
 } // namespace

@@ -21,8 +21,7 @@
 
 PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QString &amount,
                    QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_due(due),
-      m_paidEarlier(paidEarlier)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_due(due), m_paidEarlier(paidEarlier)
 {
     setObjectName(QStringLiteral("paySheet"));
     setAttribute(Qt::WA_TranslucentBackground, true);
@@ -166,7 +165,8 @@ async::Completion<std::optional<double>> PaySheet::ask(QWidget *context, double 
                                                        double paidEarlier, const QString &note,
                                                        const QString &amount)
 {
-    auto *sheet = new PaySheet(due, paidEarlier, note, amount, context ? context->window() : nullptr);
+    auto *sheet =
+        new PaySheet(due, paidEarlier, note, amount, context ? context->window() : nullptr);
     // Read as the sheet finishes, while it still exists.
     std::function<double()> read = [sheet] { return sheet->payingNow(); };
     return dialogs::open(sheet, read);

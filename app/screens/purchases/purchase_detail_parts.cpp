@@ -110,8 +110,8 @@ QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::
     auto *top = new QHBoxLayout();
     top->setSpacing(8);
     top->addWidget(ui::iconLabel(QStringLiteral("document"), 18, QColor(theme::gold), dark));
-    auto *caption = ui::label(QStringLiteral("PURCHASE BILL"), 12, 800,
-                              QColor(theme::onNavyMuted), dark);
+    auto *caption =
+        ui::label(QStringLiteral("PURCHASE BILL"), 12, 800, QColor(theme::onNavyMuted), dark);
     caption->setStyleSheet(caption->styleSheet() + QStringLiteral(" letter-spacing: 1.5px;"));
     top->addWidget(caption);
     top->addStretch(1);
@@ -131,7 +131,8 @@ QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::
         const json::value *own = json::at(bill, "id");
         title = QStringLiteral("Bill #") + common::str(own && !own->is_null() ? *own : id);
     }
-    auto *titleLabel = named(ui::label(title, 22, 900, Qt::white, dark), QStringLiteral("billTitle"));
+    auto *titleLabel =
+        named(ui::label(title, 22, 900, Qt::white, dark), QStringLiteral("billTitle"));
     titleLabel->setWordWrap(true);
     d->addWidget(titleLabel);
     QString dateLine = dateText(bill);
@@ -141,8 +142,8 @@ QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::
     d->addWidget(named(ui::label(dateLine, 13, 500, QColor(theme::onNavyMuted), dark),
                        QStringLiteral("billDate")));
     d->addSpacing(10);
-    d->addWidget(ui::label(QStringLiteral("Bill amount"), 12.5, 600, QColor(theme::onNavyMuted),
-                           dark));
+    d->addWidget(
+        ui::label(QStringLiteral("Bill amount"), 12.5, 600, QColor(theme::onNavyMuted), dark));
     d->addWidget(named(ui::label(common::money(amount), 30, 900, Qt::white, dark),
                        QStringLiteral("billAmount")));
     col->addWidget(dark);
@@ -156,8 +157,8 @@ QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::
     l->setSpacing(10);
     auto *stubs = new QHBoxLayout();
     stubs->setSpacing(12);
-    stubs->addWidget(_stub(QStringLiteral("Paid"), common::money(paidSoFar),
-                           QColor(theme::green), QStringLiteral("check_circle")),
+    stubs->addWidget(_stub(QStringLiteral("Paid"), common::money(paidSoFar), QColor(theme::green),
+                           QStringLiteral("check_circle")),
                      1);
     stubs->addWidget(owed > 0 ? _stub(QStringLiteral("Due"), common::money(owed),
                                       QColor(theme::red), QStringLiteral("schedule"))
@@ -167,10 +168,10 @@ QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::
     l->addLayout(stubs);
     const double share = paidShare(bill);
     l->addWidget(new ShareBar(share, light));
-    auto *pct = named(ui::label(QString::number(std::llround(share * 100)) +
-                                    QStringLiteral("% paid"),
-                                12, 700, QColor(theme::muted), light),
-                      QStringLiteral("paidPercent"));
+    auto *pct =
+        named(ui::label(QString::number(std::llround(share * 100)) + QStringLiteral("% paid"), 12,
+                        700, QColor(theme::muted), light),
+              QStringLiteral("paidPercent"));
     pct->setAlignment(Qt::AlignRight);
     l->addWidget(pct);
     col->addWidget(light);
@@ -186,8 +187,8 @@ QWidget *PurchaseDetailScreen::_section(const QString &icon, const QString &titl
     row->setContentsMargins(2, 14, 2, 6);
     row->setSpacing(8);
     row->addWidget(ui::iconTile(icon, QColor(theme::brand), 28, 16, w));
-    row->addWidget(named(ui::label(title, 15, 800, QColor(theme::ink), w),
-                         QStringLiteral("sectionTitle")));
+    row->addWidget(
+        named(ui::label(title, 15, 800, QColor(theme::ink), w), QStringLiteral("sectionTitle")));
     if (!badge.isEmpty()) {
         auto *pill = named(ui::label(badge, 11.5, 800, QColor(theme::orangeAccent), w),
                            QStringLiteral("sectionBadge"));
@@ -227,13 +228,13 @@ QWidget *PurchaseDetailScreen::_supplierCard(const json::object &bill)
     title->setWordWrap(true);
     texts->addWidget(title);
     if (!mobile.isEmpty())
-        texts->addWidget(named(ui::label(QStringLiteral("+91 ") + mobile, 13, 500,
-                                         QColor(theme::muted), card),
-                               QStringLiteral("supplierMobile")));
+        texts->addWidget(
+            named(ui::label(QStringLiteral("+91 ") + mobile, 13, 500, QColor(theme::muted), card),
+                  QStringLiteral("supplierMobile")));
     if (!gstin.isEmpty())
-        texts->addWidget(named(ui::label(QStringLiteral("GSTIN ") + gstin, 12.5, 600,
-                                         QColor(theme::brand), card),
-                               QStringLiteral("supplierGstin")));
+        texts->addWidget(named(
+            ui::label(QStringLiteral("GSTIN ") + gstin, 12.5, 600, QColor(theme::brand), card),
+            QStringLiteral("supplierGstin")));
     row->addLayout(texts, 1);
     if (!mobile.isEmpty()) {
         QWidget *call = PartyCard::round(QStringLiteral("phone"), QColor(theme::green),
@@ -273,19 +274,23 @@ QWidget *PurchaseDetailScreen::_itemCard(const json::object &item, std::optional
     title->setWordWrap(true);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 8);
     texts->addWidget(title);
-    texts->addWidget(named(ui::label(qtyText(itemQty(item)) + QStringLiteral(" × ") +
-                                         common::money(itemRate(item)) +
-                                         QStringLiteral(" excl. GST"),
-                                     12.5, 500, QColor(theme::muted), card),
-                           QStringLiteral("itemQty")));
-    auto *gst = new GstSplit(item, igst, card);
-    texts->addWidget(gst, 0, Qt::AlignLeft);
+    texts->addWidget(
+        named(ui::label(qtyText(itemQty(item)) + QStringLiteral(" × ") +
+                            common::money(itemRate(item)) + QStringLiteral(" excl. GST"),
+                        12.5, 500, QColor(theme::muted), card),
+              QStringLiteral("itemQty")));
     row->addLayout(texts, 1);
-    row->addWidget(named(ui::label(common::money(itemAmount(item)), 15, 800, QColor(theme::ink),
-                                   card),
-                         QStringLiteral("itemAmount")),
-                   0, Qt::AlignTop);
+    row->addWidget(
+        named(ui::label(common::money(itemAmount(item)), 15, 800, QColor(theme::ink), card),
+              QStringLiteral("itemAmount")),
+        0, Qt::AlignTop);
     col->addLayout(row);
+    // The tax pill on a row of its own, under the texts: beside them it would not fit a phone.
+    auto *taxRow = new QHBoxLayout();
+    taxRow->setContentsMargins(58, 0, 0, 0);
+    taxRow->addWidget(new GstSplit(item, igst, card), 0, Qt::AlignLeft);
+    taxRow->addStretch(1);
+    col->addLayout(taxRow);
 
     if (!phones.isEmpty()) {
         auto *block = new Surface(card);
@@ -323,8 +328,12 @@ QWidget *PurchaseDetailScreen::_itemCard(const json::object &item, std::optional
                 numbers->addWidget(n);
             }
             h->addLayout(numbers, 1);
-            if (const json::value *status = json::first(phone, {"status"}))
-                h->addWidget(new StatusChip(common::str(*status), r), 0, Qt::AlignVCenter);
+            if (const json::value *status = json::first(phone, {"status"})) {
+                auto *chip = new StatusChip(common::str(*status), r);
+                // A little more than the measured text: short words were cut at the edge.
+                chip->setMinimumWidth(chip->sizeHint().width() + 6);
+                h->addWidget(chip, 0, Qt::AlignVCenter);
+            }
             list->addWidget(r);
         }
         col->addWidget(block);
@@ -343,9 +352,9 @@ QWidget *PurchaseDetailScreen::_row(const QString &label, const QString &value, 
     row->addWidget(ui::label(label, bold ? 15 : 13.5, bold ? 800 : 500,
                              bold ? QColor(theme::ink) : QColor(theme::muted), w));
     row->addStretch(1);
-    row->addWidget(named(ui::label(value, bold ? 16 : 14, bold ? 900 : 700,
-                                   color.value_or(QColor(theme::ink)), w),
-                         QStringLiteral("value")));
+    row->addWidget(named(
+        ui::label(value, bold ? 16 : 14, bold ? 900 : 700, color.value_or(QColor(theme::ink)), w),
+        QStringLiteral("value")));
     return w;
 }
 

@@ -81,17 +81,22 @@ PurchaseDetailScreen::PurchaseDetailScreen(json::value id, QWidget *parent)
             scroll->setObjectName(QStringLiteral("billScroll"));
             scroll->setWidgetResizable(true);
             scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             scroll->setWidget(body(data.is_object() ? data.get_object() : json::object{}, id0));
             return scroll;
         });
     m_loader->setObjectName(QStringLiteral("billLoader"));
     connect(m_loader, &Loader::finished, this, [this] {
         const json::value &data = m_loader->data();
+        const bool first = !m_bill;
         if (data.is_object())
             m_bill = data.get_object();
         else if (!m_loader->error())
             m_bill.reset();
         _bottomBar();
+        // Nothing to type here: the keyboard starts on the pay button.
+        if (first && m_bill && isVisible())
+            m_pay->setFocus(Qt::OtherFocusReason);
     });
     root->addWidget(m_loader, 1);
 
@@ -223,8 +228,8 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
     QString note;
     QString amountText;
     for (;;) {
-        auto sheet = PaySheet::ask(this, purchases::due(shown), purchases::paid(shown), note,
-                                   amountText);
+        auto sheet =
+            PaySheet::ask(this, purchases::due(shown), purchases::paid(shown), note, amountText);
         const std::optional<double> amount = co_await sheet;
         if (!amount || !nav::isOpen(self))
             co_return;
@@ -275,7 +280,8 @@ QCoro::Task<void> PurchaseDetailScreen::_delete()
     });
     auto ask = common::confirm(
         this, QStringLiteral("Delete purchase bill?"),
-        QStringLiteral("Its stock will be removed. Not allowed if any phone from this bill is sold."));
+        QStringLiteral(
+            "Its stock will be removed. Not allowed if any phone from this bill is sold."));
     const bool yes = co_await ask;
     if (!yes || !nav::isOpen(self))
         co_return;

@@ -46,8 +46,7 @@ public:
     static QWidget *_docHeader(const json::object &bill, const json::value &id);
     static QWidget *_supplierCard(const json::object &bill);
     static QWidget *_itemCard(const json::object &item, std::optional<bool> igst);
-    static QWidget *_section(const QString &icon, const QString &title,
-                             const QString &badge = {});
+    static QWidget *_section(const QString &icon, const QString &title, const QString &badge = {});
     static QWidget *_row(const QString &label, const QString &value, bool bold = false,
                          std::optional<QColor> color = std::nullopt);
     static QWidget *_stub(const QString &label, const QString &value, const QColor &color,

@@ -103,7 +103,6 @@ void SupplierTile::refresh()
 {
     if (m_supplier) {
         const QString name = common::str(*m_supplier, "name");
-        m_avatar->setText(purchases::initials(name));
         m_avatar->setPixmap(QPixmap());
         m_avatar->setText(purchases::initials(name));
         m_avatar->setStyleSheet(theme::sheet(QStringLiteral(
@@ -112,8 +111,8 @@ void SupplierTile::refresh()
         m_title->setText(name);
         const QString mobile = common::str(*m_supplier, "mobile");
         m_line->setText(mobile.isEmpty() ? QString() : QStringLiteral("+91 ") + mobile);
-        m_trail->setPixmap(icons::pixmap(QStringLiteral("swap"), 20, QColor(theme::brand),
-                                         devicePixelRatioF()));
+        m_trail->setPixmap(
+            icons::pixmap(QStringLiteral("swap"), 20, QColor(theme::brand), devicePixelRatioF()));
     } else {
         m_avatar->setText(QString());
         m_avatar->setPixmap(icons::pixmap(QStringLiteral("storefront"), 22, QColor(theme::brand),
@@ -122,8 +121,8 @@ void SupplierTile::refresh()
             "QLabel { background: white; border: 1px solid @border; border-radius: 10px; }")));
         m_title->setText(QStringLiteral("Select supplier *"));
         m_line->setText(QStringLiteral("Tap to pick or add a supplier"));
-        m_trail->setPixmap(icons::pixmap(QStringLiteral("chevron_right"), 20,
-                                         QColor(theme::muted), devicePixelRatioF()));
+        m_trail->setPixmap(icons::pixmap(QStringLiteral("chevron_right"), 20, QColor(theme::muted),
+                                         devicePixelRatioF()));
     }
     m_title->setLook(15, 700, QColor(theme::ink));
     if (!m_error.isEmpty()) {
@@ -244,7 +243,8 @@ TotalsPanel::TotalsPanel(QWidget *parent) : QWidget(parent)
     col->addWidget(_sum(QStringLiteral("discount"), QStringLiteral("Discount")));
     auto *line = new QWidget(m_box);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.18);"));
+    line->setStyleSheet(
+        QStringLiteral("background: %1;").arg(ui::css(ui::withAlpha(theme::white, 0.18))));
     col->addWidget(line);
     col->addWidget(_sum(QStringLiteral("total"), QStringLiteral("Bill total"), true));
     col->addWidget(_sum(QStringLiteral("paid"), QStringLiteral("Paid now")));

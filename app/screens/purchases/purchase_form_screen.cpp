@@ -109,16 +109,16 @@ void PurchaseFormScreen::build()
     placeholder->setObjectName(QStringLiteral("addFirstItem"));
     placeholder->setCursor(Qt::PointingHandCursor);
     placeholder->setMinimumHeight(86);
-    placeholder->setStyleSheet(theme::sheet(QStringLiteral(
-        "QPushButton { background: @brandWash; border: 1px dashed @borderStrong;"
-        " border-radius: 8px; }"
-        "QPushButton:hover { background: @tint; }"
-        "QPushButton:focus { border: 2px solid @focus; }")));
+    placeholder->setStyleSheet(theme::sheet(
+        QStringLiteral("QPushButton { background: @brandWash; border: 1px dashed @borderStrong;"
+                       " border-radius: 8px; }"
+                       "QPushButton:hover { background: @tint; }"
+                       "QPushButton:focus { border: 2px solid @focus; }")));
     auto *ph = new QVBoxLayout(placeholder);
     ph->setSpacing(2);
     ph->addStretch(1);
-    auto *phTitle = ui::label(QStringLiteral("Add first item"), 14.5, 800, QColor(theme::brand),
-                              placeholder);
+    auto *phTitle =
+        ui::label(QStringLiteral("Add first item"), 14.5, 800, QColor(theme::brand), placeholder);
     phTitle->setAlignment(Qt::AlignCenter);
     auto *phSub = ui::label(QStringLiteral("Phones need IMEIs; accessories need a quantity"), 12.5,
                             500, QColor(theme::muted), placeholder);
@@ -179,6 +179,7 @@ void PurchaseFormScreen::build()
     chipRow->setSpacing(8);
     auto chip = [&](const QString &name, const QString &text, std::function<void()> act) {
         auto *b = new Tap(text);
+        (name == QLatin1String("unpaid") ? m_unpaid : m_paidInFull) = b;
         b->setObjectName(name);
         b->setProperty("chip", true);
         b->setCursor(Qt::PointingHandCursor);
@@ -190,8 +191,8 @@ void PurchaseFormScreen::build()
     chip(QStringLiteral("paidInFull"), QStringLiteral("Paid in full"),
          [this] { m_paid->setText(m_bill.paidInFullText()); });
     chipRow->addStretch(1);
-    page->add(new FormCard(QStringLiteral("wallet"), QStringLiteral("Payment"), {},
-                           {amounts, chips}));
+    page->add(
+        new FormCard(QStringLiteral("wallet"), QStringLiteral("Payment"), {}, {amounts, chips}));
 
     m_totals = page->add(new TotalsPanel());
 
@@ -200,6 +201,19 @@ void PurchaseFormScreen::build()
     m_form->setSaveBar(m_saveBar);
     m_form->runner()->setUnknownOutcome(unknownOutcome);
     setFocusProxy(m_supplier);
+}
+
+void PurchaseFormScreen::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    // The lines lay out their IMEI fields for the width: made again when it crosses over.
+    const bool wide = common::isWide(this);
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    if (!m_lines.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this] { rebuildLines(); }, Qt::QueuedConnection);
 }
 
 void PurchaseFormScreen::showEvent(QShowEvent *e)
@@ -234,7 +248,7 @@ void PurchaseFormScreen::rebuildLines()
         card->hide();
     m_lines.clear();
     for (int i = 0; i < m_bill.items.size(); ++i) {
-        auto *card = new PurchaseLineCard(&m_bill, i);
+        auto *card = new PurchaseLineCard(&m_bill, i, !m_wide);
         connect(card, &PurchaseLineCard::changed, this, [this] { refresh(); });
         connect(card, &PurchaseLineCard::removeRequested, this,
                 [this](int index) { removeLine(index); });
@@ -245,10 +259,26 @@ void PurchaseFormScreen::rebuildLines()
                 [this](int index) { focusAfterLine(index); });
         connect(card, &PurchaseLineCard::scanRequested, this,
                 [this](int index, int unit) { _scan(index, unit); });
+        connect(card, &PurchaseLineCard::rowAdded, this, [this] { fixTabOrder(); });
         card->setMarks(m_marks);
         m_linesLayout->addWidget(card);
+        // Shown now, not when the layout gets round to it: the focus may go to it at once.
+        card->show();
         m_lines << card;
     }
+    fixTabOrder();
+}
+
+void PurchaseFormScreen::fixTabOrder()
+{
+    // Lines are made after the rest of the form: Tab still follows the page from top to bottom.
+    QList<QWidget *> chain{m_supplier, m_billNo->lineEdit(), m_date, m_add, m_placeholder};
+    for (PurchaseLineCard *card : std::as_const(m_lines))
+        chain << card->tabChain();
+    chain << m_discount->lineEdit() << m_paid->lineEdit() << m_unpaid << m_paidInFull
+          << m_saveBar->button();
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 void PurchaseFormScreen::addProduct(const json::object &product)

@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-class ChipButton;
 class DateBox;
 class DecimalField;
 class Field;
@@ -51,6 +50,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
     void build();
@@ -60,12 +60,14 @@ private:
     purchases::ImeiCheck judgeImeis(bool whole);
     void onImeiEntered(int index, int unit, int slot);
     void focusAfterLine(int index);
+    void fixTabOrder();
     QCoro::Task<void> _scan(int index, int unit);
     bool checkNumbers();
 
     purchases::PurchaseBill m_bill;
     QList<purchases::ImeiMark> m_marks;
     bool m_started = false;
+    bool m_wide = false;
 
     Form *m_form = nullptr;
     SupplierTile *m_supplier = nullptr;
@@ -80,8 +82,8 @@ private:
     QLabel *m_itemsErrors = nullptr;
     DecimalField *m_discount = nullptr;
     DecimalField *m_paid = nullptr;
-    ChipButton *m_unpaid = nullptr;
-    ChipButton *m_paidInFull = nullptr;
+    QPushButton *m_unpaid = nullptr;
+    QPushButton *m_paidInFull = nullptr;
     TotalsPanel *m_totals = nullptr;
     SaveBar *m_saveBar = nullptr;
 };

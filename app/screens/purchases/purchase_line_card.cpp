@@ -14,6 +14,7 @@
 #include "ui/theme.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -22,15 +23,9 @@
 using purchases::ImeiMark;
 using purchases::PItem;
 
-namespace {
-
-// Below this width the two IMEI fields of a phone stand one above the other.
-constexpr int kPairWidth = 520;
-
-} // namespace
-
-PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWidget *parent)
-    : QWidget(parent), m_bill(bill), m_index(index)
+PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, bool narrow,
+                                   QWidget *parent)
+    : QWidget(parent), m_bill(bill), m_index(index), m_narrow(narrow)
 {
     setObjectName(QStringLiteral("line_%1").arg(index));
     auto *outer = new QVBoxLayout(this);
@@ -50,17 +45,20 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
         head->addWidget(new BrandBadge(brandId, std::nullopt, std::nullopt, 40, box), 0,
                         Qt::AlignTop);
     } else {
-        head->addWidget(ui::iconTile(l.isPhone() ? QStringLiteral("smartphone")
-                                                 : QStringLiteral("headphones"),
-                                     QColor(theme::brand), 40, 20, box),
-                        0, Qt::AlignTop);
+        head->addWidget(
+            ui::iconTile(l.isPhone() ? QStringLiteral("smartphone") : QStringLiteral("headphones"),
+                         QColor(theme::brand), 40, 20, box),
+            0, Qt::AlignTop);
     }
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
+    // One line, cut with an ellipsis: a wrapping title would give the line a height worked out
+    // for its width, which the layouts keep when a mark under an IMEI makes the line taller.
     m_title = new ElidedLabel(l.title(), box);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setLook(14.5, 700, QColor(theme::ink));
     m_title->setMinimumWidth(60);
+    m_title->setToolTip(l.title());
     texts->addWidget(m_title);
     m_sub = ui::label(QString(), 12.5, 600, QColor(theme::muted), box);
     m_sub->setObjectName(QStringLiteral("lineSummary"));
@@ -171,7 +169,8 @@ void PurchaseLineCard::addUnitRow()
         f->setHint(slot == 0 ? QStringLiteral("IMEI 1") : QStringLiteral("IMEI 2 (dual SIM)"));
         f->setKind(Field::Kind::Code);
         f->setIcon(QStringLiteral("barcode"));
-        f->lineEdit()->setStyleSheet(QStringLiteral("font-family: \"%1\";").arg(theme::monoFamily()));
+        f->lineEdit()->setStyleSheet(
+            QStringLiteral("font-family: \"%1\";").arg(theme::monoFamily()));
         f->setText(line().units.at(u).slot(slot));
         f->onChanged([this, u, slot, f](const QString &text) {
             line().units[u].slot(slot) = text;
@@ -184,7 +183,7 @@ void PurchaseLineCard::addUnitRow()
         connect(f->lineEdit(), &QLineEdit::returnPressed, this,
                 [this, u, slot] { Q_EMIT imeiEntered(m_index, u, slot); });
         connect(f->lineEdit(), &QLineEdit::editingFinished, this, [this] { Q_EMIT imeiLeft(); });
-        pair->addWidget(f, 1);
+        pair->addWidget(f, 1, Qt::AlignTop);
         r.fields[size_t(slot)] = f;
     }
     h->addLayout(pair, 1);
@@ -202,11 +201,18 @@ void PurchaseLineCard::addUnitRow()
     r.scan->setContentsMargins(0, 2, 0, 0);
     m_units << r;
     m_unitsLayout->addWidget(row);
-    // Tab follows the rows: IMEI 1, IMEI 2, scan, then the next phone.
-    if (u > 0)
-        setTabOrder(m_units.at(u - 1).scan, r.fields[0]);
-    setTabOrder(r.fields[0]->lineEdit(), r.fields[1]->lineEdit());
-    setTabOrder(r.fields[1]->lineEdit(), r.scan);
+    row->show();
+    Q_EMIT rowAdded();
+}
+
+QList<QWidget *> PurchaseLineCard::tabChain() const
+{
+    QList<QWidget *> chain{m_remove, m_rate->lineEdit(), m_gst->combo()};
+    if (m_qty)
+        chain << m_qty->lineEdit();
+    for (const UnitRow &r : m_units)
+        chain << r.fields[0]->lineEdit() << r.fields[1]->lineEdit() << r.scan;
+    return chain;
 }
 
 void PurchaseLineCard::ensureWaitingRow()
@@ -288,22 +294,4 @@ void PurchaseLineCard::focusEntry()
             m_units.at(u).fields[0]->lineEdit()->setFocus(Qt::OtherFocusReason);
             return;
         }
-}
-
-void PurchaseLineCard::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    applyWidth();
-}
-
-void PurchaseLineCard::applyWidth()
-{
-    const bool narrow = width() < kPairWidth;
-    if (narrow == m_narrow)
-        return;
-    m_narrow = narrow;
-    for (const UnitRow &r : std::as_const(m_units)) {
-        r.pair->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-        r.pair->setSpacing(narrow ? 0 : 8);
-    }
 }

@@ -29,7 +29,9 @@ class QVBoxLayout;
 class PurchaseLineCard : public QWidget {
     Q_OBJECT
 public:
-    PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWidget *parent = nullptr);
+    // Narrow: the two IMEI fields of a phone stand one above the other (phone widths).
+    PurchaseLineCard(purchases::PurchaseBill *bill, int index, bool narrow,
+                     QWidget *parent = nullptr);
 
     int index() const { return m_index; }
     DecimalField *rate() const { return m_rate; }
@@ -51,6 +53,8 @@ public:
     std::pair<int, int> putCode(int unit, const QString &code);
     // Focus to where this line is filled in first: the next empty IMEI 1, or the quantity.
     void focusEntry();
+    // The line's focusable controls in the order they stand.
+    QList<QWidget *> tabChain() const;
 
 Q_SIGNALS:
     void changed();
@@ -62,15 +66,13 @@ Q_SIGNALS:
     // Enter in the waiting empty row: the line is done.
     void forward(int index);
     void scanRequested(int index, int unit);
-
-protected:
-    void resizeEvent(QResizeEvent *) override;
+    // A row for another phone was added.
+    void rowAdded();
 
 private:
     purchases::PItem &line() const;
     void addUnitRow();
     void ensureWaitingRow();
-    void applyWidth();
 
     purchases::PurchaseBill *m_bill;
     int m_index;
@@ -88,5 +90,5 @@ private:
         QToolButton *scan;
     };
     QList<UnitRow> m_units;
-    bool m_narrow = false;
+    bool m_narrow;
 };

@@ -34,10 +34,10 @@ struct PItem {
     explicit PItem(json::object product);
 
     json::object product;
-    QString rate;                       // per unit, excluding GST
-    QString qty = QStringLiteral("1");  // quantity lines only
-    QList<Unit> units;                  // phone lines only; blank ones count nothing
-    double gst = 18;                    // percent
+    QString rate;                      // per unit, excluding GST
+    QString qty = QStringLiteral("1"); // quantity lines only
+    QList<Unit> units;                 // phone lines only; blank ones count nothing
+    double gst = 18;                   // percent
 
     bool isPhone() const;
     QString title() const;
@@ -84,8 +84,8 @@ public:
     double discountValue() const; // 0 when the text does not read as a number
     double total() const;         // items total - discount; may fall below 0
     double paidValue() const;
-    double balance() const;       // total - paid, at least 0
-    qint64 pieces() const;        // the lines' counts
+    double balance() const; // total - paid, at least 0
+    qint64 pieces() const;  // the lines' counts
 
     // "Add the products on this bill", else "2 products • 5 pcs".
     QString itemsSubtitle() const;
