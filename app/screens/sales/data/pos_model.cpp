@@ -289,7 +289,7 @@ void Bill::payFull()
     if (pays.isEmpty())
         pays.append(Pay{});
     const double v = (payable() - paidTotal()) + readNumber(pays.last().amount).value_or(0);
-    pays.last().amount = v > 0 ? QString::number(qlonglong(round0(v))) : QStringLiteral("0");
+    pays.last().amount = v > 0 ? common::wholeText(round0(v)) : QStringLiteral("0");
 }
 
 QMap<QString, QString> Bill::amountErrors() const
