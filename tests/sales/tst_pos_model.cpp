@@ -4,6 +4,7 @@
 #include "screens/sales/data/pos_model.h"
 
 #include <QtTest>
+#include <limits>
 
 using sales::Bill;
 using sales::Line;
@@ -352,6 +353,18 @@ private Q_SLOTS:
         QCOMPARE(bill.mergeTarget(json::object{{"imei_id", 50}, {"product_id", 9}}), -1);
         QCOMPARE(bill.mergeTarget(json::object{{"product_id", 3}}), -1);
         QCOMPARE(bill.itemCount(), 3);
+        // Quantities typed up to the 64-bit limit add up without wrapping.
+        {
+            Bill big;
+            for (const char *q : {"9223372036854775807", "5"}) {
+                Line l(json::object{{"product_id", 1}});
+                l.quantity = QString::fromLatin1(q);
+                big.lines.append(l);
+            }
+            QCOMPARE(big.itemCount(), std::numeric_limits<qint64>::max());
+            big.lines[1].quantity = QStringLiteral("-9223372036854775808");
+            QCOMPARE(big.itemCount(), qint64(-1));
+        }
         bill.lines[1].quantity = QStringLiteral("4");
         bill.lines[2].quantity = QStringLiteral("x");
         QCOMPARE(bill.itemCount(), 5);
