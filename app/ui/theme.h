@@ -22,6 +22,17 @@ inline constexpr QRgb red = 0xFFDC2626;
 inline constexpr QRgb orange = 0xFFEA580C;
 inline constexpr int radius = 6;
 
+// Desktop tables.
+inline constexpr QRgb borderWide = 0xFFE2E8F0; // wide cards, table frames and row lines
+inline constexpr QRgb headerFill = 0xFFF1F5F9; // a table's header strip
+inline constexpr QRgb slate = 0xFF475569;      // header labels
+inline constexpr QRgb slateLight = 0xFF64748B; // second lines of cells
+inline constexpr QRgb faintSlate = 0xFF94A3B8; // empty cells, scroll bar handles
+inline constexpr QRgb cellInk = 0xFF111827;    // the main line of a cell
+inline constexpr QRgb rowHover = 0xFFF5F9FF;   // a row under the pointer
+inline constexpr QRgb rowCurrent = 0xFFE8F0FE; // the row under the keyboard cursor
+inline constexpr QRgb focus = 0xFF3D7BFF;      // the focus ring
+
 struct Theme {
     QString styleSheet;
     QColor pageBackground;

@@ -2,11 +2,12 @@
 // search debounce, empty and error views, reloads, and replies of superseded queries.
 
 #include "base/format.h"
-#include "components/desk_cells.h"
-#include "components/desk_header.h"
-#include "components/desk_row.h"
+#include "base/record_model.h"
+#include "components/desk_table.h"
 #include "components/error_view.h"
+#include "components/table_view.h"
 #include "kit/paged_list.h"
+#include "kit/paged_model.h"
 #include "testing.h"
 #include "ui/notices.h"
 
@@ -53,6 +54,26 @@ PagedList::ItemBuilder rowOf(int height = 80)
         l->setFixedHeight(height);
         return l;
     };
+}
+
+// Two columns of a bill table: its number and an amount that sorts by value.
+table::Columns billColumns()
+{
+    return {
+        {.key = QStringLiteral("no"),
+         .title = QStringLiteral("Bill No"),
+         .flex = 2,
+         .cell = [](const table::Record &r) -> table::Cell {
+             return {.text = common::str(r, "no")};
+         }},
+        {.key = QStringLiteral("id"),
+         .title = QStringLiteral("Id"),
+         .kind = table::Kind::Money,
+         .flex = 1,
+         .cell = [](const table::Record &r) -> table::Cell {
+             return {.text = common::str(r, "id")};
+         },
+         .sortValue = [](const table::Record &r) -> QVariant { return common::numOf(r, "id"); }}};
 }
 
 QStringList shownTitles(PagedList *list)
@@ -380,29 +401,45 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, table);
         env->server.on("GET", "/purchases", Reply::json(rows(1, 3)));
-        const DeskCols cols{{QStringLiteral("Bill No"), 2, Qt::AlignLeft},
-                            {QStringLiteral("Amount"), 2, Qt::AlignRight}};
-        auto *list =
-            show({.path = QStringLiteral("/purchases"),
-                  .itemBuilder = [cols](QWidget *context, const json::object &item,
-                                        std::function<void()>) -> QWidget * {
-                      if (common::isWide(context))
-                          return new DeskRow(cols, {common::deskText(common::str(item, "no"))});
-                      return new QLabel(common::str(item, "no"));
-                  },
-                  .deskHeader = cols},
-                 width, 800);
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 3; }));
+        auto *list = show({.path = QStringLiteral("/purchases"),
+                           .itemBuilder = rowOf(),
+                           .columns = billColumns()},
+                          width, 800);
+        QVERIFY(testing::waitUntil([&] { return list->items().size() == 3; }));
         QCOMPARE(list->isTableLook(), table);
-        auto *header = testing::find<DeskHeader>(list, QStringLiteral("deskHeader"));
-        QVERIFY(header);
-        QCOMPARE(header->isVisible(), table);
-        QCOMPARE(qobject_cast<DeskRow *>(list->rows().first()) != nullptr, table);
-        // Crossing the width rebuilds the rows for the other look.
+        QVERIFY(list->table());
+        QCOMPARE(list->table()->isVisible(), table);
+        // The table shows the model's rows without a widget per row; cards exist only when the
+        // narrow look asked for them.
+        QCOMPARE(list->table()->shownRows(), 3);
+        QCOMPARE(list->rows().size(), table ? 0 : 3);
+        QCOMPARE(list->table()->textAt(2, QStringLiteral("no")), QStringLiteral("Bill 3"));
+
+        // Crossing the width shows the other look; nothing is reset or built twice.
+        QSignalSpy resets(list->model(), &QAbstractItemModel::modelReset);
         list->window()->resize(table ? 412 : 1366, 800);
         QVERIFY(testing::waitUntil([&] { return list->isTableLook() != table; }));
         QCOMPARE(list->rows().size(), 3);
-        QCOMPARE(qobject_cast<DeskRow *>(list->rows().first()) != nullptr, !table);
+        const QList<QWidget *> cards = list->rows();
+        list->window()->resize(table ? 1366 : 412, 800);
+        QVERIFY(testing::waitUntil([&] { return list->isTableLook() == table; }));
+        list->window()->resize(table ? 412 : 1366, 800);
+        QVERIFY(testing::waitUntil([&] { return list->isTableLook() != table; }));
+        QCOMPARE(list->rows(), cards);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(list->table()->shownRows(), 3);
+        QCOMPARE(env->server.count("GET", "/purchases"), 1);
+    }
+
+    // Without columns the list keeps its cards in every width.
+    void noColumnsKeepsCardsWhenWide()
+    {
+        env->server.on("GET", "/purchases", Reply::json(rows(1, 2)));
+        auto *list =
+            show({.path = QStringLiteral("/purchases"), .itemBuilder = rowOf()}, 1366, 800);
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 2; }));
+        QVERIFY(!list->isTableLook());
+        QVERIFY(!list->table());
     }
 };
 

@@ -2,6 +2,8 @@
 // requests over real HTTP against the fake server.
 
 #include "base/format.h"
+#include "base/record_model.h"
+#include "components/desk_table.h"
 #include "components/drop.h"
 #include "components/elided_label.h"
 #include "components/field.h"
@@ -205,21 +207,28 @@ private Q_SLOTS:
                                                             {"balance_due", 12400}}}));
         auto *browse = new PartiesScreen(QStringLiteral("customers"), false);
         push(browse, 1366);
-        QVERIFY(testing::waitUntil([&] { return browse->list()->rows().size() == 1; }));
-        QCOMPARE(browse->list()->rows().first()->objectName(), QStringLiteral("partyRow"));
+        QVERIFY(testing::waitUntil([&] { return browse->list()->items().size() == 1; }));
         QVERIFY(browse->list()->isTableLook());
+        DeskTable *table = browse->list()->table();
+        QCOMPARE(table->shownRows(), 1);
+        QVERIFY(browse->list()->rows().isEmpty()); // no card, no widget per row
         // The city stands in for a missing address; the balance shows in the last column.
-        QStringList shown;
-        for (ElidedLabel *l : browse->list()->rows().first()->findChildren<ElidedLabel *>())
-            shown << l->text();
-        QVERIFY2(shown.contains(QStringLiteral("Pune")), qPrintable(shown.join(u'|')));
-        QVERIFY(shown.contains(QStringLiteral("₹12,400.00")));
+        QCOMPARE(table->textAt(0, QStringLiteral("name")), QStringLiteral("Amit Shah Traders"));
+        QCOMPARE(table->textAt(0, QStringLiteral("mobile")), QStringLiteral("+91 9823456780"));
+        QCOMPARE(table->textAt(0, QStringLiteral("gstin")), QStringLiteral("—"));
+        QCOMPARE(table->textAt(0, QStringLiteral("address")), QStringLiteral("Pune"));
+        QCOMPARE(table->textAt(0, QStringLiteral("balance")), QStringLiteral("₹12,400.00"));
+        const int balance = table->model()->columnOf(QStringLiteral("balance"));
+        QCOMPARE(table->model()->cell(0, balance).tone, table::Tone::Red);
+        QVERIFY(table->model()->cell(0, balance).bold);
+        QCOMPARE(table->model()->columns().at(balance).kind, table::Kind::Money);
 
         auto *picker = new PartiesScreen(QStringLiteral("customers"), true);
         push(picker, 1366);
         QVERIFY(testing::waitUntil([&] { return picker->list()->rows().size() == 1; }));
         QVERIFY(qobject_cast<PartyCard *>(picker->list()->rows().first()));
         QVERIFY(!picker->list()->isTableLook());
+        QVERIFY(!picker->list()->table()); // no desktop header either
     }
 
     void pickReturnsTheTappedParty()
