@@ -186,7 +186,13 @@ RecordModel::Key RecordModel::keyOf(int row, int column) const
         return key;
     }
     const QVariant v = c.sortValue(m_records.at(row));
+    // No value (an invalid variant, an invalid date, not a number) sorts before every value.
+    constexpr double none = -std::numeric_limits<double>::infinity();
     switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        key.isNumber = true;
+        key.number = none;
+        break;
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
@@ -197,14 +203,13 @@ RecordModel::Key RecordModel::keyOf(int row, int column) const
     case QMetaType::UShort:
         key.isNumber = true;
         key.number = v.toDouble();
-        // Nothing numeric sorts before every number.
         if (std::isnan(key.number))
-            key.number = -std::numeric_limits<double>::infinity();
+            key.number = none;
         break;
     case QMetaType::QDate: {
         const QDate d = v.toDate();
-        key.isNumber = d.isValid();
-        key.number = d.isValid() ? double(d.toJulianDay()) : 0;
+        key.isNumber = true;
+        key.number = d.isValid() ? double(d.toJulianDay()) : none;
         break;
     }
     default:

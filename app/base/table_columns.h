@@ -61,9 +61,10 @@ struct Column {
     int width = 0;                       // a fixed width in pixels instead, when above 0
     Qt::Alignment align = Qt::AlignLeft; // Money columns always sit at the right
     std::function<Cell(const Record &)> cell{};
-    // What the column sorts by: a number (any numeric QVariant) or a text; texts compare
-    // without case and with digit runs as numbers ("SM/9" before "SM/10"). Without it the
-    // column sorts by its cell's text.
+    // What the column sorts by: a number (any numeric QVariant), a QDate, or a text; texts
+    // compare without case and with digit runs as numbers ("SM/9" before "SM/10"), and come
+    // after numbers; no value (an invalid QVariant or date) comes first. Without it the column
+    // sorts by its cell's text.
     std::function<QVariant(const Record &)> sortValue{};
 };
 

@@ -431,6 +431,133 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/purchases"), 1);
     }
 
+    // ---- The table look: the same paging into the model behind the table ----
+
+    void tablePagesFillTheModelAsTheTableScrolls()
+    {
+        env->server.on("GET", "/sales", pages(30, 3));
+        auto *list = show(
+            {.path = QStringLiteral("/sales"), .itemBuilder = rowOf(), .columns = billColumns()},
+            1366, 820);
+        QVERIFY(list->isTableLook());
+        QVERIFY(testing::waitUntil([&] { return list->model()->rowCount() == 30; }));
+        QVERIFY(testing::waitUntil([&] { return !list->isLoading(); }));
+        QCoreApplication::processEvents();
+        // A first page taller than the view asks for nothing more by itself.
+        QCOMPARE(env->server.count("GET", "/sales"), 1);
+        DeskTable *table = list->table();
+        // Sorted meanwhile: new pages take their places in the sorted rows.
+        table->sortBy(QStringLiteral("id"), Qt::DescendingOrder);
+        QScrollBar *bar = table->view()->verticalScrollBar();
+        QVERIFY(testing::waitUntil([&] {
+            bar->setValue(bar->maximum() - 250);
+            return list->model()->rowCount() == 60;
+        }));
+        QVERIFY(testing::waitUntil([&] {
+            bar->setValue(bar->maximum());
+            return list->model()->rowCount() == 90;
+        }));
+        QVERIFY(testing::waitUntil([&] { return !list->isLoading(); }));
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QCOMPARE(env->server.count("GET", "/sales"), 3);
+        const auto sent = env->server.requests("GET", "/sales");
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(sent.at(i).queryValue(QStringLiteral("page")), QString::number(i + 1));
+        QCOMPARE(table->shownRows(), 90);
+        QCOMPARE(table->textAt(0, QStringLiteral("no")), QStringLiteral("Bill 90"));
+        QCOMPARE(table->textAt(89, QStringLiteral("no")), QStringLiteral("Bill 1"));
+        QVERIFY(list->rows().isEmpty()); // no card was built
+    }
+
+    void tableOfShortPagesKeepsLoadingUntilFull()
+    {
+        env->server.on("GET", "/stock", pages(2, 3));
+        auto *list = show(
+            {.path = QStringLiteral("/stock"), .itemBuilder = rowOf(), .columns = billColumns()},
+            1366, 820);
+        QVERIFY(testing::waitUntil([&] { return list->model()->rowCount() == 6; }));
+        QVERIFY(testing::waitUntil([&] { return !list->isLoading(); }));
+        QCOMPARE(env->server.count("GET", "/stock"), 3);
+        QCOMPARE(list->page(), 3);
+        QVERIFY(!list->model()->canFetchMore({}));
+    }
+
+    // Two queries on the way at once, answered in whichever order: the rows are the latest
+    // query's, and the other reply is dropped.
+    void tableShowsOnlyTheLatestQuery()
+    {
+        env->server.on("GET", "/sales", [](const fake::Request &r) {
+            if (r.queryValue(QStringLiteral("q")) == QLatin1String("new"))
+                return Reply::json(rows(100, 2, "New"));
+            return Reply::json(rows(1, 5, "Old"));
+        });
+        auto *list = new PagedList({.path = QStringLiteral("/sales"),
+                                    .itemBuilder = rowOf(),
+                                    .searchable = true,
+                                    .columns = billColumns()});
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        list->reload(); // the first query goes out
+        list->setQ(QStringLiteral("new"));
+        list->reload(); // the second, before any reply can have come
+        testing::showInWindow(list, 1366, 820);
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
+        QCOMPARE(env->server.count("GET", "/sales"), 2);
+        int dropped = 0;
+        for (const auto &signal : finished)
+            dropped += signal.at(0).toBool() ? 0 : 1;
+        QCOMPARE(dropped, 1);
+        QCOMPARE(list->table()->shownRows(), 2);
+        QCOMPARE(list->table()->textAt(0, QStringLiteral("no")), QStringLiteral("New 100"));
+        QCOMPARE(list->table()->textAt(1, QStringLiteral("no")), QStringLiteral("New 101"));
+        QVERIFY(!list->isLoading());
+    }
+
+    void tableErrorShowsRetryAndALaterFailureKeepsTheRows()
+    {
+        env->server.on("GET", "/sales", Reply::error(500, QStringLiteral("Server error")));
+        auto *list = show(
+            {.path = QStringLiteral("/sales"), .itemBuilder = rowOf(), .columns = billColumns()},
+            1366, 820);
+        QVERIFY(testing::waitUntil([&] { return list->shownView() == QLatin1String("error"); }));
+        auto *view = testing::find<ErrorView>(list, QStringLiteral("errorView"));
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(view->message(), QStringLiteral("Server error"));
+        QVERIFY(!list->table()->isVisible());
+
+        // Retry: the first page comes; the second fails once and leaves the rows alone.
+        int calls = 0;
+        env->server.on("GET", "/sales", [&](const fake::Request &r) {
+            ++calls;
+            const int page = r.queryValue(QStringLiteral("page")).toInt();
+            if (page == 2 && calls == 2)
+                return Reply::error(502, QStringLiteral("Bad gateway"));
+            return Reply::json(json::object{
+                {"data", rows((page - 1) * 30 + 1, 30)}, {"current_page", page}, {"last_page", 2}});
+        });
+        view->retryButton()->click();
+        QVERIFY(testing::waitUntil([&] { return list->model()->rowCount() == 30; }));
+        QVERIFY(list->table()->isVisible());
+        QCOMPARE(list->shownView(), QStringLiteral("list"));
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        QScrollBar *bar = list->table()->view()->verticalScrollBar();
+        QVERIFY(testing::waitUntil([&] { return bar->maximum() > 0; }));
+        bar->setValue(bar->maximum());
+        QVERIFY(finished.wait(5000));
+        QVERIFY(list->error());
+        QCOMPARE(list->model()->rowCount(), 30);
+        QCOMPARE(list->shownView(), QStringLiteral("list"));
+        // The failed page is not asked for again by itself...
+        QVERIFY(!list->model()->canFetchMore({}));
+        // ...but the next scroll towards the end asks again.
+        QVERIFY(testing::waitUntil([&] {
+            bar->setValue(bar->maximum() - 1);
+            bar->setValue(bar->maximum());
+            return list->model()->rowCount() == 60;
+        }));
+        QCOMPARE(env->server.count("GET", "/sales"), 4);
+    }
+
     // Without columns the list keeps its cards in every width.
     void noColumnsKeepsCardsWhenWide()
     {
