@@ -147,7 +147,16 @@ void RecordModel::setRecords(QList<Record> records)
     beginResetModel();
     m_records = std::move(records);
     dropCaches();
+    if (m_searchable)
+        extendSearchTexts();
     endResetModel();
+}
+
+void RecordModel::setSearchable(bool searchable)
+{
+    m_searchable = searchable;
+    if (searchable)
+        extendSearchTexts();
 }
 
 void RecordModel::append(QList<Record> records)
@@ -157,6 +166,8 @@ void RecordModel::append(QList<Record> records)
     const int first = int(m_records.size());
     beginInsertRows({}, first, first + int(records.size()) - 1);
     m_records.append(std::move(records));
+    if (m_searchable)
+        extendSearchTexts();
     endInsertRows();
 }
 
@@ -250,18 +261,23 @@ QString RecordModel::searchTextOf(int row) const
             out += u'\n';
         }
     }
-    return out.toCaseFolded();
+    return std::move(out).toCaseFolded();
+}
+
+void RecordModel::extendSearchTexts() const
+{
+    if (m_search.size() >= size_t(m_records.size()))
+        return;
+    m_search.reserve(size_t(m_records.size()));
+    for (int r = int(m_search.size()); r < m_records.size(); ++r)
+        m_search.push_back(searchTextOf(r));
 }
 
 bool RecordModel::contains(int row, const QString &foldedText) const
 {
     if (foldedText.isEmpty())
         return true;
-    if (m_search.size() < size_t(m_records.size())) {
-        m_search.reserve(size_t(m_records.size()));
-        for (int r = int(m_search.size()); r < m_records.size(); ++r)
-            m_search.push_back(searchTextOf(r));
-    }
+    extendSearchTexts();
     return m_search[size_t(row)].contains(foldedText);
 }
 

@@ -43,6 +43,12 @@ public:
     void append(QList<Record> records);
     void clear();
 
+    // Keeps each record's search text from the moment it arrives (rows cost a little more to
+    // add), so that the first filter is as quick as the next: for tables with a filter box.
+    // Otherwise the texts are worked out on the first filter.
+    void setSearchable(bool searchable);
+    bool isSearchable() const { return m_searchable; }
+
     // For the sort and filter proxy.
     bool lessThan(int column, int leftRow, int rightRow) const;
     // Whether any cell text of the row contains the text, which must be case-folded.
@@ -57,6 +63,7 @@ private:
     Key keyOf(int row, int column) const;
     QString searchTextOf(int row) const;
     void dropCaches();
+    void extendSearchTexts() const;
 
     Columns m_columns;
     QList<Record> m_records;
@@ -64,6 +71,7 @@ private:
     mutable std::vector<std::vector<Key>> m_keys;
     // Per row, the case-folded texts of all its cells once a filter has been asked for.
     mutable std::vector<QString> m_search;
+    bool m_searchable = false;
 };
 
 // Compares texts without case, digit runs by their value: "SM/9" < "SM/10".

@@ -32,16 +32,20 @@ TableView::TableView(QWidget *parent) : QTableView(parent)
     setMouseTracking(true);
     setCornerButtonEnabled(false);
     viewport()->setCursor(Qt::PointingHandCursor);
+    // An opaque viewport: repainting rows never repaints the frame under them.
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    viewport()->setPalette(pal);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
     setStyleSheet(
-        QStringLiteral(
-            "QTableView { background: white; border: none; outline: 0; }"
-            "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 0; }"
-            "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0 2px; }"
-            "QScrollBar::handle { background: %1; border-radius: 4px; min-height: 32px;"
-            " min-width: 32px; }"
-            "QScrollBar::handle:hover { background: %2; }"
-            "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-            "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        QStringLiteral("QScrollBar:vertical { background: white; width: 8px; margin: 2px 0; }"
+                       "QScrollBar:horizontal { background: white; height: 8px; margin: 0 2px; }"
+                       "QScrollBar::handle { background: %1; border-radius: 4px; min-height: 32px;"
+                       " min-width: 32px; }"
+                       "QScrollBar::handle:hover { background: %2; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
             .arg(ui::css(QColor::fromRgb(theme::border)),
                  ui::css(QColor::fromRgb(theme::faintSlate))));
 
