@@ -152,6 +152,15 @@ void RecordModel::setRecords(QList<Record> records)
     endResetModel();
 }
 
+void RecordModel::setRows(const json::value &reply)
+{
+    QList<Record> records;
+    for (const json::value &row : json::rows(reply))
+        if (row.is_object())
+            records.push_back(row.get_object());
+    setRecords(std::move(records));
+}
+
 void RecordModel::setSearchable(bool searchable)
 {
     m_searchable = searchable;

@@ -40,6 +40,8 @@ public:
 
     // All rows replaced (a reset), rows added at the end, or none left.
     void setRecords(QList<Record> records);
+    // All rows replaced by the map rows of a list reply (a bare list, or its "data").
+    void setRows(const json::value &reply);
     void append(QList<Record> records);
     void clear();
 

@@ -134,6 +134,30 @@ private Q_SLOTS:
         QCOMPARE(model.cell(-1, 0).text, QString());
     }
 
+    void rowsOfAListReply_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("bare list")
+            << R"([{"name": "A"}, 5, {"name": "B"}])" << QStringList{"A", "B"};
+        QTest::newRow("paged") << R"({"data": [{"name": "C"}, null], "current_page": 1})"
+                               << QStringList{"C"};
+        QTest::newRow("no rows") << R"({"data": {"name": "D"}})" << QStringList{};
+        QTest::newRow("not JSON") << "<html>" << QStringList{};
+    }
+    void rowsOfAListReply()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QStringList, shown);
+        table::RecordModel model(columns());
+        model.setRecords({rec("old", 1, "", "")});
+        model.setRows(json::parse(reply));
+        QStringList got;
+        for (int i = 0; i < model.rowCount(); ++i)
+            got << model.shownText(i, 0);
+        QCOMPARE(got, shown);
+    }
+
     void sortsByKeysAndKeepsTiesInServerOrder_data()
     {
         QTest::addColumn<QString>("key");

@@ -8,6 +8,7 @@
 #include "components/elided_label.h"
 #include "components/field.h"
 #include "components/save_bar.h"
+#include "components/table_view.h"
 #include "kit/paged_list.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
@@ -229,6 +230,28 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<PartyCard *>(picker->list()->rows().first()));
         QVERIFY(!picker->list()->isTableLook());
         QVERIFY(!picker->list()->table()); // no desktop header either
+    }
+
+    // The wide table takes the keyboard: its cursor moves by rows and Esc still goes back.
+    void wideTableKeyboardAndEscape()
+    {
+        json::array parties;
+        for (int i = 1; i <= 3; ++i)
+            parties.push_back(supplier(i, i == 2 ? "Metro Telecom" : "Shree Ganesh", 100 * i));
+        env->server.on("GET", "/suppliers", Reply::json(parties));
+        auto *screen = new PartiesScreen(QStringLiteral("suppliers"), false);
+        auto result = push(screen, 1366);
+        QVERIFY(testing::waitUntil([&] { return screen->list()->items().size() == 3; }));
+        DeskTable *table = screen->list()->table();
+        table->setFocus();
+        QTest::keyClick(table->view(), Qt::Key_End);
+        QTest::keyClick(table->view(), Qt::Key_Up);
+        QCOMPARE(table->currentRow(), 1);
+        QCOMPARE(table->textAt(1, QStringLiteral("name")), QStringLiteral("Metro Telecom"));
+        QCOMPARE(table->textAt(1, QStringLiteral("balance")), QStringLiteral("₹200.00"));
+        QTest::keyClick(table->view(), Qt::Key_Escape);
+        QVERIFY(testing::waitUntil([&] { return result->is_null(); }));
+        QCOMPARE(navigator->depth(), 1);
     }
 
     void pickReturnsTheTappedParty()
