@@ -97,6 +97,9 @@ Cell RecordModel::cell(int row, int column) const
 
 QString RecordModel::shownText(int row, int column) const
 {
+    // A column without cells shows nothing, not even the dash.
+    if (column >= 0 && column < m_columns.size() && !m_columns.at(column).cell)
+        return {};
     const QString text = cell(row, column).text;
     return text.isEmpty() ? QStringLiteral("—") : text;
 }
@@ -114,6 +117,8 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         return c.sub.isEmpty() ? main : main + QStringLiteral(", ") + c.sub;
     }
     case CellRole:
+        if (!m_columns.at(index.column()).cell)
+            return {};
         return QVariant::fromValue(cell(index.row(), index.column()));
     case KindRole:
         return int(m_columns.at(index.column()).kind);

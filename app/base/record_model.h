@@ -35,7 +35,8 @@ public:
     const QList<Record> &records() const { return m_records; }
     const Record &record(int row) const { return m_records.at(row); }
     Cell cell(int row, int column) const;
-    // The text a cell shows: its main line, or "—" when that is empty.
+    // The text a cell shows: its main line, or "—" when that is empty ("" in a column
+    // without a cell accessor, which stays blank).
     QString shownText(int row, int column) const;
 
     // All rows replaced (a reset), rows added at the end, or none left.

@@ -57,10 +57,10 @@ struct Column {
     QString key;   // names the column (tests, sorting from code)
     QString title; // the header label (shown upper-cased)
     Kind kind = Kind::Text;
-    int flex = 1;                        // share of the width that fixed columns leave
-    int width = 0;                       // a fixed width in pixels instead, when above 0
-    Qt::Alignment align = Qt::AlignLeft; // Money columns always sit at the right
-    std::function<Cell(const Record &)> cell{};
+    int flex = 1;                               // share of the width that fixed columns leave
+    int width = 0;                              // a fixed width in pixels instead, when above 0
+    Qt::Alignment align = Qt::AlignLeft;        // Money columns always sit at the right
+    std::function<Cell(const Record &)> cell{}; // none: the column stays blank
     // What the column sorts by: a number (any numeric QVariant), a QDate, or a text; texts
     // compare without case and with digit runs as numbers ("SM/9" before "SM/10"), and come
     // after numbers; no value (an invalid QVariant or date) comes first. Without it the column

@@ -38,7 +38,7 @@ QColor CellDelegate::colorOf(table::Tone tone)
     case table::Tone::Brand:
         return QColor::fromRgb(theme::brand);
     case table::Tone::Slate:
-        return QColor::fromRgb(theme::slateLight);
+        return QColor::fromRgb(theme::slateMuted);
     case table::Tone::Faint:
         return QColor::fromRgb(theme::faintSlate);
     case table::Tone::Green:
@@ -101,7 +101,12 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->fillRect(r, fill);
     p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor::fromRgb(theme::borderWide));
 
-    const auto cell = index.data(table::RecordModel::CellRole).value<table::Cell>();
+    const QVariant data = index.data(table::RecordModel::CellRole);
+    if (!data.isValid()) { // a column without cells
+        p->restore();
+        return;
+    }
+    const auto cell = data.value<table::Cell>();
     const auto kind = table::Kind(index.data(table::RecordModel::KindRole).toInt());
     const Qt::Alignment align =
         Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
@@ -148,7 +153,7 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                 mm.elidedText(text, Qt::ElideRight, inner.width()));
     if (twoLines) {
         p->setFont(sf);
-        p->setPen(QColor::fromRgb(theme::slateLight));
+        p->setPen(QColor::fromRgb(theme::slateMuted));
         p->drawText(QRect(inner.left(), top + mm.height() + 1, inner.width(), sm.height()),
                     int(h | Qt::AlignVCenter),
                     sm.elidedText(cell.sub, Qt::ElideRight, inner.width()));

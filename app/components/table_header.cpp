@@ -22,7 +22,7 @@ QFont titleFont(const QFont &base)
 TableHeader::TableHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 {
     setObjectName(QStringLiteral("tableHeader"));
-    setFixedHeight(height);
+    setFixedHeight(stripHeight);
     setSectionsClickable(true);
     setHighlightSections(false);
     setSortIndicatorShown(true);
@@ -34,7 +34,7 @@ TableHeader::TableHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 
 QSize TableHeader::sizeHint() const
 {
-    return {QHeaderView::sizeHint().width(), height};
+    return {QHeaderView::sizeHint().width(), stripHeight};
 }
 
 QString TableHeader::titleOf(int logicalIndex) const
@@ -66,7 +66,8 @@ void TableHeader::paintEvent(QPaintEvent *)
         const int logical = logicalIndex(visual);
         if (isSectionHidden(logical))
             continue;
-        const QRect rect(sectionViewportPosition(logical), 0, sectionSize(logical), height - 1);
+        const QRect rect(sectionViewportPosition(logical), 0, sectionSize(logical),
+                         stripHeight - 1);
         if (rect.right() < 0 || rect.left() > viewport()->width())
             continue;
         p.save();

@@ -11,7 +11,7 @@ class TableHeader : public QHeaderView {
 public:
     explicit TableHeader(QWidget *parent = nullptr);
 
-    static constexpr int height = 34;
+    static constexpr int stripHeight = 34;
     // The text a section shows (its title upper-cased).
     QString titleOf(int logicalIndex) const;
 

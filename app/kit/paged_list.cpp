@@ -114,10 +114,10 @@ PagedList::PagedList(Options options, QWidget *parent)
         refresh->setIconSize(QSize(18, 18));
         refresh->setFixedSize(36, 36);
         refresh->setCursor(Qt::PointingHandCursor);
-        refresh->setStyleSheet(
+        refresh->setStyleSheet(theme::sheet(
             QStringLiteral("QToolButton { border: none; background: transparent; border-radius: "
                            "6px; }"
-                           "QToolButton:hover { background: #EEF2FB; }"));
+                           "QToolButton:hover { background: @tint; }")));
         connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
         row->addWidget(refresh);
         m_frameLayout->addWidget(box);
@@ -163,7 +163,7 @@ PagedList::PagedList(Options options, QWidget *parent)
         column->setSpacing(8);
         column->addStretch();
         auto *circle = new Surface(m_emptyView);
-        circle->setFill(QColor(0xFFE8EEFC))->setRadius(36);
+        circle->setFill(QColor::fromRgb(theme::brandTint))->setRadius(36);
         circle->setFixedSize(72, 72);
         auto *c = new QHBoxLayout(circle);
         c->setContentsMargins(0, 0, 0, 0);

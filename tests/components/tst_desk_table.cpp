@@ -85,7 +85,7 @@ class TestDeskTable : public QObject {
         const int column = table->model()->columnOf(key);
         QTest::mouseClick(
             header->viewport(), Qt::LeftButton, {},
-            QPoint(header->sectionViewportPosition(column) + 30, TableHeader::height / 2));
+            QPoint(header->sectionViewportPosition(column) + 30, TableHeader::stripHeight / 2));
     }
 
 private Q_SLOTS:
@@ -116,6 +116,51 @@ private Q_SLOTS:
         clickHeader(table, QStringLiteral("price"));
         QCOMPARE(table->textAt(0, QStringLiteral("name")), QStringLiteral("apple"));
         QCOMPARE(table->textAt(2, QStringLiteral("price")), QStringLiteral("₹3.00"));
+    }
+
+    // Five columns, cells in the first three: the last two stay blank; widths follow the flex
+    // shares, header and rows alike; a click anywhere on the row opens it.
+    void cellsSitInTheirColumns()
+    {
+        auto text = [](const char *key) {
+            return [key](const Record &r) -> Cell { return {.text = common::str(r, key)}; };
+        };
+        model = new table::RecordModel(
+            {{.key = "no", .title = "Bill No", .flex = 2, .cell = text("no")},
+             {.key = "date", .title = "Date", .flex = 2, .cell = text("date")},
+             {.key = "supplier", .title = "Supplier", .flex = 4, .cell = text("supplier")},
+             {.key = "items", .title = "Items", .flex = 1, .align = Qt::AlignRight},
+             {.key = "amount", .title = "Amount", .kind = table::Kind::Money, .flex = 2}});
+        model->setRecords({Record{{"no", "PB-1"}, {"date", "01 Jan 2025"}, {"supplier", "Shree"}}});
+        auto *table = new DeskTable(model);
+        model->setParent(table);
+        testing::showInWindow(table, 1124, 300);
+        QSignalSpy opened(table, &DeskTable::rowOpened);
+        QCOMPARE(table->header()->height(), 34);
+        QVERIFY(table->view()->rowHeight(0) >= 38);
+        QCOMPARE(table->header()->titleOf(2), QStringLiteral("SUPPLIER"));
+        QCOMPARE(table->textAt(0, QStringLiteral("supplier")), QStringLiteral("Shree"));
+        QCOMPARE(table->textAt(0, QStringLiteral("items")), QString());
+        QCOMPARE(table->textAt(0, QStringLiteral("amount")), QString());
+        // Nothing painted in the blank columns but the row's line (the focus ring aside).
+        table->view()->clearFocus();
+        const QImage shot = table->view()->viewport()->grab().toImage();
+        const QRect blank = table->view()->visualRect(table->proxy()->index(0, 3));
+        for (int y = blank.top(); y < blank.bottom(); ++y)
+            for (int x = blank.left(); x <= blank.right(); ++x)
+                QCOMPARE(QColor(shot.pixel(x, y)), QColor(Qt::white));
+        // Widths follow the shares 2 : 2 : 4 : 1 : 2.
+        const QList<int> widths = table->view()->columnWidths();
+        int total = 0;
+        for (int w : widths)
+            total += w;
+        QCOMPARE(total, table->view()->viewport()->width());
+        QVERIFY(qAbs(widths.at(2) - total * 4 / 11) <= 2);
+        QVERIFY(qAbs(widths.at(3) - total / 11) <= 2);
+        const QRect row = table->view()->visualRect(table->proxy()->index(0, 4));
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toInt(), 0);
     }
 
     void keyboardCursorMovesByRows_data()

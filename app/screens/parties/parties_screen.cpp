@@ -9,7 +9,6 @@
 #include "screens/parties/data/party_columns.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/products/products.h"
-#include "screens/sales/sales_icons.h"
 #include "session/meta.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
@@ -28,8 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor slate(0x47, 0x55, 0x69);
 
 // Opens a link in the system's own application, for the schemes a party card uses only.
 void launch(const QString &link)
@@ -102,7 +99,7 @@ QWidget *PartyCard::round(const QString &icon, const QColor &c, const QString &l
     b->setObjectName(name);
     b->setFixedSize(36, 36);
     b->setCursor(Qt::PointingHandCursor);
-    b->setIcon(icons::has(icon) ? icons::icon(icon, c) : sales::icons::icon(icon, c, 18));
+    b->setIcon(icons::icon(icon, c));
     b->setIconSize(QSize(18, 18));
     b->setProperty("link", link);
     b->setStyleSheet(
