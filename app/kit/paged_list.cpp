@@ -122,6 +122,10 @@ PagedList::PagedList(Options options, QWidget *parent)
         row->addWidget(refresh);
         m_frameLayout->addWidget(box);
         connect(m_search, &QLineEdit::textChanged, this, [this] { m_timer->start(); });
+        // The user types the search first; F5 still reaches the list from the box.
+        setFocusProxy(m_search);
+        m_searchRow = box;
+        m_search->installEventFilter(this);
     }
     if (m_o.header) {
         m_o.header->setParent(m_frame);
@@ -480,6 +484,19 @@ void PagedList::resizeEvent(QResizeEvent *)
     applyLook();
     if (m_model->hasStarted())
         scheduleFill();
+}
+
+bool PagedList::eventFilter(QObject *watched, QEvent *event)
+{
+    // The search row carries the focus ring of its box.
+    if (watched == m_search &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool focused = event->type() == QEvent::FocusIn;
+        m_searchRow->setBorder(QColor::fromRgb(focused ? theme::focus : theme::border),
+                               focused ? 2 : 1);
+        m_searchRow->update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PagedList::keyPressEvent(QKeyEvent *e)

@@ -100,6 +100,7 @@ protected:
     void showEvent(QShowEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
@@ -121,6 +122,7 @@ private:
 
     Surface *m_frame;
     QVBoxLayout *m_frameLayout;
+    Surface *m_searchRow = nullptr;
     QLineEdit *m_search = nullptr;
     QTimer *m_timer;
     QStackedWidget *m_views;

@@ -138,6 +138,13 @@ private Q_SLOTS:
         QCOMPARE(first.rawQuery, QByteArray("page=1"));
         QCOMPARE(screen->list()->rows().size(), 3);
         QVERIFY(screen->presets()->chip(QStringLiteral("all"))->isSelected());
+        // The user types the search first.
+        QVERIFY(testing::waitUntil([&] { return screen->list()->searchBox()->hasFocus(); }));
+        // F5 from the box reloads the list.
+        env->server.clearLog();
+        QTest::keyClick(screen->list()->searchBox(), Qt::Key_F5);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }));
+        QCOMPARE(env->server.last().queryValue("page"), QStringLiteral("1"));
     }
 
     void periodChipsSetFromAndTo_data()

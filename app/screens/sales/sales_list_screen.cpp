@@ -63,6 +63,7 @@ SalesListScreen::SalesListScreen(bool embedded, QWidget *parent)
     body->setContentsMargins(12, 12, 12, 0);
     body->addWidget(m_list);
     outer->addLayout(body, 1);
+    setFocusProxy(m_list);
 }
 
 json::object SalesListScreen::query() const
