@@ -249,6 +249,9 @@ private Q_SLOTS:
         QCOMPARE(testing::find<KV>(s, "payingNow")->value(), QStringLiteral("₹50.00"));
         QCOMPARE(testing::find<KV>(s, "paidAfter")->value(), QStringLiteral("₹250.00"));
         s->saveButton()->click();
+        // Pressed again while the payment is on its way: nothing more opens or goes out.
+        QVERIFY(screen->paying());
+        testing::find<QPushButton>(screen, "payButton")->click();
         QVERIFY(testing::waitUntil(
             [&] { return env->server.count("PATCH", "/purchases/130/payment") == 1; }));
         QCOMPARE(env->server.requests("PATCH", "/purchases/130/payment").first().body,
@@ -386,9 +389,13 @@ private Q_SLOTS:
         testing::find<QPushButton>(screen, "deleteBill")->click();
         QCOMPARE(screen->window()->findChildren<QDialog *>("confirmDialog").size(), 1);
         testing::find<QPushButton>(dialog, "yesButton")->click();
+        // And while the deletion is on its way.
+        QVERIFY(screen->deleting());
+        testing::find<QPushButton>(screen, "deleteBill")->click();
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
         QCOMPARE(*result, json::value(true));
         QCOMPARE(env->server.count("DELETE", "/purchases/130"), 1);
+        QVERIFY(!confirmDialog(navigator->window()));
     }
 
     void refusedOrCancelledDeletionKeepsTheBill()

@@ -1,5 +1,5 @@
-// Purchases: the new purchase form (empty, filled with phones and accessories, with errors), the
-// product picker, and purchase bills unpaid, part paid and paid.
+// Purchases: the register of bills, the new purchase form (empty, filled with phones and
+// accessories, with errors), the product picker, and purchase bills unpaid, part paid and paid.
 
 #include "components/decimal_field.h"
 #include "components/field.h"
@@ -10,6 +10,7 @@
 #include "screens/purchases/purchase_detail_screen.h"
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/purchases/purchase_line_card.h"
+#include "screens/purchases/purchases_list_screen.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -123,6 +124,10 @@ const gallery::Registrar filledEnd({QStringLiteral("PurchaseFormScreenTotals"),
 const gallery::Registrar withErrors({QStringLiteral("PurchaseFormScreenErrors"),
                                      [] { return gallery::inNavigator(new PurchaseFormScreen()); },
                                      300, errors});
+const gallery::Registrar list({QStringLiteral("PurchasesListScreen"),
+                               [] { return gallery::inNavigator(new PurchasesListScreen()); },
+                               700,
+                               {}});
 const gallery::Registrar picker({QStringLiteral("ProductPickerScreen"),
                                  [] { return gallery::inNavigator(new ProductPickerScreen()); },
                                  700,

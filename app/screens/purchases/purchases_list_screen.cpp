@@ -1,0 +1,90 @@
+#include "screens/purchases/purchases_list_screen.h"
+
+#include "components/icons.h"
+#include "components/tap.h"
+#include "components/v_app_bar.h"
+#include "kit/paged_list.h"
+#include "screens/products/products.h"
+#include "screens/purchases/data/purchase_columns.h"
+#include "screens/purchases/purchase_form_screen.h"
+#include "screens/purchases/purchase_tile.h"
+#include "ui/nav.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PurchasesListScreen::PurchasesListScreen(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PurchasesListScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    QPointer<PurchasesListScreen> self = this;
+    PagedList::Options o;
+    o.path = QStringLiteral("/purchases");
+    o.searchable = true;
+    o.hint = QStringLiteral("Search bill no or supplier");
+    o.emptyText = QStringLiteral("No purchase bills yet");
+    o.flat = true;
+    o.itemBuilder = [](QWidget *, const json::object &purchase,
+                       std::function<void()> reload) -> QWidget * {
+        return new PurchaseTile(purchase, reload, false);
+    };
+    o.columns = purchases::listColumns();
+    o.onOpen = [self](const json::object &purchase, std::function<void()> reload) {
+        if (self)
+            PurchaseTile::open(self, purchase, reload);
+    };
+    m_list = new PagedList(std::move(o));
+    m_list->setObjectName(QStringLiteral("purchasesList"));
+
+    QPointer<PagedList> list = m_list;
+    auto *refresh = VAppBar::refreshAction([list] {
+        if (list)
+            list->reload();
+    });
+    root->addWidget(new VAppBar(QStringLiteral("Purchases"), QList<QWidget *>{refresh}, this));
+    auto *body = new QVBoxLayout();
+    body->setContentsMargins(12, 12, 12, 0);
+    body->addWidget(m_list);
+    root->addLayout(body, 1);
+
+    m_new = new Tap(QStringLiteral("New Purchase"), this);
+    m_new->setObjectName(QStringLiteral("newPurchase"));
+    m_new->setProperty("fab", true);
+    m_new->setCursor(Qt::PointingHandCursor);
+    m_new->setIcon(icons::icon(QStringLiteral("storefront"), Qt::white));
+    m_new->setIconSize(QSize(20, 20));
+    m_new->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
+                                        " font-size: 14.5px; font-weight: 800; }"));
+    connect(m_new, &QPushButton::clicked, this, [this] { _newPurchase(); });
+    setFocusProxy(m_list);
+}
+
+void PurchasesListScreen::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    placeButton();
+}
+
+void PurchasesListScreen::placeButton()
+{
+    m_new->adjustSize();
+    m_new->move(width() - m_new->width() - 20, height() - m_new->height() - 20);
+    m_new->raise();
+}
+
+QCoro::Task<void> PurchasesListScreen::_newPurchase()
+{
+    QPointer<PurchasesListScreen> self = this;
+    const json::value saved = co_await products::go2(this, new PurchaseFormScreen());
+    // Only a saved bill changes the register.
+    if (!nav::isOpen(self) || !saved.is_bool() || !saved.get_bool())
+        co_return;
+    co_await self->m_list->reload();
+}
