@@ -375,10 +375,13 @@ private Q_SLOTS:
         testing::find<Field>(screen, "bill_no")->setText(QStringLiteral(" SGM/24-25/0412 "));
         testing::find<DecimalField>(screen, "discount")->setText(QStringLiteral("350"));
         testing::find<DecimalField>(screen, "paid_amount")->setText(QStringLiteral("20000.50"));
-        save(screen);
+        // Enter on the focused save button saves.
+        bar(screen)->button()->setFocus();
+        QTest::keyClick(bar(screen)->button(), Qt::Key_Return);
         // Pressed again while the bill is on its way: nothing more goes out.
         QVERIFY(screen->saving());
         save(screen);
+        QTest::keyClick(bar(screen)->button(), Qt::Key_Return);
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
         QCOMPARE(*result, json::value(true));
         QCOMPARE(calls, 1);
