@@ -137,6 +137,7 @@ struct Line {
     int qty;
     QList<std::pair<QString, QString>> phones;
     QStringList states;
+    double gst = 18;
 };
 
 json::object makeBill(int id, const QString &no, const QDate &date, int supplierId,
@@ -148,15 +149,21 @@ json::object makeBill(int id, const QString &no, const QDate &date, int supplier
     double taxable = 0, gst = 0;
     for (const Line &l : lines) {
         const Product *p = productById(l.product);
+        // A product from another part of the demo's catalogue is named by its id.
+        const json::object product =
+            p ? productRecord(*p)
+              : json::object{{"id", l.product},
+                             {"type", l.phones.isEmpty() ? "accessory" : "mobile"},
+                             {"name", json::js(QStringLiteral("Product %1").arg(l.product))}};
         const int qty = l.phones.isEmpty() ? l.qty : int(l.phones.size());
         const double base = l.rate * qty;
-        const double tax = base * 0.18;
+        const double tax = base * l.gst / 100;
         taxable += base;
         gst += tax;
-        json::object item{{"product", p ? json::value(productRecord(*p)) : json::value()},
+        json::object item{{"product", product},
                           {"qty", qty},
                           {"rate", amount(l.rate)},
-                          {"gst_percent", 18},
+                          {"gst_percent", amount(l.gst)},
                           {"total", amount(base + tax)}};
         if (inter) {
             item["igst"] = amount(tax);
@@ -316,8 +323,9 @@ fake::Reply savePurchase(Store &store, const fake::Request &r)
                       common::numOf(json::at(item, "rate")),
                       0,
                       {},
-                      {}};
-            if (!productById(line.product))
+                      {},
+                      common::numOf(json::at(item, "gst_percent"))};
+            if (line.product <= 0)
                 errors[prefix + "product_id"] = json::array{"The selected product is invalid."};
             if (line.rate <= 0)
                 errors[prefix + "rate"] = json::array{"The rate must be greater than 0."};
