@@ -19,7 +19,7 @@ using fake::Reply;
 
 class TestLogin : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QPointer<nav::Navigator> navigator;
 
     LoginScreen *screen() const
@@ -66,7 +66,6 @@ class TestLogin : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -77,7 +76,6 @@ private Q_SLOTS:
         if (navigator)
             navigator->window()->close();
     }
-    void cleanupTestCase() { env.reset(); }
 
     void invalidNumberNeverReachesServer_data()
     {

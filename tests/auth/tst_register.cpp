@@ -24,7 +24,7 @@ using fake::Reply;
 
 class TestRegister : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QPointer<nav::Navigator> navigator;
     QPointer<RegisterScreen> screen;
 
@@ -85,7 +85,6 @@ class TestRegister : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -99,7 +98,6 @@ private Q_SLOTS:
         if (navigator)
             navigator->window()->close();
     }
-    void cleanupTestCase() { env.reset(); }
 
     void termsMustBeAccepted()
     {

@@ -44,16 +44,14 @@ QCoro::Task<json::value> saveCustomer(bool failLocally)
 
 class TestCommon : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
         Meta::data = obj(QString::fromUtf8(kBrands));
     }
-    void cleanupTestCase() { env.reset(); }
 
     // ---- values and texts ----
 

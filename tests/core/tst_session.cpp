@@ -53,7 +53,7 @@ json::value js(const QString &text)
 
 class TestSession : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     CountingStore *store = nullptr;
     QPointer<nav::Navigator> navigator;
     QHash<QString, int> built;
@@ -67,12 +67,10 @@ class TestSession : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void cleanupTestCase()
     {
         env->reset();
         delete store;
-        env.reset();
     }
 
     void init()

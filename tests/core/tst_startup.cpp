@@ -33,7 +33,7 @@ const char *const kMe =
 
 class TestStartup : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QPointer<VelmoraApp> app;
 
     QString route() const
@@ -61,18 +61,13 @@ class TestStartup : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testing::Env>();
-        SplashScreen::minimumMs = 30;
-    }
+    void initTestCase() { SplashScreen::minimumMs = 30; }
     void init()
     {
         env->reset();
         env->server.on("GET", "/meta",
                        Reply::json(js(R"({"brands":[{"id":1,"name":"Samsung"}]})")));
     }
-    void cleanupTestCase() { env.reset(); }
 
     void storedTokenOpensHome()
     {

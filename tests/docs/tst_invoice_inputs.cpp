@@ -52,7 +52,7 @@ const json::object kFullShop = obj(R"({"shop_name":"Sai Mobiles","upi_id":"sai@o
 
 class TestInvoiceInputs : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QTemporaryDir settingsDir;
 
     QString at(const QString &path) const { return env->server.url().toString() + path; }
@@ -65,7 +65,6 @@ class TestInvoiceInputs : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         InvoicePdf::_limit = 400ms;
@@ -82,7 +81,6 @@ private Q_SLOTS:
         // Requests that outlived the short completion limit end by the client's own limit;
         // let them, so that none is still in flight when the process ends.
         QTest::qWait(1700);
-        env.reset();
     }
 
     // ---- settings ----

@@ -49,12 +49,10 @@ json::value titled(const char *title)
 
 class TestLoader : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void showsTheAnimationUntilTheDataArrives()
     {

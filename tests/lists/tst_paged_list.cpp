@@ -75,7 +75,7 @@ void scrollToEnd(PagedList *list)
 
 class TestPagedList : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
     PagedList *show(PagedList::Options o, int width = 412, int height = 915)
     {
@@ -85,9 +85,7 @@ class TestPagedList : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void bareListIsOneWholePage()
     {

@@ -46,7 +46,7 @@ QStringList texts(QWidget *root, const QString &name)
 
 class TestParties : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
 
     // A navigator with a base page, the screen pushed on it, and the task waiting for its
@@ -68,7 +68,6 @@ class TestParties : public QObject {
     Field *field(QWidget *form, const QString &key) { return testing::find<Field>(form, key); }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -76,7 +75,6 @@ private Q_SLOTS:
             {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}},
                                    json::object{{"code", "29"}, {"name", "Karnataka"}}}}};
     }
-    void cleanupTestCase() { env.reset(); }
 
     void initialsAndColours_data()
     {

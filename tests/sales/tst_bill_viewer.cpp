@@ -94,7 +94,7 @@ constexpr double rollWidth = 226.77;
 
 class TestBillViewer : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     RecordingPrintService printer;
     nav::Navigator *navigator = nullptr;
 
@@ -120,11 +120,7 @@ public:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testing::Env>();
-        PrintService::setCurrent(&printer);
-    }
+    void initTestCase() { PrintService::setCurrent(&printer); }
     void init()
     {
         env->reset();
@@ -138,11 +134,7 @@ private Q_SLOTS:
         QDir(downloads()).removeRecursively();
         QFile::remove(downloads());
     }
-    void cleanupTestCase()
-    {
-        PrintService::setCurrent(nullptr);
-        env.reset();
-    }
+    void cleanupTestCase() { PrintService::setCurrent(nullptr); }
 
     void pageFormats()
     {

@@ -118,7 +118,7 @@ QDialog *collectDialog()
 
 class TestInvoiceScreen : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QList<QUrl> launched;
     nav::Navigator *navigator = nullptr;
 
@@ -142,7 +142,6 @@ class TestInvoiceScreen : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         sales::setLauncher([this](const QUrl &url) {
             launched << url;
             return true;
@@ -159,11 +158,7 @@ private Q_SLOTS:
                                           json::object{{"key", "card"}, {"label", "Card"}}}},
             {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}}}}};
     }
-    void cleanupTestCase()
-    {
-        sales::setLauncher({});
-        env.reset();
-    }
+    void cleanupTestCase() { sales::setLauncher({}); }
 
     void loadsTheSaleByItsId()
     {

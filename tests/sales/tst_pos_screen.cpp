@@ -70,7 +70,7 @@ template <typename T = QWidget> T *in(QWidget *root, const QString &path)
 
 class TestPosScreen : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
     PosScreen *screen = nullptr;
 
@@ -106,11 +106,7 @@ class TestPosScreen : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testing::Env>();
-        PosScreen::debounceMs = 350;
-    }
+    void initTestCase() { PosScreen::debounceMs = 350; }
     void init()
     {
         env->reset();
@@ -119,7 +115,6 @@ private Q_SLOTS:
             {"data", json::object{{"shop_name", "Sai Mobiles"}, {"state_code", "27"}}}});
         screen = nullptr;
     }
-    void cleanupTestCase() { env.reset(); }
 
     void searchWaitsForAPauseAndSendsOneRequest_data()
     {

@@ -54,7 +54,7 @@ QPushButton *button(QWidget *root, const QString &name)
 
 class TestReturnScreen : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
     std::optional<json::value> closedWith;
 
@@ -72,7 +72,6 @@ class TestReturnScreen : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -80,7 +79,6 @@ private Q_SLOTS:
             {"refund_modes", json::array{json::object{{"key", "cash"}, {"label", "Cash"}},
                                          json::object{{"key", "upi"}, {"label", "UPI"}}}}};
     }
-    void cleanupTestCase() { env.reset(); }
 
     // ---- Return ----
 

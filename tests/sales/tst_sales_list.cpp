@@ -61,7 +61,7 @@ QString deskText(QWidget *cell)
 
 class TestSalesList : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
 
     SalesListScreen *open(int width = 412, int height = 915)
@@ -79,14 +79,12 @@ class TestSalesList : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
         DatePresets::setToday(QDate(2025, 1, 10));
     }
     void cleanup() { DatePresets::setToday(std::nullopt); }
-    void cleanupTestCase() { env.reset(); }
 
     void customerOf_data()
     {

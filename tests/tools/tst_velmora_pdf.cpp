@@ -11,7 +11,7 @@
 
 class TestVelmoraPdf : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QTemporaryDir dir;
     QString tool;
     QString samples;
@@ -55,7 +55,6 @@ class TestVelmoraPdf : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         tool = QCoreApplication::applicationDirPath() +
                QStringLiteral("/../tools/velmora-pdf/velmora-pdf");
         samples = QFileInfo(QStringLiteral(__FILE__))
@@ -65,7 +64,6 @@ private Q_SLOTS:
             QSKIP("velmora-pdf is not built");
     }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void rendersTheSamplesWithoutTheServer_data()
     {
