@@ -395,9 +395,10 @@ private Q_SLOTS:
         QCOMPARE(up.status, 0);
         QCOMPARE(up.message, QStringLiteral("Network error. Please retry."));
 
-        // A reply slower than the limit counts as none.
-        env->server.on("GET", "/late", Reply::json(json::object{}).delayed(600));
+        // A reply that comes after the limit counts as none.
+        fake::Gate late = env->server.hold("GET", "/late", Reply::json(json::object{}));
         QCOMPARE(testing::failure(Api::get(QStringLiteral("/late"))).status, 0);
+        late.release();
 
         env->server.on("GET", "/files/1", Reply::noAnswer());
         bool networkError = false;

@@ -103,7 +103,7 @@ private Q_SLOTS:
     {
         env->server.on("POST", "/auth/register", Reply::json(json::object{}));
         submit();
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
         auto *error = testing::find<QLabel>(screen, "termsError");
         QCOMPARE(error->text(),
@@ -260,12 +260,16 @@ private Q_SLOTS:
 
     void busyIgnoresSecondSubmit()
     {
-        env->server.on("POST", "/auth/register", Reply::json(json::object{}, 500).delayed(300));
+        fake::Gate registering =
+            env->server.hold("POST", "/auth/register", Reply::json(json::object{}, 500));
         acceptTerms();
         submit();
         QVERIFY(screen->busy());
         QVERIFY(testing::find<PrimaryButton>(screen, "submitButton")->isBusy());
         submit();
+        QVERIFY(registering.waitForArrival());
+        submit(); // also once the request is on the server
+        registering.release();
         QVERIFY(testing::waitUntil([&] { return !screen->busy(); }));
         QCOMPARE(env->server.count("POST", "/auth/register"), 1);
     }

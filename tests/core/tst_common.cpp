@@ -593,8 +593,8 @@ private Q_SLOTS:
 
     void busyOnAClosedScreenStaysQuiet()
     {
-        env->server.on("POST", "/products",
-                       Reply::json(js(R"({"message":"Bad"})"), 500).delayed(60));
+        fake::Gate saving =
+            env->server.hold("POST", "/products", Reply::json(js(R"({"message":"Bad"})"), 500));
         auto *navigator = new nav::Navigator();
         testing::showInWindow(navigator, 800, 600);
         auto *first = new QWidget();
@@ -605,9 +605,11 @@ private Q_SLOTS:
         auto task = common::busy(
             screen, [] { return Api::post(QStringLiteral("/products")); },
             [&](bool on) { flags << on; });
+        QVERIFY(saving.waitForArrival());
         nav::close(screen); // the user leaves before the reply
         QVERIFY(!nav::isOpen(screen));
         QVERIFY(nav::isOpen(first));
+        saving.release();
         QVERIFY(!testing::await(std::move(task)));
         QCOMPARE(flags, (QList<bool>{true, false}));
         QVERIFY(testing::toastText(navigator).isEmpty());

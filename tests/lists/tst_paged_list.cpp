@@ -95,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(list->page(), 1);
         QCOMPARE(list->lastPage(), 1);
         scrollToEnd(list);
-        QCoreApplication::processEvents();
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         const fake::Request r = env->server.last();
         QCOMPARE(r.rawQuery, QByteArray("page=1"));
@@ -109,8 +109,7 @@ private Q_SLOTS:
                            .itemBuilder = rowOf()});
         QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
         // A full first page does not load the next one by itself.
-        QSignalSpy finished(list, &PagedList::pageFinished);
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         // Scrolling to within 300 pixels of the end does.
         QScrollBar *bar = list->scrollArea()->verticalScrollBar();
@@ -124,7 +123,7 @@ private Q_SLOTS:
             return list->rows().size() == 60;
         }));
         scrollToEnd(list);
-        QCoreApplication::processEvents();
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 3);
         const auto sent = env->server.requests("GET", "/sales");
         for (int i = 0; i < 3; ++i) {
@@ -191,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(list->lastPage(), last);
         QCOMPARE(list->items().size(), body.contains("\"id\"") ? 1 : 0);
         scrollToEnd(list);
-        QCoreApplication::processEvents();
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/parties"), 1);
     }
 
@@ -212,8 +211,10 @@ private Q_SLOTS:
         // Nothing is sent while the user is typing.
         QVERIFY(list->searchTimer()->isActive());
         QCOMPARE(env->server.count("GET", "/sales"), 0);
+        // The pause ends: one request for the whole text.
         QSignalSpy finished(list, &PagedList::pageFinished);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::fire(list->searchTimer()));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         QCOMPARE(env->server.last().queryValue(QStringLiteral("q")), QStringLiteral("ram"));
         QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
@@ -222,7 +223,8 @@ private Q_SLOTS:
         // Blanks only: the list starts over without "q".
         list->searchBox()->clear();
         QTest::keyClicks(list->searchBox(), QStringLiteral("   "));
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::fire(list->searchTimer()));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         QVERIFY(!env->server.last().hasQuery(QStringLiteral("q")));
         QCOMPARE(list->q(), QString());
     }
@@ -239,12 +241,12 @@ private Q_SLOTS:
         list->setQ(QStringLiteral("Asha"));
         list->setQuery(QStringLiteral("/sales"),
                        json::object{{"from", "2025-01-01"}, {"to", "2025-01-31"}});
-        QCoreApplication::processEvents();
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         QSignalSpy finished(list, &PagedList::pageFinished);
         list->setQuery(QStringLiteral("/sales"),
                        json::object{{"from", "2025-01-05"}, {"to", "2025-01-31"}});
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(env->server.count("GET", "/sales"), 2);
         const fake::Request r = env->server.last();
         QCOMPARE(r.queryValue(QStringLiteral("from")), QStringLiteral("2025-01-05"));
@@ -267,7 +269,7 @@ private Q_SLOTS:
         // The desktop stand-in for pulling down.
         QSignalSpy finished(list, &PagedList::pageFinished);
         testing::find<QPushButton>(list, QStringLiteral("emptyRefresh"))->click();
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(env->server.count("GET", "/tickets"), 2);
     }
 
@@ -301,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
         QSignalSpy finished(list, &PagedList::pageFinished);
         scrollToEnd(list);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QVERIFY(list->error());
         QCOMPARE(list->rows().size(), 20);
         QCOMPARE(list->shownView(), QStringLiteral("list"));
@@ -317,24 +319,30 @@ private Q_SLOTS:
     // A reload while a page is on its way: the old query's rows never show.
     void replyOfASupersededQueryIsDropped()
     {
-        env->server.on("GET", "/sales", [](const fake::Request &r) {
+        fake::Gate old;
+        env->server.on("GET", "/sales", [old](const fake::Request &r) {
             if (r.queryValue(QStringLiteral("q")) == QLatin1String("new"))
                 return Reply::json(rows(100, 2, "New"));
-            return Reply::json(rows(1, 5, "Old")).delayed(300);
+            return Reply::json(rows(1, 5, "Old")).held(old);
         });
         auto *list = new PagedList(
             {.path = QStringLiteral("/sales"), .itemBuilder = rowOf(), .searchable = true});
         QSignalSpy finished(list, &PagedList::pageFinished);
         testing::showInWindow(list);
-        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }));
+        QVERIFY(old.waitForArrival());
         list->setQ(QStringLiteral("new"));
         list->reload();
-        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
+        // The new query's reply comes first and counts.
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
         QCOMPARE(shownTitles(list),
                  (QStringList{QStringLiteral("New 100"), QStringLiteral("New 101")}));
-        // The new query's reply came first and counted; the old one was dropped.
-        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        // Then the old one arrives and is dropped.
+        old.release();
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         QCOMPARE(finished.at(1).at(0).toBool(), false);
+        QCOMPARE(shownTitles(list),
+                 (QStringList{QStringLiteral("New 100"), QStringLiteral("New 101")}));
         QVERIFY(!list->isLoading());
         QCOMPARE(list->items().size(), 2);
     }
@@ -356,12 +364,12 @@ private Q_SLOTS:
         }));
         QSignalSpy finished(list, &PagedList::pageFinished);
         rowReload();
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(list->rows().size(), 20);
         QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
         list->setFocus();
         QTest::keyClick(list, Qt::Key_F5);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         QCOMPARE(env->server.count("GET", "/sales"), 4);
         QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
     }

@@ -414,13 +414,14 @@ private Q_SLOTS:
         testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
         QCOMPARE(field(form, QStringLiteral("opening_balance"))->errorText(),
                  QStringLiteral("Enter a number"));
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("POST", "/suppliers"), 0);
     }
 
     void saveRunsOnceWhileBusy()
     {
-        env->server.on("POST", "/customers", Reply::json(json::object{{"id", 3}}).delayed(300));
+        fake::Gate saving =
+            env->server.hold("POST", "/customers", Reply::json(json::object{{"id", 3}}));
         auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
         auto result = push(form);
         field(form, QStringLiteral("name"))->setText(QStringLiteral("Imran"));
@@ -428,6 +429,10 @@ private Q_SLOTS:
         button->click();
         button->click();
         qobject_cast<PartyFormScreen *>(form)->_save();
+        QVERIFY(saving.waitForArrival());
+        button->click();
+        qobject_cast<PartyFormScreen *>(form)->_save();
+        saving.release();
         QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
         QCOMPARE(env->server.count("POST", "/customers"), 1);
     }

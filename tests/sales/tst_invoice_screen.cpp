@@ -352,7 +352,7 @@ private Q_SLOTS:
         QDialog *dialog = nullptr;
         QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
         dialog->reject();
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("POST", "/sales/7/payments"), 0);
         QCOMPARE(env->server.count("GET", "/sales/7"), 1);
     }
@@ -370,22 +370,24 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
         testing::find<QPushButton>(dialog, "collectSave")->click();
         QCOMPARE(testing::waitForToast(screen), QStringLiteral("Amount exceeds the balance."));
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales/7"), 1);
     }
 
     void buttonsDoNothingBeforeTheFirstLoad()
     {
-        env->server.on("GET", "/sales/7", Reply::json(sale()).delayed(1500));
+        fake::Gate load = env->server.hold("GET", "/sales/7", Reply::json(sale()));
         InvoiceScreen *screen = open(json::value(7), false, false);
+        QVERIFY(load.waitForArrival());
         QCOMPARE(screen->bar()->mainButton()->text(), QStringLiteral("New Bill"));
         QVERIFY(screen->bar()->returnButton()->isVisible());
         screen->bar()->mainButton()->click();
         screen->bar()->returnButton()->click();
-        QTest::qWait(100);
+        testing::flushPostedEvents();
         QCOMPARE(navigator->depth(), 1);
         QCOMPARE(navigator->top(), screen);
         QVERIFY(!collectDialog());
+        load.release();
         QVERIFY(testing::waitUntil([&] { return screen->sale().has_value(); }));
         QCOMPARE(screen->bar()->mainButton()->text(), QStringLiteral("Collect ₹12,999.00"));
     }
@@ -559,7 +561,7 @@ private Q_SLOTS:
             return env->server.count("GET", "/sales/7/items/71/replacement-options") == 1;
         }));
         navigator->back();
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales/7"), 1);
     }
 
@@ -599,7 +601,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return screen->loader()->error() != nullptr; }));
         QVERIFY(!screen->sale());
         screen->bar()->mainButton()->click();
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         QCOMPARE(navigator->depth(), 1);
     }
 };

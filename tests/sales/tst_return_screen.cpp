@@ -322,22 +322,25 @@ private Q_SLOTS:
 
     void busyWhileSaving()
     {
-        env->server.on("POST", "/sales/7/return", Reply::json(json::object{}).delayed(400));
+        fake::Gate saving =
+            env->server.hold("POST", "/sales/7/return", Reply::json(json::object{}));
         auto *screen = push(new ReturnScreen(saleWith({item(11, 100, 1)})));
         button(screen, "plus_0")->click();
         button(screen, "saveReturnButton")->click();
-        QVERIFY(testing::waitUntil([&] { return screen->isBusy(); }));
+        QVERIFY(saving.waitForArrival());
+        QVERIFY(screen->isBusy());
         QCOMPARE(button(screen, "saveReturnButton")->text(), QStringLiteral("Saving..."));
         QVERIFY(!button(screen, "saveReturnButton")->isEnabled());
         screen->_save(); // a second save while busy sends nothing
+        saving.release();
         QVERIFY(testing::waitUntil([&] { return closedWith.has_value(); }));
         QCOMPARE(env->server.count("POST", "/sales/7/return"), 1);
     }
 
     void aLateReplyAfterLeavingChangesNothing()
     {
-        env->server.on("POST", "/sales/7/return",
-                       Reply::json(json::object{{"credit_note_no", "CN9"}}).delayed(300));
+        fake::Gate saving = env->server.hold("POST", "/sales/7/return",
+                                             Reply::json(json::object{{"credit_note_no", "CN9"}}));
         auto *screen = push(new ReturnScreen(saleWith({item(11, 100, 1)})));
         QWidget *below = navigator->widget(0);
         button(screen, "plus_0")->click();
@@ -345,9 +348,9 @@ private Q_SLOTS:
         navigator->back();
         QVERIFY(closedWith.has_value());
         QCOMPARE(*closedWith, json::value());
-        QVERIFY(
-            testing::waitUntil([&] { return env->server.count("POST", "/sales/7/return") == 1; }));
-        QTest::qWait(500);
+        QVERIFY(saving.waitForArrival());
+        saving.release(); // the reply comes after the screen has gone
+        QVERIFY(testing::settle());
         QCOMPARE(testing::toastText(below), QString());
         QCOMPARE(navigator->top(), below);
     }

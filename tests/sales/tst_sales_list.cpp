@@ -187,8 +187,8 @@ private Q_SLOTS:
         QLineEdit *search = screen->list()->searchBox();
         search->setFocus();
         testing::type(search, QStringLiteral("9890"));
-        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }, 3000));
-        QTest::qWait(PagedList::searchDelayMs + 100);
+        QVERIFY(testing::fire(screen->list()->searchTimer())); // the typing pause ends
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         fake::Request r = env->server.last();
         QCOMPARE(r.queryValue("q"), QStringLiteral("9890"));
