@@ -63,6 +63,10 @@ class TestInvoiceInputs : public QObject {
 
     QString at(const QString &path) const { return env->server.url().toString() + path; }
 
+    // How long the documents wait for the server. Only a reply held at a gate cannot come in
+    // time, so only then is the wait short; otherwise it is a generous bound, never a race.
+    static void limitFor(const Reply &reply) { InvoicePdf::_limit = reply.gate ? 50ms : 60s; }
+
     void signIn(int id)
     {
         Shop::set(json::object{{"id", id}, {"shop_name", "Shop " + std::to_string(id)}});
@@ -73,11 +77,11 @@ private Q_SLOTS:
     {
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-        InvoicePdf::_limit = 400ms;
     }
     void init()
     {
         env->reset(); // signs out, which also forgets the cached settings and logos
+        limitFor(Reply{});
         QSettings().clear();
         signIn(1);
     }
@@ -140,6 +144,7 @@ private Q_SLOTS:
                                  Reply::json(json::object{}).held(unanswered), Reply::drop(),
                                  Reply::json(json::array{1, 2})};
         env->server.on("GET", "/settings", replies[fault]);
+        limitFor(replies[fault]);
         InvoicePdf::saveLocalPayment(
             obj(R"({"upi_id":"device@upi","bank_details":"","invoice_terms":"T"})"));
         const json::object given = obj(R"({"shop_name":"Sai","bank_details":"HDFC"})");
@@ -268,6 +273,7 @@ private Q_SLOTS:
         QFETCH(Reply, reply);
         QFETCH(int, asked);
         env->server.on("GET", "/customers/9", reply);
+        limitFor(reply);
         const json::object given = obj(bill);
         QCOMPARE(testing::await(InvoicePdf::_withCustomer(given)), given);
         QVERIFY(
@@ -325,6 +331,9 @@ private Q_SLOTS:
     {
         QFETCH(Reply, reply);
         env->server.on("GET", "/logo.png", reply);
+        // Here the limit also ends the request itself: a held one gets long enough to reach the
+        // server, which it must for the count below.
+        InvoicePdf::_limit = reply.gate ? 3s : 60s;
         const json::object settings{{"logo_url", json::js(at("/logo.png"))}};
         QVERIFY(testing::await(InvoicePdf::_logo(settings)).isNull());
         QVERIFY(testing::await(InvoicePdf::_logo(settings)).isNull());

@@ -44,7 +44,7 @@ struct Env {
     const Env *operator->() const { return this; }
 };
 
-// Waits until every request the client has started has been answered or has failed, after
+// Waits until every request Api has started has been answered or has failed, after
 // letting already posted work run. Use it before asserting that something was NOT sent: by
 // then whatever the last action sent is in the server's log. Never true while a gate holds a
 // request; false after a generous bound.
