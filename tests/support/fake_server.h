@@ -74,7 +74,7 @@ public:
     // Answers every waiting request with the reply it was held with, in arrival order.
     void release();
     // Answers one arrival, with the reply it was held with or with another (any status, body
-    // or fault).
+    // or fault; the network layer tries a dropped request again, which arrives anew).
     void release(int index);
     void release(int index, const Reply &reply);
     // Releases every waiting request and lets later arrivals through at once.
