@@ -32,6 +32,12 @@ Env::~Env()
     // No request outlives the tests: the program's replies are all in before it ends.
     server.endHeld();
     settle();
+    // The client lets go of its kept-alive connections while the server still stands, so its
+    // network thread ends here rather than during the application's teardown, busy with the
+    // server closing them (that crashed in the network thread, rarely, on a loaded machine).
+    for (auto *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(
+             Qt::FindDirectChildrenOnly))
+        manager->clearConnectionCache();
     Api::setSecretStore(nullptr);
 }
 
