@@ -302,8 +302,13 @@ private Q_SLOTS:
         auto *list = show({.path = QStringLiteral("/sales"), .itemBuilder = rowOf()});
         QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
         QSignalSpy finished(list, &PagedList::pageFinished);
-        scrollToEnd(list);
-        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
+        // The scroll range follows the layout, which may not have run yet on a loaded machine:
+        // scroll until the next page is asked for, then no more.
+        QVERIFY(testing::waitUntil([&] {
+            if (!list->isLoading() && finished.isEmpty())
+                scrollToEnd(list);
+            return finished.size() == 1;
+        }));
         QVERIFY(list->error());
         QCOMPARE(list->rows().size(), 20);
         QCOMPARE(list->shownView(), QStringLiteral("list"));
