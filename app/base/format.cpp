@@ -67,16 +67,47 @@ const QLocale &inLocale()
     return locale;
 }
 
-QString money(double amount)
+std::optional<qint64> paiseOf(double amount)
+{
+    const double paise = std::round(amount * 100);
+    // Within 64 bits with room to spare; NaN fails both tests.
+    if (!(paise >= -9.2e18 && paise <= 9.2e18))
+        return std::nullopt;
+    return qint64(paise);
+}
+
+QString rupeeDigits(double amount, bool *negative)
 {
     if (!std::isfinite(amount))
         amount = 0;
-    // Round to paise first so that -0.004 shows as ₹0.00, not -₹0.00.
-    double rounded = std::round(amount * 100) / 100;
-    if (rounded == 0)
-        rounded = 0;
-    const QString digits = inLocale().toString(std::fabs(rounded), 'f', 2);
-    return (rounded < 0 ? QStringLiteral("-₹") : QStringLiteral("₹")) + digits;
+    if (const std::optional<qint64> p = paiseOf(amount)) {
+        const qint64 whole = *p < 0 ? -*p : *p;
+        if (negative)
+            *negative = *p < 0;
+        const qint64 rupees = whole / 100;
+        const qint64 paise = whole % 100;
+        return inLocale().toString(rupees) + u'.' + QString::number(paise).rightJustified(2, u'0');
+    }
+    // So large that no paise are left to round: the digits group the same way.
+    if (negative)
+        *negative = amount < 0;
+    return inLocale().toString(std::fabs(std::round(amount)), 'f', 2);
+}
+
+QString wholeText(double n)
+{
+    if (!std::isfinite(n))
+        return QStringLiteral("0");
+    const double r = std::trunc(n);
+    return json::plainNumber(r == 0 ? 0.0 : r);
+}
+
+QString money(double amount)
+{
+    // Rounded to paise first, so that -0.004 shows as ₹0.00, not -₹0.00.
+    bool negative = false;
+    const QString digits = rupeeDigits(amount, &negative);
+    return (negative ? QStringLiteral("-₹") : QStringLiteral("₹")) + digits;
 }
 
 QString money(const json::value &v)
@@ -222,6 +253,52 @@ QString gstSplitText(const json::object &item, std::optional<bool> igst)
     if (rate > 0)
         return QStringLiteral("GST %1%").arg(_pct(rate));
     return QStringLiteral("No GST");
+}
+
+namespace {
+// The typed text with a typographic minus read as the sign.
+QString typed(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(QChar(0x2212)))
+        t[0] = u'-';
+    return t;
+}
+} // namespace
+
+std::optional<double> readDecimal(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    const QString t = typed(text);
+    if (!re.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> readWhole(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));
+    const QString t = typed(text);
+    if (!re.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+json::value typedDecimal(const QString &text)
+{
+    if (auto n = readWhole(text))
+        return std::int64_t(*n);
+    if (auto d = readDecimal(text))
+        return *d;
+    return json::value();
 }
 
 } // namespace common

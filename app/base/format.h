@@ -21,6 +21,16 @@ double numOf(const json::value *v);
 double numOf(const json::object &rec, std::string_view key);
 double numOf(const QString &text); // the same rule for typed text
 
+// An amount is rounded once, to whole paise with halves away from zero, and every figure and
+// the words of that amount come from that one number. Nothing when the amount is not finite
+// or holds more paise than 64 bits do (beyond 9 x 10^16 rupees).
+std::optional<qint64> paiseOf(double amount);
+// The digits of an amount with Indian grouping and two decimals, without a sign
+// ("1,23,456.70"); `negative` tells whether it is below zero once rounded. Not finite is 0.
+QString rupeeDigits(double amount, bool *negative = nullptr);
+// A whole number as plain digits, whatever its size ("10000000000000000000"); not finite is 0.
+QString wholeText(double n);
+
 // Rupees: "₹1,23,456.00", "-₹5.00".
 QString money(double amount);
 QString money(const json::value &v);
@@ -41,6 +51,15 @@ QString figureText(const json::value &v, const QString &label);
 bool isMoneyLabel(const QString &label);
 QString gstSplitText(const json::object &item, std::optional<bool> igst = std::nullopt);
 QString _pct(double n); // 18 -> "18", 2.5 -> "2.5"
+
+// Typed numbers, as an input field reads them: an integer or a decimal with an optional sign,
+// blanks around allowed; a typographic minus counts as the sign. Anything else, grouping commas
+// ("1,500") and exponents ("1e5") included, is no number.
+std::optional<double> readDecimal(const QString &text);
+std::optional<qint64> readWhole(const QString &text);
+// The number as the user typed it, for request bodies: an integer stays an integer, a decimal
+// stays a real. No number gives null.
+json::value typedDecimal(const QString &text);
 
 // True when a text is not empty (filters of scanned codes and IMEI lists).
 inline bool notEmpty(const QString &s)

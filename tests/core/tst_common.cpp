@@ -81,6 +81,10 @@ private Q_SLOTS:
                                        << "₹0.13";
         QTest::newRow("tiny negative") << "-0.004"
                                        << "₹0.00";
+        QTest::newRow("half paisa from binary") << "2.675"
+                                                << "₹2.68";
+        QTest::newRow("beyond 64 bits") << "-1e19"
+                                        << "-₹1,00,00,00,00,00,00,00,00,000.00";
         QTest::newRow("blanks") << R"("  12.5 ")"
                                 << "₹12.50";
         QTest::newRow("true") << "true"
@@ -135,6 +139,27 @@ private Q_SLOTS:
                               << "18.0";
         QTest::newRow("bool") << "false"
                               << "false";
+        // Reals never in exponent form.
+        QTest::newRow("1e5") << "1e5"
+                             << "100000.0";
+        QTest::newRow("100000.0") << "100000.0"
+                                  << "100000.0";
+        QTest::newRow("2e5") << "2e5"
+                             << "200000.0";
+        QTest::newRow("1e6") << "1e6"
+                             << "1000000.0";
+        QTest::newRow("1.5e7") << "1.5e7"
+                               << "15000000.0";
+        QTest::newRow("123456789.5") << "123456789.5"
+                                     << "123456789.5";
+        QTest::newRow("1e-7") << "1e-7"
+                              << "0.0000001";
+        QTest::newRow("-2.5e-5") << "-2.5e-5"
+                                 << "-0.000025";
+        QTest::newRow("1e21") << "1e21"
+                              << "1000000000000000000000.0";
+        QTest::newRow("0.1") << "0.1"
+                             << "0.1";
     }
     void str()
     {
@@ -552,7 +577,11 @@ private Q_SLOTS:
             << 409 << "{}" << true << "Cannot delete: it has bills." << false;
         QTest::newRow("401 silent") << 401 << "{}" << true << "" << false;
         QTest::newRow("403 silent") << 403 << R"({"message":"Blocked"})" << true << "" << false;
-        QTest::newRow("no connection") << -1 << "" << true << "No internet connection" << false;
+        // A save without an answer may have gone through: it never reads as failed.
+        QTest::newRow("no connection")
+            << -1 << "" << true
+            << "No answer from the server. It may have been saved: check before saving again."
+            << false;
         QTest::newRow("other failure") << -2 << "" << true << "Disk is full" << false;
     }
     void busy()

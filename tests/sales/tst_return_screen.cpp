@@ -94,6 +94,8 @@ private Q_SLOTS:
         QTest::newRow("two of 12.5 each") << 25.0 << 2 << 2 << "25";
         QTest::newRow("qty 0 divides by one") << 500.0 << 0 << 0 << "0";
         QTest::newRow("missing qty allows one") << 799.0 << -1 << 1 << "799";
+        // Far beyond 64 bits: plain digits, not a wrapped-around number.
+        QTest::newRow("huge total") << 1e19 << 1 << 1 << "10000000000000000000";
     }
     void refundFollowsTheCounts()
     {
@@ -306,6 +308,40 @@ private Q_SLOTS:
         QVERIFY(!closedWith.has_value());
         QVERIFY(button(screen, "saveReturnButton")->isEnabled());
         QCOMPARE(screen->count(0), 1);
+    }
+
+    void lineMessagesStandUnderTheLineThatWasSent()
+    {
+        // Only the second line goes out: the server's "items.0" is that line.
+        env->server.on(
+            "POST", "/sales/7/return",
+            Reply::json(json::object{{"message", "The given data was invalid."},
+                                     {"errors",
+                                      json::object{{"items.0.qty", json::array{"Only 1 left."}}}}},
+                        422));
+        auto *screen = push(new ReturnScreen(saleWith({item(11, 100, 1), item(12, 250, 2)})));
+        button(screen, "plus_1")->click();
+        button(screen, "plus_1")->click();
+        button(screen, "saveReturnButton")->click();
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
+        QCOMPARE(testing::find<QLabel>(screen, "rowError_1")->text(),
+                 QStringLiteral("Only 1 left."));
+        QVERIFY(testing::find<QLabel>(screen, "rowError_1")->isVisible());
+        QVERIFY(!testing::find<QLabel>(screen, "rowError_0")->isVisible());
+        QVERIFY(!closedWith.has_value());
+    }
+
+    void returnWithoutAnAnswerIsNotReportedAsFailed()
+    {
+        env->server.on("POST", "/sales/7/return", Reply::drop());
+        auto *screen = push(new ReturnScreen(saleWith({item(11, 100, 1)})));
+        button(screen, "plus_0")->click();
+        button(screen, "saveReturnButton")->click();
+        QCOMPARE(testing::waitForToast(screen),
+                 QStringLiteral("No answer from the server. The return may have been saved: "
+                                "check the bill before saving again."));
+        QVERIFY(testing::waitUntil([&] { return !screen->isBusy(); }));
+        QVERIFY(!closedWith.has_value());
     }
 
     void serverFailureKeepsTheScreen()

@@ -1,7 +1,8 @@
 #pragma once
 // A fake API server on 127.0.0.1 for tests and the demo: per-route replies, a log of every
-// request, faults on demand (no answer, dropped connection, any status and body), and replies
-// held until the test releases them, which is how tests order replies (never by time).
+// request, faults on demand (no answer, dropped connection, a body that never ends, any status
+// and body), and replies held until the test releases them, which is how tests order replies
+// (never by time).
 
 #include "base/json.h"
 
@@ -87,7 +88,9 @@ private:
 };
 
 struct Reply {
-    enum class Fault { None, NoAnswer, Drop };
+    // Endless: a 200 reply without a length whose body never ends (it stops when the client
+    // goes away, or after 1 GiB).
+    enum class Fault { None, NoAnswer, Drop, Endless };
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
@@ -102,6 +105,7 @@ struct Reply {
     static Reply error(int status, const QString &message);
     static Reply noAnswer();
     static Reply drop();
+    static Reply endless();
     Reply delayed(int ms) const;
     // The same reply, held at the gate until the test releases it.
     Reply held(const Gate &gate) const;
