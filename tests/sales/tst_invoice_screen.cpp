@@ -394,24 +394,23 @@ private Q_SLOTS:
     void collectPressedAgainWhileThePaymentIsOut()
     {
         serve(sale());
-        // The server takes the payment and never answers: the outcome is unknown.
-        env->server.on("POST", "/sales/7/payments", Reply::noAnswer());
+        // The server takes the payment and then the connection ends without an answer: the
+        // outcome is unknown.
+        fake::Gate payment = env->server.hold("POST", "/sales/7/payments", Reply::drop());
         InvoiceScreen *screen = open();
         screen->bar()->mainButton()->click();
         QDialog *dialog = nullptr;
         QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
-        // Only the payment runs out of time; the bill has loaded by now.
-        Api::setTimeouts(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
         // Pressed again while the dialog is open: no second dialog.
         screen->bar()->mainButton()->click();
         QVERIFY(screen->collecting());
         testing::find<QPushButton>(dialog, "collectSave")->click();
-        QVERIFY(testing::waitUntil(
-            [&] { return env->server.count("POST", "/sales/7/payments") == 1; }));
+        QVERIFY(payment.waitForArrival());
         QVERIFY(screen->collecting());
         screen->bar()->mainButton()->click();
         screen->bar()->mainButton()->click();
         QVERIFY(!collectDialog());
+        payment.release();
         QCOMPARE(testing::waitForToast(screen),
                  QStringLiteral("No answer from the server. The payment may have been recorded: "
                                 "check the bill before collecting again."));
