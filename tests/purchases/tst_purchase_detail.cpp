@@ -89,7 +89,7 @@ PaySheet *sheet()
 
 class TestPurchaseDetail : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
     std::shared_ptr<json::value> result;
 
@@ -121,13 +121,11 @@ class TestPurchaseDetail : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
         Meta::data = json::object{};
     }
-    void cleanupTestCase() { env.reset(); }
 
     void showsTheBill()
     {
@@ -229,16 +227,16 @@ private Q_SLOTS:
 
     void paymentSendsTheRunningTotal()
     {
-        int reads = 0;
-        json::object stored = bill({{"total", 1000}, {"paid_amount", 200}, {"due", 800}});
-        env->server.on("GET", "/purchases/130", [&](const fake::Request &) {
-            ++reads;
-            return Reply::json(json::object{{"data", stored}});
+        // The server's bill, shared with its routes (which outlive the test until the reset).
+        auto stored = std::make_shared<json::object>(
+            bill({{"total", 1000}, {"paid_amount", 200}, {"due", 800}}));
+        env->server.on("GET", "/purchases/130", [stored](const fake::Request &) {
+            return Reply::json(json::object{{"data", *stored}});
         });
-        env->server.on("PATCH", "/purchases/130/payment", [&](const fake::Request &r) {
+        env->server.on("PATCH", "/purchases/130/payment", [stored](const fake::Request &r) {
             const double paid = common::numOf(r.object(), "paid_amount");
-            stored["paid_amount"] = paid;
-            stored["due"] = 1000 - paid;
+            (*stored)["paid_amount"] = paid;
+            (*stored)["due"] = 1000 - paid;
             return Reply::json(json::object{{"message", "Payment recorded"}});
         });
         PurchaseDetailScreen *screen = open();
@@ -258,7 +256,8 @@ private Q_SLOTS:
                  QByteArray(R"({"paid_amount":250})"));
         QCOMPARE(testing::waitForToast(screen), QStringLiteral("Payment recorded"));
         // Read on opening, just before paying, and after.
-        QVERIFY(testing::waitUntil([&] { return reads == 3; }));
+        QVERIFY(
+            testing::waitUntil([&] { return env->server.count("GET", "/purchases/130") == 3; }));
         QVERIFY(testing::waitUntil([&] {
             return testing::find<QPushButton>(screen, "payButton")->text() ==
                    QStringLiteral("Pay ₹750.00");
@@ -272,9 +271,10 @@ private Q_SLOTS:
     // figures are shown and the user is asked again; the total sent includes the other payment.
     void aPaymentMeanwhileIsNotOverwritten()
     {
-        json::object stored = bill({{"total", 1000}, {"paid_amount", 200}, {"due", 800}});
-        env->server.on("GET", "/purchases/130", [&](const fake::Request &) {
-            return Reply::json(json::object{{"data", stored}});
+        auto stored = std::make_shared<json::object>(
+            bill({{"total", 1000}, {"paid_amount", 200}, {"due", 800}}));
+        env->server.on("GET", "/purchases/130", [stored](const fake::Request &) {
+            return Reply::json(json::object{{"data", *stored}});
         });
         env->server.on("PATCH", "/purchases/130/payment",
                        Reply::json(json::object{{"message", "Payment recorded"}}));
@@ -282,12 +282,14 @@ private Q_SLOTS:
         PaySheet *s = openSheet(screen);
         s->amountField()->setText(QStringLiteral("50"));
         // Meanwhile, at the other counter.
-        stored["paid_amount"] = 300;
-        stored["due"] = 700;
+        (*stored)["paid_amount"] = 300;
+        (*stored)["due"] = 700;
         s->saveButton()->click();
 
         PaySheet *again = nullptr;
-        QVERIFY(testing::waitUntil([&] { return (again = sheet()) != nullptr && again != s; }));
+        QVERIFY(testing::waitUntil([&] {
+            return (again = sheet()) != nullptr && testing::find<QLabel>(again, "sheetNote");
+        }));
         QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
         QCOMPARE(text(again, "sheetNote"),
                  QStringLiteral("Another payment was recorded on this bill meanwhile: paid earlier "
@@ -303,6 +305,58 @@ private Q_SLOTS:
             [&] { return env->server.count("PATCH", "/purchases/130/payment") == 1; }));
         QCOMPARE(env->server.requests("PATCH", "/purchases/130/payment").first().body,
                  QByteArray(R"({"paid_amount":350})"));
+    }
+
+    // The fresh read is on its way when the other counter's payment lands: held, then answered
+    // with the new figures. A second press meanwhile opens nothing.
+    void aPaymentWhileTheBillIsReadAgain()
+    {
+        serve(bill({{"total", 1000}, {"paid_amount", 200}, {"due", 800}}));
+        env->server.on("PATCH", "/purchases/130/payment",
+                       Reply::json(json::object{{"message", "Payment recorded"}}));
+        PurchaseDetailScreen *screen = open();
+        PaySheet *s = openSheet(screen);
+        s->amountField()->setText(QStringLiteral("50"));
+        fake::Gate read = env->server.hold(
+            "GET", "/purchases/130",
+            Reply::json(json::object{
+                {"data", bill({{"total", 1000}, {"paid_amount", 300}, {"due", 700}})}}));
+        s->saveButton()->click();
+        QVERIFY(read.waitForArrival());
+        QVERIFY(screen->paying());
+        testing::find<QPushButton>(screen, "payButton")->click();
+        QVERIFY(!sheet());
+        read.open();
+        PaySheet *again = nullptr;
+        QVERIFY(testing::waitUntil([&] { return (again = sheet()) != nullptr; }));
+        QCOMPARE(testing::find<KV>(again, "paidEarlier")->value(), QStringLiteral("₹300.00"));
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
+        again->saveButton()->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return env->server.count("PATCH", "/purchases/130/payment") == 1; }));
+        QCOMPARE(env->server.requests("PATCH", "/purchases/130/payment").first().body,
+                 QByteArray(R"({"paid_amount":350})"));
+    }
+
+    // While the payment itself is out, the pay button does nothing.
+    void aSecondPressWhileThePaymentIsOut()
+    {
+        serve(bill({{"total", 1000}, {"paid_amount", 200}, {"due", 800}}));
+        fake::Gate patch = env->server.hold("PATCH", "/purchases/130/payment",
+                                            Reply::json(json::object{{"message", "ok"}}));
+        PurchaseDetailScreen *screen = open();
+        openSheet(screen)->saveButton()->click();
+        QVERIFY(patch.waitForArrival());
+        QVERIFY(screen->paying());
+        QVERIFY(!testing::find<QPushButton>(screen, "payButton")->isEnabled());
+        testing::find<QPushButton>(screen, "payButton")->click();
+        QVERIFY(!sheet());
+        patch.release();
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Payment recorded"));
+        QVERIFY(testing::settle());
+        QCOMPARE(patch.arrived(), 1);
+        QVERIFY(screen->changed());
     }
 
     void theSheetsChipsAndRefusals()
@@ -374,8 +428,8 @@ private Q_SLOTS:
     void deleteAsksThenCloses()
     {
         serve(bill());
-        env->server.on("DELETE", "/purchases/130",
-                       Reply::json(json::object{{"message", "Purchase deleted"}}));
+        fake::Gate deletion = env->server.hold(
+            "DELETE", "/purchases/130", Reply::json(json::object{{"message", "Purchase deleted"}}));
         PurchaseDetailScreen *screen = open();
         testing::find<QPushButton>(screen, "deleteBill")->click();
         QDialog *dialog = nullptr;
@@ -390,8 +444,11 @@ private Q_SLOTS:
         QCOMPARE(screen->window()->findChildren<QDialog *>("confirmDialog").size(), 1);
         testing::find<QPushButton>(dialog, "yesButton")->click();
         // And while the deletion is on its way.
+        QVERIFY(deletion.waitForArrival());
         QVERIFY(screen->deleting());
         testing::find<QPushButton>(screen, "deleteBill")->click();
+        QVERIFY(!confirmDialog(screen->window()));
+        deletion.release();
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
         QCOMPARE(*result, json::value(true));
         QCOMPARE(env->server.count("DELETE", "/purchases/130"), 1);

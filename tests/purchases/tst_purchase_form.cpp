@@ -75,7 +75,7 @@ QByteArray normal(const QByteArray &text)
 
 class TestPurchaseForm : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
     std::shared_ptr<json::value> result;
 
@@ -114,17 +114,12 @@ class TestPurchaseForm : public QObject {
     void save(QWidget *screen) { bar(screen)->button()->click(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testing::Env>();
-        ScanScreen::cameraAllowed = false;
-    }
+    void initTestCase() { ScanScreen::cameraAllowed = false; }
     void init()
     {
         env->reset();
         Meta::data = json::object{{"gst_rates", json::array{0, 5, 12, 18, 28}}};
     }
-    void cleanupTestCase() { env.reset(); }
 
     void aNewForm()
     {
@@ -203,6 +198,7 @@ private Q_SLOTS:
                  QStringLiteral("Enter IMEIs for Samsung Galaxy A15 5G (8GB/128GB)"));
         QCOMPARE(screen->lineCard(0)->imei(0, 0)->errorText(),
                  QStringLiteral("Enter the IMEIs of the phones"));
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
     }
 
@@ -244,6 +240,7 @@ private Q_SLOTS:
         const int slot = marked.section(u'.', 1, 1).toInt();
         QCOMPARE(line->imei(unit, slot)->errorText(), mark);
         QTRY_VERIFY(line->imei(unit, slot)->lineEdit()->hasFocus());
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
     }
 
@@ -365,11 +362,9 @@ private Q_SLOTS:
 
     void savePostsTheBillAndCloses()
     {
-        int calls = 0;
-        env->server.on("POST", "/purchases", [&calls](const fake::Request &) {
-            ++calls;
-            return Reply::json(json::object{{"data", json::object{{"id", 131}}}}, 201);
-        });
+        fake::Gate post =
+            env->server.hold("POST", "/purchases",
+                             Reply::json(json::object{{"data", json::object{{"id", 131}}}}, 201));
         PurchaseFormScreen *screen = filled();
         screen->setBillDate(QDate(2025, 3, 5));
         testing::find<Field>(screen, "bill_no")->setText(QStringLiteral(" SGM/24-25/0412 "));
@@ -378,13 +373,17 @@ private Q_SLOTS:
         // Enter on the focused save button saves.
         bar(screen)->button()->setFocus();
         QTest::keyClick(bar(screen)->button(), Qt::Key_Return);
+        QVERIFY(post.waitForArrival());
         // Pressed again while the bill is on its way: nothing more goes out.
         QVERIFY(screen->saving());
+        QVERIFY(bar(screen)->isBusy());
         save(screen);
         QTest::keyClick(bar(screen)->button(), Qt::Key_Return);
+        post.release();
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
         QCOMPARE(*result, json::value(true));
-        QCOMPARE(calls, 1);
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/purchases"), 1);
         QCOMPARE(env->server.last().body,
                  normal(R"({"supplier_id":21,"bill_no":"SGM/24-25/0412","bill_date":"2025-03-05",)"
                         R"("discount":350,"paid_amount":20000.5,"items":[)"
@@ -487,6 +486,7 @@ private Q_SLOTS:
         save(screen);
         QCOMPARE(input->errorText(), DecimalField::notANumber);
         QTRY_VERIFY(input->lineEdit()->hasFocus());
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
     }
 

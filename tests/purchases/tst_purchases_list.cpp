@@ -48,7 +48,7 @@ json::object row(int id, json::object extra = {})
 
 class TestPurchasesList : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
 
     PurchasesListScreen *open(int width = 412, int height = 915)
@@ -66,9 +66,7 @@ class TestPurchasesList : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void firstPageAndSearch()
     {
