@@ -9,11 +9,6 @@
 
 namespace purchases {
 
-json::object recordOf(const json::value &reply)
-{
-    return json::record(reply);
-}
-
 QString billNo(const json::object &bill)
 {
     return common::str(bill, "bill_no");

@@ -12,9 +12,6 @@
 
 namespace purchases {
 
-// The record of a reply: its "data" when that is an object, else the reply (empty otherwise).
-json::object recordOf(const json::value &reply);
-
 // The supplier's bill number ("" when missing or empty).
 QString billNo(const json::object &bill);
 // "Bill " and the number, or "Bill #" and the id when the bill has no number.
