@@ -12,6 +12,8 @@ packages=(
   qt6-image-formats-plugins libgl-dev
   fonts-noto-core fonts-noto-color-emoji
   xvfb xauth poppler-utils
+  # The Windows host: cross-built with MinGW-w64, tested under Wine (64-bit only).
+  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 wine wine64
 )
 
 missing=()
