@@ -8,14 +8,6 @@ class QWidget;
 
 namespace desktop {
 
-// The desktop frame's own colours: the dark bars and menu, its gold, the light lines and page.
-inline constexpr QRgb navy = 0xFF0B1736;
-inline constexpr QRgb gold = 0xFFE8B931;
-inline constexpr QRgb line = 0xFFE2E8F0;
-inline constexpr QRgb page = 0xFFF4F7FB;
-inline constexpr QRgb slate = 0xFF0F172A;
-inline constexpr QRgb grey = 0xFF64748B;
-
 // The desktop copy of a theme.
 theme::Theme desktopTheme(const theme::Theme &base);
 // The desktop copy of the application theme, built once for the run.

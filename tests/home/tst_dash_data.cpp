@@ -468,7 +468,6 @@ private Q_SLOTS:
         QCOMPARE(s[1].label, "b");
         QCOMPARE(s[2].label, "Cee");
         QCOMPARE(s[2].amount, 7.0);
-        QCOMPARE(s[6].colour, dash::Rgb(0xFFDC2626));
         QVERIFY(!dash::shareText(9, d.total));
         QCOMPARE(dash::shareText(25, 200).value(), "13%");
     }

@@ -5,7 +5,7 @@
 #include "components/field.h"
 #include "components/save_bar.h"
 #include "screens/dashboard/desk_dashboard.h"
-#include "screens/desktop/data/desk_items.h"
+#include "screens/desktop/desk_items.h"
 #include "screens/desktop/desktop_shell.h"
 #include "screens/desktop/shell_menus.h"
 #include "screens/desktop/shell_parts.h"

@@ -20,6 +20,7 @@
 #include "screens/sales/sale_tile.h"
 #include "session/shop.h"
 #include "testing.h"
+#include "ui/theme.h"
 #include "ui/nav.h"
 
 #include <QComboBox>
@@ -442,7 +443,7 @@ private Q_SLOTS:
         QCOMPARE(dash->cellValue(QStringLiteral("Accessories")), QStringLiteral("17"));
         QWidget *low = dash->cell(QStringLiteral("Low stock"));
         QCOMPARE(low->findChild<QLabel *>()->property("iconColour").toString(),
-                 QStringLiteral("#94a3b8"));
+                 QColor::fromRgb(theme::faint).name());
         // A reload asks who is signed in and how many notifications are unread.
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/me") == 1; }));
         QVERIFY(testing::waitUntil(

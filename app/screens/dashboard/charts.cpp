@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr QRgb areaBlue = 0xFF2563EB;
-constexpr QRgb phoneBlue = 0xFF1749D6;
-constexpr QRgb gridColour = 0xFFE2E8F0;
-constexpr QRgb guideColour = 0xFFEEF2F7;
-constexpr QRgb labelColour = 0xFF64748B;
+constexpr QRgb areaBlue = theme::blueAction;
+constexpr QRgb phoneBlue = theme::brand;
+constexpr QRgb gridColour = theme::borderWide;
+constexpr QRgb guideColour = theme::tint;
+constexpr QRgb labelColour = theme::slateMuted;
 
 QFont labelFont(int px)
 {

@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr QRgb blue = 0xFF2563EB;
-constexpr QRgb green = 0xFF16A34A;
-constexpr QRgb violet = 0xFF7C3AED;
-constexpr QRgb cyan = 0xFF0891B2;
-constexpr QRgb greyIcon = 0xFF94A3B8;
+constexpr QRgb blue = theme::blueAction;
+constexpr QRgb green = theme::green;
+constexpr QRgb violet = theme::purple;
+constexpr QRgb cyan = theme::cyan;
+constexpr QRgb greyIcon = theme::faint;
 
 // A full-width white card with a thin grey frame around its content.
 Surface *whiteCard(QMargins padding, QVBoxLayout **column)
@@ -173,7 +173,7 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
             if (i > 0) {
                 auto *rule = new QWidget(panel);
                 rule->setFixedWidth(1);
-                rule->setStyleSheet(QStringLiteral("background: #E8ECF3;"));
+                rule->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
                 row->addWidget(rule);
             }
             cells[i]->setParent(panel);
@@ -186,7 +186,7 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
            kpiCell(QStringLiteral("This month"), QStringLiteral("calendar"), violet, {})});
     auto *rule = new QWidget(panel);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #E8ECF3;"));
+    rule->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
     grid->addWidget(rule);
     rowOf({kpiCell(QStringLiteral("Low stock"), QStringLiteral("warning"), greyIcon,
                    [open] {
@@ -344,7 +344,7 @@ void Dashboard::refreshHeader()
     title->setLook(16, 900, Qt::white);
     texts->addWidget(title);
     auto *date = ui::label(common::niceDate(common::ymd(QDate::currentDate())), 12, 600,
-                           ui::withAlpha(0xFFFFFFFF, 0.72), band);
+                           ui::withAlpha(theme::white, 0.72), band);
     date->setObjectName(QStringLiteral("today"));
     texts->addWidget(date);
     row->addLayout(texts, 1);
@@ -357,10 +357,10 @@ void Dashboard::refreshHeader()
         b->setIconSize(QSize(22, 22));
         b->setFixedSize(40, 40);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; "
+        b->setStyleSheet(theme::sheet(QStringLiteral("QToolButton { background: transparent; border: none; "
                                         "border-radius: 8px; }"
                                         "QToolButton:hover { background: rgba(255,255,255,0.14); }"
-                                        "QToolButton:focus { border: 1.5px solid #C9A04A; }"));
+                                        "QToolButton:focus { border: 1.5px solid @gold; }")));
         return b;
     };
     auto *refresh = headerButton(QStringLiteral("refresh"), QStringLiteral("Refresh (F5)"),
@@ -379,9 +379,9 @@ void Dashboard::refreshHeader()
     m_badge = new QLabel(m_bellButton);
     m_badge->setObjectName(QStringLiteral("badge"));
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(QStringLiteral("QLabel { background: #DC2626; color: white; "
+    m_badge->setStyleSheet(theme::sheet(QStringLiteral("QLabel { background: @red; color: white; "
                                           "font-size: 10px; font-weight: 800; border-radius: 8px; "
-                                          "padding: 0 4px; }"));
+                                          "padding: 0 4px; }")));
     const QString badge = badgeFor(notifications::unreadNotifications());
     m_badge->setText(badge);
     m_badge->setVisible(!badge.isEmpty());
@@ -567,7 +567,7 @@ void Dashboard::updateBills()
         column->setContentsMargins(0, 8, 0, 8);
         column->setSpacing(6);
         auto *art = new Surface(empty);
-        art->setFill(QColor(0xFFEEF2FB))->setRadius(28);
+        art->setFill(QColor(theme::tint))->setRadius(28);
         art->setFixedSize(56, 56);
         auto *artRow = new QHBoxLayout(art);
         artRow->setContentsMargins(0, 0, 0, 0);

@@ -34,10 +34,10 @@
 
 namespace {
 
-constexpr QRgb blue = 0xFF2563EB;
-constexpr QRgb green = 0xFF16A34A;
-constexpr QRgb violet = 0xFF7C3AED;
-constexpr QRgb orange = 0xFFEA7A0C;
+constexpr QRgb blue = theme::blueAction;
+constexpr QRgb green = theme::green;
+constexpr QRgb violet = theme::purple;
+constexpr QRgb orange = theme::orangeAccent;
 
 const QString kSales = QStringLiteral("Sales Overview");
 const QString kRecent = QStringLiteral("Recent Bills");
@@ -52,6 +52,15 @@ json::object monthQuery(const QDate &today)
     q["from"] = json::js(common::ymd(QDate(today.year(), today.month(), 1)));
     q["to"] = json::js(common::ymd(today));
     return q;
+}
+
+// The colours of the expense categories, in the order they come.
+const QList<QRgb> &expensePalette()
+{
+    static const QList<QRgb> palette = {theme::blueAction, theme::green, theme::orangeAccent,
+                                        theme::purple,     theme::pink,  theme::cyan,
+                                        theme::red};
+    return palette;
 }
 
 // A holder that keeps a panel's place in its row while the panel is rebuilt.
@@ -110,34 +119,34 @@ void DeskDashboard::build()
     // Header: title and date, the financial year and the refresh button.
     auto *head = new QHBoxLayout();
     head->setSpacing(10);
-    auto *title = ui::label(QStringLiteral("Dashboard"), 22, 900, QColor(desktop::slate), body);
+    auto *title = ui::label(QStringLiteral("Dashboard"), 22, 900, QColor(theme::inkStrong), body);
     title->setObjectName(QStringLiteral("dashboardTitle"));
     head->addWidget(title);
     head->addSpacing(6);
-    head->addWidget(ui::iconLabel(QStringLiteral("calendar"), 16, QColor(desktop::grey), body));
+    head->addWidget(ui::iconLabel(QStringLiteral("calendar"), 16, QColor(theme::slateMuted), body));
     auto *date = ui::label(QLocale(QLocale::English)
                                .toString(QDate::currentDate(), QStringLiteral("dddd, d MMMM yyyy")),
-                           13, 600, QColor(desktop::grey), body);
+                           13, 600, QColor(theme::slateMuted), body);
     date->setObjectName(QStringLiteral("dashboardDate"));
     head->addWidget(date);
     head->addStretch(1);
     auto *fy = new QLabel(dash::financialYear(QDate::currentDate()), body);
     fy->setObjectName(QStringLiteral("financialYear"));
-    fy->setStyleSheet(QStringLiteral("QLabel { color: #0F172A; font-size: 12px; font-weight: 700; "
-                                     "background: white; border: 1px solid #E2E8F0; "
-                                     "border-radius: 6px; padding: 5px 10px; }"));
+    fy->setStyleSheet(theme::sheet(QStringLiteral("QLabel { color: @inkStrong; font-size: 12px; font-weight: 700; "
+                                     "background: white; border: 1px solid @borderWide; "
+                                     "border-radius: 6px; padding: 5px 10px; }")));
     head->addWidget(fy);
     auto *refresh = new QToolButton(body);
     refresh->setObjectName(QStringLiteral("refreshButton"));
     refresh->setToolTip(QStringLiteral("Refresh (F5)"));
-    refresh->setIcon(icons::icon(QStringLiteral("refresh"), QColor(desktop::slate)));
+    refresh->setIcon(icons::icon(QStringLiteral("refresh"), QColor(theme::inkStrong)));
     refresh->setIconSize(QSize(18, 18));
     refresh->setFixedSize(34, 34);
     refresh->setCursor(Qt::PointingHandCursor);
-    refresh->setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid "
-                                          "#E2E8F0; border-radius: 6px; }"
-                                          "QToolButton:hover { background: #EEF2FB; }"
-                                          "QToolButton:focus { border: 1.5px solid #2563EB; }"));
+    refresh->setStyleSheet(theme::sheet(QStringLiteral("QToolButton { background: white; border: 1px solid "
+                                          "@borderWide; border-radius: 6px; }"
+                                          "QToolButton:hover { background: @tint; }"
+                                          "QToolButton:focus { border: 1.5px solid @blueAction; }")));
     QPointer<DeskDashboard> self = this;
     connect(refresh, &QToolButton::clicked, this, [self] {
         if (self)
@@ -449,7 +458,7 @@ void DeskDashboard::updateRecent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     if (m_recentBills.empty()) {
-        auto *empty = ui::label(QStringLiteral("No bills yet"), 13, 500, QColor(desktop::grey));
+        auto *empty = ui::label(QStringLiteral("No bills yet"), 13, 500, QColor(theme::slateMuted));
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setMinimumHeight(120);
@@ -485,7 +494,7 @@ void DeskDashboard::updateLowStock()
         const double qty = common::numOf(p, "stock_qty");
         rows.push_back(
             {deskdash::cell(name, 13, 700),
-             deskdash::fitCell(dash::categoryText(p), 12, 500, QColor(desktop::grey)),
+             deskdash::fitCell(dash::categoryText(p), 12, 500, QColor(theme::slateMuted)),
              deskdash::fitCell(QString::number(static_cast<long long>(std::trunc(qty))), 13, 800,
                                QColor::fromRgb(theme::red)),
              deskdash::tag(qty <= 0 ? QStringLiteral("Out of Stock") : QStringLiteral("Low Stock"),
@@ -549,7 +558,7 @@ void DeskDashboard::updateExpenses()
         column->setContentsMargins(0, 0, 0, 0);
         column->addStretch(1);
         auto *empty =
-            ui::label(QStringLiteral("No expenses this month"), 13, 500, QColor(desktop::grey));
+            ui::label(QStringLiteral("No expenses this month"), 13, 500, QColor(theme::slateMuted));
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setAlignment(Qt::AlignCenter);
         column->addWidget(empty);
@@ -570,25 +579,26 @@ void DeskDashboard::updateExpenses()
         auto *donut = new Donut();
         donut->setFixedSize(130, 130);
         QList<Donut::Slice> parts;
-        for (const dash::Slice &s : slices)
-            parts.push_back({s.amount, QColor::fromRgb(s.colour)});
+        for (int i = 0; i < slices.size(); ++i)
+            parts.push_back({slices[i].amount, QColor::fromRgb(expensePalette().at(i))});
         donut->setSlices(parts);
         auto *middle = new QVBoxLayout(donut);
         middle->setContentsMargins(24, 24, 24, 24);
         middle->setSpacing(0);
         middle->addStretch(1);
-        auto *total = new FitText(dash::rupeesNoPaise(data.total), 14, 900, QColor(desktop::slate));
+        auto *total = new FitText(dash::rupeesNoPaise(data.total), 14, 900, QColor(theme::inkStrong));
         total->setObjectName(QStringLiteral("expenseTotal"));
         total->setAlignment(Qt::AlignHCenter);
         middle->addWidget(total);
-        auto *caption = ui::label(QStringLiteral("Total Expense"), 10, 600, QColor(desktop::grey));
+        auto *caption = ui::label(QStringLiteral("Total Expense"), 10, 600, QColor(theme::slateMuted));
         caption->setAlignment(Qt::AlignCenter);
         middle->addWidget(caption);
         middle->addStretch(1);
         row->addWidget(donut, 0, Qt::AlignVCenter);
         auto *legend = new QVBoxLayout();
         legend->setSpacing(6);
-        for (const dash::Slice &s : slices) {
+        for (int i = 0; i < slices.size(); ++i) {
+            const dash::Slice &s = slices[i];
             auto *line = new QWidget();
             line->setObjectName(QStringLiteral("legendLine"));
             auto *l = new QHBoxLayout(line);
@@ -597,19 +607,19 @@ void DeskDashboard::updateExpenses()
             auto *dot = new QLabel();
             dot->setFixedSize(9, 9);
             dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
-                                   .arg(ui::css(QColor::fromRgb(s.colour))));
+                                   .arg(ui::css(QColor::fromRgb(expensePalette().at(i)))));
             l->addWidget(dot);
             auto *name = new ElidedLabel(s.label);
             name->setObjectName(QStringLiteral("legendLabel"));
-            name->setLook(12, 600, QColor(desktop::slate));
+            name->setLook(12, 600, QColor(theme::inkStrong));
             l->addWidget(name, 1);
             if (const std::optional<QString> share = dash::shareText(s.amount, data.total)) {
-                auto *pct = ui::label(*share, 11, 700, QColor(desktop::grey));
+                auto *pct = ui::label(*share, 11, 700, QColor(theme::slateMuted));
                 pct->setObjectName(QStringLiteral("legendShare"));
                 l->addWidget(pct);
             }
             auto *amount =
-                ui::label(dash::rupeesNoPaise(s.amount), 12, 800, QColor(desktop::slate));
+                ui::label(dash::rupeesNoPaise(s.amount), 12, 800, QColor(theme::inkStrong));
             amount->setObjectName(QStringLiteral("legendAmount"));
             l->addWidget(amount);
             legend->addWidget(line);

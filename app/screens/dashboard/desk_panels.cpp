@@ -145,9 +145,9 @@ Kpi::Kpi(const QString &label, const QString &value, const QString &icon, QRgb c
     column->setSpacing(2);
     auto *title = new ElidedLabel(label, this);
     title->setObjectName(QStringLiteral("kpiLabel"));
-    title->setLook(12, 700, QColor(desktop::grey));
+    title->setLook(12, 700, QColor(theme::slateMuted));
     column->addWidget(title);
-    m_value = new FitText(value, 22, 900, QColor(desktop::slate), this);
+    m_value = new FitText(value, 22, 900, QColor(theme::inkStrong), this);
     m_value->setObjectName(QStringLiteral("kpiValue"));
     column->addWidget(m_value);
     m_changeRow = new QWidget(this);
@@ -192,7 +192,7 @@ void Kpi::setChange(std::optional<QString> change)
     m_change->setText(*change);
     if (m_neutral) {
         m_arrow.clear();
-        m_changeColour = QColor(desktop::slate);
+        m_changeColour = QColor(theme::inkStrong);
         m_changeIcon->hide();
     } else {
         const bool down = change->startsWith(u'-');
@@ -241,22 +241,22 @@ MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const 
     };
     auto *head = new Surface(this);
     head->setObjectName(QStringLiteral("miniTableHead"));
-    head->setFill(QColor(0xFFF1F5F9))->setRadius(6);
+    head->setFill(QColor(theme::tableHead))->setRadius(6);
     head->setFixedHeight(30);
     QList<QWidget *> titles;
     for (const Column &c : columns) {
         if (titles.isEmpty()) {
             auto *t = new ElidedLabel(c.title);
-            t->setLook(11.5, 800, QColor(desktop::grey));
+            t->setLook(11.5, 800, QColor(theme::slateMuted));
             titles << t;
         } else {
-            titles << new FitText(c.title, 12, 800, QColor(desktop::grey));
+            titles << new FitText(c.title, 12, 800, QColor(theme::slateMuted));
         }
     }
     line(titles, head);
     column->addWidget(head);
     if (rows.isEmpty()) {
-        auto *empty = ui::label(emptyText, 13, 500, QColor(desktop::grey), this);
+        auto *empty = ui::label(emptyText, 13, 500, QColor(theme::slateMuted), this);
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -266,7 +266,7 @@ MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const 
     for (const QList<QWidget *> &cells : rows) {
         auto *holder = new Surface(this);
         holder->setObjectName(QStringLiteral("miniTableRow"));
-        holder->setFill(Qt::transparent)->setBorder(QColor(desktop::line), 1, Surface::Bottom);
+        holder->setFill(Qt::transparent)->setBorder(QColor(theme::borderWide), 1, Surface::Bottom);
         holder->setFixedHeight(36);
         line(cells, holder);
         column->addWidget(holder);
@@ -314,8 +314,8 @@ RecentRow::RecentRow(const json::object &bill, std::function<void()> onTap, QWid
     : Surface(parent), m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("recentBill"));
-    setFill(Qt::white)->setBorder(QColor(desktop::line))->setRadius(8);
-    setHoverFill(QColor(0xFFF8FAFC));
+    setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(8);
+    setHoverFill(QColor(theme::panel));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     m_billNo = billNoOf(bill);
@@ -330,35 +330,35 @@ RecentRow::RecentRow(const json::object &bill, std::function<void()> onTap, QWid
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
     auto *square = new Surface(this);
-    square->setFill(ui::withAlpha(0xFF16A34A, 0.12))->setRadius(7);
+    square->setFill(ui::withAlpha(theme::green, 0.12))->setRadius(7);
     square->setFixedSize(34, 34);
     auto *squareRow = new QHBoxLayout(square);
     squareRow->setContentsMargins(0, 0, 0, 0);
-    squareRow->addWidget(ui::iconLabel(QStringLiteral("receipt"), 18, QColor(0xFF16A34A), square),
+    squareRow->addWidget(ui::iconLabel(QStringLiteral("receipt"), 18, QColor(theme::green), square),
                          0, Qt::AlignCenter);
     row->addWidget(square);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(1);
     auto *no = new ElidedLabel(m_billNo, this);
     no->setObjectName(QStringLiteral("billNo"));
-    no->setLook(13, 800, QColor(desktop::slate));
+    no->setLook(13, 800, QColor(theme::inkStrong));
     auto *who = new ElidedLabel(m_customer, this);
     who->setObjectName(QStringLiteral("customer"));
-    who->setLook(11, 700, QColor(desktop::grey));
+    who->setLook(11, 700, QColor(theme::slateMuted));
     auto *when = new ElidedLabel(m_detail, this);
     when->setObjectName(QStringLiteral("detail"));
-    when->setLook(11, 500, QColor(desktop::grey));
+    when->setLook(11, 500, QColor(theme::slateMuted));
     texts->addWidget(no);
     texts->addWidget(who);
     texts->addWidget(when);
     row->addLayout(texts, 1);
     auto *right = new QVBoxLayout();
     right->setSpacing(3);
-    auto *amount = ui::label(m_amount, 13, 800, QColor(desktop::slate), this);
+    auto *amount = ui::label(m_amount, 13, 800, QColor(theme::inkStrong), this);
     amount->setObjectName(QStringLiteral("amount"));
     amount->setAlignment(Qt::AlignRight);
     right->addWidget(amount, 0, Qt::AlignRight);
-    right->addWidget(deskdash::tag(m_tag, due > 0 ? 0xFFEA7A0C : 0xFF16A34A, this), 0,
+    right->addWidget(deskdash::tag(m_tag, due > 0 ? theme::orangeAccent : theme::green, this), 0,
                      Qt::AlignRight);
     row->addLayout(right);
 }
@@ -386,13 +386,13 @@ void RecentRow::keyPressEvent(QKeyEvent *e)
 
 void RecentRow::focusInEvent(QFocusEvent *e)
 {
-    setBorder(QColor(0xFF2563EB), 2);
+    setBorder(QColor(theme::blueAction), 2);
     Surface::focusInEvent(e);
 }
 
 void RecentRow::focusOutEvent(QFocusEvent *e)
 {
-    setBorder(QColor(desktop::line), 1);
+    setBorder(QColor(theme::borderWide), 1);
     Surface::focusOutEvent(e);
 }
 
@@ -407,13 +407,13 @@ QWidget *viewAll(std::function<void()> onTap, QWidget *parent)
     b->setProperty("flat", true);
     b->setCursor(Qt::PointingHandCursor);
     b->setLayoutDirection(Qt::RightToLeft);
-    b->setIcon(icons::icon(QStringLiteral("arrow_forward"), QColor(0xFF2563EB)));
+    b->setIcon(icons::icon(QStringLiteral("arrow_forward"), QColor(theme::blueAction)));
     b->setIconSize(QSize(14, 14));
-    b->setStyleSheet(QStringLiteral("QPushButton { color: #2563EB; font-size: 12px; "
+    b->setStyleSheet(theme::sheet(QStringLiteral("QPushButton { color: @blueAction; font-size: 12px; "
                                     "font-weight: 700; padding: 3px 6px; border: none; "
                                     "background: transparent; }"
-                                    "QPushButton:hover { background: #EFF6FF; }"
-                                    "QPushButton:focus { border: 1.5px solid #2563EB; }"));
+                                    "QPushButton:hover { background: @brandWash; }"
+                                    "QPushButton:focus { border: 1.5px solid @blueAction; }")));
     QObject::connect(b, &QPushButton::clicked, b, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
@@ -429,13 +429,13 @@ Tag *tag(const QString &text, QRgb colour, QWidget *parent)
 QWidget *cell(const QString &text, int px, int weight, QColor colour)
 {
     auto *l = new ElidedLabel(text);
-    l->setLook(px, weight, colour.isValid() ? colour : QColor(desktop::slate));
+    l->setLook(px, weight, colour.isValid() ? colour : QColor(theme::inkStrong));
     return l;
 }
 
 QWidget *fitCell(const QString &text, int px, int weight, QColor colour)
 {
-    return new FitText(text, px, weight, colour.isValid() ? colour : QColor(desktop::slate));
+    return new FitText(text, px, weight, colour.isValid() ? colour : QColor(theme::inkStrong));
 }
 
 } // namespace deskdash

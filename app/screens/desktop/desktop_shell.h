@@ -6,7 +6,7 @@
 // the menus stay. Every menu click, entry button, shortcut and F5 starts the item afresh.
 
 #include "base/json.h"
-#include "screens/desktop/data/desk_items.h"
+#include "screens/desktop/desk_items.h"
 
 #include <QPointer>
 #include <QWidget>

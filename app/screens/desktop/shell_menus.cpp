@@ -1,4 +1,5 @@
 #include "screens/desktop/shell_menus.h"
+#include "ui/theme.h"
 
 #include "components/icons.h"
 #include "components/ui.h"
@@ -28,7 +29,7 @@ QColor alpha(QRgb rgb, double a)
     return ui::withAlpha(rgb, a);
 }
 
-constexpr QRgb red = 0xFFDC2626;
+constexpr QRgb red = theme::red;
 
 // A group title followed by a thin line, in the given colours; an optional icon before it.
 class Head final : public QWidget {
@@ -109,20 +110,20 @@ void DarkItem::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF r = QRectF(rect()).adjusted(0, 1, 0, -1);
     if (m_current)
-        p.fillRect(r, alpha(0xFFFFFFFF, 0.10));
+        p.fillRect(r, alpha(theme::white, 0.10));
     else if (hovered())
-        p.fillRect(r, alpha(0xFFFFFFFF, 0.05));
+        p.fillRect(r, alpha(theme::white, 0.05));
     if (m_current)
-        p.fillRect(QRectF(0, r.top(), 3, r.height()), QColor(gold));
-    const QColor icon = m_current ? QColor(gold) : alpha(0xFFFFFFFF, hovered() ? 0.8 : 0.6);
+        p.fillRect(QRectF(0, r.top(), 3, r.height()), QColor(theme::nightGold));
+    const QColor icon = m_current ? QColor(theme::nightGold) : alpha(theme::white, hovered() ? 0.8 : 0.6);
     icons::paint(p, m_item.icon, QRectF(18, (height() - 18) / 2.0, 18, 18), icon);
     const QFont f = fontOf(13.5, m_current ? 800 : 600);
     const QFontMetrics fm(f);
     p.setFont(f);
-    p.setPen(m_current ? QColor(Qt::white) : alpha(0xFFFFFFFF, hovered() ? 0.92 : 0.74));
+    p.setPen(m_current ? QColor(Qt::white) : alpha(theme::white, hovered() ? 0.92 : 0.74));
     p.drawText(QPointF(48, (height() + fm.ascent() - fm.descent()) / 2.0),
                fm.elidedText(m_item.label, Qt::ElideRight, width() - 56));
-    paintFocus(p, r, 4, QColor(gold));
+    paintFocus(p, r, 4, QColor(theme::nightGold));
 }
 
 // ---- LightTile ----
@@ -153,7 +154,7 @@ void LightTile::paintEvent(QPaintEvent *)
         p.setPen(QPen(QColor::fromRgb(m_colour), 1));
         p.setBrush(alpha(m_colour, 0.10));
     } else {
-        p.setPen(QPen(hovered() ? alpha(m_colour, 0.5) : QColor(line), 1));
+        p.setPen(QPen(hovered() ? alpha(m_colour, 0.5) : QColor(theme::borderWide), 1));
         p.setBrush(Qt::white);
     }
     p.drawRoundedRect(r, 8, 8);
@@ -165,7 +166,7 @@ void LightTile::paintEvent(QPaintEvent *)
     const QFont f = fontOf(12.5, m_current ? 800 : 600);
     const QFontMetrics fm(f);
     p.setFont(f);
-    p.setPen(m_current ? QColor::fromRgb(m_colour) : QColor(slate));
+    p.setPen(m_current ? QColor::fromRgb(m_colour) : QColor(theme::inkStrong));
     p.drawText(QPointF(40, (height() + fm.ascent() - fm.descent()) / 2.0),
                fm.elidedText(m_label, Qt::ElideRight, width() - 46));
     paintFocus(p, r, 8, QColor::fromRgb(m_colour));
@@ -202,7 +203,7 @@ void LeftMenu::rebuild(bool owner)
         m_titles << g.title;
         m_column->addSpacing(6);
         m_column->addWidget(
-            new Head(g.title, {}, QColor(gold), alpha(0xFFFFFFFF, 0.12), m_content));
+            new Head(g.title, {}, QColor(theme::nightGold), alpha(theme::white, 0.12), m_content));
         for (const Item &item : shown) {
             const QString id = item.id;
             auto *row = new DarkItem(
@@ -227,7 +228,7 @@ void LeftMenu::refresh(bool owner, const QString &currentId)
 void LeftMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(navy));
+    p.fillRect(rect(), QColor(theme::night));
 }
 
 // ---- RightMenu ----
@@ -248,7 +249,7 @@ RightMenu::RightMenu(std::function<void(const QString &)> onOpen, std::function<
     outer->addWidget(scroller(m_content, this), 1);
     auto *rule = new QWidget(this);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(ui::css(QColor(line))));
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(ui::css(QColor(theme::borderWide))));
     outer->addWidget(rule);
     auto *foot = new QWidget(this);
     foot->setObjectName(QStringLiteral("rightMenuFoot"));
@@ -289,7 +290,7 @@ void RightMenu::rebuild(bool owner)
     if (!reports.isEmpty()) {
         m_titles << QStringLiteral("REPORTS");
         m_column->addWidget(new Head(QStringLiteral("REPORTS"), QStringLiteral("bar_chart"),
-                                     QColor(grey), QColor(line), m_content));
+                                     QColor(theme::slateMuted), QColor(theme::borderWide), m_content));
         addItems(reports);
     }
     for (const Group &g : _system()) {
@@ -298,7 +299,7 @@ void RightMenu::rebuild(bool owner)
             continue;
         m_titles << g.title;
         m_column->addSpacing(4);
-        m_column->addWidget(new Head(g.title, g.icon, QColor(grey), QColor(line), m_content));
+        m_column->addWidget(new Head(g.title, g.icon, QColor(theme::slateMuted), QColor(theme::borderWide), m_content));
         addItems(shown);
     }
     m_column->addStretch(1);
@@ -318,7 +319,7 @@ void RightMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, 0, 1, height()), QColor(line));
+    p.fillRect(QRect(0, 0, 1, height()), QColor(theme::borderWide));
 }
 
 } // namespace desktop

@@ -1,4 +1,5 @@
 #include "screens/desktop/shell_parts.h"
+#include "ui/theme.h"
 
 #include "base/format.h"
 #include "components/icons.h"
@@ -38,7 +39,7 @@ QColor alpha(QRgb rgb, double a)
     return ui::withAlpha(rgb, a);
 }
 
-constexpr QRgb focusBlue = 0xFF2563EB;
+constexpr QRgb focusBlue = theme::blueAction;
 
 // Entry button measures.
 constexpr int entryHeight = 34;
@@ -231,14 +232,14 @@ void EntryButton::paintEvent(QPaintEvent *)
         const QFontMetrics fm(f);
         const double w = fm.horizontalAdvance(m_item.shortcut) + 10;
         const QRectF chip(x, (height() - 18) / 2.0, w, 18);
-        p.setPen(QPen(m_current ? alpha(0xFFFFFFFF, 0.54) : alpha(m_item.accent, 0.40), 1));
-        p.setBrush(m_current ? alpha(0xFFFFFFFF, 0.20) : QColor(Qt::white));
+        p.setPen(QPen(m_current ? alpha(theme::white, 0.54) : alpha(m_item.accent, 0.40), 1));
+        p.setBrush(m_current ? alpha(theme::white, 0.20) : QColor(Qt::white));
         p.drawRoundedRect(chip, 3, 3);
         p.setFont(f);
         p.setPen(ink);
         p.drawText(chip, Qt::AlignCenter, m_item.shortcut);
     }
-    paintFocus(p, r, 7, m_current ? QColor(navy) : QColor(focusBlue));
+    paintFocus(p, r, 7, m_current ? QColor(theme::night) : QColor(focusBlue));
 }
 
 // ---- EntryBar ----
@@ -303,11 +304,11 @@ void EntryBar::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(line));
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(theme::borderWide));
     const QFont f = fontOf(11, 900, 1.6);
     const QFontMetrics fm(f);
     p.setFont(f);
-    p.setPen(QColor(navy));
+    p.setPen(QColor(theme::night));
     p.drawText(12, (height() + fm.ascent() - fm.descent()) / 2, QStringLiteral("ENTRY"));
 }
 
@@ -340,7 +341,7 @@ void BellButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     if (hovered())
-        p.fillRect(rect(), alpha(0xFFFFFFFF, 0.08));
+        p.fillRect(rect(), alpha(theme::white, 0.08));
     icons::paint(p, QStringLiteral("bell"), QRectF(10, 10, 20, 20), Qt::white);
     if (m_count > 0) {
         const QString t = badgeText();
@@ -348,13 +349,13 @@ void BellButton::paintEvent(QPaintEvent *)
         const double w = qMax(16, QFontMetrics(f).horizontalAdvance(t) + 8);
         const QRectF badge(width() - w - 2, 3, w, 16);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(gold));
+        p.setBrush(QColor(theme::nightGold));
         p.drawRoundedRect(badge, 8, 8);
         p.setFont(f);
-        p.setPen(QColor(navy));
+        p.setPen(QColor(theme::night));
         p.drawText(badge, Qt::AlignCenter, t);
     }
-    paintFocus(p, QRectF(rect()), 6, QColor(gold));
+    paintFocus(p, QRectF(rect()), 6, QColor(theme::nightGold));
 }
 
 // ---- TitleBar ----
@@ -385,8 +386,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(alpha(0xFFFFFFFF, 0.22), 1));
-        p.setBrush(alpha(0xFFFFFFFF, hovered() ? 0.16 : 0.08));
+        p.setPen(QPen(alpha(theme::white, 0.22), 1));
+        p.setBrush(alpha(theme::white, hovered() ? 0.16 : 0.08));
         p.drawRoundedRect(r, 16, 16);
         icons::paint(p, QStringLiteral("account"), QRectF(10, 7, 18, 18), Qt::white);
         const QFont f = fontOf(12.5, 700);
@@ -396,7 +397,7 @@ protected:
         p.drawText(QPointF(34, (height() + fm.ascent() - fm.descent()) / 2.0), m_text);
         icons::paint(p, QStringLiteral("arrow_drop_down"), QRectF(width() - 26, 7, 18, 18),
                      Qt::white);
-        paintFocus(p, r, 16, QColor(gold));
+        paintFocus(p, r, 16, QColor(theme::nightGold));
     }
 
 private:
@@ -415,7 +416,7 @@ TitleBar::TitleBar(std::function<void()> onBell, std::function<void(const QStrin
     row->setContentsMargins(0, 0, 12, 1);
     row->setSpacing(8);
     row->addStretch(1);
-    m_shop = ui::label(QString(), 12, 800, alpha(0xFFFFFFFF, 0.82), this);
+    m_shop = ui::label(QString(), 12, 800, alpha(theme::white, 0.82), this);
     m_shop->setObjectName(QStringLiteral("titleShop"));
     row->addWidget(m_shop);
     row->addSpacing(6);
@@ -458,11 +459,11 @@ QMenu *TitleBar::openAccountMenu()
                               : QStringLiteral("Staff · ") + common::str(Shop::staff, "name"));
     who->setEnabled(false);
     if (owner) {
-        QAction *settings = menu->addAction(icons::icon(QStringLiteral("settings"), QColor(slate)),
+        QAction *settings = menu->addAction(icons::icon(QStringLiteral("settings"), QColor(theme::inkStrong)),
                                             QStringLiteral("Shop settings"));
         settings->setData(QStringLiteral("settings"));
     }
-    QAction *out = menu->addAction(icons::icon(QStringLiteral("logout"), QColor(0xFFDC2626)),
+    QAction *out = menu->addAction(icons::icon(QStringLiteral("logout"), QColor(theme::red)),
                                    QStringLiteral("Log out"));
     out->setData(QStringLiteral("logout"));
     connect(menu, &QMenu::triggered, this, [this](QAction *a) {
@@ -479,17 +480,17 @@ void TitleBar::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.fillRect(rect(), QColor(navy));
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(gold));
+    p.fillRect(rect(), QColor(theme::night));
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(theme::nightGold));
     const int mid = (height() - 1) / 2;
 
     // The gold tile with the initial.
     QRectF tile(14, mid - 14, 28, 28);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(gold));
+    p.setBrush(QColor(theme::nightGold));
     p.drawRoundedRect(tile, 6, 6);
     p.setFont(fontOf(16, 900));
-    p.setPen(QColor(navy));
+    p.setPen(QColor(theme::night));
     p.drawText(tile, Qt::AlignCenter, QStringLiteral("V"));
 
     double x = tile.right() + 10;
@@ -500,19 +501,19 @@ void TitleBar::paintEvent(QPaintEvent *)
     p.setPen(Qt::white);
     p.drawText(QPointF(x, base), QStringLiteral("VEL"));
     x += wm.horizontalAdvance(QStringLiteral("VEL"));
-    p.setPen(QColor(gold));
+    p.setPen(QColor(theme::nightGold));
     p.drawText(QPointF(x, base), QStringLiteral("MORA"));
     x += wm.horizontalAdvance(QStringLiteral("MORA")) + 10;
     const QFont small = fontOf(11, 600);
     p.setFont(small);
-    p.setPen(alpha(0xFFFFFFFF, 0.55));
+    p.setPen(alpha(theme::white, 0.55));
     p.drawText(QPointF(x, base), QStringLiteral("Billing & Stock"));
     x += QFontMetrics(small).horizontalAdvance(QStringLiteral("Billing & Stock")) + 16;
 
-    p.fillRect(QRectF(x, mid - 11, 1, 22), alpha(0xFFFFFFFF, 0.2));
+    p.fillRect(QRectF(x, mid - 11, 1, 22), alpha(theme::white, 0.2));
     x += 16;
     if (!m_item.id.isEmpty()) {
-        icons::paint(p, m_item.icon, QRectF(x, mid - 9, 18, 18), QColor(gold));
+        icons::paint(p, m_item.icon, QRectF(x, mid - 9, 18, 18), QColor(theme::nightGold));
         x += 26;
         const QFont f = fontOf(13.5, 700);
         p.setFont(f);
@@ -551,17 +552,17 @@ void StatusBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.fillRect(rect(), QColor(navy));
+    p.fillRect(rect(), QColor(theme::night));
     const QFont f = fontOf(11, 600);
     const QFontMetrics fm(f);
     p.setFont(f);
     const int base = (height() + fm.ascent() - fm.descent()) / 2;
-    p.setPen(alpha(0xFFFFFFFF, 0.72));
+    p.setPen(alpha(theme::white, 0.72));
     p.drawText(14, base, m_left);
     const int dateW = fm.horizontalAdvance(m_date);
     const int keysW = fm.horizontalAdvance(keysText());
     p.drawText(width() - 14 - dateW - 18 - keysW, base, keysText());
-    p.setPen(QColor(gold));
+    p.setPen(QColor(theme::nightGold));
     p.drawText(width() - 14 - dateW, base, m_date);
 }
 
@@ -575,8 +576,8 @@ EntryFrame::EntryFrame(QWidget *page, QWidget *parent) : QWidget(parent), m_page
     row->setSpacing(0);
     auto *column = new Surface(this);
     column->setObjectName(QStringLiteral("entryColumn"));
-    column->setFill(QColor(desktop::page))
-        ->setBorder(QColor(line), 1, Surface::Left | Surface::Right);
+    column->setFill(QColor(theme::pageWide))
+        ->setBorder(QColor(theme::borderWide), 1, Surface::Left | Surface::Right);
     column->setMaximumWidth(1040);
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *inner = new QVBoxLayout(column);

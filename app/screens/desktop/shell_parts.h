@@ -2,7 +2,7 @@
 // The parts of the desktop shell's frame: hover tips with their own delay, the title bar, the
 // entry bar with its buttons, the status bar and the frame around entry pages.
 
-#include "screens/desktop/data/desk_items.h"
+#include "screens/desktop/desk_items.h"
 
 #include <QObject>
 #include <QPointer>

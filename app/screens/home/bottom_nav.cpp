@@ -114,13 +114,13 @@ void BottomNav::paintEvent(QPaintEvent *)
         return;
     const double w = double(width()) / m_entries.size();
     const QColor dark(theme::navy);
-    const QColor grey(0xFF8A93A6);
+    const QColor grey(theme::muted);
     for (int i = 0; i < m_entries.size(); ++i) {
         const Entry &e = m_entries[i];
         const bool on = e.index == m_selected;
         const double x = i * w;
         if (i > 0)
-            p.fillRect(QRectF(x, 16, 1, height() - 32), QColor(0xFFEDEFF4));
+            p.fillRect(QRectF(x, 16, 1, height() - 32), QColor(theme::dividerSoft));
         icons::paint(p, on ? e.selectedIcon : e.icon, QRectF(x + w / 2 - 12, 11, 24, 24),
                      on ? dark : grey);
         QFont f(QStringLiteral("Noto Sans"));

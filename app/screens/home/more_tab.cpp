@@ -59,7 +59,7 @@ public:
         row->addLayout(texts, 1);
         if (m_action && !danger)
             row->addWidget(
-                ui::iconLabel(QStringLiteral("chevron_right"), 18, QColor(0xFFA0A8B8), this));
+                ui::iconLabel(QStringLiteral("chevron_right"), 18, QColor(theme::faint), this));
         if (m_action) {
             setCursor(Qt::PointingHandCursor);
             setFocusPolicy(Qt::TabFocus);
@@ -76,7 +76,7 @@ protected:
     {
         QPainter p(this);
         if (m_action && underMouse())
-            p.fillRect(rect(), QColor(0xFFF6F8FC));
+            p.fillRect(rect(), QColor(theme::rowHover));
         if (hasFocus()) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(QColor(theme::lightBlue), 2));
@@ -115,7 +115,7 @@ QWidget *group(const QList<QWidget *> &rows, QWidget *parent)
         if (i > 0) {
             auto *rule = new QWidget(card);
             rule->setFixedHeight(1);
-            rule->setStyleSheet(QStringLiteral("background: #EDF0F5; margin-left: 62px;"));
+            rule->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft; margin-left: 62px;")));
             column->addWidget(rule);
         }
         rows[i]->setParent(card);
@@ -191,57 +191,57 @@ MoreTab::MoreTab(QWidget *parent) : QWidget(parent)
     };
 
     section(QStringLiteral("Stock & purchases"),
-            {{QStringLiteral("business_add"), 0xFF0891B2, QStringLiteral("Purchases"),
+            {{QStringLiteral("business_add"), theme::cyan, QStringLiteral("Purchases"),
               QStringLiteral("Supplier bills & stock in"), true,
               go(QStringLiteral("PurchasesListScreen"), {}, QStringLiteral("Purchases"))},
-             {QStringLiteral("library_add"), 0xFF7C3AED, QStringLiteral("Accessory catalog"),
+             {QStringLiteral("library_add"), theme::purple, QStringLiteral("Accessory catalog"),
               QStringLiteral("Add from 300+ popular items"), true,
               go(QStringLiteral("CatalogScreen"), {}, QStringLiteral("Accessory catalog"))},
-             {QStringLiteral("warehouse"), 0xFFEA7A0C, QStringLiteral("Stock summary"),
+             {QStringLiteral("warehouse"), theme::orangeAccent, QStringLiteral("Stock summary"),
               QStringLiteral("Stock value & low stock"), false,
               go(QStringLiteral("StockSummaryScreen"), {}, QStringLiteral("Stock summary"))},
-             {QStringLiteral("qr_code"), 0xFFDB2777, QStringLiteral("IMEI search"),
+             {QStringLiteral("qr_code"), theme::pink, QStringLiteral("IMEI search"),
               QStringLiteral("Trace any phone"), false,
               go(QStringLiteral("ImeiSearchScreen"), {}, QStringLiteral("IMEI search"))}});
     section(owner ? QStringLiteral("Parties & reports") : QStringLiteral("Customers"),
-            {{QStringLiteral("group"), 0xFF2563EB, QStringLiteral("Customers"),
+            {{QStringLiteral("group"), theme::blueAction, QStringLiteral("Customers"),
               QStringLiteral("Bills & contacts"), false,
               go(QStringLiteral("PartiesScreen"), {{"kind", "customers"}},
                  QStringLiteral("Customers"))},
-             {QStringLiteral("truck"), 0xFF7C3AED, QStringLiteral("Suppliers"),
+             {QStringLiteral("truck"), theme::purple, QStringLiteral("Suppliers"),
               QStringLiteral("Purchases & dues"), true,
               go(QStringLiteral("PartiesScreen"), {{"kind", "suppliers"}},
                  QStringLiteral("Suppliers"))},
-             {QStringLiteral("insights"), 0xFF16A34A, QStringLiteral("Reports"),
+             {QStringLiteral("insights"), theme::green, QStringLiteral("Reports"),
               QStringLiteral("Sales, GST, profit, stock"), true,
               go(QStringLiteral("ReportsScreen"), {}, QStringLiteral("Reports"))}});
     if (owner)
         section(QStringLiteral("Staff & expenses"),
-                {{QStringLiteral("badge"), 0xFFDB2777, QStringLiteral("Staff"),
+                {{QStringLiteral("badge"), theme::pink, QStringLiteral("Staff"),
                   QStringLiteral("Logins, roles and salary"), true,
                   go(QStringLiteral("StaffListScreen"), {}, QStringLiteral("Staff"))},
-                 {QStringLiteral("payments"), 0xFF16A34A, QStringLiteral("Salary sheet"),
+                 {QStringLiteral("payments"), theme::green, QStringLiteral("Salary sheet"),
                   QStringLiteral("Monthly pay, advances, bonus"), true,
                   go(QStringLiteral("SalaryScreen"), {}, QStringLiteral("Salary sheet"))},
-                 {QStringLiteral("long_receipt"), 0xFFDC2626, QStringLiteral("Expenses"),
+                 {QStringLiteral("long_receipt"), theme::red, QStringLiteral("Expenses"),
                   QStringLiteral("Rent, bills and other costs"), true,
                   go(QStringLiteral("ExpensesScreen"), {}, QStringLiteral("Expenses"))}});
     section(QStringLiteral("Help & support"),
-            {{QStringLiteral("bell"), 0xFFDC2626, QStringLiteral("Notifications"),
+            {{QStringLiteral("bell"), theme::red, QStringLiteral("Notifications"),
               QStringLiteral("Alerts, replies and offers"), false,
               go(QStringLiteral("NotificationsScreen"), {}, QStringLiteral("Notifications"))},
-             {QStringLiteral("support_agent"), 0xFF0891B2, QStringLiteral("Support tickets"),
+             {QStringLiteral("support_agent"), theme::cyan, QStringLiteral("Support tickets"),
               QStringLiteral("Ask us anything, track replies"), true,
               go(QStringLiteral("SupportScreen"), {}, QStringLiteral("Support tickets"))},
-             {QStringLiteral("quiz"), 0xFF7C3AED, QStringLiteral("FAQ"),
+             {QStringLiteral("quiz"), theme::purple, QStringLiteral("FAQ"),
               QStringLiteral("Quick answers"), false,
               go(QStringLiteral("PageScreen"), {{"slug", "faq"}, {"title", "FAQ"}},
                  QStringLiteral("FAQ"))},
-             {QStringLiteral("contact_support"), 0xFF16A34A, QStringLiteral("Contact us"),
+             {QStringLiteral("contact_support"), theme::green, QStringLiteral("Contact us"),
               QStringLiteral("Phone, email, address"), false,
               go(QStringLiteral("PageScreen"), {{"slug", "contact"}, {"title", "Contact us"}},
                  QStringLiteral("Contact us"))},
-             {QStringLiteral("info"), 0xFF475569, QStringLiteral("About, terms & policies"),
+             {QStringLiteral("info"), theme::slate, QStringLiteral("About, terms & policies"),
               QStringLiteral("About us, terms, privacy, refunds"), false,
               go(QStringLiteral("PagesScreen"), {}, QStringLiteral("About, terms & policies"))}});
 
@@ -257,23 +257,23 @@ MoreTab::MoreTab(QWidget *parent) : QWidget(parent)
              {common::str(Shop::staff, "designation"), QStringLiteral("Billing access")})
             if (!s.isEmpty())
                 sub << s;
-        account << row(QStringLiteral("badge"), 0xFF475569, name, sub.join(QStringLiteral(" · ")),
+        account << row(QStringLiteral("badge"), theme::slate, name, sub.join(QStringLiteral(" · ")),
                        {});
         account.back()->setObjectName(QStringLiteral("staffCard"));
         accountTitles << name;
     } else {
-        account << row(QStringLiteral("storefront"), 0xFF2563EB, QStringLiteral("Shop settings"),
+        account << row(QStringLiteral("storefront"), theme::blueAction, QStringLiteral("Shop settings"),
                        QStringLiteral("Profile, GSTIN, invoice"),
                        go(QStringLiteral("SettingsScreen"), {}, QStringLiteral("Shop settings")));
         accountTitles << QStringLiteral("Shop settings");
     }
-    account << row(QStringLiteral("delete_forever"), 0xFFDC2626, QStringLiteral("Delete account"),
+    account << row(QStringLiteral("delete_forever"), theme::red, QStringLiteral("Delete account"),
                    owner ? QStringLiteral("Permanently delete your shop")
                          : QStringLiteral("Delete your staff login"),
                    go(QStringLiteral("DeleteAccountScreen"), {}, QStringLiteral("Delete account")));
     accountTitles << QStringLiteral("Delete account");
     account << row(
-        QStringLiteral("logout"), 0xFFDC2626, QStringLiteral("Log out"), {},
+        QStringLiteral("logout"), theme::red, QStringLiteral("Log out"), {},
         [self] {
             if (self)
                 self->_logout();
@@ -292,8 +292,9 @@ MoreTab::MoreTab(QWidget *parent) : QWidget(parent)
     auto *brand = new QLabel(body);
     brand->setObjectName(QStringLiteral("brandName"));
     brand->setTextFormat(Qt::RichText);
-    brand->setText(QStringLiteral("<span style=\"color:#1749D6\">Vel</span>"
-                                  "<span style=\"color:#F5A623\">mora</span>"));
+    brand->setText(QStringLiteral("<span style=\"color:%1\">Vel</span>"
+                                  "<span style=\"color:%2\">mora</span>")
+                       .arg(theme::hex(theme::brand), theme::hex(theme::amber)));
     brand->setStyleSheet(
         QStringLiteral("font-size: 20px; font-weight: 900; background: transparent;"));
     brand->setAlignment(Qt::AlignCenter);
@@ -351,12 +352,12 @@ void MoreTab::refreshHeader()
     name->setLook(17, 800, Qt::white);
     texts->addWidget(name);
     auto *mobile = ui::label(QStringLiteral("+91 ") + common::str(Shop::data, "mobile"), 13, 600,
-                             ui::withAlpha(0xFFFFFFFF, 0.8), band);
+                             ui::withAlpha(theme::white, 0.8), band);
     mobile->setObjectName(QStringLiteral("shopMobile"));
     texts->addWidget(mobile);
     if (const QString gstin = common::str(Shop::data, "gstin"); !gstin.isEmpty()) {
         auto *g = ui::label(QStringLiteral("GSTIN ") + gstin, 12, 600,
-                            ui::withAlpha(0xFFFFFFFF, 0.7), band);
+                            ui::withAlpha(theme::white, 0.7), band);
         g->setObjectName(QStringLiteral("shopGstin"));
         texts->addWidget(g);
     }
@@ -370,11 +371,11 @@ void MoreTab::refreshHeader()
         edit->setIconSize(QSize(20, 20));
         edit->setFixedSize(38, 38);
         edit->setCursor(Qt::PointingHandCursor);
-        edit->setStyleSheet(
+        edit->setStyleSheet(theme::sheet(
             QStringLiteral("QToolButton { background: transparent; border: none; "
                            "border-radius: 8px; }"
                            "QToolButton:hover { background: rgba(255,255,255,0.14); }"
-                           "QToolButton:focus { border: 1.5px solid #C9A04A; }"));
+                           "QToolButton:focus { border: 1.5px solid @gold; }")));
         QPointer<MoreTab> self = this;
         connect(edit, &QToolButton::clicked, this, [self] {
             if (self)

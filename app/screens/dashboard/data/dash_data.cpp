@@ -284,13 +284,6 @@ double topValue(const json::object &row)
     return common::numOf(json::first(row, {"total", "amount", "value", "sales"}));
 }
 
-const QList<Rgb> &expensePalette()
-{
-    static const QList<Rgb> palette = {0xFF2563EB, 0xFF16A34A, 0xFFEA7A0C, 0xFF7C3AED,
-                                       0xFFDB2777, 0xFF0891B2, 0xFFDC2626};
-    return palette;
-}
-
 QList<Slice> expenseSlices(const ExpenseData &data)
 {
     QList<Slice> out;
@@ -308,7 +301,6 @@ QList<Slice> expenseSlices(const ExpenseData &data)
             s.label = Meta::label(categories, key ? *key : json::value());
         }
         s.amount = common::numOf(json::first(*c, {"total", "amount"}));
-        s.colour = expensePalette().at(out.size());
         out.push_back(s);
     }
     return out;

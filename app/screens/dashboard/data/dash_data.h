@@ -17,9 +17,6 @@ struct ExpenseData;
 
 namespace dash {
 
-// A colour as 0xAARRGGBB (the same value as a QRgb; this part does not use Qt Gui).
-using Rgb = unsigned int;
-
 // ---- GET /dashboard ----
 
 // The payload: the reply's "data" when that is a map, else the reply when it is a map, else
@@ -115,11 +112,8 @@ double topValue(const json::object &row);
 struct Slice {
     QString label;
     double amount = 0;
-    Rgb colour = 0;
 };
-// The expense palette, used in the order of the categories.
-const QList<Rgb> &expensePalette();
-// The first seven category totals as slices.
+// The first seven category totals as slices (they take the palette's colours in order).
 QList<Slice> expenseSlices(const ExpenseData &data);
 // "42%" of the total; none when the total is 0 or less.
 std::optional<QString> shareText(double amount, double total);

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop shell's menu items as data: the left menu, the entry bar, the reports list and
+// The desktop shell's menu items: the left menu, the entry bar, the reports list and
 // the system groups of the right menu, the role filter, the lookups by id and by label, the
 // keyboard map of the item shortcuts and the entry bar's width rule.
 //
@@ -9,6 +9,7 @@
 
 #include "base/json.h"
 
+#include <QColor>
 #include <QKeyCombination>
 #include <QList>
 #include <QString>
@@ -16,14 +17,11 @@
 
 namespace desktop {
 
-// A colour as 0xAARRGGBB (the same value as a QRgb; this part does not use Qt Gui).
-using Rgb = unsigned int;
-
 struct Item {
     QString id;    // unique; "e_" for the entry bar, "r_" for the reports list
     QString icon;  // a name of the icon set
     QString label; // shown in menus, the entry bar, the title bar and tooltips
-    Rgb accent = 0;
+    QRgb accent = 0;
     QString shortcut; // "Ctrl+1", "Alt+S", "F2"; empty for none
     bool ownerOnly = false;
     QString screen; // the registered screen it opens ("" for the dashboard)

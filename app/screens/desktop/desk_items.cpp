@@ -1,4 +1,5 @@
-#include "screens/desktop/data/desk_items.h"
+#include "screens/desktop/desk_items.h"
+#include "ui/theme.h"
 
 #include <QHash>
 
@@ -14,7 +15,7 @@ json::object args(std::initializer_list<std::pair<std::string_view, json::value>
     return o;
 }
 
-Item report(QString id, QString label, QString icon, Rgb accent, QString shortcut, bool owner,
+Item report(QString id, QString label, QString icon, QRgb accent, QString shortcut, bool owner,
             const char *key)
 {
     return {std::move(id),
@@ -37,38 +38,38 @@ const QList<Group> &_menus()
          {{QStringLiteral("dash"),
            QStringLiteral("dashboard"),
            QStringLiteral("Dashboard"),
-           0xFF2563EB,
+           theme::blueAction,
            QStringLiteral("Ctrl+1"),
            false,
            {}}}},
         {QStringLiteral("SALES"),
          {},
          {{QStringLiteral("sales"), QStringLiteral("long_receipt"),
-           QStringLiteral("Sales & Invoices"), 0xFF16A34A, QStringLiteral("Ctrl+2"), false,
+           QStringLiteral("Sales & Invoices"), theme::green, QStringLiteral("Ctrl+2"), false,
            QStringLiteral("SalesListScreen"), args({{"embedded", false}})},
           {QStringLiteral("customers"), QStringLiteral("group"), QStringLiteral("Customers"),
-           0xFF2563EB, QStringLiteral("Ctrl+5"), false, QStringLiteral("PartiesScreen"),
+           theme::blueAction, QStringLiteral("Ctrl+5"), false, QStringLiteral("PartiesScreen"),
            args({{"kind", "customers"}})}}},
         {QStringLiteral("INVENTORY"),
          {},
-         {{QStringLiteral("stock"), QStringLiteral("box"), QStringLiteral("Stock"), 0xFFEA7A0C,
+         {{QStringLiteral("stock"), QStringLiteral("box"), QStringLiteral("Stock"), theme::orangeAccent,
            QStringLiteral("Ctrl+3"), false, QStringLiteral("ProductsTabs"),
            args({{"embedded", false}, {"initialIndex", 0}})},
           {QStringLiteral("summary"), QStringLiteral("warehouse"), QStringLiteral("Stock Summary"),
-           0xFF0891B2, QStringLiteral("Ctrl+7"), false, QStringLiteral("StockSummaryScreen")},
+           theme::cyan, QStringLiteral("Ctrl+7"), false, QStringLiteral("StockSummaryScreen")},
           {QStringLiteral("purchases"), QStringLiteral("shopping_bag"), QStringLiteral("Purchases"),
-           0xFF0891B2, QStringLiteral("Ctrl+4"), true, QStringLiteral("PurchasesListScreen")},
+           theme::cyan, QStringLiteral("Ctrl+4"), true, QStringLiteral("PurchasesListScreen")},
           {QStringLiteral("suppliers"), QStringLiteral("storefront"), QStringLiteral("Suppliers"),
-           0xFF7C3AED, QStringLiteral("Alt+S"), true, QStringLiteral("PartiesScreen"),
+           theme::purple, QStringLiteral("Alt+S"), true, QStringLiteral("PartiesScreen"),
            args({{"kind", "suppliers"}})}}},
         {QStringLiteral("ACCOUNTS"),
          {},
          {{QStringLiteral("expenses"), QStringLiteral("wallet"), QStringLiteral("Expenses"),
-           0xFFDC2626, QStringLiteral("Alt+E"), true, QStringLiteral("ExpensesScreen")},
-          {QStringLiteral("staff"), QStringLiteral("badge"), QStringLiteral("Staff"), 0xFFDB2777,
+           theme::red, QStringLiteral("Alt+E"), true, QStringLiteral("ExpensesScreen")},
+          {QStringLiteral("staff"), QStringLiteral("badge"), QStringLiteral("Staff"), theme::pink,
            QStringLiteral("Alt+T"), true, QStringLiteral("StaffListScreen")},
           {QStringLiteral("salary"), QStringLiteral("payments"), QStringLiteral("Salary Sheet"),
-           0xFF16A34A, QStringLiteral("Alt+Y"), true, QStringLiteral("SalaryScreen")}}},
+           theme::green, QStringLiteral("Alt+Y"), true, QStringLiteral("SalaryScreen")}}},
     };
     return groups;
 }
@@ -77,20 +78,20 @@ const QList<Item> &_entries()
 {
     static const QList<Item> items = {
         {QStringLiteral("e_sale"), QStringLiteral("point_of_sale"), QStringLiteral("Sale Entry"),
-         0xFF16A34A, QStringLiteral("F2"), false, QStringLiteral("PosScreen")},
+         theme::green, QStringLiteral("F2"), false, QStringLiteral("PosScreen")},
         {QStringLiteral("e_purchase"), QStringLiteral("business_add"),
-         QStringLiteral("Purchase Entry"), 0xFF0891B2, QStringLiteral("F4"), true,
+         QStringLiteral("Purchase Entry"), theme::cyan, QStringLiteral("F4"), true,
          QStringLiteral("PurchaseFormScreen")},
         {QStringLiteral("e_product"), QStringLiteral("box_add"), QStringLiteral("Product Entry"),
-         0xFFEA7A0C, QStringLiteral("F6"), true, QStringLiteral("ProductFormScreen"),
+         theme::orangeAccent, QStringLiteral("F6"), true, QStringLiteral("ProductFormScreen"),
          args({{"type", "mobile"}})},
         {QStringLiteral("e_customer"), QStringLiteral("person_add"),
-         QStringLiteral("Customer Entry"), 0xFF2563EB, QStringLiteral("F7"), false,
+         QStringLiteral("Customer Entry"), theme::blueAction, QStringLiteral("F7"), false,
          QStringLiteral("PartyFormScreen"), args({{"kind", "customers"}})},
         {QStringLiteral("e_expense"), QStringLiteral("receipt"), QStringLiteral("Expense Entry"),
-         0xFFDC2626, QStringLiteral("F9"), true, QStringLiteral("ExpenseFormScreen")},
+         theme::red, QStringLiteral("F9"), true, QStringLiteral("ExpenseFormScreen")},
         {QStringLiteral("e_imei"), QStringLiteral("scanner"), QStringLiteral("IMEI Search"),
-         0xFFDB2777, QStringLiteral("F3"), false, QStringLiteral("ImeiSearchScreen")},
+         theme::pink, QStringLiteral("F3"), false, QStringLiteral("ImeiSearchScreen")},
     };
     return items;
 }
@@ -99,24 +100,24 @@ const QList<Item> &_reports()
 {
     static const QList<Item> items = {
         report(QStringLiteral("r_sales"), QStringLiteral("Sale Register"),
-               QStringLiteral("point_of_sale"), 0xFF2563EB, QStringLiteral("Ctrl+6"), true,
+               QStringLiteral("point_of_sale"), theme::blueAction, QStringLiteral("Ctrl+6"), true,
                "sales"),
         report(QStringLiteral("r_purchase"), QStringLiteral("Purchase Register"),
-               QStringLiteral("shopping_bag"), 0xFF0891B2, QStringLiteral("Alt+2"), true,
+               QStringLiteral("shopping_bag"), theme::cyan, QStringLiteral("Alt+2"), true,
                "purchases"),
         report(QStringLiteral("r_gst"), QStringLiteral("GST Summary"), QStringLiteral("bank"),
-               0xFF7C3AED, QStringLiteral("Alt+1"), true, "gst"),
+               theme::purple, QStringLiteral("Alt+1"), true, "gst"),
         report(QStringLiteral("r_pnl"), QStringLiteral("Profit & Loss"), QStringLiteral("trend_up"),
-               0xFF16A34A, QStringLiteral("Alt+3"), true, "pnl"),
+               theme::green, QStringLiteral("Alt+3"), true, "pnl"),
         report(QStringLiteral("r_stock"), QStringLiteral("Stock Report"),
-               QStringLiteral("inventory"), 0xFFEA7A0C, QStringLiteral("Alt+4"), false, "stock"),
+               QStringLiteral("inventory"), theme::orangeAccent, QStringLiteral("Alt+4"), false, "stock"),
         {QStringLiteral("r_expense"), QStringLiteral("long_receipt"),
-         QStringLiteral("Expense Register"), 0xFFDC2626, QStringLiteral("Alt+5"), true,
+         QStringLiteral("Expense Register"), theme::red, QStringLiteral("Alt+5"), true,
          QStringLiteral("ExpensesScreen")},
         {QStringLiteral("r_all"),
          QStringLiteral("bar_chart"),
          QStringLiteral("All Reports"),
-         0xFF475569,
+         theme::slate,
          {},
          true,
          QStringLiteral("ReportsScreen")},
@@ -130,16 +131,16 @@ const QList<Group> &_system()
         {QStringLiteral("ACCOUNT"),
          QStringLiteral("manage_accounts"),
          {{QStringLiteral("settings"), QStringLiteral("settings"), QStringLiteral("Shop Settings"),
-           0xFF2563EB, QStringLiteral("Alt+G"), true, QStringLiteral("SettingsScreen")}}},
+           theme::blueAction, QStringLiteral("Alt+G"), true, QStringLiteral("SettingsScreen")}}},
         {QStringLiteral("HELP"),
          QStringLiteral("help"),
          {{QStringLiteral("notif"), QStringLiteral("bell"), QStringLiteral("Notifications"),
-           0xFFDC2626, QStringLiteral("Alt+N"), false, QStringLiteral("NotificationsScreen")},
+           theme::red, QStringLiteral("Alt+N"), false, QStringLiteral("NotificationsScreen")},
           {QStringLiteral("support"), QStringLiteral("support_agent"),
-           QStringLiteral("Support Tickets"), 0xFF0891B2, QStringLiteral("Alt+H"), true,
+           QStringLiteral("Support Tickets"), theme::cyan, QStringLiteral("Alt+H"), true,
            QStringLiteral("SupportScreen")},
           {QStringLiteral("about"), QStringLiteral("info"), QStringLiteral("About & Policies"),
-           0xFF475569, QStringLiteral("Alt+A"), false, QStringLiteral("PagesScreen")}}},
+           theme::slate, QStringLiteral("Alt+A"), false, QStringLiteral("PagesScreen")}}},
     };
     return groups;
 }
