@@ -31,7 +31,8 @@ int main(int argc, char **argv)
         env.server.on("GET", QString::fromLatin1(path),
                       fake::Reply::json(json::object{{"data", json::array{}}}));
     env.server.on("GET", "/pages", fake::Reply::json(json::array{}));
-    Shop::set(json::object{{"data", json::object{{"shop_name", "Sai Mobiles"}}}, {"role", "owner"}});
+    Shop::set(
+        json::object{{"data", json::object{{"shop_name", "Sai Mobiles"}}}, {"role", "owner"}});
 
     auto *shell = new DesktopShell();
     QWidget *window = testing::showInWindow(shell, 1366, 820);
@@ -74,8 +75,8 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
         }
         std::sort(times.begin(), times.end());
-        out << "PosScreen alone " << QString::number(times[times.size() / 2], 'f', 1).rightJustified(9)
-            << "\n";
+        out << "PosScreen alone "
+            << QString::number(times[times.size() / 2], 'f', 1).rightJustified(9) << "\n";
     }
     out << "worst switch: " << QString::number(worst, 'f', 1) << " ms (goal: under 100 ms)\n";
     delete window;

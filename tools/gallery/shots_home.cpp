@@ -10,6 +10,7 @@
 #include "screens/home/home_screen.h"
 #include "screens/home/more_tab.h"
 #include "screens/home/phone_home.h"
+#include "screens/home/unavailable_screen.h"
 #include "session/shop.h"
 
 #include <QObject>
@@ -92,6 +93,11 @@ const gallery::Registrar
                [] { return asStaff([] { return gallery::inNavigator(new MoreTab()); }); },
                300,
                {}});
+const gallery::Registrar unavailable(
+    {QStringLiteral("UnavailableScreen"),
+     [] { return gallery::inNavigator(new UnavailableScreen(QStringLiteral("Stock Summary"))); },
+     100,
+     {}});
 const gallery::Registrar
     deskDashboard({QStringLiteral("DeskDashboard"),
                    [] {

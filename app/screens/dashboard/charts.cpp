@@ -22,12 +22,15 @@ QFont labelFont(int px)
     return f;
 }
 
-// Text right-aligned to end at x, or centred on x; vertically centred on y.
-void text(QPainter &p, const QString &s, double x, double y, bool right)
+// Text right-aligned to end at x, or centred on x; vertically centred on y. A centred text
+// stays inside the painted area.
+void text(QPainter &p, const QString &s, double x, double y, bool right, double areaWidth = -1)
 {
     const QFontMetricsF fm(p.font());
     const double w = fm.horizontalAdvance(s);
-    const double left = right ? x - w : x - w / 2;
+    double left = right ? x - w : x - w / 2;
+    if (!right && areaWidth > w)
+        left = std::clamp(left, 0.0, areaWidth - w);
     p.drawText(QPointF(left, y + (fm.ascent() - fm.descent()) / 2), s);
 }
 
@@ -159,7 +162,8 @@ void AreaChart::paintEvent(QPaintEvent *)
     const QFontMetricsF fm(p.font());
     for (int k : charts::areaLabelled(n)) {
         const QString day = m_series[k].day.toString(QStringLiteral("dd"));
-        const double x = pts[k].x() - fm.horizontalAdvance(day) / 2;
+        const double w = fm.horizontalAdvance(day);
+        const double x = std::clamp(pts[k].x() - w / 2, 0.0, std::max(0.0, width() - w));
         p.drawText(QPointF(x, bottom + 6 + fm.ascent()), day);
     }
 }
@@ -306,7 +310,7 @@ void ChartPainter::paintEvent(QPaintEvent *)
         p.drawLine(QPointF(pts[k].x(), top), QPointF(pts[k].x(), bottom));
         p.setPen(QColor::fromRgb(labelColour));
         text(p, m_week ? charts::weekdayName(days[k]) : days[k].toString(QStringLiteral("dd")),
-             pts[k].x(), bottom + 11, false);
+             pts[k].x(), bottom + 11, false, width());
     }
 
     const QPainterPath line = charts::curve(pts);
