@@ -600,7 +600,7 @@ void Dashboard::updateBills()
                 if (self)
                     self->reload();
             },
-            true, false));
+            true));
 }
 
 void Dashboard::updateError()
