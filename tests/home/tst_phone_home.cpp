@@ -20,8 +20,8 @@
 #include "screens/sales/sale_tile.h"
 #include "session/shop.h"
 #include "testing.h"
-#include "ui/theme.h"
 #include "ui/nav.h"
+#include "ui/theme.h"
 
 #include <QComboBox>
 #include <QDialog>

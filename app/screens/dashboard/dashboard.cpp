@@ -357,7 +357,8 @@ void Dashboard::refreshHeader()
         b->setIconSize(QSize(22, 22));
         b->setFixedSize(40, 40);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(theme::sheet(QStringLiteral("QToolButton { background: transparent; border: none; "
+        b->setStyleSheet(
+            theme::sheet(QStringLiteral("QToolButton { background: transparent; border: none; "
                                         "border-radius: 8px; }"
                                         "QToolButton:hover { background: rgba(255,255,255,0.14); }"
                                         "QToolButton:focus { border: 1.5px solid @gold; }")));
@@ -379,9 +380,10 @@ void Dashboard::refreshHeader()
     m_badge = new QLabel(m_bellButton);
     m_badge->setObjectName(QStringLiteral("badge"));
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(theme::sheet(QStringLiteral("QLabel { background: @red; color: white; "
-                                          "font-size: 10px; font-weight: 800; border-radius: 8px; "
-                                          "padding: 0 4px; }")));
+    m_badge->setStyleSheet(
+        theme::sheet(QStringLiteral("QLabel { background: @red; color: white; "
+                                    "font-size: 10px; font-weight: 800; border-radius: 8px; "
+                                    "padding: 0 4px; }")));
     const QString badge = badgeFor(notifications::unreadNotifications());
     m_badge->setText(badge);
     m_badge->setVisible(!badge.isEmpty());

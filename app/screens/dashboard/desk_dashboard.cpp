@@ -132,9 +132,10 @@ void DeskDashboard::build()
     head->addStretch(1);
     auto *fy = new QLabel(dash::financialYear(QDate::currentDate()), body);
     fy->setObjectName(QStringLiteral("financialYear"));
-    fy->setStyleSheet(theme::sheet(QStringLiteral("QLabel { color: @inkStrong; font-size: 12px; font-weight: 700; "
-                                     "background: white; border: 1px solid @borderWide; "
-                                     "border-radius: 6px; padding: 5px 10px; }")));
+    fy->setStyleSheet(theme::sheet(
+        QStringLiteral("QLabel { color: @inkStrong; font-size: 12px; font-weight: 700; "
+                       "background: white; border: 1px solid @borderWide; "
+                       "border-radius: 6px; padding: 5px 10px; }")));
     head->addWidget(fy);
     auto *refresh = new QToolButton(body);
     refresh->setObjectName(QStringLiteral("refreshButton"));
@@ -143,10 +144,11 @@ void DeskDashboard::build()
     refresh->setIconSize(QSize(18, 18));
     refresh->setFixedSize(34, 34);
     refresh->setCursor(Qt::PointingHandCursor);
-    refresh->setStyleSheet(theme::sheet(QStringLiteral("QToolButton { background: white; border: 1px solid "
-                                          "@borderWide; border-radius: 6px; }"
-                                          "QToolButton:hover { background: @tint; }"
-                                          "QToolButton:focus { border: 1.5px solid @blueAction; }")));
+    refresh->setStyleSheet(
+        theme::sheet(QStringLiteral("QToolButton { background: white; border: 1px solid "
+                                    "@borderWide; border-radius: 6px; }"
+                                    "QToolButton:hover { background: @tint; }"
+                                    "QToolButton:focus { border: 1.5px solid @blueAction; }")));
     QPointer<DeskDashboard> self = this;
     connect(refresh, &QToolButton::clicked, this, [self] {
         if (self)
@@ -586,11 +588,13 @@ void DeskDashboard::updateExpenses()
         middle->setContentsMargins(24, 24, 24, 24);
         middle->setSpacing(0);
         middle->addStretch(1);
-        auto *total = new FitText(dash::rupeesNoPaise(data.total), 14, 900, QColor(theme::inkStrong));
+        auto *total =
+            new FitText(dash::rupeesNoPaise(data.total), 14, 900, QColor(theme::inkStrong));
         total->setObjectName(QStringLiteral("expenseTotal"));
         total->setAlignment(Qt::AlignHCenter);
         middle->addWidget(total);
-        auto *caption = ui::label(QStringLiteral("Total Expense"), 10, 600, QColor(theme::slateMuted));
+        auto *caption =
+            ui::label(QStringLiteral("Total Expense"), 10, 600, QColor(theme::slateMuted));
         caption->setAlignment(Qt::AlignCenter);
         middle->addWidget(caption);
         middle->addStretch(1);

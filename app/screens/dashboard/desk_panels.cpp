@@ -409,7 +409,8 @@ QWidget *viewAll(std::function<void()> onTap, QWidget *parent)
     b->setLayoutDirection(Qt::RightToLeft);
     b->setIcon(icons::icon(QStringLiteral("arrow_forward"), QColor(theme::blueAction)));
     b->setIconSize(QSize(14, 14));
-    b->setStyleSheet(theme::sheet(QStringLiteral("QPushButton { color: @blueAction; font-size: 12px; "
+    b->setStyleSheet(
+        theme::sheet(QStringLiteral("QPushButton { color: @blueAction; font-size: 12px; "
                                     "font-weight: 700; padding: 3px 6px; border: none; "
                                     "background: transparent; }"
                                     "QPushButton:hover { background: @brandWash; }"

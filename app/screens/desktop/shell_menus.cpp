@@ -115,7 +115,8 @@ void DarkItem::paintEvent(QPaintEvent *)
         p.fillRect(r, alpha(theme::white, 0.05));
     if (m_current)
         p.fillRect(QRectF(0, r.top(), 3, r.height()), QColor(theme::nightGold));
-    const QColor icon = m_current ? QColor(theme::nightGold) : alpha(theme::white, hovered() ? 0.8 : 0.6);
+    const QColor icon =
+        m_current ? QColor(theme::nightGold) : alpha(theme::white, hovered() ? 0.8 : 0.6);
     icons::paint(p, m_item.icon, QRectF(18, (height() - 18) / 2.0, 18, 18), icon);
     const QFont f = fontOf(13.5, m_current ? 800 : 600);
     const QFontMetrics fm(f);
@@ -290,7 +291,8 @@ void RightMenu::rebuild(bool owner)
     if (!reports.isEmpty()) {
         m_titles << QStringLiteral("REPORTS");
         m_column->addWidget(new Head(QStringLiteral("REPORTS"), QStringLiteral("bar_chart"),
-                                     QColor(theme::slateMuted), QColor(theme::borderWide), m_content));
+                                     QColor(theme::slateMuted), QColor(theme::borderWide),
+                                     m_content));
         addItems(reports);
     }
     for (const Group &g : _system()) {
@@ -299,7 +301,8 @@ void RightMenu::rebuild(bool owner)
             continue;
         m_titles << g.title;
         m_column->addSpacing(4);
-        m_column->addWidget(new Head(g.title, g.icon, QColor(theme::slateMuted), QColor(theme::borderWide), m_content));
+        m_column->addWidget(new Head(g.title, g.icon, QColor(theme::slateMuted),
+                                     QColor(theme::borderWide), m_content));
         addItems(shown);
     }
     m_column->addStretch(1);

@@ -459,8 +459,9 @@ QMenu *TitleBar::openAccountMenu()
                               : QStringLiteral("Staff · ") + common::str(Shop::staff, "name"));
     who->setEnabled(false);
     if (owner) {
-        QAction *settings = menu->addAction(icons::icon(QStringLiteral("settings"), QColor(theme::inkStrong)),
-                                            QStringLiteral("Shop settings"));
+        QAction *settings =
+            menu->addAction(icons::icon(QStringLiteral("settings"), QColor(theme::inkStrong)),
+                            QStringLiteral("Shop settings"));
         settings->setData(QStringLiteral("settings"));
     }
     QAction *out = menu->addAction(icons::icon(QStringLiteral("logout"), QColor(theme::red)),

@@ -115,7 +115,8 @@ QWidget *group(const QList<QWidget *> &rows, QWidget *parent)
         if (i > 0) {
             auto *rule = new QWidget(card);
             rule->setFixedHeight(1);
-            rule->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft; margin-left: 62px;")));
+            rule->setStyleSheet(
+                theme::sheet(QStringLiteral("background: @dividerSoft; margin-left: 62px;")));
             column->addWidget(rule);
         }
         rows[i]->setParent(card);
@@ -262,8 +263,8 @@ MoreTab::MoreTab(QWidget *parent) : QWidget(parent)
         account.back()->setObjectName(QStringLiteral("staffCard"));
         accountTitles << name;
     } else {
-        account << row(QStringLiteral("storefront"), theme::blueAction, QStringLiteral("Shop settings"),
-                       QStringLiteral("Profile, GSTIN, invoice"),
+        account << row(QStringLiteral("storefront"), theme::blueAction,
+                       QStringLiteral("Shop settings"), QStringLiteral("Profile, GSTIN, invoice"),
                        go(QStringLiteral("SettingsScreen"), {}, QStringLiteral("Shop settings")));
         accountTitles << QStringLiteral("Shop settings");
     }
@@ -371,11 +372,11 @@ void MoreTab::refreshHeader()
         edit->setIconSize(QSize(20, 20));
         edit->setFixedSize(38, 38);
         edit->setCursor(Qt::PointingHandCursor);
-        edit->setStyleSheet(theme::sheet(
-            QStringLiteral("QToolButton { background: transparent; border: none; "
-                           "border-radius: 8px; }"
-                           "QToolButton:hover { background: rgba(255,255,255,0.14); }"
-                           "QToolButton:focus { border: 1.5px solid @gold; }")));
+        edit->setStyleSheet(
+            theme::sheet(QStringLiteral("QToolButton { background: transparent; border: none; "
+                                        "border-radius: 8px; }"
+                                        "QToolButton:hover { background: rgba(255,255,255,0.14); }"
+                                        "QToolButton:focus { border: 1.5px solid @gold; }")));
         QPointer<MoreTab> self = this;
         connect(edit, &QToolButton::clicked, this, [self] {
             if (self)
