@@ -32,12 +32,10 @@ dash::DaySums sums(std::initializer_list<std::pair<const char *, double>> days)
 
 class TestDashData : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     // ---- GET /dashboard ----
 

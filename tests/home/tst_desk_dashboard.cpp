@@ -65,7 +65,7 @@ QStringList panelTexts(QWidget *panel, const char *name)
 
 class TestDeskDashboard : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QStringList opened;
     QList<QWidget *> pushed;
 
@@ -88,7 +88,6 @@ class TestDeskDashboard : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -100,17 +99,10 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        // The screens of the test go, and the requests they had sent land before the next
-        // test clears the server's log.
+        // The screens of the test go, and the requests they had sent are answered before the
+        // next test clears the server's log.
         env->reset();
-        QTest::qWait(100);
-    }
-    void cleanupTestCase()
-    {
-        // The screens go first; the loads they started end before the process does.
-        env->reset();
-        QTest::qWait(300);
-        env.reset();
+        QVERIFY(testing::settle());
     }
 
     void requestsOfTheOwnerAndOfStaff_data()
@@ -143,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(sales.queryValue("to"), common::ymd(today));
         QCOMPARE(sales.queryValue("page"), QStringLiteral("1"));
         QCOMPARE(env->server.requests("GET", "/products").first().rawQuery, QByteArray("page=1"));
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/expenses"), ownerReads ? 1 : 0);
         QCOMPARE(env->server.count("GET", "/reports/sales"), ownerReads ? 1 : 0);
         if (ownerReads) {
@@ -179,7 +171,7 @@ private Q_SLOTS:
             return env->server.count("GET", "/sales") == salesPages &&
                    env->server.count("GET", "/products") == productPages;
         }));
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), salesPages);
         QCOMPARE(env->server.count("GET", "/products"), productPages);
         const auto pages = env->server.requests("GET", "/sales");
@@ -373,7 +365,7 @@ private Q_SLOTS:
         env->server.on("GET", "/expenses", Reply::json(json::array{}));
         DeskDashboard *dash = open();
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/expenses") == 1; }));
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QVERIFY(dash->topProducts().empty());
         QVERIFY(dash->expenses().empty());
         QVERIFY(testing::toastText(dash).isEmpty());

@@ -62,7 +62,7 @@ QStringList ids(const QList<desktop::DarkItem *> &rows)
 
 class TestDesktopShell : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *app = nullptr;
 
     // The shell inside an application stack that knows "/login", in a wide window.
@@ -95,7 +95,6 @@ class TestDesktopShell : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -111,17 +110,10 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        // The screens of the test go, and the requests they had sent land before the next
-        // test clears the server's log.
+        // The screens of the test go, and the requests they had sent are answered before the
+        // next test clears the server's log.
         env->reset();
-        QTest::qWait(100);
-    }
-    void cleanupTestCase()
-    {
-        // The screens go first; the loads they started end before the process does.
-        env->reset();
-        QTest::qWait(300);
-        env.reset();
+        QVERIFY(testing::settle());
     }
 
     void keyboardMap_data()
@@ -444,7 +436,7 @@ private Q_SLOTS:
     {
         DesktopShell *shell = open();
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/products") > 0; }));
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         env->server.clearLog();
         for (const char *id : {"e_purchase", "e_product", "e_expense", "e_imei", "stock", "summary",
                                "purchases", "expenses", "staff", "salary", "r_sales", "r_gst",
@@ -454,7 +446,7 @@ private Q_SLOTS:
             QVERIFY2(u, id);
             QCOMPARE(u->title(), desktop::byId(QString::fromLatin1(id))->label);
         }
-        QCoreApplication::processEvents();
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
     }
 
@@ -497,7 +489,7 @@ private Q_SLOTS:
                                                : QStringLiteral("cancelButton"))
             ->click();
         if (!yes) {
-            QTest::qWait(50);
+            QVERIFY(testing::settle());
             QCOMPARE(env->server.count("POST", "/auth/logout"), 0);
             QCOMPARE(Api::token().value_or(QString()), QStringLiteral("tok"));
             QCOMPARE(app->top(), shell);

@@ -71,7 +71,7 @@ json::object sale(int id)
 
 class TestPhoneHome : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *app = nullptr;
     QWidget *window = nullptr;
 
@@ -98,7 +98,6 @@ class TestPhoneHome : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -111,17 +110,10 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        // The screens of the test go, and the requests they had sent land before the next
-        // test clears the server's log.
+        // The screens of the test go, and the requests they had sent are answered before the
+        // next test clears the server's log.
         env->reset();
-        QTest::qWait(100);
-    }
-    void cleanupTestCase()
-    {
-        // The screens go first; the loads they started end before the process does.
-        env->reset();
-        QTest::qWait(300);
-        env.reset();
+        QVERIFY(testing::settle());
     }
 
     // ---- Tabs ----
@@ -406,7 +398,7 @@ private Q_SLOTS:
                                                : QStringLiteral("cancelButton"))
             ->click();
         if (!yes) {
-            QTest::qWait(50);
+            QVERIFY(testing::settle());
             QCOMPARE(env->server.count("POST", "/auth/logout"), 0);
             QVERIFY(Api::token());
             QVERIFY(!Shop::data.empty());
@@ -553,7 +545,7 @@ private Q_SLOTS:
         QCOMPARE(first.queryValue("to"), common::ymd(today));
         // The period already shown changes nothing; the other one loads a week.
         Q_EMIT dash->periodDrop()->activated(1);
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         QCOMPARE(pages, 10);
         dash->periodDrop()->setCurrentIndex(0);
         Q_EMIT dash->periodDrop()->activated(0);
