@@ -9,9 +9,19 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
+
+// Amounts go out as integers when they are whole rupees, as the server writes them.
+json::value amount(double x)
+{
+    const double r = std::round(x * 100) / 100;
+    if (r == std::floor(r) && std::fabs(r) < 1e15)
+        return json::value(std::int64_t(r));
+    return json::value(r);
+}
 
 struct StockProduct {
     int id;
@@ -72,8 +82,8 @@ json::object stockRecord(const StockProduct &p)
     if (*p.category)
         o["category"] = p.category;
     o["gst_percent"] = 18;
-    o["purchase_price"] = p.purchase;
-    o["sale_price"] = p.sale;
+    o["purchase_price"] = amount(p.purchase);
+    o["sale_price"] = amount(p.sale);
     o["stock_qty"] = p.stock;
     o["low_stock_alert"] = p.alert;
     o["low_stock"] = p.stock > 0 && p.stock <= p.alert;
@@ -159,9 +169,9 @@ fake::Reply dashboard(const fake::Request &)
             std::max(0, p.stock);
     }
     return fake::Reply::json(
-        json::object{{"data", json::object{{"today_sales", todaySales},
+        json::object{{"data", json::object{{"today_sales", amount(todaySales)},
                                            {"today_bills", todayBills},
-                                           {"month_sales", monthSales},
+                                           {"month_sales", amount(monthSales)},
                                            {"low_stock_count", low},
                                            {"mobiles_in_stock", mobiles},
                                            {"accessories_in_stock", accessories},
@@ -198,10 +208,12 @@ fake::Reply salesReport(const fake::Request &r)
                      [](const auto &a, const auto &b) { return a.second.total > b.second.total; });
     json::array top;
     for (const auto &[name, s] : ranked)
-        top.push_back(json::object{{"name", json::js(name)}, {"qty", s.qty}, {"total", s.total}});
+        top.push_back(json::object{
+            {"name", json::js(name)}, {"qty", amount(s.qty)}, {"total", amount(s.total)}});
     return fake::Reply::json(json::object{
-        {"data", json::object{{"summary", json::object{{"total_sales", total}, {"bills", bills}}},
-                              {"top_products", top}}}});
+        {"data",
+         json::object{{"summary", json::object{{"total_sales", amount(total)}, {"bills", bills}}},
+                      {"top_products", top}}}});
 }
 
 struct ExpenseSpec {
@@ -237,7 +249,7 @@ fake::Reply expenses(const fake::Request &r)
         rows.push_back(json::object{{"id", id},
                                     {"expense_date", json::js(common::ymd(d))},
                                     {"category", e.category},
-                                    {"amount", e.amount},
+                                    {"amount", amount(e.amount)},
                                     {"mode", e.mode},
                                     {"paid_to", e.paidTo},
                                     {"has_receipt", false}});
@@ -249,10 +261,10 @@ fake::Reply expenses(const fake::Request &r)
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto &a, const auto &b) { return a.second > b.second; });
     for (const auto &[key, sum] : ranked)
-        categories[json::ss(key)] = sum;
-    return fake::Reply::json(
-        json::object{{"data", json::object{{"data", rows}, {"current_page", 1}, {"last_page", 1}}},
-                     {"summary", json::object{{"total", total}, {"by_category", categories}}}});
+        categories[json::ss(key)] = amount(sum);
+    return fake::Reply::json(json::object{
+        {"data", json::object{{"data", rows}, {"current_page", 1}, {"last_page", 1}}},
+        {"summary", json::object{{"total", amount(total)}, {"by_category", categories}}}});
 }
 
 const demo::Registrar home(5, [](fake::FakeServer &server) {
