@@ -6,6 +6,7 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
+#include "screens/home/screen_registry.h"
 #include "screens/products/products.h"
 #include "screens/purchases/data/purchase_record.h"
 #include "ui/nav.h"
@@ -21,15 +22,17 @@
 
 namespace {
 
-// The form for a new mobile product. The product form belongs to the stock screens; until it
-// is part of the program there is none, and the picker shows no "New product" button. This is
-// the one place to plug it in:
-//     constexpr bool kProductForm = true;
-//     return new ProductFormScreen(QStringLiteral("mobile"), std::nullopt);
-constexpr bool kProductForm = false;
+// The product form belongs to the stock screens and is reached through the screens' registry:
+// until it is part of the program, the picker offers no "New product".
+bool hasProductForm()
+{
+    return home::available(QStringLiteral("ProductFormScreen"));
+}
+
 QWidget *newProductForm()
 {
-    return nullptr;
+    return home::screen(QStringLiteral("ProductFormScreen"), json::object{{"type", "mobile"}},
+                        QStringLiteral("New Product"));
 }
 
 } // namespace
@@ -147,7 +150,7 @@ ProductPickerScreen::ProductPickerScreen(QWidget *parent) : QWidget(parent)
     m_new->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
                                         " font-size: 14.5px; font-weight: 800; }"));
     connect(m_new, &QPushButton::clicked, this, [this] { _newProduct(); });
-    m_new->setVisible(kProductForm);
+    m_new->setVisible(hasProductForm());
     setFocusProxy(m_list);
 }
 
@@ -166,11 +169,10 @@ void ProductPickerScreen::placeButton()
 
 QCoro::Task<void> ProductPickerScreen::_newProduct()
 {
-    QWidget *form = newProductForm();
-    if (!form)
+    if (!hasProductForm())
         co_return;
     QPointer<ProductPickerScreen> self = this;
-    const json::value saved = co_await products::go2(this, form);
+    const json::value saved = co_await products::go2(this, newProductForm());
     if (!nav::isOpen(self) || !(saved.is_bool() && saved.get_bool()))
         co_return;
     // The list is not reloaded: the user finds the new product by searching or refreshing.

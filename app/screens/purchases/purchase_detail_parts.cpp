@@ -418,7 +418,7 @@ QWidget *PurchaseDetailScreen::body(const json::object &bill, const json::value 
     col->addWidget(_section(QStringLiteral("truck"), QStringLiteral("Supplier")));
     col->addWidget(_supplierCard(bill));
     const QList<json::object> lines = items(bill);
-    col->addWidget(_section(QStringLiteral("inventory"), QStringLiteral("Items"),
+    col->addWidget(_section(QStringLiteral("box"), QStringLiteral("Items"),
                             QString::number(lines.size()) + QStringLiteral(" • ") +
                                 qtyText(pieces(lines)) + QStringLiteral(" pcs")));
     const std::optional<bool> igst = isIgst(bill);

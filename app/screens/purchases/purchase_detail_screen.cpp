@@ -161,7 +161,7 @@ void PurchaseDetailScreen::_bottomBar()
     const double due = purchases::due(*m_bill);
     if (due > 0) {
         m_pay->setText(QStringLiteral("Pay ") + common::money(due));
-        m_pay->setIcon(icons::icon(QStringLiteral("cash"), Qt::white));
+        m_pay->setIcon(icons::icon(QStringLiteral("payments"), Qt::white));
         m_pay->setStyleSheet(theme::sheet(QStringLiteral(
             "QPushButton { background: @navy; color: white; border: none; border-radius: 8px;"
             " font-size: 15px; font-weight: 800; }"

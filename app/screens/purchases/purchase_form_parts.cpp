@@ -115,7 +115,7 @@ void SupplierTile::refresh()
             icons::pixmap(QStringLiteral("swap"), 20, QColor(theme::brand), devicePixelRatioF()));
     } else {
         m_avatar->setText(QString());
-        m_avatar->setPixmap(icons::pixmap(QStringLiteral("storefront"), 22, QColor(theme::brand),
+        m_avatar->setPixmap(icons::pixmap(QStringLiteral("business_add"), 22, QColor(theme::brand),
                                           devicePixelRatioF()));
         m_avatar->setStyleSheet(theme::sheet(QStringLiteral(
             "QLabel { background: white; border: 1px solid @border; border-radius: 10px; }")));

@@ -100,7 +100,7 @@ void PurchaseFormScreen::build()
     m_add->setIcon(icons::icon(QStringLiteral("add"), QColor(theme::brand)));
     m_add->setCursor(Qt::PointingHandCursor);
     connect(m_add, &QPushButton::clicked, this, [this] { _addItem(); });
-    m_itemsCard = new FormCard(QStringLiteral("inventory"), QStringLiteral("Items"),
+    m_itemsCard = new FormCard(QStringLiteral("box"), QStringLiteral("Items"),
                                m_bill.itemsSubtitle(), {}, m_add);
     m_itemsCard->setObjectName(QStringLiteral("itemsCard"));
     m_itemsSubtitle = m_itemsCard->findChild<QLabel *>(QStringLiteral("formCardSubtitle"));

@@ -58,7 +58,7 @@ PurchasesListScreen::PurchasesListScreen(QWidget *parent) : QWidget(parent)
     m_new->setObjectName(QStringLiteral("newPurchase"));
     m_new->setProperty("fab", true);
     m_new->setCursor(Qt::PointingHandCursor);
-    m_new->setIcon(icons::icon(QStringLiteral("storefront"), Qt::white));
+    m_new->setIcon(icons::icon(QStringLiteral("business_add"), Qt::white));
     m_new->setIconSize(QSize(20, 20));
     m_new->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
                                         " font-size: 14.5px; font-weight: 800; }"));
