@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -559,6 +560,53 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> list(
             home::screen(QStringLiteral("PurchasesListScreen"), {}, QStringLiteral("Purchases")));
         QCOMPARE(list->metaObject()->className(), "PurchasesListScreen");
+    }
+
+    void newProductTellsWhereToFindIt_data()
+    {
+        QTest::addColumn<QString>("formResult");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("saved") << "true"
+                               << "Product added. Select it from the list.";
+        QTest::newRow("closed without saving") << "null"
+                                               << "";
+        QTest::newRow("closed with false") << "false"
+                                           << "";
+    }
+    void newProductTellsWhereToFindIt()
+    {
+        QFETCH(QString, formResult);
+        QFETCH(QString, message);
+        env->server.on("GET", "/products",
+                       Reply::json(json::object{{"data", json::array{phone(), cable()}},
+                                                {"current_page", 1},
+                                                {"last_page", 1}}));
+        QPointer<QWidget> form;
+        auto *picker = new ProductPickerScreen([&form] {
+            auto *w = new QWidget();
+            w->setObjectName(QStringLiteral("productForm"));
+            form = w;
+            return w;
+        });
+        navigator = new nav::Navigator();
+        navigator->push(new QWidget());
+        navigator->push(picker);
+        QWidget *window = testing::showInWindow(navigator, 412, 915);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(testing::waitUntil([&] { return picker->list()->rows().size() == 2; }));
+        const int requests = env->server.log().size();
+
+        QVERIFY(picker->newButton()->isVisible());
+        picker->newButton()->click();
+        QVERIFY(testing::waitUntil([&] { return form && navigator->top() == form; }));
+        nav::close(form, json::parse(formResult.toUtf8()));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == picker; }));
+        testing::settle();
+        QCOMPARE(testing::toastText(picker), message);
+        // The list is not read again: the new product shows on a search or a refresh.
+        QCOMPARE(env->server.log().size(), requests);
+        QCOMPARE(picker->list()->rows().size(), 2);
     }
 
     void pickerRows_data()

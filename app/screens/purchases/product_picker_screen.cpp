@@ -24,15 +24,14 @@ namespace {
 
 // The product form belongs to the stock screens and is reached through the screens' registry:
 // until it is part of the program, the picker offers no "New product".
-bool hasProductForm()
+ProductPickerScreen::FormFactory registeredProductForm()
 {
-    return home::available(QStringLiteral("ProductFormScreen"));
-}
-
-QWidget *newProductForm()
-{
-    return home::screen(QStringLiteral("ProductFormScreen"), json::object{{"type", "mobile"}},
-                        QStringLiteral("New Product"));
+    if (!home::available(QStringLiteral("ProductFormScreen")))
+        return {};
+    return [] {
+        return home::screen(QStringLiteral("ProductFormScreen"), json::object{{"type", "mobile"}},
+                            QStringLiteral("New Product"));
+    };
 }
 
 } // namespace
@@ -109,7 +108,13 @@ void ProductPickRow::keyPressEvent(QKeyEvent *e)
 
 // ---- ProductPickerScreen ----
 
-ProductPickerScreen::ProductPickerScreen(QWidget *parent) : QWidget(parent)
+ProductPickerScreen::ProductPickerScreen(QWidget *parent)
+    : ProductPickerScreen(registeredProductForm(), parent)
+{
+}
+
+ProductPickerScreen::ProductPickerScreen(FormFactory productForm, QWidget *parent)
+    : QWidget(parent), m_productForm(std::move(productForm))
 {
     setObjectName(QStringLiteral("ProductPickerScreen"));
     setProperty("page", true);
@@ -150,7 +155,7 @@ ProductPickerScreen::ProductPickerScreen(QWidget *parent) : QWidget(parent)
     m_new->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
                                         " font-size: 14.5px; font-weight: 800; }"));
     connect(m_new, &QPushButton::clicked, this, [this] { _newProduct(); });
-    m_new->setVisible(hasProductForm());
+    m_new->setVisible(bool(m_productForm));
     setFocusProxy(m_list);
 }
 
@@ -169,10 +174,13 @@ void ProductPickerScreen::placeButton()
 
 QCoro::Task<void> ProductPickerScreen::_newProduct()
 {
-    if (!hasProductForm())
+    if (!m_productForm)
+        co_return;
+    QWidget *form = m_productForm();
+    if (!form)
         co_return;
     QPointer<ProductPickerScreen> self = this;
-    const json::value saved = co_await products::go2(this, newProductForm());
+    const json::value saved = co_await products::go2(this, form);
     if (!nav::isOpen(self) || !(saved.is_bool() && saved.get_bool()))
         co_return;
     // The list is not reloaded: the user finds the new product by searching or refreshing.

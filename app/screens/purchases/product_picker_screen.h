@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QWidget>
+#include <functional>
 #include <qcoro/qcorotask.h>
 
 class PagedList;
@@ -31,7 +32,12 @@ protected:
 class ProductPickerScreen : public QWidget {
     Q_OBJECT
 public:
+    // The product form that "New product" opens; without one there is no "New product".
+    using FormFactory = std::function<QWidget *()>;
+
+    // "New product" opens the program's product form for a new phone when it has one.
     explicit ProductPickerScreen(QWidget *parent = nullptr);
+    ProductPickerScreen(FormFactory productForm, QWidget *parent = nullptr);
 
     PagedList *list() const { return m_list; }
     QPushButton *newButton() const { return m_new; }
@@ -44,6 +50,7 @@ protected:
 private:
     void placeButton();
 
+    FormFactory m_productForm;
     PagedList *m_list = nullptr;
     QPushButton *m_new = nullptr;
 };
