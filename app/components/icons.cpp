@@ -167,6 +167,12 @@ const std::map<QString, const char *> &shapes()
                         R"(M19.5 4.5L11 13"/>)"},
         {"exchange", R"(<path d="M5 9.5a7 7 0 0 1 12.6-3.2L19.5 8M19.5 4v4h-4)"
                      R"(M19 14.5a7 7 0 0 1-12.6 3.2L4.5 16M4.5 20v-4h4"/>)"},
+        {"copy", R"(<rect x="8.5" y="8.5" width="11.5" height="12" rx="2"/>)"
+                 R"(<path d="M15.5 8.5V5.5a1.5 1.5 0 0 0-1.5-1.5H5.5A1.5 1.5 0 0 0 4 5.5V15)"
+                 R"(a1.5 1.5 0 0 0 1.5 1.5h3"/>)"},
+        {"timer", R"(<circle cx="12" cy="13.5" r="7.5"/><path d="M12 9.5v4.5l2.8 1.8M9.5 2.5h5)"
+                  R"(M12 2.5V6M18.5 6.5l1.5-1.5"/>)"},
+        {"shopping_bag", R"(<path d="M5 7.5h14l-1 13H6z"/><path d="M9 10V6.5a3 3 0 0 1 6 0V10"/>)"},
     };
     return s;
 }

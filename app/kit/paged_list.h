@@ -19,6 +19,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QStackedWidget;
@@ -57,6 +58,10 @@ public:
     void setQuery(const QString &path, const json::object &params);
     QString path() const { return m_o.path; }
     const json::object &params() const { return m_o.params; }
+
+    // The title of the empty view; the owner may change it as its search changes.
+    void setEmptyText(const QString &text);
+    QString emptyText() const { return m_o.emptyText; }
 
     // The search text; setting it does not reload (call reload()).
     QString q() const { return m_q; }
@@ -126,6 +131,7 @@ private:
     QVBoxLayout *m_rowsLayout;
     QWidget *m_loaderRow;
     QWidget *m_emptyView;
+    QLabel *m_emptyTitle = nullptr;
     QWidget *m_errorHolder;
     QList<QWidget *> m_rowWidgets;  // as built by the item builder
     QList<QWidget *> m_rowWrappers; // what sits in the layout

@@ -14,6 +14,9 @@ inline constexpr int walkInSaleId = 1041;
 // The bill as GET /sales/{id} answers (without the "data" envelope); empty when unknown.
 json::object sale(int id);
 
+// A customer's bills as GET /sales lists them, newest first.
+json::array customerSales(int customerId);
+
 // Keeps a bill made at the counter with the saved bills, so that it is listed, opened, paid
 // against and returned like them.
 void addSale(json::object sale);
