@@ -575,8 +575,8 @@ QWidget *PartyDetailScreen::_bills(const QList<json::object> &bills)
             self->_reload();
     };
     for (const json::object &bill : bills) {
-        QWidget *tile = sup() ? purchases::tile(bill, changed, box)
-                              : new SaleTile(bill, changed, false, false, box);
+        QWidget *tile =
+            sup() ? purchases::tile(bill, changed, box) : new SaleTile(bill, changed, false, box);
         v->addWidget(tile);
     }
     return box;
