@@ -18,6 +18,7 @@ public:
     void setIconName(const QString &icon);
     // The colour of the selected fill and of the icon while not selected.
     void setTone(const QColor &tone);
+    QColor tone() const { return m_tone; }
     QSize sizeHint() const override;
 
 protected:
