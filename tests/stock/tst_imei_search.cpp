@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -74,6 +75,7 @@ class TestImeiSearch : public QObject {
     ImeiSearchScreen *open(int width = 412)
     {
         navigator = new nav::Navigator();
+        navigator->push(new QWidget());
         testing::showInWindow(navigator, width, 915);
         auto *screen = new ImeiSearchScreen();
         navigator->push(screen);
@@ -228,6 +230,20 @@ private Q_SLOTS:
         QVERIFY(!lastList().hasQuery("q"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyText"))->text(),
                  QStringLiteral("Search or scan to trace a phone"));
+    }
+
+    // A search still pending when the screen closes is not sent.
+    void closingCancelsThePendingSearch()
+    {
+        auto *screen = open();
+        testing::type(screen->searchField(), QStringLiteral("8648"));
+        QPointer<QTimer> debounce = screen->debounce();
+        QVERIFY(navigator->back());
+        // Closed but not yet gone: the pending search comes due and sends nothing.
+        QVERIFY(debounce);
+        QVERIFY(fireTimer(debounce));
+        QVERIFY(testing::waitUntil([&] { return debounce.isNull(); }));
+        QCOMPARE(env->server.count("GET", "/stock/imeis"), 1);
     }
 
     void aScannedImeiIsSearchedAtOnce()

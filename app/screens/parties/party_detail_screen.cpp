@@ -225,6 +225,9 @@ PartyDetailScreen::PartyDetailScreen(QString kind, json::value id, QWidget *pare
         this);
     m_loader->setObjectName(QStringLiteral("partyLoader"));
     root->addWidget(m_loader, 1);
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { m_loader->reload(); });
 
     // The bottom bar stands outside the loaded content: usable while loading and after a
     // failed load.

@@ -147,6 +147,9 @@ QWidget *ImeiSearchScreen::_header()
         "QLineEdit { border: none; background: transparent; padding: 0; color: @ink;"
         " font-size: 16px; font-weight: 800; letter-spacing: 0.5px;"
         " font-family: 'Consolas', 'DejaVu Sans Mono', 'Liberation Mono', monospace; }")));
+    // The clear button and the empty text follow every change of the text; only the user's
+    // own changes start a search.
+    connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString &t) { _typed(t); });
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         // A barcode reader ends its digits with Enter: search at once, and only once.
