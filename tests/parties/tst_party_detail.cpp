@@ -64,7 +64,7 @@ QString valueOf(QWidget *root, const QString &name)
 
 class TestPartyDetail : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
     QList<QUrl> opened;
 
@@ -108,7 +108,6 @@ class TestPartyDetail : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         sales::setLauncher([this](const QUrl &url) {
             opened << url;
             return true;
@@ -121,11 +120,7 @@ private Q_SLOTS:
         Meta::data = json::object{
             {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}}}}};
     }
-    void cleanupTestCase()
-    {
-        sales::setLauncher({});
-        env.reset();
-    }
+    void cleanupTestCase() { sales::setLauncher({}); }
 
     // ---- The figures ----
 

@@ -56,20 +56,11 @@ json::object saleHolding(int id, const QStringList &imeis)
                         {"items", items}};
 }
 
-// Fires a running timer now, as if its time had come: the debounce ends without waiting.
-bool fireTimer(QTimer *timer)
-{
-    if (!timer || !timer->isActive())
-        return false;
-    timer->stop();
-    return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-}
-
 } // namespace
 
 class TestImeiSearch : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
 
     ImeiSearchScreen *open(int width = 412)
@@ -96,11 +87,7 @@ class TestImeiSearch : public QObject {
     fake::Request lastList() const { return env->server.requests("GET", "/stock/imeis").last(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testing::Env>();
-        ScanScreen::cameraAllowed = false;
-    }
+    void initTestCase() { ScanScreen::cameraAllowed = false; }
     void init()
     {
         env->reset();
@@ -108,7 +95,6 @@ private Q_SLOTS:
             {"imei_statuses", json::array{"in_stock", "sold", 5, "on_hold", json::object{}}}};
         env->server.on("GET", "/stock/imeis", Reply::json(json::object{{"data", json::array{}}}));
     }
-    void cleanupTestCase() { env.reset(); }
 
     void firstPageAskesForEveryPhone()
     {
@@ -176,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(screen->debounce()->interval(), 400);
         QVERIFY(!screen->clearButton()->isHidden());
         QCOMPARE(env->server.count("GET", "/stock/imeis"), 1);
-        QVERIFY(fireTimer(screen->debounce()));
+        QVERIFY(testing::fire(screen->debounce()));
         waitForRequests(2);
         QCOMPARE(lastList().queryValue("q"), QStringLiteral("35291"));
         QVERIFY(testing::waitUntil([&] { return !screen->list()->isLoading(); }));
@@ -241,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(navigator->back());
         // Closed but not yet gone: the pending search comes due and sends nothing.
         QVERIFY(debounce);
-        QVERIFY(fireTimer(debounce));
+        QVERIFY(testing::fire(debounce));
         QVERIFY(testing::waitUntil([&] { return debounce.isNull(); }));
         QCOMPARE(env->server.count("GET", "/stock/imeis"), 1);
     }

@@ -144,7 +144,7 @@ QStringList facts(QWidget *card)
 
 class TestImeiTrace : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
     QWidget *page = nullptr;
 
@@ -170,9 +170,7 @@ class TestImeiTrace : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     // ---- Looks and figures ----
 
@@ -368,6 +366,7 @@ private Q_SLOTS:
     void bought()
     {
         auto *card = show(unit("in_stock"));
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
         QVERIFY(!card->finding());
         QVERIFY(card->findChild<QWidget *>(QStringLiteral("purchaseStep")));
@@ -388,6 +387,7 @@ private Q_SLOTS:
         env->server.on("GET", "/sales/*", saleDetails({sale(1042, {phoneLine(imeiA)})}));
         auto *card = show(unit(
             "sold", {{"sale", sale(1042, {}, {{"customer", nullptr}, {"customer_name", ""}})}}));
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
         QCOMPARE(textOf(card, "saleStep/stepTitle"), QStringLiteral("Sold to Walk-in"));
         QCOMPARE(textOf(card, "saleStep/stepLine"), QStringLiteral("SM/25-26/1042 • 04 Mar 2025"));
@@ -498,6 +498,7 @@ private Q_SLOTS:
     void replaced()
     {
         auto *card = show(unit("replaced", {{"sale", sale(23, {})}}));
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
         QCOMPARE(textOf(card, "afterSaleStep/stepTitle"), QStringLiteral("Replaced"));
         QCOMPARE(textOf(card, "afterSaleStep/stepLine"),
@@ -624,13 +625,12 @@ private Q_SLOTS:
         QVERIFY(!second->findChild<QWidget *>(QStringLiteral("imei2Row")));
     }
 
-    // Searches wait for a free request: no more than four are on their way at once, and the
-    // first phones of the list go first.
+    // Searches wait for a free request: no more than four are on their way at once, and they
+    // go out in the order the cards asked.
     void atMostFourRequestsAtOnce()
     {
-        // The searches get no answer until their time runs out.
-        env->server.on("GET", "/sales", Reply::noAnswer());
-        Api::setTimeouts(std::chrono::seconds(6), std::chrono::seconds(6));
+        fake::Gate gate =
+            env->server.hold("GET", "/sales", Reply::json(json::object{{"data", json::array{}}}));
         navigator = new nav::Navigator();
         page = new QWidget();
         auto *v = new QVBoxLayout(page);
@@ -645,28 +645,28 @@ private Q_SLOTS:
         navigator->push(page);
         testing::showInWindow(navigator, 412, 915);
         QCOMPARE(book->searches(), 10);
-        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 4; }));
+        QVERIFY(gate.waitForArrival(4));
         QCOMPARE(book->requestsSent(), 4);
         QCOMPARE(book->inFlight(), 4);
         QStringList asked;
-        for (const fake::Request &r : env->server.requests("GET", "/sales"))
-            asked << r.queryValue("q").right(4);
-        asked.sort();
+        for (int i = 0; i < 4; ++i)
+            asked << gate.request(i).queryValue("q").right(4);
         QCOMPARE(asked, (QStringList{"2300", "2301", "2302", "2303"}));
 
-        // Once they fail, the waiting searches go out, never more than four at once, and
-        // every card ends without a sale and without a message.
-        env->server.on("GET", "/sales", Reply::json(json::object{{"data", json::array{}}}));
-        QVERIFY(testing::waitUntil(
-            [&] {
-                return std::none_of(cards.begin(), cards.end(),
-                                    [](PhoneCard *c) { return c->finding(); });
-            },
-            60000));
+        // One answer frees one request: the fifth phone's search, which waited longer than
+        // the first phone's next step.
+        gate.release(0);
+        QVERIFY(gate.waitForArrival(5));
+        QCOMPARE(gate.request(4).queryValue("q").right(4), QStringLiteral("2304"));
+        QCOMPARE(book->inFlight(), 4);
+
+        gate.open();
+        QVERIFY(testing::waitUntil([&] {
+            return std::none_of(cards.begin(), cards.end(),
+                                [](PhoneCard *c) { return c->finding(); });
+        }));
         QCOMPARE(book->peakInFlight(), 4);
         QCOMPARE(book->inFlight(), 0);
-        for (PhoneCard *c : cards)
-            QVERIFY(!c->sale());
         QCOMPARE(testing::toastText(page), QString());
     }
 
@@ -708,6 +708,7 @@ private Q_SLOTS:
         auto *card = show(u);
         QVERIFY(!card->finding());
         QCOMPARE(textOf(card, "saleStep/stepLine"), QStringLiteral("Invoice not found"));
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
     }
 

@@ -242,8 +242,8 @@ PartyDetailScreen::PartyDetailScreen(QString kind, json::value id, QWidget *pare
     m_bottom = new Tap(sup() ? QStringLiteral("New Purchase") : QStringLiteral("New Bill"), bar);
     m_bottom->setObjectName(QStringLiteral("newBill"));
     m_bottom->setCursor(Qt::PointingHandCursor);
-    m_bottom->setIcon(
-        icons::icon(sup() ? QStringLiteral("storefront") : QStringLiteral("receipt"), Qt::white));
+    m_bottom->setIcon(icons::icon(
+        sup() ? QStringLiteral("business_add") : QStringLiteral("point_of_sale"), Qt::white));
     m_bottom->setIconSize(QSize(20, 20));
     m_bottom->setMinimumHeight(50);
     m_bottom->setStyleSheet(

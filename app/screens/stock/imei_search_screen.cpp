@@ -209,8 +209,8 @@ QWidget *ImeiSearchScreen::_chipRow()
     auto *h = new QHBoxLayout(strip);
     h->setContentsMargins(12, 2, 12, 6);
     h->setSpacing(8);
-    h->addWidget(_chip(json::value(), QStringLiteral("All"), QStringLiteral("dashboard"),
-                       QColor(theme::brand)));
+    h->addWidget(
+        _chip(json::value(), QStringLiteral("All"), QStringLiteral("grid"), QColor(theme::brand)));
     for (const json::value &entry : Meta::imeiStatuses()) {
         // A status is a word; a number is used by its text form. Other entries name no status.
         if (!entry.is_string() && !entry.is_number())
