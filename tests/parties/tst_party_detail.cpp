@@ -334,8 +334,10 @@ private Q_SLOTS:
         // Untouched: false, also after a pull-to-refresh.
         std::shared_ptr<json::value> result;
         auto *screen = openLoaded(QStringLiteral("customers"), customer(), &result);
-        screen->loader()->reload();
-        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/customers/13") == 2; }));
+        QTest::keyClick(screen, Qt::Key_F5);
+        QVERIFY(testing::waitUntil([&] {
+            return env->server.count("GET", "/customers/13") == 2 && !screen->loader()->isLoading();
+        }));
         navigator->back();
         QVERIFY(result->is_bool());
         QCOMPARE(result->get_bool(), false);

@@ -146,6 +146,17 @@ private Q_SLOTS:
         QVERIFY(!lastList().hasQuery("status"));
     }
 
+    // F5 from the search box starts the list over, keeping the search.
+    void f5Reloads()
+    {
+        auto *screen = open();
+        screen->list()->setQ(QStringLiteral("8648"));
+        QTest::keyClick(screen->searchField(), Qt::Key_F5);
+        waitForRequests(2);
+        QCOMPARE(lastList().queryValue("q"), QStringLiteral("8648"));
+        QVERIFY(testing::waitUntil([&] { return !screen->list()->isLoading(); }));
+    }
+
     void noStatusesLeaveOnlyAll()
     {
         Meta::data = json::object{};

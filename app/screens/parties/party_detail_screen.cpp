@@ -30,7 +30,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -225,9 +224,6 @@ PartyDetailScreen::PartyDetailScreen(QString kind, json::value id, QWidget *pare
         this);
     m_loader->setObjectName(QStringLiteral("partyLoader"));
     root->addWidget(m_loader, 1);
-    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { m_loader->reload(); });
 
     // The bottom bar stands outside the loaded content: usable while loading and after a
     // failed load.
@@ -260,6 +256,16 @@ PartyDetailScreen::PartyDetailScreen(QString kind, json::value id, QWidget *pare
     bc->addWidget(m_bottom);
     barRow->addWidget(barColumn);
     root->addWidget(bar);
+}
+
+void PartyDetailScreen::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F5) {
+        m_loader->reload();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 bool PartyDetailScreen::handleBack()

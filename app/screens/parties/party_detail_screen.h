@@ -48,6 +48,10 @@ public:
 
     static const QString deleteUnknown;
 
+protected:
+    // F5 loads the party again (inside the desktop shell, the shell's own F5 comes first).
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     QWidget *_content(const json::value &data);
     QWidget *_profile(const json::object &party);

@@ -15,11 +15,11 @@
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,10 +87,6 @@ ImeiSearchScreen::ImeiSearchScreen(QWidget *parent)
     m_list->setObjectName(QStringLiteral("imeiList"));
     col->addWidget(m_list, 1);
     root->addWidget(page, 1);
-
-    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { m_list->reload(); });
 
     setFocusProxy(m_search);
     rebuild();
@@ -300,4 +296,14 @@ void ImeiSearchScreen::setStatus(const json::value &status)
     m_status = status;
     rebuild();
     m_list->setQuery(m_list->path(), statusQuery(m_status));
+}
+
+void ImeiSearchScreen::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F5) {
+        m_list->reload();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }

@@ -49,6 +49,10 @@ public:
     // Chooses a status (null: all phones); the list starts over when it changed.
     void setStatus(const json::value &status);
 
+protected:
+    // F5 starts the list over (inside the desktop shell, the shell's own F5 comes first).
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     QWidget *_header();
     QWidget *_chipRow();
