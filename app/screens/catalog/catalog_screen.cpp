@@ -74,7 +74,6 @@ public:
         m_sub->setWordWrap(true);
         texts->addWidget(m_sub);
         h->addLayout(texts, 1);
-        setEnabled(!catalog::isImported(m_item));
         show(nullptr);
     }
 
@@ -118,31 +117,31 @@ CatalogScreen::CatalogScreen(QWidget *parent) : QWidget(parent)
     auto *fr = new QHBoxLayout(filterRow);
     fr->setContentsMargins(0, 0, 0, 0);
     fr->setSpacing(10);
-    QList<DropItem> categories{{json::value(), QStringLiteral("All categories"), {}}};
+    // "All" carries an empty key: it stands for no filter.
+    QList<DropItem> categories{{json::value(""), QStringLiteral("All categories"), {}}};
     for (const json::value &c : Meta::categories())
         if (c.is_object())
             categories << DropItem{json::js(common::str(c.get_object(), "key")),
                                    common::str(c.get_object(), "label"),
                                    {}};
-    auto *categoryDrop = new Drop(QString(), categories, json::value());
+    auto *categoryDrop = new Drop(QString(), categories, json::value(""));
     categoryDrop->setObjectName(QStringLiteral("categoryFilter"));
-    categoryDrop->setMinimumWidth(180);
+    categoryDrop->setMinimumWidth(172);
     categoryDrop->onChanged([self](const json::value &v) {
         if (self)
             self->setCategory(v);
     });
-    QList<DropItem> brands{{json::value(), QStringLiteral("All brands"), {}}};
+    QList<DropItem> brands{{json::value(""), QStringLiteral("All brands"), {}}};
     brands << common::brandItems();
-    auto *brandDrop = new Drop(QString(), brands, json::value());
+    auto *brandDrop = new Drop(QString(), brands, json::value(""));
     brandDrop->setObjectName(QStringLiteral("brandFilter"));
-    brandDrop->setMinimumWidth(180);
+    brandDrop->setMinimumWidth(172);
     brandDrop->onChanged([self](const json::value &v) {
         if (self)
             self->setBrand(v);
     });
-    fr->addWidget(categoryDrop);
-    fr->addWidget(brandDrop);
-    fr->addStretch(1);
+    fr->addWidget(categoryDrop, 1);
+    fr->addWidget(brandDrop, 1);
     filters->setWidget(filterRow);
     filters->setFixedHeight(filterRow->sizeHint().height() + 4);
 
@@ -159,14 +158,7 @@ CatalogScreen::CatalogScreen(QWidget *parent) : QWidget(parent)
     o.header = filters;
     m_list = new PagedList(std::move(o));
     m_list->setObjectName(QStringLiteral("catalogList"));
-
-    QPointer<PagedList> list = m_list;
-    auto *refreshButton = VAppBar::refreshAction([list] {
-        if (list)
-            list->reload();
-    });
-    outer->addWidget(
-        new VAppBar(QStringLiteral("Accessory catalog"), QList<QWidget *>{refreshButton}, this));
+    outer->addWidget(new VAppBar(QStringLiteral("Accessory catalog"), {}, this));
     auto *body = new QVBoxLayout();
     body->setContentsMargins(12, 12, 12, 0);
     body->addWidget(m_list);
@@ -204,13 +196,13 @@ json::object CatalogScreen::query() const
 
 void CatalogScreen::setCategory(const json::value &key)
 {
-    m_category = key;
+    m_category = common::str(key).isEmpty() ? json::value() : key;
     m_list->setQuery(QStringLiteral("/catalog"), query());
 }
 
 void CatalogScreen::setBrand(const json::value &id)
 {
-    m_brandId = id;
+    m_brandId = common::str(id).isEmpty() ? json::value() : id;
     m_list->setQuery(QStringLiteral("/catalog"), query());
 }
 

@@ -137,6 +137,7 @@ ProductDetailScreen::ProductDetailScreen(json::value id, QWidget *parent)
         this);
     m_loader->setObjectName(QStringLiteral("productLoader"));
     outer->addWidget(m_loader, 1);
+    setFocusProxy(m_loader);
 
     // The bottom bar: always there, also while the product loads.
     auto *bar = new Surface(this);

@@ -131,6 +131,7 @@ void ProductFormScreen::build()
     m_brand = m_form->add(QStringLiteral("brand_id"),
                           new Drop(QStringLiteral("Brand"), common::brandItems(), m_draft.brandId));
     m_brand->setObjectName(QStringLiteral("brand_id"));
+    m_brand->setHint(QStringLiteral("Choose a brand"));
     m_brand->onChanged([self](const json::value &v) {
         if (self)
             self->m_draft.brandId = v;
@@ -140,6 +141,7 @@ void ProductFormScreen::build()
         new Drop(QStringLiteral("Category"), keyedItems(Meta::categories()),
                  m_draft.category ? json::value(json::js(*m_draft.category)) : json::value()));
     m_category->setObjectName(QStringLiteral("category"));
+    m_category->setHint(QStringLiteral("Choose a category"));
     m_category->onChanged([self](const json::value &v) {
         if (self)
             self->_chooseCategory(v);
@@ -289,6 +291,7 @@ void ProductFormScreen::_chooseCategory(const json::value &key)
     syncTexts();
     const QString k = common::str(key);
     m_draft.setCategory(k.isEmpty() ? std::nullopt : std::optional<QString>(k), Meta::categories());
+    m_category->setValue(key);
     m_hsn->setText(m_draft.text(QStringLiteral("hsn")));
     m_gst->setValue(rateValue(m_draft.gstPercent));
     refreshMargin();

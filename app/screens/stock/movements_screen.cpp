@@ -31,14 +31,7 @@ MovementsScreen::MovementsScreen(json::value productId, QString title, QWidget *
     o.emptyText = QStringLiteral("No stock movement yet");
     m_list = new PagedList(std::move(o));
     m_list->setObjectName(QStringLiteral("movementsList"));
-
-    QPointer<PagedList> list = m_list;
-    auto *refreshButton = VAppBar::refreshAction([list] {
-        if (list)
-            list->reload();
-    });
-    outer->addWidget(
-        new VAppBar(QStringLiteral("History: ") + title, QList<QWidget *>{refreshButton}, this));
+    outer->addWidget(new VAppBar(QStringLiteral("History: ") + title, {}, this));
     auto *body = new QVBoxLayout();
     body->setContentsMargins(12, 12, 12, 0);
     body->addWidget(m_list);
