@@ -321,6 +321,18 @@ private Q_SLOTS:
         QTest::keyClick(table->view(), Qt::Key_Home);
         QTest::keyClick(table->view(), Qt::Key_Down);
         QCOMPARE(table->currentRow(), 2); // SM/3, the second largest
+        // F5 from the table reloads the list; the sort stays.
+        env->server.clearLog();
+        QTest::keyClick(table->view(), Qt::Key_F5);
+        QVERIFY(testing::waitUntil([&] {
+            return env->server.count("GET", "/sales") == 1 && !screen->list()->isLoading() &&
+                   table->shownRows() == 3;
+        }));
+        QCOMPARE(table->textAt(0, QStringLiteral("invoice")), QStringLiteral("SM/2"));
+        table->setFocus();
+        QTest::keyClick(table->view(), Qt::Key_Home);
+        QTest::keyClick(table->view(), Qt::Key_Down);
+        QCOMPARE(table->currentRow(), 2);
         env->server.clearLog();
         QTest::keyClick(table->view(), Qt::Key_Return);
         InvoiceScreen *invoice = nullptr;
