@@ -12,7 +12,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# A test that fails once under a loaded machine gets one more run; a second failure fails CI.
-ctest --test-dir build-test --output-on-failure -j "$(nproc)" --timeout 180 --repeat until-pass:2
+# Twice as many tests as cores at once and no second chance: no test depends on timing.
+ctest --test-dir build-test --output-on-failure -j "$((2 * $(nproc)))" --timeout 180
 
 scripts/test-windows.sh
