@@ -45,6 +45,7 @@ AdjustDialog::AdjustDialog(QWidget *context, json::value productId)
          {QStringLiteral("add"), QStringLiteral("Add"), QStringLiteral("add")}},
         {}, this);
     m_way->setObjectName(QStringLiteral("adjustWay"));
+    connect(m_way, &PillChoice::chosen, m_way, &PillChoice::setValue);
     v->addWidget(m_way);
 
     m_qty = new Field(QStringLiteral("Quantity"), 1, this);

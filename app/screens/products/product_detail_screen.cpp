@@ -125,8 +125,8 @@ ProductDetailScreen::ProductDetailScreen(json::value id, QWidget *parent)
     const json::value id_ = m_id;
     m_loader = new Loader(
         [id_]() -> QCoro::Task<json::value> {
-            const json::value reply =
-                co_await Api::get(QStringLiteral("/products/") + Api::seg(id_));
+            auto request = Api::get(QStringLiteral("/products/") + Api::seg(id_));
+            const json::value reply = co_await request;
             co_return json::value(json::unwrap(reply));
         },
         [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {

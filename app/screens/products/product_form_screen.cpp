@@ -225,9 +225,11 @@ void ProductFormScreen::build()
     page->add(new FormCard(QStringLiteral("bell"), QStringLiteral("Stock settings"), {},
                            {m_alert, m_barcode, m_imeiNote}));
 
+    // From a copy: each text set copies all inputs back into the draft (the margin line).
+    const QMap<QString, QString> start = m_draft.texts;
     for (const QString &key : products::draftTextKeys())
         if (auto *f = findChild<Field *>(key))
-            f->setText(m_draft.text(key));
+            f->setText(start.value(key));
 
     auto *bar = page->setSaveBar(new SaveBar(
         editing ? QStringLiteral("Save changes") : QStringLiteral("Save product"),

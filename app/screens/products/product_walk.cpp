@@ -11,7 +11,8 @@ QCoro::Task<void> walk(json::object query, bool strict, std::function<bool(WalkP
 {
     for (int page = 1;; ++page) {
         query["page"] = page;
-        const json::value reply = co_await Api::get(QStringLiteral("/products"), query);
+        auto request = Api::get(QStringLiteral("/products"), query);
+        const json::value reply = co_await request;
         ProductPage read = readProductPage(reply, strict);
         if (!read.readable)
             throw std::runtime_error("The product list could not be read.");
@@ -26,10 +27,14 @@ QCoro::Task<void> walk(json::object query, bool strict, std::function<bool(WalkP
 QCoro::Task<QList<json::object>> allProducts(json::object query)
 {
     auto rows = std::make_shared<QList<json::object>>();
-    co_await walk(std::move(query), false, [rows](WalkPage page) {
+    // Arguments of a coroutine call are kept in named values, and the call is its own
+    // statement before the await: temporaries inside an awaited call are not safe here.
+    const std::function<bool(WalkPage)> collect = [rows](WalkPage page) {
         rows->append(std::move(page.rows));
         return true;
-    });
+    };
+    auto walking = walk(std::move(query), false, collect);
+    co_await walking;
     co_return *rows;
 }
 

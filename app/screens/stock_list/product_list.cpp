@@ -608,21 +608,23 @@ QCoro::Task<void> ProductList::reload()
     bool replaced = false;
     int lastNamed = 1;
     json::object query{{"type", json::js(m_type)}, {"q", json::js(m_q)}};
+    const std::function<bool(products::WalkPage)> take = [&](products::WalkPage page) {
+        if (!current())
+            return false;
+        lastNamed = page.lastPage;
+        if (page.page == 1) {
+            kept = self->m_model->records();
+            self->m_model->setRecords(std::move(page.rows));
+            replaced = true;
+        } else {
+            self->m_model->append(std::move(page.rows));
+        }
+        self->rebuild();
+        return true;
+    };
     try {
-        co_await products::walk(query, true, [&](products::WalkPage page) {
-            if (!current())
-                return false;
-            lastNamed = page.lastPage;
-            if (page.page == 1) {
-                kept = self->m_model->records();
-                self->m_model->setRecords(std::move(page.rows));
-                replaced = true;
-            } else {
-                self->m_model->append(std::move(page.rows));
-            }
-            self->rebuild();
-            return true;
-        });
+        auto walking = products::walk(query, true, take);
+        co_await walking;
     } catch (...) {
         if (!current())
             co_return;
