@@ -299,7 +299,9 @@ void StockProxy::setStockFilter(StockFilter filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
-    invalidateRowsFilter();
+    // One layout change instead of a removal per run of hidden rows: with thousands of rows
+    // the per-run signals cost the view far more than the filtering itself.
+    invalidate();
 }
 
 void StockProxy::sortBy(StockSort sort)
