@@ -12,6 +12,7 @@
 #include "testing.h"
 #include "ui/nav.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -148,6 +149,11 @@ private Q_SLOTS:
         env->server.on("GET", "/stock/summary", Reply::empty(204));
         env->server.on("GET", "/products", Reply::json(json::array{}));
         StockSummaryScreen *s = open();
+        // The keyboard is on the page, so that the arrows and Page Down scroll it.
+        QVERIFY(testing::waitUntil([&] {
+            return QApplication::focusWidget() &&
+                   QApplication::focusWidget()->objectName() == QLatin1String("summaryScroll");
+        }));
         QVERIFY(s->findChild<QWidget *>(QStringLiteral("allAbove")));
         QCOMPARE(text(s->findChild<QWidget *>(QStringLiteral("restockHead")),
                       QStringLiteral("sectionHeadBadge")),

@@ -137,6 +137,7 @@ ProductDetailScreen::ProductDetailScreen(json::value id, QWidget *parent)
         this);
     m_loader->setObjectName(QStringLiteral("productLoader"));
     outer->addWidget(m_loader, 1);
+    m_loader->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_loader);
 
     // The bottom bar: always there, also while the product loads.
@@ -283,6 +284,8 @@ QWidget *ProductDetailScreen::_body(const json::object &p)
         col->addWidget(_imeis(p));
     col->addStretch(1);
     scroll->setWidget(page);
+    scroll->setFocusPolicy(Qt::StrongFocus);
+    stockui::takeFocusFrom(m_loader, scroll);
     return scroll;
 }
 

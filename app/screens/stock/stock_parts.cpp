@@ -12,7 +12,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -151,6 +153,16 @@ void WrapLabel::paintEvent(QPaintEvent *)
         p.drawText(QRectF(0, y, width(), step), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += step;
     }
+}
+
+void takeFocusFrom(QWidget *loader, QWidget *page)
+{
+    QPointer<QWidget> l = loader;
+    QPointer<QWidget> p = page;
+    QTimer::singleShot(0, page, [l, p] {
+        if (l && p && l->hasFocus())
+            p->setFocus();
+    });
 }
 
 Surface *panel(QWidget *parent)

@@ -64,6 +64,10 @@ private:
     int m_lines;
 };
 
+// Once the page is in place, it takes the keyboard from the loader that built it (when the
+// loader has it), so that the arrows and Page Down scroll the page.
+void takeFocusFrom(QWidget *loader, QWidget *page);
+
 // A white panel with a thin light border and rounded corners.
 Surface *panel(QWidget *parent = nullptr);
 

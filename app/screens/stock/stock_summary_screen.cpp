@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -127,6 +128,7 @@ StockSummaryScreen::StockSummaryScreen(QWidget *parent) : QWidget(parent)
     outer->addWidget(
         new VAppBar(QStringLiteral("Stock Summary"), QList<QWidget *>{refreshButton}, this));
     outer->addWidget(m_loader, 1);
+    m_loader->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_loader);
 }
 
@@ -224,6 +226,8 @@ QWidget *StockSummaryScreen::summaryBody(const json::value &loaded)
     }
     col->addStretch(1);
     scroll->setWidget(page);
+    scroll->setFocusPolicy(Qt::StrongFocus);
+    stockui::takeFocusFrom(m_loader, scroll);
     return scroll;
 }
 
