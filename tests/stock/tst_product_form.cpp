@@ -175,6 +175,13 @@ private Q_SLOTS:
         QCOMPARE(field(form, "sale_price")->errorText(), QStringLiteral("Sale price is required."));
         QVERIFY(!testing::toastText(form).isEmpty());
         QVERIFY(result->is_string());
+        // The notice stands above the save bar, not over it.
+        QWidget *window = form->window();
+        auto *toast =
+            window->findChild<QLabel *>(QStringLiteral("toast"), Qt::FindDirectChildrenOnly);
+        auto *bar = form->findChild<SaveBar *>();
+        QVERIFY(toast && bar);
+        QVERIFY(toast->geometry().bottom() < bar->mapTo(window, QPoint(0, 0)).y());
         // The next save clears the old messages first.
         env->server.on("POST", "/products", Reply::json(json::object{}));
         press(form);
