@@ -194,16 +194,10 @@ const std::map<QString, const char *> &shapes()
         {"box_add",
          R"(<path d="M20.5 11.5v-4l-8.5-4-8.5 4v9l8.5 4 .8-.4"/>)"
          R"(<path d="M3.5 7.5l8.5 4 8.5-4M12 11.5v9"/><path d="M18.5 14.5v6M15.5 17.5h6"/>)"},
-        {"person_add",
-         R"(<circle cx="10" cy="8" r="4"/><path d="M2.5 20.5a7.5 7.5 0 0 1 12.8-5.3"/>)"
-         R"(<path d="M18.5 13.5v6M15.5 16.5h6"/>)"},
         {"scanner",
          R"(<path d="M3 8V5.5A1.5 1.5 0 0 1 4.5 4H7M17 4h2.5A1.5 1.5 0 0 1 21 5.5V8)"
          R"(M21 16v2.5a1.5 1.5 0 0 1-1.5 1.5H17M7 20H4.5A1.5 1.5 0 0 1 3 18.5V16M3 12h18"/>)"},
         {"shopping_bag", R"(<path d="M5 7.5h14l-1 13H6z"/><path d="M9 10V6.5a3 3 0 0 1 6 0V10"/>)"},
-        {"badge", R"(<rect x="3" y="6" width="18" height="14" rx="2"/><path d="M9.5 6V3.5h5V6"/>)"
-                  R"(<circle cx="9" cy="12.3" r="2"/><path d="M5.8 17.3a3.3 3.3 0 0 1 6.4 0)"
-                  R"(M14.5 11.5H18M14.5 15H18"/>)"},
         {"payments", R"(<rect x="2.5" y="5.5" width="16" height="10" rx="1.5"/>)"
                      R"(<circle cx="10.5" cy="10.5" r="2.3"/><path d="M6 18.5h15.5v-9"/>)"},
         {"long_receipt", R"(<path d="M6 2.5h12v19l-2-1.3-2 1.3-2-1.3-2 1.3-2-1.3-2 1.3z"/>)"
@@ -235,8 +229,6 @@ const std::map<QString, const char *> &shapes()
         {"insights", R"(<path d="M3.5 18l5.5-6 4 3.5 7.5-8.5"/><circle cx="9" cy="12" r="1.2"/>)"
                      R"(<circle cx="13" cy="15.5" r="1.2"/><path d="M15.5 7h5v5"/>)"},
         {"trend_up", R"(<path d="M3.5 17l6-6 4 4 7-7.5"/><path d="M15 7.5h5.5V13"/>)"},
-        {"quiz", R"(<rect x="3.5" y="3.5" width="17" height="17" rx="2"/>)"
-                 R"(<path d="M9.8 9.3a2.3 2.3 0 1 1 3.2 2.1c-.6.3-1 .8-1 1.5v.4M12 16.5h.01"/>)"},
         {"contact_support",
          R"(<path d="M4 11a8 7 0 1 1 8 7h-1l-5 3v-4A7 7 0 0 1 4 11z"/>)"
          R"(<path d="M10 8.8a2 2 0 1 1 2.8 1.8c-.5.2-.8.7-.8 1.2v.4M12 14.6h.01"/>)"},
@@ -254,7 +246,6 @@ const std::map<QString, const char *> &shapes()
         {"arrow_drop_down", R"(F<path d="M7 10l5 5 5-5z"/>)"},
         {"arrow_up", R"(<path d="M12 19V5M6 11l6-6 6 6"/>)"},
         {"arrow_down", R"(<path d="M12 5v14M6 13l6 6 6-6"/>)"},
-        {"arrow_forward", R"(<path d="M5 12h14M13 6l6 6-6 6"/>)"},
         {"warning", R"(<path d="M12 3.5L21.5 20h-19z"/><path d="M12 10v4.5M12 17.3h.01"/>)"},
     };
     return s;

@@ -494,14 +494,22 @@ private Q_SLOTS:
         QVERIFY(!list->model()->canFetchMore({}));
     }
 
-    // Two queries on the way at once, answered in whichever order: the rows are the latest
+    // Two queries on the way at once, answered in either order: the rows are the latest
     // query's, and the other reply is dropped.
+    void tableShowsOnlyTheLatestQuery_data()
+    {
+        QTest::addColumn<bool>("newerFirst");
+        QTest::newRow("older query answers first") << false;
+        QTest::newRow("newer query answers first") << true;
+    }
     void tableShowsOnlyTheLatestQuery()
     {
-        env->server.on("GET", "/sales", [](const fake::Request &r) {
+        QFETCH(bool, newerFirst);
+        fake::Gate gate;
+        env->server.on("GET", "/sales", [gate](const fake::Request &r) {
             if (r.queryValue(QStringLiteral("q")) == QLatin1String("new"))
-                return Reply::json(rows(100, 2, "New"));
-            return Reply::json(rows(1, 5, "Old"));
+                return Reply::json(rows(100, 2, "New")).held(gate);
+            return Reply::json(rows(1, 5, "Old")).held(gate);
         });
         auto *list = new PagedList({.path = QStringLiteral("/sales"),
                                     .itemBuilder = rowOf(),
@@ -512,6 +520,14 @@ private Q_SLOTS:
         list->setQ(QStringLiteral("new"));
         list->reload(); // the second, before any reply can have come
         testing::showInWindow(list, 1366, 820);
+        QVERIFY(gate.waitForArrival(2));
+        const int newer =
+            gate.request(0).queryValue(QStringLiteral("q")) == QLatin1String("new") ? 0 : 1;
+        const int older = 1 - newer;
+        gate.release(newerFirst ? newer : older);
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
+        QCOMPARE(finished.at(0).at(0).toBool(), newerFirst); // an older reply is dropped
+        gate.release(newerFirst ? older : newer);
         QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         QCOMPARE(env->server.count("GET", "/sales"), 2);
         int dropped = 0;
@@ -537,12 +553,12 @@ private Q_SLOTS:
         QVERIFY(!list->table()->isVisible());
 
         // Retry: the first page comes; the second fails once and leaves the rows alone.
-        int calls = 0;
+        int secondPages = 0;
+        fake::Gate failing;
         env->server.on("GET", "/sales", [&](const fake::Request &r) {
-            ++calls;
             const int page = r.queryValue(QStringLiteral("page")).toInt();
-            if (page == 2 && calls == 2)
-                return Reply::error(502, QStringLiteral("Bad gateway"));
+            if (page == 2 && ++secondPages == 1)
+                return Reply::error(502, QStringLiteral("Bad gateway")).held(failing);
             return Reply::json(json::object{
                 {"data", rows((page - 1) * 30 + 1, 30)}, {"current_page", page}, {"last_page", 2}});
         });
@@ -550,16 +566,33 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return list->model()->rowCount() == 30; }));
         QVERIFY(list->table()->isVisible());
         QCOMPARE(list->shownView(), QStringLiteral("list"));
-        QSignalSpy finished(list, &PagedList::pageFinished);
+        // The second page is asked for by scrolling to the end, or already by the table filling
+        // its height (which depends on when the layout ran).
         QScrollBar *bar = list->table()->view()->verticalScrollBar();
-        QVERIFY(testing::waitUntil([&] { return bar->maximum() > 0; }));
-        bar->setValue(bar->maximum());
-        QVERIFY(finished.wait(5000));
-        QVERIFY(list->error());
-        QCOMPARE(list->model()->rowCount(), 30);
-        QCOMPARE(list->shownView(), QStringLiteral("list"));
+        QVERIFY(testing::waitUntil([&] {
+            if (failing.arrived() == 0 && !list->isLoading() && bar->maximum() > 0)
+                bar->setValue(bar->maximum());
+            return failing.arrived() == 1;
+        }));
+        // The list as the failure leaves it, read when it reports the page.
+        struct {
+            bool seen = false, error = false, more = true;
+            int rows = -1;
+            QString view;
+        } failed;
+        QObject scope; // the connection ends with this test
+        connect(list, &PagedList::pageFinished, &scope, [&] {
+            if (!std::exchange(failed.seen, true))
+                failed = {true, list->error() != nullptr, list->model()->canFetchMore({}),
+                          list->model()->rowCount(), list->shownView()};
+        });
+        failing.release();
+        QVERIFY(testing::waitUntil([&] { return failed.seen; }));
+        QVERIFY(failed.error);
+        QCOMPARE(failed.rows, 30);
+        QCOMPARE(failed.view, QStringLiteral("list"));
         // The failed page is not asked for again by itself...
-        QVERIFY(!list->model()->canFetchMore({}));
+        QVERIFY(!failed.more);
         // ...but the next scroll towards the end asks again.
         QVERIFY(testing::waitUntil([&] {
             bar->setValue(bar->maximum() - 1);
