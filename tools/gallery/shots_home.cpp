@@ -75,6 +75,15 @@ const gallery::Registrar saleEntry({QStringLiteral("DesktopShellSaleEntry"), hom
 const gallery::Registrar customers({QStringLiteral("DesktopShellCustomers"), homeScreen, 900,
                                     [](QWidget *c) { openItem(c, QStringLiteral("customers")); },
                                     wide});
+const gallery::Registrar stockPage({QStringLiteral("DesktopShellStock"), homeScreen, 900,
+                                    [](QWidget *c) { openItem(c, QStringLiteral("stock")); },
+                                    wide});
+const gallery::Registrar productEntry({QStringLiteral("DesktopShellProductEntry"), homeScreen, 900,
+                                       [](QWidget *c) { openItem(c, QStringLiteral("e_product")); },
+                                       wide});
+const gallery::Registrar summaryPage({QStringLiteral("DesktopShellStockSummary"), homeScreen, 900,
+                                      [](QWidget *c) { openItem(c, QStringLiteral("summary")); },
+                                      wide});
 const gallery::Registrar comingSoon({QStringLiteral("DesktopShellNotAvailable"), homeScreen, 900,
                                      [](QWidget *c) { openItem(c, QStringLiteral("r_gst")); },
                                      wide});

@@ -9,6 +9,7 @@
 #include "kit/brand_badge.h"
 #include "kit/loader.h"
 #include "net/api.h"
+#include "screens/home/home.h"
 #include "screens/products/adjust_stock.h"
 #include "screens/products/data/product_names.h"
 #include "screens/products/data/product_record.h"
@@ -198,8 +199,8 @@ QCoro::Task<void> ProductDetailScreen::_edit(json::object product)
 
 QCoro::Task<void> ProductDetailScreen::_history(json::object product)
 {
-    // Opened where home::go would open it: the nearest screen stack.
-    auto opened = products::go2(this, new MovementsScreen(m_id, products::nameWithBrand(product)));
+    // Inside the desktop shell: in its content area.
+    auto opened = home::go(this, new MovementsScreen(m_id, products::nameWithBrand(product)));
     co_await opened;
 }
 

@@ -144,9 +144,11 @@ const table::Columns &stockColumns()
                      .bold = true};
          },
          .sortValue = [](const Record &p) -> QVariant { return common::numOf(p, "sale_price"); }},
+        // A share of 1 leaves too little room for the title in the shell's content area.
         {.key = QStringLiteral("stock"),
          .title = QStringLiteral("Stock"),
          .flex = 1,
+         .width = 76,
          .align = Qt::AlignRight,
          .cell = [](const Record &p) -> Cell {
              return {.text = products::qtyText(products::qtyOf(p)),
