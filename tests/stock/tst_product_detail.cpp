@@ -7,6 +7,7 @@
 #include "kit/loader.h"
 #include "screens/products/adjust_stock.h"
 #include "screens/products/product_detail_screen.h"
+#include "screens/sales/pos_screen.h"
 #include "screens/stock/stock_parts.h"
 #include "session/shop.h"
 #include "testing.h"
@@ -375,6 +376,34 @@ private Q_SLOTS:
         navigator->back();
         QVERIFY(testing::settle());
         QVERIFY(!s->changed()); // history changes nothing
+    }
+
+    // Sell opens the counter on top; coming back reads the product anew (the sale may have
+    // taken stock) and the opener hears of the change.
+    void sellOpensTheCounterAndBackReloads()
+    {
+        ProductDetailScreen *s = open(phone());
+        QCOMPARE(env->server.count("GET", "/products/7"), 1);
+        s->findChild<QPushButton *>(QStringLiteral("sellButton"))->click();
+        QVERIFY(testing::waitUntil([&] { return qobject_cast<PosScreen *>(navigator->top()); }));
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/products/7") == 2; }));
+        QCOMPARE(navigator->top(), s);
+        QVERIFY(s->changed());
+    }
+
+    // Without a purchase form in this version Restock says so, sends nothing and changes
+    // nothing.
+    void restockWithoutPurchaseEntrySaysSo()
+    {
+        ProductDetailScreen *s = open(phone());
+        s->findChild<QPushButton *>(QStringLiteral("restockButton"))->click();
+        QCOMPARE(testing::waitForToast(s),
+                 QStringLiteral("Purchase entry is not available in this version yet"));
+        QVERIFY(testing::settle());
+        QCOMPARE(navigator->top(), s);
+        QCOMPARE(env->server.count("GET", "/products/7"), 1);
+        QVERIFY(!s->changed());
     }
 };
 
