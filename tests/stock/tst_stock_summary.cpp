@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "components/error_view.h"
 #include "kit/loader.h"
+#include "screens/products/product_detail_screen.h"
 #include "screens/stock/stock_parts.h"
 #include "screens/stock/stock_summary_screen.h"
 #include "screens/stock_list/products_tabs.h"
@@ -215,6 +216,60 @@ private Q_SLOTS:
         auto *tabs = static_cast<ProductsTabs *>(navigator->top());
         QCOMPARE(tabs->currentIndex(), 1);
         QVERIFY(!tabs->isEmbedded());
+    }
+
+    // An alert card and a rank row open the product's detail, with no reload on return; a
+    // product without an id gives a row that cannot be tapped.
+    void rowsOpenTheProduct_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("alert card") << "alertCard";
+        QTest::newRow("rank row") << "topRow";
+    }
+    void rowsOpenTheProduct()
+    {
+        QFETCH(QString, row);
+        json::object withoutId = product(0, "mobile", 1, 100, 150);
+        withoutId.erase("id");
+        env->server.on("GET", "/stock/summary", Reply::json(json::object{}));
+        env->server.on("GET", "/products",
+                       Reply::json(json::array{product(41, "mobile", 1, 5000, 6000), withoutId}));
+        env->server.on("GET", "/products/41",
+                       Reply::json(json::object{{"data", product(41, "mobile", 1, 5000, 6000)}}));
+        StockSummaryScreen *s = open();
+        const auto rows = s->findChildren<stockui::TapPanel *>(row);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows.at(0)->isTappable());
+        QVERIFY(!rows.at(1)->isTappable());
+        QTest::mouseClick(rows.at(0), Qt::LeftButton);
+        QVERIFY(testing::waitUntil(
+            [&] { return qobject_cast<ProductDetailScreen *>(navigator->top()); }));
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/products/41") == 1; }));
+        env->server.clearLog();
+        navigator->back();
+        QVERIFY(testing::settle());
+        QCOMPARE(navigator->top(), s);
+        QCOMPARE(env->server.count("GET", "/stock/summary"), 0);
+        QCOMPARE(env->server.count("GET", "/products"), 0);
+    }
+
+    // Without a purchase form in this version Restock says so and the page is not reloaded.
+    void restockWithoutPurchaseEntrySaysSo()
+    {
+        env->server.on("GET", "/stock/summary", Reply::json(json::object{}));
+        env->server.on("GET", "/products",
+                       Reply::json(json::array{product(5, "mobile", 0, 10, 20)}));
+        StockSummaryScreen *s = open();
+        env->server.clearLog();
+        auto *card = s->findChild<QWidget *>(QStringLiteral("alertCard"));
+        QVERIFY(card);
+        card->findChild<QPushButton *>(QStringLiteral("restockButton"))->click();
+        QCOMPARE(testing::waitForToast(s),
+                 QStringLiteral("Purchase entry is not available in this version yet"));
+        QVERIFY(testing::settle());
+        QCOMPARE(navigator->top(), s);
+        QCOMPARE(env->server.count("GET", "/stock/summary"), 0);
+        QCOMPARE(env->server.count("GET", "/products/5"), 0);
     }
 };
 
