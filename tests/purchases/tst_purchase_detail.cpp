@@ -9,6 +9,7 @@
 #include "kit/loader.h"
 #include "screens/purchases/pay_sheet.h"
 #include "screens/purchases/purchase_detail_screen.h"
+#include "screens/purchases/purchase_links.h"
 #include "screens/purchases/purchase_tile.h"
 #include "session/meta.h"
 #include "testing.h"
@@ -506,8 +507,10 @@ private Q_SLOTS:
         navigator->push(page);
         testing::showInWindow(navigator, 412, 915);
         int changes = 0;
-        auto *tile = new PurchaseTile(
-            bill(), [&changes] { ++changes; }, false, page);
+        // The tile other areas (the supplier's page) get for a bill.
+        auto *tile = qobject_cast<PurchaseTile *>(purchases::tile(
+            bill(), [&changes] { ++changes; }, page));
+        QVERIFY(tile);
         tile->_open();
         PurchaseDetailScreen *detail = nullptr;
         QVERIFY(testing::waitUntil([&] {

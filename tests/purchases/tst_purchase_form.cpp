@@ -15,6 +15,7 @@
 #include "screens/purchases/purchase_form_parts.h"
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/purchases/purchase_line_card.h"
+#include "screens/purchases/purchase_links.h"
 #include "screens/scan/scan_screen.h"
 #include "session/meta.h"
 #include "testing.h"
@@ -560,6 +561,35 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> list(
             home::screen(QStringLiteral("PurchasesListScreen"), {}, QStringLiteral("Purchases")));
         QCOMPARE(list->metaObject()->className(), "PurchasesListScreen");
+    }
+
+    // Other areas (Restock, a supplier's page) open a new, empty purchase and hear whether it
+    // was saved.
+    void otherAreasOpenANewPurchase_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("closed without saving") << false;
+    }
+    void otherAreasOpenANewPurchase()
+    {
+        QFETCH(bool, saved);
+        navigator = new nav::Navigator();
+        auto *page = new QWidget();
+        navigator->push(page);
+        testing::showInWindow(navigator, 412, 915);
+        auto out = std::make_shared<std::optional<bool>>();
+        [](QWidget *from, std::shared_ptr<std::optional<bool>> o) -> QCoro::Task<void> {
+            *o = co_await purchases::openForm(from);
+        }(page, out);
+        PurchaseFormScreen *form = nullptr;
+        QVERIFY(testing::waitUntil(
+            [&] { return (form = qobject_cast<PurchaseFormScreen *>(navigator->top())); }));
+        QCOMPARE(form->lineCount(), 0);
+        nav::close(form, saved ? json::value(true) : json::value());
+        QVERIFY(testing::waitUntil([&] { return out->has_value(); }));
+        QCOMPARE(**out, saved);
+        QCOMPARE(env->server.log().size(), 0);
     }
 
     void newProductTellsWhereToFindIt_data()
