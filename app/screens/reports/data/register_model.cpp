@@ -32,6 +32,9 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= int(m_shown.size()))
         return {};
+    // Laying out closed lines asks only this: it must not work out the line.
+    if (role == ExpandedRole)
+        return isExpanded(index.row());
     const RegisterLine &l = line(index.row());
     switch (role) {
     case Qt::DisplayRole:
@@ -45,8 +48,6 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const
         return l.negative;
     case ExpandableRole:
         return l.expandable();
-    case ExpandedRole:
-        return isExpanded(index.row());
     case ExtraNamesRole:
         return l.extraNames;
     case ExtraTextsRole:
