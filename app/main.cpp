@@ -117,7 +117,7 @@ void SplashScreen::paintEvent(QPaintEvent *)
 
     p.setOpacity(s1);
     p.setFont(welcome);
-    p.setPen(QColor(0xFF7A8396));
+    p.setPen(QColor(theme::splashMuted));
     const QString welcomeText = QStringLiteral("WELCOME TO");
     const int welcomeWidth = fmWelcome.horizontalAdvance(welcomeText);
     p.drawText(QPointF((width() - welcomeWidth) / 2.0, y + fmWelcome.ascent() + 12 * (1 - s1)),

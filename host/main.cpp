@@ -1,37 +1,78 @@
 // The Velmora program: one top-level window that runs the application in it.
-
-#include "main.h"
+//
+// The window comes up first, as the splash screen's white page, and the application library is
+// loaded once that first frame is painted: the first window does not wait for the libraries the
+// application needs only later (camera, PDF view, credential store, barcode decoding). The
+// splash screen then takes the window over.
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 
-#include "net/config.h"
+namespace {
+
+using Start = int (*)(QApplication *, QMainWindow *);
+
+// The application library: next to the program, else where the build put it.
+QString appLibrary()
+{
+    const QString name = QStringLiteral(VELMORA_APP_LIBRARY);
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir(QStringLiteral(VELMORA_APP_BUILD_DIR)).filePath(name);
+}
+
+class Shell : public QMainWindow {
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QMainWindow::paintEvent(event);
+        if (m_started)
+            return;
+        m_started = true;
+        // After this frame has reached the screen.
+        QTimer::singleShot(0, this, [this] { start(); });
+    }
+
+private:
+    void start()
+    {
+        QLibrary library(appLibrary());
+        const auto entry = reinterpret_cast<Start>(library.resolve("velmora_start"));
+        if (!entry) {
+            hide();
+            QMessageBox::critical(
+                nullptr, QStringLiteral("Velmora"),
+                QStringLiteral("Velmora could not be started: %1").arg(library.errorString()));
+            QCoreApplication::exit(1);
+            return;
+        }
+        if (const int code = entry(qApp, this); code != 0)
+            QCoreApplication::exit(code);
+    }
+
+    bool m_started = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    VelmoraApp::initialise(app);
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
 
-    const config::ServerChoice server = config::server();
-    if (!server.error.isEmpty()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Velmora"), server.error);
-        return 2;
-    }
-
-    QMainWindow window;
+    Shell window;
     window.setWindowTitle(QStringLiteral("Velmora - Billing & Stock"));
     window.setObjectName(QStringLiteral("mainWindow"));
+    QPalette page = window.palette();
+    page.setColor(QPalette::Window, Qt::white);
+    window.setPalette(page);
     window.setGeometry(10, 10, 1366, 820);
-    auto *root = new VelmoraApp(&window);
-    window.setCentralWidget(root);
-    // Lay the first frame out before the window appears, so it never shows half-built.
-    window.ensurePolished();
-    root->adjustSize();
-    QTimer::singleShot(0, &window, [&window] {
-        window.move(10, 10);
-        window.show();
-    });
+    window.show();
     return app.exec();
 }

@@ -224,4 +224,50 @@ QString gstSplitText(const json::object &item, std::optional<bool> igst)
     return QStringLiteral("No GST");
 }
 
+namespace {
+// The typed text with a typographic minus read as the sign.
+QString typed(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(QChar(0x2212)))
+        t[0] = u'-';
+    return t;
+}
+} // namespace
+
+std::optional<double> readDecimal(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    const QString t = typed(text);
+    if (!re.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> readWhole(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));
+    const QString t = typed(text);
+    if (!re.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+json::value typedDecimal(const QString &text)
+{
+    if (auto n = readWhole(text))
+        return std::int64_t(*n);
+    if (auto d = readDecimal(text))
+        return *d;
+    return json::value();
+}
+
 } // namespace common

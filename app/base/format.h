@@ -42,6 +42,15 @@ bool isMoneyLabel(const QString &label);
 QString gstSplitText(const json::object &item, std::optional<bool> igst = std::nullopt);
 QString _pct(double n); // 18 -> "18", 2.5 -> "2.5"
 
+// Typed numbers, as an input field reads them: an integer or a decimal with an optional sign,
+// blanks around allowed; a typographic minus counts as the sign. Anything else, grouping commas
+// ("1,500") and exponents ("1e5") included, is no number.
+std::optional<double> readDecimal(const QString &text);
+std::optional<qint64> readWhole(const QString &text);
+// The number as the user typed it, for request bodies: an integer stays an integer, a decimal
+// stays a real. No number gives null.
+json::value typedDecimal(const QString &text);
+
 // True when a text is not empty (filters of scanned codes and IMEI lists).
 inline bool notEmpty(const QString &s)
 {

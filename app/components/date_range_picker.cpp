@@ -1,7 +1,7 @@
 #include "components/date_range_picker.h"
 
-#include "base/async.h"
 #include "components/ui.h"
+#include "ui/dialogs.h"
 #include "ui/theme.h"
 
 #include <QCalendarWidget>
@@ -120,11 +120,8 @@ DateRangePicker::pick(QWidget *context, QDate first, QDate last, std::optional<D
 {
     auto *dialog = new DateRangePicker(first, last, initial, context ? context->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    async::Completion<std::optional<DateRange>> done;
-    connect(dialog, &QDialog::finished, dialog, [dialog, done](int code) {
-        done.complete(code == QDialog::Accepted ? dialog->range() : std::nullopt);
-    });
-    connect(dialog, &QObject::destroyed, [done] { done.complete(std::nullopt); });
-    dialog->open();
-    co_return co_await done;
+    std::function<std::optional<DateRange>()> read = [dialog] { return dialog->range(); };
+    auto done = dialogs::open(dialog, read);
+    const std::optional<std::optional<DateRange>> range = co_await done;
+    co_return range ? *range : std::nullopt;
 }

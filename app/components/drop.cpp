@@ -13,15 +13,16 @@ namespace {
 // A flat arrow area with our chevron instead of the platform's framed button.
 QString comboCss(bool withIcon)
 {
-    return QStringLiteral("QComboBox { padding-left: %1px; padding-right: 30px; }"
-                          "QComboBox::drop-down { subcontrol-origin: padding; "
-                          "subcontrol-position: center right; width: 30px; border: none; "
-                          "background: transparent; }"
-                          "QComboBox::down-arrow { image: url(:/assets/images/chevron_down.svg); "
-                          "width: 16px; height: 16px; }"
-                          "QComboBox QAbstractItemView { background: white; border: 1px solid "
-                          "#D6DCE6; selection-background-color: #EEF2FB; "
-                          "selection-color: #15203B; outline: none; padding: 4px; }")
+    return theme::sheet(QStringLiteral(
+                            "QComboBox { padding-left: %1px; padding-right: 30px; }"
+                            "QComboBox::drop-down { subcontrol-origin: padding; "
+                            "subcontrol-position: center right; width: 30px; border: none; "
+                            "background: transparent; }"
+                            "QComboBox::down-arrow { image: url(:/assets/images/chevron_down.svg); "
+                            "width: 16px; height: 16px; }"
+                            "QComboBox QAbstractItemView { background: white; border: 1px solid "
+                            "@border; selection-background-color: @tint; "
+                            "selection-color: @ink; outline: none; padding: 4px; }"))
         .arg(withIcon ? 36 : 10);
 }
 } // namespace

@@ -1,9 +1,10 @@
 #include "components/field.h"
 
 #include "components/icons.h"
-#include "components/ui.h"
 #include "ui/theme.h"
 
+#include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,16 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
+
+void setLook(QWidget *w, const char *property, bool on)
+{
+    if (!w || w->property(property).toBool() == on)
+        return;
+    w->setProperty(property, on);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    w->update();
+}
 
 Field::Field(const QString &label, int maxLines, QWidget *parent)
     : QWidget(parent), m_label(label), m_maxLines(qMax(1, maxLines))
@@ -24,24 +35,30 @@ Field::Field(const QString &label, int maxLines, QWidget *parent)
     m_labelWidget->setObjectName(QStringLiteral("label"));
     m_labelWidget->setProperty("fieldLabel", true);
     column->addWidget(m_labelWidget);
-    m_box = new QHBoxLayout();
+
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("box"));
+    m_frame->setProperty("inputFrame", true);
+    m_box = new QHBoxLayout(m_frame);
+    m_box->setContentsMargins(10, 2, 6, 2);
     m_box->setSpacing(6);
+    m_prefix = new QLabel(m_frame);
+    m_prefix->setProperty("prefix", true);
+    m_prefix->hide();
+    m_box->addWidget(m_prefix);
     if (m_maxLines == 1) {
-        m_line = new QLineEdit(this);
+        m_line = new QLineEdit(m_frame);
         m_line->setObjectName(QStringLiteral("input"));
-        m_line->setMinimumHeight(38);
         m_box->addWidget(m_line, 1);
-        connect(m_line, &QLineEdit::textChanged, this, [this](const QString &t) {
-            if (m_onChanged)
-                m_onChanged(t);
-            Q_EMIT textChanged(t);
-        });
+        connect(m_line, &QLineEdit::textChanged, this, &Field::changed);
     } else {
-        m_multi = new QPlainTextEdit(this);
+        m_multi = new QPlainTextEdit(m_frame);
         m_multi->setObjectName(QStringLiteral("input"));
         m_multi->setTabChangesFocus(true);
+        m_multi->setFrameShape(QFrame::NoFrame);
         const int lineHeight = m_multi->fontMetrics().lineSpacing();
-        m_multi->setFixedHeight(lineHeight * m_maxLines + 20);
+        m_multi->setFixedHeight(lineHeight * m_maxLines + 16);
+        m_box->setContentsMargins(10, 4, 6, 4);
         m_box->addWidget(m_multi, 1);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             QString t = m_multi->toPlainText();
@@ -51,26 +68,57 @@ Field::Field(const QString &label, int maxLines, QWidget *parent)
                 m_multi->moveCursor(QTextCursor::End);
                 return; // the change above reports the final text
             }
-            if (m_onChanged)
-                m_onChanged(t);
-            Q_EMIT textChanged(t);
+            changed(t);
         });
     }
-    column->addLayout(m_box);
+    editor()->installEventFilter(this);
+    m_suffix = new QLabel(m_frame);
+    m_suffix->setProperty("prefix", true);
+    m_suffix->hide();
+    m_box->addWidget(m_suffix);
+    column->addWidget(m_frame);
+
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("error"));
     m_error->setProperty("fieldError", true);
     m_error->setWordWrap(true);
     m_error->hide();
     column->addWidget(m_error);
+    setFocusProxy(editor());
     refreshLabel();
     applyKind();
+}
+
+void Field::changed(const QString &text)
+{
+    if (m_onChanged)
+        m_onChanged(text);
+    Q_EMIT textChanged(text);
+}
+
+Field *Field::setName(const QString &name)
+{
+    setObjectName(name + QStringLiteral("Field"));
+    editor()->setObjectName(name);
+    m_labelWidget->setObjectName(name + QStringLiteral("Label"));
+    m_error->setObjectName(name + QStringLiteral("Error"));
+    m_frame->setObjectName(name + QStringLiteral("Box"));
+    return this;
 }
 
 void Field::refreshLabel()
 {
     m_labelWidget->setText(m_required ? m_label + QStringLiteral(" *") : m_label);
     m_labelWidget->setVisible(!m_label.isEmpty());
+}
+
+Field *Field::setLabel(const QString &label)
+{
+    if (label != m_label) {
+        m_label = label;
+        refreshLabel();
+    }
+    return this;
 }
 
 Field *Field::setRequired(bool required)
@@ -82,12 +130,10 @@ Field *Field::setRequired(bool required)
 
 Field *Field::setError(const QString &error)
 {
-    m_error->setText(error);
+    if (m_error->text() != error)
+        m_error->setText(error);
     m_error->setVisible(!error.isEmpty());
-    QWidget *e = editor();
-    e->setProperty("error", !error.isEmpty());
-    e->style()->unpolish(e);
-    e->style()->polish(e);
+    setLook(m_frame, "error", !error.isEmpty());
     return this;
 }
 
@@ -137,28 +183,36 @@ Field *Field::setMaxLength(int maxLength)
 
 Field *Field::setIcon(const QString &icon)
 {
-    if (m_line) {
-        for (QAction *a : m_line->actions())
-            if (a->property("leadingIcon").toBool())
-                m_line->removeAction(a);
-        QAction *a =
-            m_line->addAction(icons::icon(icon, QColor(theme::muted)), QLineEdit::LeadingPosition);
-        a->setProperty("leadingIcon", true);
-    } else {
-        if (!m_multiIcon) {
-            m_multiIcon = ui::iconLabel(icon, 20, QColor(theme::muted), this);
-            m_box->insertWidget(0, m_multiIcon, 0, Qt::AlignTop);
-        } else {
-            m_multiIcon->setPixmap(icons::pixmap(icon, 20, QColor(theme::muted)));
-        }
+    if (!m_icon) {
+        m_icon = new QLabel(m_frame);
+        m_icon->setObjectName(QStringLiteral("icon"));
+        m_icon->setFixedSize(20, 20);
+        m_box->insertWidget(0, m_icon, 0, m_multi ? Qt::AlignTop : Qt::AlignVCenter);
     }
+    m_icon->setPixmap(icons::pixmap(icon, 20, QColor(theme::muted), devicePixelRatioF()));
+    m_icon->setVisible(!icon.isEmpty());
     return this;
 }
 
-Field *Field::setSuffix(QWidget *button)
+Field *Field::setPrefix(const QString &prefix)
 {
-    button->setParent(this);
-    m_box->addWidget(button, 0, Qt::AlignVCenter);
+    m_prefix->setText(prefix);
+    m_prefix->setVisible(!prefix.isEmpty());
+    return this;
+}
+
+Field *Field::setSuffixText(const QString &suffix)
+{
+    m_suffix->setText(suffix);
+    m_suffix->setVisible(!suffix.isEmpty());
+    return this;
+}
+
+Field *Field::setSuffix(QWidget *control)
+{
+    control->setParent(m_frame);
+    m_box->addWidget(control, 0, Qt::AlignVCenter);
+    control->show();
     return this;
 }
 
@@ -201,6 +255,8 @@ QString Field::text() const
 
 void Field::setText(const QString &text)
 {
+    if (text == this->text())
+        return;
     if (m_line)
         m_line->setText(text);
     else
@@ -220,4 +276,12 @@ QString Field::errorText() const
 QWidget *Field::editor() const
 {
     return m_line ? static_cast<QWidget *>(m_line) : static_cast<QWidget *>(m_multi);
+}
+
+bool Field::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == editor() &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        setLook(m_frame, "focused", event->type() == QEvent::FocusIn);
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,16 +1,24 @@
 #pragma once
-// A labelled text field: the label (with " *" when required) over the box, an optional icon
-// before the text and a suffix button after it, the error text under the box, 8 pixels of
-// space below. One line gives a line edit; more lines a multi-line editor.
+// A labelled text field: the label (with " *" when required) over a framed box that holds an
+// optional icon, an optional prefix ("₹", "+91"), the text, an optional suffix text ("%") and
+// trailing controls (a scan button, a unit switch); the error text under the box; 8 pixels of
+// space below. One line gives a line edit; more lines a multi-line editor. The box shows the
+// theme's focus ring while its text has the keyboard.
+//
+// Parts are named "label", "input", "error" and "box"; setName("mobile") names them
+// "mobileLabel", "mobile", "mobileError" and "mobileBox" (and the field "mobileField"), for
+// screens that hold several fields under one parent.
 
 #include <QWidget>
 #include <functional>
 
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QHBoxLayout;
 class QValidator;
+class QVBoxLayout;
 
 class Field : public QWidget {
     Q_OBJECT
@@ -20,12 +28,16 @@ public:
 
     explicit Field(const QString &label, int maxLines = 1, QWidget *parent = nullptr);
 
+    Field *setName(const QString &name);
+    Field *setLabel(const QString &label);
     Field *setRequired(bool required);
     Field *setError(const QString &error); // empty: none
     Field *setKind(Kind kind);
     Field *setMaxLength(int maxLength); // no counter is shown
     Field *setIcon(const QString &icon);
-    Field *setSuffix(QWidget *button);
+    Field *setPrefix(const QString &prefix);     // "" hides it
+    Field *setSuffixText(const QString &suffix); // "" hides it
+    Field *setSuffix(QWidget *control);          // a trailing control inside the box
     Field *setHint(const QString &placeholder);
     Field *setValidator(QValidator *validator); // one-line fields only
     Field *setDigitsOnly(int maxDigits = -1);   // a digit filter for numbers and codes
@@ -42,24 +54,36 @@ public:
     QWidget *editor() const;
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *textEdit() const { return m_multi; }
+    QFrame *box() const { return m_frame; }
+    QLabel *labelWidget() const { return m_labelWidget; }
 
 Q_SIGNALS:
     void textChanged(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void applyKind();
     void refreshLabel();
+    void changed(const QString &text);
 
     QString m_label;
     QLabel *m_labelWidget;
-    QLabel *m_error;
+    QFrame *m_frame;
+    QHBoxLayout *m_box;
+    QLabel *m_icon = nullptr;
+    QLabel *m_prefix;
+    QLabel *m_suffix;
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_multi = nullptr;
-    QHBoxLayout *m_box;
-    QLabel *m_multiIcon = nullptr;
+    QLabel *m_error;
     std::function<void(const QString &)> m_onChanged;
     Kind m_kind = Kind::Auto;
     int m_maxLines = 1;
     int m_maxLength = -1;
     bool m_required = false;
 };
+
+// Sets a dynamic property that the theme styles by ("error", "focused") and restyles.
+void setLook(QWidget *w, const char *property, bool on);

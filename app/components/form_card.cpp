@@ -19,6 +19,9 @@ FormCard::FormCard(const QString &icon, const QString &title, const QString &sub
     m_outer->setContentsMargins(0, 0, 0, 8);
     m_card = new Surface(this);
     m_card->setObjectName(QStringLiteral("formCardBox"));
+    // Expanding like the stretches beside it, so that the card takes the width up to its limit
+    // instead of shrinking to its content.
+    m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // Stretches at both sides centre the card once it reaches its width limit.
     m_outer->addStretch(0);
     m_outer->addWidget(m_card, 1);
@@ -30,7 +33,7 @@ FormCard::FormCard(const QString &icon, const QString &title, const QString &sub
     auto *head = new QHBoxLayout();
     head->setSpacing(10);
     auto *tile = new Surface(m_card);
-    tile->setFill(QColor(0xFFEAF0FF))->setRadius(theme::radius);
+    tile->setFill(QColor(theme::tile))->setRadius(theme::radius);
     tile->setFixedSize(32, 32);
     auto *tileRow = new QHBoxLayout(tile);
     tileRow->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +88,7 @@ void FormCard::applyLook()
     m_styled = true;
     m_wide = wide;
     m_card->setRadius(wide ? 10 : 8);
-    m_card->setBorder(QColor(wide ? 0xFFE2E8F0 : theme::border));
+    m_card->setBorder(QColor(wide ? theme::borderWide : theme::border));
     m_card->setMaximumWidth(wide ? 1000 : QWIDGETSIZE_MAX);
     m_outer->setContentsMargins(0, 0, 0, wide ? 12 : 8);
 }

@@ -141,16 +141,84 @@ const std::map<QString, const char *> &shapes()
                 R"(<circle cx="8" cy="8" r="1.4"/>)"},
         {"cart", R"(<path d="M3 4h2.5l2.2 10.5h10.8L20.5 7.5H6.6"/>)"
                  R"(<circle cx="9" cy="19" r="1.5"/><circle cx="17" cy="19" r="1.5"/>)"},
+        {"person_add", R"(<circle cx="10" cy="8" r="4"/>)"
+                       R"(<path d="M2 21c0-4 3.6-6 8-6 1.6 0 3 .3 4.2.8M19 14v6M16 17h6"/>)"},
+        {"minus", R"(<path d="M5 12h14"/>)"},
+        {"cash",
+         R"(<rect x="2" y="6" width="20" height="12" rx="2"/><circle cx="12" cy="12" r="3"/>)"
+         R"(<path d="M6 9v.01M18 15v.01"/>)"},
+        {"upi", R"(<rect x="3" y="3" width="7" height="7" rx="1"/>)"
+                R"(<rect x="14" y="3" width="7" height="7" rx="1"/>)"
+                R"(<rect x="3" y="14" width="7" height="7" rx="1"/>)"
+                R"(<path d="M14 14h3v3h-3zM21 14v.01M17 21h4v-4M14 21v.01"/>)"},
+        {"card", R"(<rect x="2" y="5" width="20" height="14" rx="2"/><path d="M2 10h20M6 15h4"/>)"},
+        {"finance", R"(<path d="M2 11l4-4 3 1.5L12 7l3 1.5L18 7l4 4M6 7l-1 8 4 4M18 7l1 8-4 4)"
+                    R"(M9 12l3 3M11 10l4 4"/>)"},
+        {"badge",
+         R"(<rect x="3" y="5" width="18" height="14" rx="2"/><circle cx="9" cy="11" r="2"/>)"
+         R"(<path d="M6 16c.6-1.4 1.7-2 3-2s2.4.6 3 2M14 10h4M14 13h4"/>)"},
+        {"verified",
+         R"(<path d="M12 2.5l2.5 1.7 3-.1 1 2.8 2.4 1.9-.9 2.9.9 2.9-2.4 1.9-1 2.8-3-.1L12 21.5)"
+         R"(l-2.5-1.7-3 .1-1-2.8-2.4-1.9.9-2.9-.9-2.9 2.4-1.9 1-2.8 3 .1z"/>)"
+         R"(<path d="M8.5 12l2.5 2.5 4.5-5"/>)"},
+        {"chat", R"(<path d="M4 20l1.4-4.2A8.5 8.5 0 1 1 8.3 18.7z"/><path d="M9 10h6M9 13h4"/>)"},
+        {"document", R"(<path d="M6 3h8l5 5v13H6z"/><path d="M14 3v5h5M9 12.5h7M9 16.5h7"/>)"},
+        {"return", R"(<path d="M9 14L4 9l5-5"/><path d="M4 9h10.5a6 6 0 0 1 0 12H11"/>)"},
+        {"arrow_forward", R"(<path d="M5 12h14M13 6l6 6-6 6"/>)"},
+        {"check_circle", R"(<circle cx="12" cy="12" r="9.5"/><path d="M7.8 12.2l3 3 5.6-6"/>)"},
+        {"sms", R"(<path d="M5 4h14q2 0 2 2v9q0 2-2 2H9l-4.5 3.5V17Q3 16.6 3 15V6q0-2 2-2z"/>)"
+                R"(<path d="M8 10.5h.01M12 10.5h.01M16 10.5h.01" stroke-width="2.6"/>)"},
+        {"error", R"(<circle cx="12" cy="12" r="9.5"/><path d="M12 7.2v5.6M12 16.6h.01"/>)"},
+        {"contact", R"(<rect x="3" y="4" width="18" height="16" rx="2.5"/>)"
+                    R"(<circle cx="9" cy="10.5" r="2.4"/>)"
+                    R"(<path d="M5.2 17.2a3.8 3 0 0 1 7.6 0M14.5 9.5H18M14.5 13H18"/>)"},
+        {"rocket",
+         R"(<path d="M12 2.5C16 5.5 16.5 10 15 15.5H9C7.5 10 8 5.5 12 2.5z"/>)"
+         R"(<circle cx="12" cy="8.8" r="1.6"/>)"
+         R"(<path d="M8.6 11.5L5.5 14v3.5l3.7-2M15.4 11.5l3.1 2.5v3.5l-3.7-2M12 18v3.5"/>)"},
+        {"gavel", R"svg(<g transform="translate(11 9) rotate(-45)">)svg"
+                  R"(<rect x="-5" y="-3" width="10" height="6" rx="1.2"/>)"
+                  R"(<path d="M-6.5 -4.5v9M6.5 -4.5v9M0 3v10"/></g><path d="M12 21h9"/>)"},
+        {"article", R"(<rect x="4" y="3" width="16" height="18" rx="2.2"/>)"
+                    R"(<path d="M8 8h8M8 12h8M8 16h5"/>)"},
+        {"support", R"(<path d="M4 11.5a8 8 0 0 1 16 0"/>)"
+                    R"(<rect x="3" y="11" width="4" height="6.5" rx="1.5"/>)"
+                    R"(<rect x="17" y="11" width="4" height="6.5" rx="1.5"/>)"
+                    R"(<path d="M19 17.5V19l-2.5 1.5h-3"/>)"},
+        {"quiz",
+         R"(<circle cx="12" cy="12" r="9.5"/>)"
+         R"(<path d="M9.2 9.2a2.8 2.8 0 1 1 4.6 2.14C13.2 12.6 12 12.8 12 14M12 17.2h.01"/>)"},
+        {"open_in_new", R"(<path d="M11 4.5H6L4.5 6v12L6 19.5h12l1.5-1.5v-5M14 4.5h5.5V10)"
+                        R"(M19.5 4.5L11 13"/>)"},
         {"exchange", R"(<path d="M5 9.5a7 7 0 0 1 12.6-3.2L19.5 8M19.5 4v4h-4)"
                      R"(M19 14.5a7 7 0 0 1-12.6 3.2L4.5 16M4.5 20v-4h4"/>)"},
     };
     return s;
 }
 
+// Other names the screens use for icons of this set.
+const QString &canonical(const QString &name)
+{
+    static const QHash<QString, QString> aliases = {
+        {QStringLiteral("accessory"), QStringLiteral("headphones")},
+        {QStringLiteral("plus"), QStringLiteral("add")},
+        {QStringLiteral("trash"), QStringLiteral("delete")},
+        {QStringLiteral("pin"), QStringLiteral("map")},
+        {QStringLiteral("location"), QStringLiteral("map")},
+        {QStringLiteral("chevron"), QStringLiteral("chevron_right")},
+        {QStringLiteral("scan"), QStringLiteral("barcode")},
+        {QStringLiteral("scanner"), QStringLiteral("barcode")},
+        {QStringLiteral("arrow_back"), QStringLiteral("back")},
+        {QStringLiteral("store"), QStringLiteral("storefront")},
+    };
+    const auto it = aliases.constFind(name);
+    return it == aliases.cend() ? name : *it;
+}
+
 QByteArray svgFor(const QString &name, const QColor &color)
 {
     const auto &map = shapes();
-    auto it = map.find(name);
+    auto it = map.find(canonical(name));
     if (it == map.end())
         return {};
     QString body = QString::fromUtf8(it->second);
@@ -249,7 +317,19 @@ QIcon icon(const QString &name, const QColor &color)
 
 bool has(const QString &name)
 {
-    return shapes().count(name) > 0;
+    return shapes().count(canonical(name)) > 0;
+}
+
+QString paymentIcon(const QString &mode)
+{
+    static const QHash<QString, QString> byMode = {
+        {QStringLiteral("cash"), QStringLiteral("cash")},
+        {QStringLiteral("upi"), QStringLiteral("upi")},
+        {QStringLiteral("card"), QStringLiteral("card")},
+        {QStringLiteral("bank"), QStringLiteral("bank")},
+        {QStringLiteral("finance"), QStringLiteral("finance")},
+        {QStringLiteral("other"), QStringLiteral("more")}};
+    return byMode.value(mode, QStringLiteral("cash"));
 }
 
 QStringList names()

@@ -1,6 +1,7 @@
 #pragma once
-// The program's line icons, drawn from our own vector shapes on a 24 x 24 grid, in any colour
-// and at any size. Unknown names draw nothing.
+// The program's one icon set: line icons drawn from our own vector shapes on a 24 x 24 grid, in
+// any colour and at any size. Unknown names draw nothing. A few other names the screens use
+// ("plus", "trash", "scan", "store"...) stand for icons of the set.
 
 #include <QColor>
 #include <QIcon>
@@ -22,5 +23,8 @@ void paint(QPainter &p, const QString &name, const QRectF &rect, const QColor &c
 bool has(const QString &name);
 // Every icon name (for the gallery sheet).
 QStringList names();
+// The icon of a payment mode key ("cash", "upi", "card", "bank", "finance", "other"); unknown
+// keys take the cash icon.
+QString paymentIcon(const QString &mode);
 
 } // namespace icons

@@ -8,10 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-constexpr QRgb disabledGrey = 0xFF9E9E9E;
-}
-
 SaveButton::SaveButton(const QString &label, const QString &icon, QWidget *parent)
     : QAbstractButton(parent), m_icon(icon), m_spinner(new Spinner(24, Qt::white, this))
 {
@@ -40,7 +36,7 @@ void SaveButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = isEnabled() ? QColor(theme::navy) : QColor(disabledGrey);
+    QColor fill = isEnabled() ? QColor(theme::navy) : QColor(theme::disabled);
     if (isEnabled() && isDown())
         fill = fill.lighter(130);
     else if (isEnabled() && underMouse())
@@ -49,7 +45,7 @@ void SaveButton::paintEvent(QPaintEvent *)
     path.addRoundedRect(QRectF(rect()), 8, 8);
     p.fillPath(path, fill);
     if (hasFocus() && isEnabled()) {
-        p.setPen(QPen(QColor(theme::amber), 2));
+        p.setPen(QPen(QColor(theme::focus), 2));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
     }
     if (m_busy)

@@ -11,6 +11,9 @@ class Spinner : public QWidget {
 public:
     explicit Spinner(int size = 24, const QColor &color = Qt::white, QWidget *parent = nullptr);
     void setColor(const QColor &c);
+    // Shows and turns it, or hides it.
+    void setRunning(bool running) { setVisible(running); }
+    bool isRunning() const { return !isHidden(); }
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -54,4 +54,17 @@ QLabel *iconLabel(const QString &icon, int size, const QColor &color, QWidget *p
     return l;
 }
 
+QLabel *iconTile(const QString &icon, const QColor &tone, int side, int iconSize, QWidget *parent)
+{
+    auto *tile = new QLabel(parent);
+    tile->setFixedSize(side, side);
+    tile->setAlignment(Qt::AlignCenter);
+    QColor bg = tone;
+    bg.setAlphaF(0.12f);
+    tile->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: %2px;").arg(css(bg)).arg(side / 4));
+    tile->setPixmap(icons::pixmap(icon, iconSize, tone, 2.0));
+    return tile;
+}
+
 } // namespace ui

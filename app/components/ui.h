@@ -25,4 +25,8 @@ void restyle(QLabel *label, double px, int weight, const QColor &color);
 // A label showing an icon of the given size and colour.
 QLabel *iconLabel(const QString &icon, int size, const QColor &color, QWidget *parent = nullptr);
 
+// A square tinted with the tone at 12 % holding the icon in the tone, corners of a quarter side.
+QLabel *iconTile(const QString &icon, const QColor &tone, int side, int iconSize,
+                 QWidget *parent = nullptr);
+
 } // namespace ui

@@ -133,8 +133,10 @@ void VAppBar::applyLook()
     const QString hover =
         wide ? QStringLiteral("rgba(37,99,235,0.10)") : QStringLiteral("rgba(255,255,255,0.14)");
     const QString buttonCss =
-        QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 6px; "
-                       "color: %1; } QToolButton:hover { background: %2; }")
+        theme::sheet(QStringLiteral("QToolButton { background: transparent; border: none; "
+                                    "border-radius: 6px; color: %1; } QToolButton:hover { "
+                                    "background: %2; } QToolButton:focus { border: 2px solid "
+                                    "@focus; }"))
             .arg(ui::css(actionColor), hover);
     m_back->setStyleSheet(buttonCss);
     m_back->setIcon(icons::icon(QStringLiteral("back"), iconColor));

@@ -2,8 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
-#include <QPainter>
-#include <QTextLayout>
+#include <cmath>
 
 namespace doc {
 
@@ -22,25 +21,68 @@ Context::Context(QPaintDevice *device, Faces faces) : m_device(device), m_faces(
     m_spacingUnit = unit > 0 ? unit : 1;
 }
 
-QFont Context::font(const Style &style) const
+const Context::Face &Context::face(const Style &style) const
 {
-    QFont f(style.bold ? m_faces.bold : m_faces.regular);
-    f.setPointSizeF(style.size);
-    f.setBold(style.bold);
-    f.setKerning(true);
+    // Sizes and spacings in hundredths of a point.
+    const quint64 key = quint64(std::llround(style.size * 100)) << 33 |
+                        quint64(std::llround(style.spacing * 100) & 0xFFFFFFFF) << 1 |
+                        (style.bold ? 1 : 0);
+    auto it = m_faceCache.find(key);
+    if (it != m_faceCache.end())
+        return *it;
+    Face f;
+    f.id = int(m_faceCache.size());
+    f.font = QFont(style.bold ? m_faces.bold : m_faces.regular);
+    f.font.setPointSizeF(style.size);
+    f.font.setBold(style.bold);
+    f.font.setKerning(true);
     if (style.spacing != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, style.spacing * m_scale / m_spacingUnit);
-    return f;
+        f.font.setLetterSpacing(QFont::AbsoluteSpacing, style.spacing * m_scale / m_spacingUnit);
+    f.metrics.emplace(f.font, m_device);
+    const QFontMetricsF &fm = *f.metrics;
+    f.line = fm.height() / m_scale;
+    f.ascent = fm.ascent() / m_scale;
+    return *m_faceCache.insert(key, f);
 }
 
-void Context::draw(QPainter &p, const QTextLayout &layout, const QPointF &topLeft) const
+QFont Context::font(const Style &style) const
 {
-    // Text is laid out in device units at its real size; undo the points-to-device scale so
-    // that glyphs are not scaled twice.
-    p.save();
-    p.scale(1 / m_scale, 1 / m_scale);
-    layout.draw(&p, topLeft * m_scale);
-    p.restore();
+    return face(style).font;
+}
+
+double Context::lineHeight(const Style &style) const
+{
+    return face(style).line;
+}
+
+double Context::ascent(const Style &style) const
+{
+    return face(style).ascent;
+}
+
+double Context::advance(const Style &style, const QString &text) const
+{
+    return face(style).metrics->horizontalAdvance(text) / m_scale;
+}
+
+QRawFont Context::inPoints(const QRawFont &deviceFont) const
+{
+    auto it = m_pointFonts.constFind(deviceFont);
+    if (it != m_pointFonts.constEnd())
+        return *it;
+    QRawFont points = deviceFont;
+    points.setPixelSize(deviceFont.pixelSize() / m_scale);
+    m_pointFonts.insert(deviceFont, points);
+    return points;
+}
+
+std::shared_ptr<const Shaped> &Context::oneLine(const Style &style, const QString &text) const
+{
+    QString key;
+    key.reserve(text.size() + 1);
+    key += QChar(char16_t(face(style).id));
+    key += text;
+    return m_oneLine[key];
 }
 
 } // namespace doc

@@ -5,15 +5,21 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
 #include <QMarginsF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
-class QTextLayout;
 
 namespace doc {
 
@@ -62,6 +68,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A text shaped on the device and kept in points: each line's glyph runs, placed from the
+// line's left end and the text's top, and the line's width.
+struct Shaped {
+    struct Line {
+        double width = 0;
+        QList<QGlyphRun> runs;
+    };
+    double width = -1; // the width it was laid out for; <0: unlimited
+    double size = 0;   // the text size it was set in
+    double shift = 0;  // how far the lines sit below the top (a shrunk line)
+    std::vector<Line> lines;
+};
+
 // The device blocks measure and paint on, with the document's fonts.
 class Context {
 public:
@@ -71,16 +90,38 @@ public:
     // Device units per point.
     double scale() const { return m_scale; }
     const Faces &faces() const { return m_faces; }
-    // A font of the style, sized for the device (device units, not points).
+    // A font of the style, sized for the device (device units, not points). Made once per
+    // style and document.
     QFont font(const Style &style) const;
-    // Paints a laid-out text whose top-left corner is at the given point (in points).
-    void draw(QPainter &p, const QTextLayout &layout, const QPointF &topLeft) const;
+    // The height of one line and the ascent of a style, in points.
+    double lineHeight(const Style &style) const;
+    double ascent(const Style &style) const;
+    // The width of a text on one line, in points (no layout: for single words).
+    double advance(const Style &style, const QString &text) const;
+    // The same font at the size it has in points: text shaped on the device is painted with it
+    // on a painter that works in points.
+    QRawFont inPoints(const QRawFont &deviceFont) const;
+    // Texts shaped on one line with no width limit, kept for the document: the same text in the
+    // same style is shaped once however many cells show it.
+    std::shared_ptr<const Shaped> &oneLine(const Style &style, const QString &text) const;
 
 private:
+    struct Face {
+        int id = 0;
+        QFont font;
+        std::optional<QFontMetricsF> metrics;
+        double line = 0;
+        double ascent = 0;
+    };
+    const Face &face(const Style &style) const;
+
     QPaintDevice *m_device;
     Faces m_faces;
     double m_scale = 1;
     double m_spacingUnit = 1; // device units that one unit of QFont letter spacing adds
+    mutable QHash<quint64, Face> m_faceCache;
+    mutable QHash<QString, std::shared_ptr<const Shaped>> m_oneLine;
+    mutable QHash<QRawFont, QRawFont> m_pointFonts;
 };
 
 class Block;

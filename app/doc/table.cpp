@@ -7,6 +7,16 @@
 
 namespace doc {
 
+namespace {
+
+// How much narrower than its cells a column kept whole may be before the others wrap: its
+// widest cell (a total, most often) may be set at three quarters of its size, the others at
+// nine tenths.
+constexpr double kWholeShrink = 0.9;
+constexpr double kOutlierShrink = 0.75;
+
+} // namespace
+
 Table::Table(std::vector<Column> columns, Look look) : m_data(std::make_shared<Data>())
 {
     m_data->columns = std::move(columns);
@@ -71,6 +81,16 @@ double Table::rowHeight(const Context &ctx, const std::vector<Ptr> &cells,
     return h + pad.top() + pad.bottom();
 }
 
+// Natural columns follow an automatic table layout that keeps rows on one line as long as it
+// can. Each column has a width per stage, every stage narrower than the one before:
+//   0. every cell on one line;
+//   1. header cells wrapped at their blanks;
+//   2. columns kept whole (amounts, dates) narrower, their widest cells set a little smaller;
+//   3. the other columns wrapped, down to their longest word.
+// The table takes the widest stage that fits and shares the room left over it in proportion to
+// what each column gives up from the stage before, so that a text column keeps room in
+// proportion to its text instead of being squeezed to its longest word. When even stage 3 does
+// not fit, the columns kept whole share what the others leave, set smaller still.
 const Table::Sizes &Table::sizes(const Context &ctx, double width) const
 {
     Sizes &s = m_data->sizes;
@@ -80,7 +100,7 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
     const size_t n = cols.size();
     const QMarginsF &pad = m_data->look.cellPad;
     const double padX = pad.left() + pad.right();
-    std::vector<double> w(n, 0), most(n, 0), least(n, 0), words(n, 0);
+    std::vector<double> w(n, 0), bodyMost(n, 0), bodyNext(n, 0), headMost(n, 0), headWord(n, 0);
     double fixed = 0, shares = 0;
     std::vector<size_t> natural;
     for (size_t c = 0; c < n; ++c) {
@@ -91,20 +111,28 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
             shares += cols[c].value;
         } else {
             natural.push_back(c);
-            for (const auto *rows : {&m_data->header, &m_data->body})
-                for (const auto &r : *rows)
-                    if (r[c]) {
-                        most[c] = std::max(most[c], r[c]->naturalWidth(ctx));
-                        words[c] = std::max(words[c], r[c]->minWidth(ctx));
-                    }
-            most[c] += padX;
-            words[c] = std::min(words[c] + padX, most[c]);
-            least[c] = cols[c].keepWhole ? most[c] : words[c];
+            for (const auto &r : m_data->body) {
+                if (!r[c])
+                    continue;
+                const double nw = r[c]->naturalWidth(ctx);
+                if (nw > bodyMost[c]) {
+                    bodyNext[c] = bodyMost[c];
+                    bodyMost[c] = nw;
+                } else {
+                    bodyNext[c] = std::max(bodyNext[c], nw);
+                }
+            }
+            for (const auto &r : m_data->header)
+                if (r[c]) {
+                    headMost[c] = std::max(headMost[c], r[c]->naturalWidth(ctx));
+                    headWord[c] = std::max(headWord[c], r[c]->minWidth(ctx));
+                }
+            bodyMost[c] += padX;
+            bodyNext[c] += padX;
+            headMost[c] += padX;
+            headWord[c] += padX;
         }
     }
-    // Natural columns as in an automatic table layout: their full width when it fits; else
-    // each at least its longest word (columns kept whole at their full width) and the rest of
-    // the room shared by what each would still like; else narrower than that in proportion.
     const double room = width - fixed;
     auto sum = [&](const std::vector<double> &v) {
         double t = 0;
@@ -112,36 +140,56 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
             t += v[c];
         return t;
     };
-    const double mostSum = sum(most);
-    if (mostSum <= room || natural.empty()) {
-        for (size_t c : natural)
-            w[c] = most[c];
-        const double spare = room - mostSum;
-        if (shares == 0 && m_data->look.fillWidth && spare > 0 && mostSum > 0)
-            for (size_t c : natural)
-                w[c] += spare * most[c] / mostSum;
-    } else {
-        std::vector<double> floor = least;
-        if (sum(floor) > room) {
-            // Not even that fits: the other columns go down to their longest word and the
-            // columns kept whole share what is left, their text set a little smaller.
-            double loose = 0, whole = 0;
-            for (size_t c : natural)
-                (cols[c].keepWhole ? whole : loose) += cols[c].keepWhole ? most[c] : words[c];
-            if (loose < room && whole > 0) {
-                for (size_t c : natural)
-                    floor[c] = cols[c].keepWhole ? (room - loose) * most[c] / whole : words[c];
-            } else {
-                floor = words;
+    std::vector<std::vector<double>> stages(4, std::vector<double>(n, 0));
+    for (size_t c : natural) {
+        stages[0][c] = std::max(bodyMost[c], headMost[c]);
+        stages[1][c] = std::max(bodyMost[c], headWord[c]);
+        stages[2][c] =
+            cols[c].keepWhole
+                ? std::max({kWholeShrink * bodyNext[c], kOutlierShrink * bodyMost[c], headWord[c]})
+                : stages[1][c];
+        stages[3][c] = stages[2][c];
+    }
+    size_t fit = 0;
+    while (fit < 3 && sum(stages[fit]) > room + 1e-6) {
+        ++fit;
+        if (fit == 3) {
+            // Only now are the words of the body measured, and only in columns that wrap.
+            for (size_t c : natural) {
+                if (cols[c].keepWhole)
+                    continue;
+                double word = 0;
+                for (const auto &r : m_data->body)
+                    if (r[c])
+                        word = std::max(word, r[c]->minWidth(ctx));
+                stages[3][c] = std::max(word + padX, headWord[c]);
             }
         }
-        const double floorSum = sum(floor);
-        if (floorSum <= room + 1e-6) {
-            const double want = mostSum - floorSum;
+    }
+    const std::vector<double> &floor = stages[fit];
+    const double floorSum = sum(floor);
+    if (fit == 0) {
+        for (size_t c : natural)
+            w[c] = floor[c];
+        const double spare = room - floorSum;
+        if (shares == 0 && m_data->look.fillWidth && spare > 0 && floorSum > 0)
             for (size_t c : natural)
-                w[c] = floor[c] + (want > 0 ? (room - floorSum) * (most[c] - floor[c]) / want : 0);
-        } else {
-            for (size_t c : natural)
+                w[c] += spare * floor[c] / floorSum;
+    } else if (floorSum <= room + 1e-6) {
+        const std::vector<double> &above = stages[fit - 1];
+        const double want = sum(above) - floorSum;
+        for (size_t c : natural)
+            w[c] = floor[c] + (want > 0 ? (room - floorSum) * (above[c] - floor[c]) / want : 0);
+    } else {
+        // Not even that fits: the wrapping columns keep their longest word and the columns
+        // kept whole share the rest; failing that, every column gives in proportion.
+        double loose = 0, whole = 0;
+        for (size_t c : natural)
+            (cols[c].keepWhole ? whole : loose) += floor[c];
+        for (size_t c : natural) {
+            if (loose < room && whole > 0)
+                w[c] = cols[c].keepWhole ? (room - loose) * floor[c] / whole : floor[c];
+            else
                 w[c] = floorSum > 0 ? std::max(0.0, room) * floor[c] / floorSum : 0;
         }
     }

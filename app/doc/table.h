@@ -17,7 +17,9 @@ public:
         enum class Kind { Fixed, Natural, Flex } kind = Kind::Flex;
         double value = 1; // the width (Fixed) or the share (Flex)
         Qt::Alignment align = Qt::AlignLeft;
-        bool keepWhole = false; // a natural column that gives up width only as a last resort
+        // A natural column that does not wrap: its widest cells are set a little smaller before
+        // the other columns wrap, and smaller still only as a last resort.
+        bool keepWhole = false;
     };
     static Column fixed(double width, Qt::Alignment align = Qt::AlignLeft)
     {

@@ -1,19 +1,33 @@
 #include "doc/text.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
 
 namespace doc {
 
+namespace {
+
+// Widths closer than this count as equal (points): a text given its natural width fits.
+constexpr double kSlack = 1e-3;
+// No line is longer than this (device units).
+constexpr double kUnlimited = 1e7;
+
+bool breaksAt(QChar c)
+{
+    return c.isSpace() || c == QChar::LineSeparator;
+}
+
+} // namespace
+
 Text::Text(QString text, Style style, Qt::Alignment align, bool wrap)
     : m_text(std::move(text)), m_style(std::move(style)), m_align(align), m_wrap(wrap)
 {
-    m_text.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
-    m_text.replace(u'\n', QChar::LineSeparator);
-    m_multiline = m_text.contains(QChar::LineSeparator);
+    if (m_text.contains(u'\n')) {
+        m_text.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
+        m_text.replace(u'\n', QChar::LineSeparator);
+    }
 }
 
 std::shared_ptr<Text> Text::fitted(QString text, Style style, Qt::Alignment align)
@@ -26,22 +40,68 @@ std::shared_ptr<Text> Text::fitted(QString text, Style style, Qt::Alignment alig
 double Text::lineHeight(const Context &ctx) const
 {
     if (m_line < 0)
-        m_line = QFontMetricsF(ctx.font(m_style), ctx.device()).height() / ctx.scale();
+        m_line = ctx.lineHeight(m_style);
     return m_line;
+}
+
+Shaped Text::shape(const Context &ctx, double width, const Style &style) const
+{
+    const double scale = ctx.scale();
+    QTextLayout layout(m_text, ctx.font(style), ctx.device());
+    QTextOption option;
+    option.setWrapMode(width < 0 || !m_wrap ? QTextOption::NoWrap
+                                            : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(Qt::AlignLeft); // aligned when painted, for any width
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const double step = lineHeight(ctx) * scale;
+    Shaped out;
+    out.width = width;
+    out.size = style.size;
+    // A shrunk line sits on the baseline its full size would have, so that it lines up with
+    // its neighbours in a row.
+    if (style.size != m_style.size)
+        out.shift = ctx.ascent(m_style) - ctx.ascent(style);
+    int n = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width < 0 ? kUnlimited : std::max(0.0, width) * scale);
+        line.setPosition(QPointF(0, n * step));
+        ++n;
+    }
+    layout.endLayout();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        Shaped::Line l;
+        l.width = line.naturalTextWidth() / scale;
+        l.runs = line.glyphRuns();
+        for (QGlyphRun &run : l.runs) {
+            QList<QPointF> at = run.positions();
+            for (QPointF &pt : at)
+                pt /= scale;
+            run.setPositions(at);
+            run.setRawFont(ctx.inPoints(run.rawFont()));
+        }
+        out.lines.push_back(std::move(l));
+    }
+    if (out.lines.empty())
+        out.lines.emplace_back();
+    return out;
 }
 
 double Text::naturalWidth(const Context &ctx) const
 {
-    if (m_natural < 0) {
-        const QFontMetricsF fm(ctx.font(m_style), ctx.device());
-        double widest = 0;
-        for (const QString &line : m_text.split(QChar::LineSeparator))
-            widest = std::max(widest, fm.horizontalAdvance(line));
-        // A little more than measured: the layout engine may round glyph advances up, and a
-        // text given its natural width must never wrap.
-        m_natural = widest / ctx.scale() * 1.002 + 0.05;
+    if (!m_natural) {
+        std::shared_ptr<const Shaped> &kept = ctx.oneLine(m_style, m_text);
+        if (!kept)
+            kept = std::make_shared<const Shaped>(shape(ctx, -1, m_style));
+        m_natural = kept;
     }
-    return m_natural;
+    double widest = 0;
+    for (const Shaped::Line &l : m_natural->lines)
+        widest = std::max(widest, l.width);
+    return widest;
 }
 
 double Text::minWidth(const Context &ctx) const
@@ -49,12 +109,23 @@ double Text::minWidth(const Context &ctx) const
     if (!m_wrap)
         return m_fit ? 0 : naturalWidth(ctx);
     if (m_min < 0) {
-        const QFontMetricsF fm(ctx.font(m_style), ctx.device());
-        double widest = 0;
-        static const QRegularExpression blanks(QStringLiteral("[\\s\\x{2028}]+"));
-        for (const QString &word : m_text.split(blanks, Qt::SkipEmptyParts))
-            widest = std::max(widest, fm.horizontalAdvance(word));
-        m_min = widest / ctx.scale() * 1.002 + 0.5;
+        // Only a text with a place to break can be narrower than its lines; measure its words
+        // only then.
+        const auto at = std::find_if(m_text.cbegin(), m_text.cend(), breaksAt);
+        if (at == m_text.cend()) {
+            m_min = naturalWidth(ctx);
+        } else {
+            double widest = 0;
+            qsizetype start = 0;
+            for (qsizetype i = 0; i <= m_text.size(); ++i) {
+                if (i < m_text.size() && !breaksAt(m_text.at(i)))
+                    continue;
+                if (i > start)
+                    widest = std::max(widest, ctx.advance(m_style, m_text.mid(start, i - start)));
+                start = i + 1;
+            }
+            m_min = std::min(naturalWidth(ctx), widest + 0.5);
+        }
     }
     return m_min;
 }
@@ -64,69 +135,55 @@ Style Text::fittedStyle(const Context &ctx, double width) const
     Style style = m_style;
     if (m_fit) {
         const double natural = naturalWidth(ctx);
-        if (natural > width && natural > 0)
+        if (natural > width + kSlack && natural > 0)
             style.size =
                 std::max(style.size * 0.5, std::floor(style.size * width / natural * 10) / 10);
     }
     return style;
 }
 
-std::unique_ptr<QTextLayout> Text::lay(const Context &ctx, double width, int *lines) const
+const Shaped &Text::shapedFor(const Context &ctx, double width) const
 {
-    const double scale = ctx.scale();
-    const Style style = fittedStyle(ctx, width);
-    auto layout = std::make_unique<QTextLayout>(m_text, ctx.font(style), ctx.device());
-    QTextOption option;
-    option.setWrapMode(m_wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    const Qt::Alignment h = m_align & Qt::AlignHorizontal_Mask;
-    option.setAlignment(h ? h : Qt::AlignLeft);
-    option.setUseDesignMetrics(true);
-    layout->setTextOption(option);
-    const double step = lineHeight(ctx) * scale;
-    double y = 0;
-    if (style.size != m_style.size) {
-        // A shrunk line sits on the baseline its full size would have, so that it lines up
-        // with its neighbours in a row.
-        y = QFontMetricsF(ctx.font(m_style), ctx.device()).ascent() -
-            QFontMetricsF(ctx.font(style), ctx.device()).ascent();
+    const double natural = naturalWidth(ctx);
+    if (m_fit) {
+        const Style style = fittedStyle(ctx, width);
+        if (style.size == m_style.size)
+            return *m_natural;
+        if (!m_narrow || m_narrow->size != style.size)
+            m_narrow = std::make_unique<Shaped>(shape(ctx, -1, style));
+        return *m_narrow;
     }
-    int n = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(std::max(0.0, width) * scale);
-        line.setPosition(QPointF(0, y + n * step));
-        ++n;
-    }
-    layout->endLayout();
-    *lines = std::max(1, n);
-    return layout;
+    if (!m_wrap || natural <= width + kSlack)
+        return *m_natural;
+    if (!m_narrow || m_narrow->width != width)
+        m_narrow = std::make_unique<Shaped>(shape(ctx, width, m_style));
+    return *m_narrow;
 }
 
 double Text::height(const Context &ctx, double width) const
 {
-    if (m_heightWidth == width)
-        return m_height;
-    int lines = 1;
-    // One line of text needs no layout to be measured.
-    if (m_wrap && (m_multiline || naturalWidth(ctx) > width))
-        lay(ctx, width, &lines);
-    m_heightWidth = width;
-    m_height = lines * lineHeight(ctx);
-    return m_height;
+    return double(shapedFor(ctx, width).lines.size()) * lineHeight(ctx);
 }
 
 void Text::paint(QPainter &p, const Context &ctx, const QRectF &rect) const
 {
-    int lines = 1;
-    const std::unique_ptr<QTextLayout> layout = lay(ctx, rect.width(), &lines);
-    const double h = lines * lineHeight(ctx);
-    QPointF at = rect.topLeft();
+    const Shaped &s = shapedFor(ctx, rect.width());
+    const double h = double(s.lines.size()) * lineHeight(ctx);
+    double top = rect.top() + s.shift;
     if (m_align & Qt::AlignVCenter)
-        at.ry() += (rect.height() - h) / 2;
+        top += (rect.height() - h) / 2;
     else if (m_align & Qt::AlignBottom)
-        at.ry() += rect.height() - h;
+        top += rect.height() - h;
     p.setPen(m_style.color);
-    ctx.draw(p, *layout, at);
+    for (const Shaped::Line &l : s.lines) {
+        double x = rect.left();
+        if (m_align & Qt::AlignRight)
+            x += rect.width() - l.width;
+        else if (m_align & Qt::AlignHCenter)
+            x += (rect.width() - l.width) / 2;
+        for (const QGlyphRun &run : l.runs)
+            p.drawGlyphRun(QPointF(x, top), run);
+    }
 }
 
 Ptr text(const QString &s, const Style &style, Qt::Alignment align)

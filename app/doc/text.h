@@ -1,10 +1,16 @@
 #pragma once
 // A run of text in one style, wrapped at word boundaries to the width it is given.
+//
+// The text is shaped once, when it is first measured, and what was shaped is what gets painted:
+// the lines are kept as glyph runs in points, so painting neither lays the text out again nor
+// changes the painter's transform. A text narrower than its width keeps the one layout it was
+// measured with whatever its alignment; only a text that must wrap (or shrink) is laid out
+// again, once per width.
 
 #include "doc/block.h"
 
-#include <QTextLayout>
 #include <memory>
+#include <vector>
 
 namespace doc {
 
@@ -22,11 +28,13 @@ public:
     void paint(QPainter &p, const Context &ctx, const QRectF &rect) const override;
 
     const QString &text() const { return m_text; }
+    bool wraps() const { return m_wrap; }
+    bool isFitted() const { return m_fit; }
 
 private:
-    // The lines of the text at a width, each one line height below the last, so that what is
-    // measured is exactly what is painted.
-    std::unique_ptr<QTextLayout> lay(const Context &ctx, double width, int *lines) const;
+    Shaped shape(const Context &ctx, double width, const Style &style) const;
+    // The lines for a width: the unlimited layout when the text fits, else one made for it.
+    const Shaped &shapedFor(const Context &ctx, double width) const;
     double lineHeight(const Context &ctx) const;
     Style fittedStyle(const Context &ctx, double width) const;
 
@@ -35,12 +43,10 @@ private:
     Qt::Alignment m_align;
     bool m_wrap;
     bool m_fit = false;
-    bool m_multiline = false;
-    mutable double m_natural = -1;
     mutable double m_min = -1;
     mutable double m_line = -1;
-    mutable double m_heightWidth = -1; // the width the last height was measured for
-    mutable double m_height = 0;
+    mutable std::shared_ptr<const Shaped> m_natural; // laid out with no width limit
+    mutable std::unique_ptr<Shaped> m_narrow;        // wrapped or shrunk, for the last narrow width
 };
 
 // Shorthand for the most common block.

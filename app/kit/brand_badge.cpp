@@ -63,6 +63,6 @@ void BrandBadge::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
     p.fillPath(path, Qt::white);
-    p.setPen(QPen(QColor(0xFFE3E8F4), 1));
+    p.setPen(QPen(QColor(theme::borderFaint), 1));
     p.drawPath(path);
 }

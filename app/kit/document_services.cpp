@@ -1,8 +1,8 @@
 #include "kit/document_services.h"
 
-#include "base/async.h"
 #include "doc/files.h"
 #include "net/api.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,16 +88,14 @@ QCoro::Task<std::optional<QString>> saveAs(QWidget *parent, QByteArray bytes, QS
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->selectFile(fileName);
 
-    async::Completion<std::optional<QString>> chosen;
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [chosen, dialog](int result) {
-        if (result == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty())
-            chosen.complete(dialog->selectedFiles().first());
-        else
-            chosen.complete(std::nullopt);
-    });
-    QObject::connect(dialog, &QObject::destroyed, [chosen] { chosen.complete(std::nullopt); });
-    dialog->open();
-    const std::optional<QString> path = co_await chosen;
+    std::function<QString()> read = [dialog] {
+        return dialog && !dialog->selectedFiles().isEmpty() ? dialog->selectedFiles().first()
+                                                            : QString();
+    };
+    auto chosen = dialogs::open<QString>(dialog, read);
+    std::optional<QString> path = co_await chosen;
+    if (path && path->isEmpty())
+        path.reset();
     if (path)
         doc::files::write(*path, bytes);
     co_return path;

@@ -63,7 +63,7 @@ Ptr table(const QStringList &header, const std::vector<QStringList> &rows,
         columns.push_back(Table::natural(r ? Qt::AlignRight : Qt::AlignLeft, whole));
     }
     Table::Look look;
-    look.cellPad = QMarginsF(4, 4, 4, 4);
+    look.cellPad = QMarginsF(3, 4, 3, 4);
     look.headerFill = navy;
     look.zebraFill = zebra;
     look.rowRule = Edge{0.5, line};

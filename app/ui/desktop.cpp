@@ -7,21 +7,21 @@ namespace desktop {
 theme::Theme desktopTheme(const theme::Theme &base)
 {
     theme::Theme t = base;
-    t.pageBackground = QColor(0xFFF4F7FB);
-    t.bodyText = QColor(0xFF0F172A);
+    t.pageBackground = QColor(theme::pageWide);
+    t.bodyText = QColor(theme::inkStrong);
     // Later rules win over the base ones they repeat: flat surfaces framed by a light line.
-    t.styleSheet += QStringLiteral(R"(
-QWidget { color: #0F172A; }
-QWidget[page="true"] { background: #F4F7FB; }
-QFrame[card="true"] { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }
+    t.styleSheet += theme::sheet(QStringLiteral(R"(
+QWidget { color: @inkStrong; }
+QWidget[page="true"] { background: @pageWide; }
+QFrame[card="true"] { background: white; border: 1px solid @borderWide; border-radius: 10px; }
 QPushButton { border-radius: 6px; }
 QPushButton[filled="true"] { border-radius: 6px; }
 QPushButton[fab="true"] { border-radius: 8px; }
-QDialog { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }
-QMenu { background: white; border: 1px solid #E2E8F0; border-radius: 8px; padding: 4px; }
+QDialog { background: white; border: 1px solid @borderWide; border-radius: 10px; }
+QMenu { background: white; border: 1px solid @borderWide; border-radius: 8px; padding: 4px; }
 QMenu::item { padding: 7px 18px; border-radius: 6px; }
-QMenu::item:selected { background: #EEF2FB; color: #0F172A; }
-)");
+QMenu::item:selected { background: @tint; color: @inkStrong; }
+)"));
     return t;
 }
 

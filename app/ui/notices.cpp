@@ -1,7 +1,8 @@
 #include "ui/notices.h"
 
-#include "base/async.h"
+#include "ui/dialogs.h"
 #include "ui/nav.h"
+#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QDialog>
@@ -27,8 +28,6 @@ public:
         setWordWrap(true);
         setAlignment(Qt::AlignCenter);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setStyleSheet(QStringLiteral("QLabel#toast { background: #0A1A44; color: white; "
-                                     "border-radius: 6px; padding: 12px 18px; font-size: 14px; }"));
         window->installEventFilter(this);
         place();
         show();
@@ -108,7 +107,6 @@ QCoro::Task<bool> confirm(QWidget *context, QString title, QString text)
     layout->setSpacing(12);
     auto *titleLabel = new QLabel(title, dialog);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
     auto *textLabel = new QLabel(text, dialog);
     textLabel->setObjectName(QStringLiteral("dialogText"));
     textLabel->setWordWrap(true);
@@ -120,60 +118,34 @@ QCoro::Task<bool> confirm(QWidget *context, QString title, QString text)
     auto *yes = new QPushButton(QStringLiteral("Yes"), dialog);
     yes->setObjectName(QStringLiteral("yesButton"));
     yes->setProperty("filled", true);
-    yes->setDefault(true);
     row->addWidget(cancel);
     row->addWidget(yes);
     layout->addWidget(titleLabel);
     layout->addWidget(textLabel);
     layout->addLayout(row);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
-
-    async::Completion<bool> result;
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [result](int code) { result.complete(code == QDialog::Accepted); });
-    QObject::connect(dialog, &QObject::destroyed, [result] { result.complete(false); });
-    dialog->open();
-    co_return co_await result;
+    dialogs::acceptWith(dialog, yes);
+    auto answer = dialogs::open(dialog);
+    co_return co_await answer == QDialog::Accepted;
 }
 
 QCoro::Task<std::optional<json::value>> busy(QWidget *context,
                                              std::function<QCoro::Task<json::value>()> action,
                                              std::function<void(bool)> setBusy,
-                                             std::function<void(const ApiException &)> onValidation)
+                                             std::function<void(const ApiException &)> onValidation,
+                                             QString unknownOutcome)
 {
-    QPointer<QWidget> screen = context;
-    setBusy(true);
-    std::exception_ptr failure;
-    try {
-        json::value result = co_await action();
-        setBusy(false);
-        co_return result;
-    } catch (...) {
-        failure = std::current_exception();
+    save::Hooks hooks;
+    hooks.setBusy = std::move(setBusy);
+    if (onValidation) {
+        hooks.onValidation = [onValidation](const ApiException &e) {
+            onValidation(e);
+            return e.message;
+        };
     }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        try {
-            if (e.status == 422 && onValidation) {
-                onValidation(e);
-                if (screen)
-                    toast(screen, e.message);
-            } else if (screen) {
-                showError(screen, e);
-            }
-        } catch (...) {
-        }
-    } catch (const std::exception &e) {
-        if (screen)
-            showError(screen, e);
-    } catch (...) {
-        if (screen)
-            toast(screen, QStringLiteral("Something went wrong."));
-    }
-    setBusy(false);
-    co_return std::nullopt;
+    hooks.unknownOutcome = std::move(unknownOutcome);
+    auto task = save::attempt(context, std::move(action), std::move(hooks));
+    co_return co_await task;
 }
 
 void markLayoutFrame(QWidget *frame)
@@ -197,19 +169,16 @@ QCoro::Task<std::optional<QString>> pickLogoImage(QWidget *context)
     auto *dialog =
         new QFileDialog(context ? context->window() : nullptr, QStringLiteral("Choose logo"));
     dialog->setObjectName(QStringLiteral("logoFileDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(
         QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"));
-    async::Completion<std::optional<QString>> chosen;
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, chosen](int code) {
+    std::function<QString()> read = [dialog] {
         const QStringList files = dialog->selectedFiles();
-        if (code == QDialog::Accepted && !files.isEmpty())
-            chosen.complete(files.first());
-        else
-            chosen.complete(std::nullopt);
-    });
-    QObject::connect(dialog, &QObject::destroyed, [chosen] { chosen.complete(std::nullopt); });
-    dialog->open();
-    co_return co_await chosen;
+        return files.isEmpty() ? QString() : files.first();
+    };
+    auto chosen = dialogs::open(dialog, read);
+    const std::optional<QString> file = co_await chosen;
+    if (!file || file->isEmpty())
+        co_return std::nullopt;
+    co_return file;
 }

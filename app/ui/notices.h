@@ -22,12 +22,14 @@ void showError(QWidget *context, const std::exception &error);
 QCoro::Task<bool> confirm(QWidget *context, QString title, QString text);
 
 // Runs a save: setBusy(true), the action, then setBusy(false) in every case. A 422 with
-// onValidation goes to it (plus a notice with the message); any other failure is shown.
-// Returns the action's value, or nullopt after a failure.
+// onValidation goes to it (plus a notice with the message); no answer says that the outcome is
+// unknown (unknownOutcome, or a general text); any other failure is shown. Returns the action's
+// value, or nullopt after a failure. Forms use save::Runner, which adds the rest of a form's
+// save (ui/save_runner.h).
 QCoro::Task<std::optional<json::value>>
 busy(QWidget *context, std::function<QCoro::Task<json::value>()> action,
-     std::function<void(bool)> setBusy,
-     std::function<void(const ApiException &)> onValidation = {});
+     std::function<void(bool)> setBusy, std::function<void(const ApiException &)> onValidation = {},
+     QString unknownOutcome = {});
 
 // The desktop layout: the nearest layout frame is 1000 logical pixels wide or wider.
 bool isWide(const QWidget *context);

@@ -1,7 +1,7 @@
 #include "ui/session_guard.h"
 
-#include "base/async.h"
 #include "net/api.h"
+#include "ui/dialogs.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 
@@ -39,10 +39,7 @@ QCoro::Task<void> blockedDialog(QString message)
     layout->addWidget(text);
     layout->addWidget(buttons);
     dialog->setModal(true);
-    async::Completion<bool> closed;
-    QObject::connect(dialog, &QDialog::finished, dialog, [closed](int) { closed.complete(true); });
-    QObject::connect(dialog, &QObject::destroyed, [closed] { closed.complete(false); });
-    dialog->open();
+    auto closed = dialogs::open(dialog);
     co_await closed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The application's look: palette, fonts and one style sheet.
+// The application's look: palette, fonts and one style sheet. Every colour of the program is a
+// role here; screens name roles (theme::navy, or "@navy" in a style sheet through
+// theme::sheet), never colour values.
 
 #include <QColor>
 #include <QString>
@@ -8,18 +10,85 @@ class QApplication;
 
 namespace theme {
 
-inline constexpr QRgb brand = 0xFF1749D6;
-inline constexpr QRgb lightBlue = 0xFF3D7BFF;
-inline constexpr QRgb navy = 0xFF0A1A44;
+// Brand and text.
+inline constexpr QRgb brand = 0xFF1749D6;      // buttons, icons of cards, totals
+inline constexpr QRgb brandHover = 0xFF1240C0; // a filled brand button under the pointer
+inline constexpr QRgb lightBlue = 0xFF3D7BFF;  // selection
+inline constexpr QRgb navy = 0xFF0A1A44;       // bars, banners, the main action
+inline constexpr QRgb navyHover = 0xFF14275E;
 inline constexpr QRgb gold = 0xFFC9A04A;
 inline constexpr QRgb amber = 0xFFF5A623;
+inline constexpr QRgb ink = 0xFF15203B;         // text
+inline constexpr QRgb inkStrong = 0xFF0F172A;   // titles of the desktop look
+inline constexpr QRgb muted = 0xFF6B7489;       // secondary text, field icons
+inline constexpr QRgb faint = 0xFFA0A8B8;       // disabled text, separators
+inline constexpr QRgb onNavyMuted = 0xFFC9D3EA; // secondary text on navy
+
+// Surfaces and lines.
 inline constexpr QRgb page = 0xFFF4F6FC;
+inline constexpr QRgb pageWide = 0xFFF4F7FB; // the page of the desktop layout
+inline constexpr QRgb panel = 0xFFF8FAFD;    // side panels of the desktop layout
 inline constexpr QRgb border = 0xFFD6DCE6;
-inline constexpr QRgb ink = 0xFF15203B;
-inline constexpr QRgb muted = 0xFF6B7489;
+inline constexpr QRgb borderWide = 0xFFE2E8F0; // wide cards, desktop tables
+inline constexpr QRgb borderFaint = 0xFFE3E8F4;
+inline constexpr QRgb borderStrong = 0xFFC9D3E3; // dashed and search frames
+inline constexpr QRgb tint = 0xFFEEF2FB;         // quiet hover fill
+inline constexpr QRgb tintStrong = 0xFFE3EAFB;   // quiet focus fill
+inline constexpr QRgb tile = 0xFFEAF0FE;         // icon tiles of cards
+inline constexpr QRgb rowHover = 0xFFF5F9FF;     // a list row under the pointer
+inline constexpr QRgb disabled = 0xFF9E9E9E;     // a main action that cannot act
+inline constexpr QRgb disabledSoft = 0xFFB8C0CF;
+
+// The focus ring of every focusable control.
+inline constexpr QRgb focus = 0xFF3D7BFF;
+
+// Meaning.
 inline constexpr QRgb green = 0xFF16A34A;
+inline constexpr QRgb greenLight = 0xFF86EFAC;
 inline constexpr QRgb red = 0xFFDC2626;
+inline constexpr QRgb redDark = 0xFFB91C1C;
+inline constexpr QRgb redTint = 0xFFFEF2F2;
+inline constexpr QRgb redLine = 0xFFFECACA;
+inline constexpr QRgb redOnNavy = 0xFFFCA5A5;
 inline constexpr QRgb orange = 0xFFEA580C;
+inline constexpr QRgb collect = 0xFFF08A00; // money still to collect
+inline constexpr QRgb collectHover = 0xFFD97C00;
+inline constexpr QRgb violet = 0xFF8E2DE2;
+inline constexpr QRgb whatsApp = 0xFF25D366;
+
+// Looks of single screens (the sign-in art, the scanner, the desktop sign-in frame, the
+// invoice's banners), named here so that every colour stays in one place.
+inline constexpr QRgb white = 0xFFFFFFFF;
+inline constexpr QRgb scanDark = 0xFF05070D;
+inline constexpr QRgb scanHint = 0xFFB8C0D0;
+inline constexpr QRgb scanRefusal = 0xFFD32F2F;
+inline constexpr QRgb night = 0xFF0B1736; // the desktop sign-in frame
+inline constexpr QRgb nightGold = 0xFFE8B931;
+inline constexpr QRgb slate = 0xFF475569;
+inline constexpr QRgb slateMuted = 0xFF64748B;
+inline constexpr QRgb heading = 0xFF0B1F4D;   // headings of information pages
+inline constexpr QRgb navyLight = 0xFF17306E; // the far end of navy gradients
+inline constexpr QRgb teal = 0xFF0F8FB8;
+inline constexpr QRgb blueAction = 0xFF2563EB;
+inline constexpr QRgb purple = 0xFF7C3AED;
+inline constexpr QRgb orangeAccent = 0xFFEA7A0C;
+inline constexpr QRgb greenDark = 0xFF166534;
+inline constexpr QRgb greenTint = 0xFFDCFCE7;
+inline constexpr QRgb greenLine = 0xFFBBF7D0;
+inline constexpr QRgb greenSoft = 0xFF34D399;
+inline constexpr QRgb orangeSoft = 0xFFFB923C;
+inline constexpr QRgb glowBlue = 0xFF8FB3FF;
+inline constexpr QRgb glowViolet = 0xFFB98CFF;
+inline constexpr QRgb heroTint = 0xFFDDE7FF;
+inline constexpr QRgb splashMuted = 0xFF7A8396;
+inline constexpr QRgb disabledMuted = 0xFF9AA3B5;
+inline constexpr QRgb disabledLine = 0xFFC6CCD8;
+inline constexpr QRgb onNavyFaint = 0xFFC7D0E6;
+inline constexpr QRgb dividerSoft = 0xFFE4E8F0;
+inline constexpr QRgb brandTint = 0xFFE8EEFC;
+inline constexpr QRgb brandWash = 0xFFEEF3FF;
+inline constexpr QRgb hoverWash = 0xFFF1F5FF;
+
 inline constexpr int radius = 6;
 
 struct Theme {
@@ -27,6 +96,11 @@ struct Theme {
     QColor pageBackground;
     QColor bodyText;
 };
+
+// "#RRGGBB" of a role.
+QString hex(QRgb role);
+// A style sheet with "@role" tokens (@navy, @border, @focus...) replaced by the roles' colours.
+QString sheet(const QString &css);
 
 // The application theme.
 Theme buildTheme();

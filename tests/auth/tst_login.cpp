@@ -388,6 +388,20 @@ private Q_SLOTS:
             testing::waitUntil([&] { return env->server.count("POST", "/auth/send-otp") == 2; }));
     }
 
+    void enterTwiceInTheNumberSendsOneRequest()
+    {
+        sendOk();
+        mobileField()->setFocus();
+        testing::type(mobileField(), QStringLiteral("9876543210"));
+        // A second Enter while the first request runs is ignored.
+        QTest::keyClick(mobileField(), Qt::Key_Return);
+        QVERIFY(screen()->busy());
+        QTest::keyClick(mobileField(), Qt::Key_Return);
+        QTest::keyClick(mobileField(), Qt::Key_Enter);
+        QVERIFY(testing::waitUntil([&] { return screen()->otpStep() && !screen()->busy(); }));
+        QCOMPARE(env->server.count("POST", "/auth/send-otp"), 1);
+    }
+
     void digitsWhileVerifyingStartNoSecondRequest()
     {
         sendOk();

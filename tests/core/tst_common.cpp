@@ -554,7 +554,11 @@ private Q_SLOTS:
             << 409 << "{}" << true << "Cannot delete: it has bills." << false;
         QTest::newRow("401 silent") << 401 << "{}" << true << "" << false;
         QTest::newRow("403 silent") << 403 << R"({"message":"Blocked"})" << true << "" << false;
-        QTest::newRow("no connection") << -1 << "" << true << "No internet connection" << false;
+        // A save without an answer may have gone through: it never reads as failed.
+        QTest::newRow("no connection")
+            << -1 << "" << true
+            << "No answer from the server. It may have been saved: check before saving again."
+            << false;
         QTest::newRow("other failure") << -2 << "" << true << "Disk is full" << false;
     }
     void busy()

@@ -325,8 +325,6 @@ private Q_SLOTS:
         QTest::newRow("decimal") << "15.50"
                                  << "R1"
                                  << QByteArray(R"({"mode":"cash","amount":15.5,"reference":"R1"})");
-        QTest::newRow("not a number") << "1,500"
-                                      << "" << QByteArray(R"({"mode":"cash","amount":0})");
     }
     void paymentBody()
     {
@@ -360,6 +358,71 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(env->server.count("POST", "/sales/7/payments"), 0);
         QCOMPARE(env->server.count("GET", "/sales/7"), 1);
+    }
+
+    void collectAnswersAmountsThatAreNoNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("grouping comma") << "1,500"
+                                        << "Enter a number";
+        QTest::newRow("letters") << "abc"
+                                 << "Enter a number";
+        QTest::newRow("below zero") << "-200"
+                                    << "Enter 0 or more";
+    }
+    void collectAnswersAmountsThatAreNoNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, answer);
+        serve(sale());
+        env->server.on("POST", "/sales/7/payments", Reply::json(json::object{}, 201));
+        InvoiceScreen *screen = open();
+        screen->bar()->mainButton()->click();
+        QDialog *dialog = nullptr;
+        QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
+        auto *amount = testing::find<Field>(dialog, "collectAmount");
+        amount->setText(typed);
+        testing::find<QPushButton>(dialog, "collectSave")->click();
+        // Nothing is recorded as 0: the dialog stays open with the answer under the amount.
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(amount->errorText(), answer);
+        QCOMPARE(env->server.count("POST", "/sales/7/payments"), 0);
+        QCOMPARE(testing::toastText(screen), QString());
+        amount->setText(QStringLiteral("1500"));
+        testing::find<QPushButton>(dialog, "collectSave")->click();
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Payment recorded"));
+        QCOMPARE(json::serialize(env->server.requests("POST", "/sales/7/payments").first().json()),
+                 normal(R"({"mode":"cash","amount":1500})"));
+    }
+
+    void collectPressedAgainWhileThePaymentIsOut()
+    {
+        serve(sale());
+        // The server takes the payment and never answers: the outcome is unknown.
+        env->server.on("POST", "/sales/7/payments", Reply::noAnswer());
+        Api::setTimeouts(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
+        InvoiceScreen *screen = open();
+        screen->bar()->mainButton()->click();
+        QDialog *dialog = nullptr;
+        QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
+        // Pressed again while the dialog is open: no second dialog.
+        screen->bar()->mainButton()->click();
+        QVERIFY(screen->collecting());
+        testing::find<QPushButton>(dialog, "collectSave")->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return env->server.count("POST", "/sales/7/payments") == 1; }));
+        QVERIFY(screen->collecting());
+        screen->bar()->mainButton()->click();
+        screen->bar()->mainButton()->click();
+        QVERIFY(!collectDialog());
+        QCOMPARE(testing::waitForToast(screen),
+                 QStringLiteral("No answer from the server. The payment may have been recorded: "
+                                "check the bill before collecting again."));
+        QVERIFY(testing::waitUntil([&] { return !screen->collecting(); }));
+        QCOMPARE(env->server.count("POST", "/sales/7/payments"), 1);
+        QVERIFY(!collectDialog());
+        QCOMPARE(env->server.count("GET", "/sales/7"), 1); // nothing known, nothing reloaded
     }
 
     void collectFailureShowsTheErrorAndKeepsTheRecord()

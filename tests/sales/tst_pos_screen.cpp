@@ -613,6 +613,37 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/sales"), 0);
     }
 
+    void paymentsBelowZeroAreRefused()
+    {
+        env->server.on("POST", "/sales", Reply::json(json::object{{"id", 1}}));
+        open();
+        addHit(accessoryHit(30, "8901234567890", 500));
+        // -100 and 550 add up to less than the bill, yet 550 alone would be sent.
+        setText(QStringLiteral("pay_0/amount"), QStringLiteral("-100"));
+        click(QStringLiteral("splitPayment"));
+        setText(QStringLiteral("pay_1/amount"), QStringLiteral("550"));
+        click(QStringLiteral("createBill"));
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Payments cannot be below 0"));
+        QCOMPARE(in<QLabel>(screen, "pay_0/amountError")->text(),
+                 QStringLiteral("Enter 0 or more"));
+        QVERIFY(in(screen, "pay_0/amountError")->isVisible());
+        QVERIFY(!in(screen, "pay_1/amountError")->isVisible());
+        QCOMPARE(env->server.count("POST", "/sales"), 0);
+    }
+
+    void billWithoutAnAnswerIsNotReportedAsFailed()
+    {
+        env->server.on("POST", "/sales", Reply::drop());
+        open();
+        addHit(accessoryHit(30, "8901234567890", 499));
+        click(QStringLiteral("createBill"));
+        QCOMPARE(testing::waitForToast(screen),
+                 QStringLiteral("No answer from the server. The bill may have been saved: check "
+                                "Sales before saving again."));
+        QVERIFY(testing::waitUntil([&] { return !screen->saving(); }));
+        QCOMPARE(navigator->top(), screen);
+    }
+
     // ---- Keyboard ----
 
     void keyboardOrderFollowsTheScreen()

@@ -310,6 +310,40 @@ private Q_SLOTS:
         QCOMPARE(screen->count(0), 1);
     }
 
+    void lineMessagesStandUnderTheLineThatWasSent()
+    {
+        // Only the second line goes out: the server's "items.0" is that line.
+        env->server.on(
+            "POST", "/sales/7/return",
+            Reply::json(json::object{{"message", "The given data was invalid."},
+                                     {"errors",
+                                      json::object{{"items.0.qty", json::array{"Only 1 left."}}}}},
+                        422));
+        auto *screen = push(new ReturnScreen(saleWith({item(11, 100, 1), item(12, 250, 2)})));
+        button(screen, "plus_1")->click();
+        button(screen, "plus_1")->click();
+        button(screen, "saveReturnButton")->click();
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
+        QCOMPARE(testing::find<QLabel>(screen, "rowError_1")->text(),
+                 QStringLiteral("Only 1 left."));
+        QVERIFY(testing::find<QLabel>(screen, "rowError_1")->isVisible());
+        QVERIFY(!testing::find<QLabel>(screen, "rowError_0")->isVisible());
+        QVERIFY(!closedWith.has_value());
+    }
+
+    void returnWithoutAnAnswerIsNotReportedAsFailed()
+    {
+        env->server.on("POST", "/sales/7/return", Reply::drop());
+        auto *screen = push(new ReturnScreen(saleWith({item(11, 100, 1)})));
+        button(screen, "plus_0")->click();
+        button(screen, "saveReturnButton")->click();
+        QCOMPARE(testing::waitForToast(screen),
+                 QStringLiteral("No answer from the server. The return may have been saved: "
+                                "check the bill before saving again."));
+        QVERIFY(testing::waitUntil([&] { return !screen->isBusy(); }));
+        QVERIFY(!closedWith.has_value());
+    }
+
     void serverFailureKeepsTheScreen()
     {
         env->server.on("POST", "/sales/7/return", Reply::error(500, QStringLiteral("Try later.")));

@@ -18,6 +18,7 @@ class TestVelmoraPdf : public QObject {
 
     struct Run {
         int code = -1;
+        QString out;
         QString err;
     };
     Run run(const QStringList &args)
@@ -32,6 +33,7 @@ class TestVelmoraPdf : public QObject {
         testing::waitUntil([&] { return p.state() == QProcess::NotRunning; }, 60000);
         Run r;
         r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
         return r;
     }
@@ -96,7 +98,7 @@ private Q_SLOTS:
              << QStringLiteral("--meta") << samples + QStringLiteral("/meta.json")
              << QStringLiteral("-o") << out;
         const Run r = run(args);
-        QCOMPARE(r.code, 0);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY(reasons(r.err).isEmpty());
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -128,9 +130,27 @@ private Q_SLOTS:
             << QStringList{"invoice", "--bill", "/nonexistent/bill.json", "--shop", "SHOP",
                            "-o",      "OUT"}
             << "cannot read /nonexistent/bill.json";
-        QTest::newRow("not JSON") << QStringList{"invoice", "--bill", "BAD", "--shop",
-                                                 "SHOP",    "-o",     "OUT"}
-                                  << "does not hold a JSON object";
+        auto bill = [](const char *file) {
+            return QStringList{"invoice", "--bill", file, "--shop", "SHOP", "-o", "OUT"};
+        };
+        QTest::newRow("truncated")
+            << bill("BAD")
+            << "BAD ends before its JSON is complete (truncated at line 1, column 6)";
+        QTest::newRow("NaN") << bill("NAN")
+                             << "NAN holds NaN at line 2, column 12, which JSON cannot hold";
+        QTest::newRow("not UTF-8")
+            << bill("LATIN1") << "LATIN1 is not UTF-8 text (byte e9 at line 1, column 14)";
+        QTest::newRow("too deep") << bill("DEEP") << "DEEP nests deeper than 64 levels";
+        QTest::newRow("a list") << bill("LIST") << "LIST holds a list, not a JSON object";
+        QTest::newRow("empty") << bill("EMPTY") << "EMPTY is empty";
+        QTest::newRow("syntax") << bill("COMMA")
+                                << "COMMA is not valid JSON: syntax error at line 1";
+        QTest::newRow("shop") << QStringList{"invoice", "--bill", "ODD", "--shop",
+                                             "BAD",     "-o",     "OUT"}
+                              << "BAD ends before its JSON is complete";
+        QTest::newRow("write error")
+            << QStringList{"invoice", "--bill", "SHOP", "--shop", "SHOP", "-o", "NOWHERE"}
+            << "cannot write NOWHERE: ";
         QTest::newRow("no output")
             << QStringList{"invoice", "--bill", "SHOP", "--shop", "SHOP"} << "-o is required";
         QTest::newRow("bad date") << QStringList{"report",     "--data",  "SHOP",       "--shop",
@@ -149,23 +169,42 @@ private Q_SLOTS:
         const QString shop =
             write(QStringLiteral("shop.json"),
                   R"({"shop_name":"Sai","upi_id":"u@upi","bank_details":"B","invoice_terms":"T"})");
-        const QString bad = write(QStringLiteral("bad.json"), "[1, 2");
-        const QString odd = write(QStringLiteral("odd.json"), R"({"items":"Samsung"})");
-        for (QString &a : args) {
-            if (a == QLatin1String("SHOP"))
-                a = shop;
-            else if (a == QLatin1String("BAD"))
-                a = bad;
-            else if (a == QLatin1String("ODD"))
-                a = odd;
-            else if (a == QLatin1String("OUT"))
-                a = dir.filePath(QStringLiteral("x.pdf"));
-        }
+        const QHash<QString, QString> files{
+            {"SHOP", shop},
+            {"BAD", write(QStringLiteral("bad.json"), "[1, 2")},
+            {"ODD", write(QStringLiteral("odd.json"), R"({"items":"Samsung"})")},
+            {"NAN", write(QStringLiteral("nan.json"), "{\n  \"total\": NaN\n}")},
+            {"LATIN1", write(QStringLiteral("latin1.json"), "{\"name\": \"Caf\xe9\"}")},
+            {"DEEP", write(QStringLiteral("deep.json"), QByteArray(70, '[') + QByteArray(70, ']'))},
+            {"LIST", write(QStringLiteral("list.json"), "[{\"invoice_no\": \"A1\"}]")},
+            {"EMPTY", write(QStringLiteral("empty.json"), "  \n")},
+            {"COMMA", write(QStringLiteral("comma.json"), "{\"items\": [1, 2,]}")},
+            {"OUT", dir.filePath(QStringLiteral("x.pdf"))},
+            {"NOWHERE", dir.filePath(QStringLiteral("no/such/folder/x.pdf"))}};
+        for (QString &a : args)
+            a = files.value(a, a);
+        for (auto it = files.begin(); it != files.end(); ++it)
+            reason.replace(it.key(), it.value());
         const Run r = run(args);
         QVERIFY(r.code != 0);
         const QStringList lines = reasons(r.err);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().contains(reason), qPrintable(lines.first()));
+        QVERIFY(!QFileInfo::exists(files.value(QStringLiteral("NOWHERE"))));
+    }
+
+    // Every option is in the usage text, which goes to the standard output with success.
+    void helpNamesEveryOption()
+    {
+        for (const QString &flag : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+            const Run r = run({flag});
+            QCOMPARE(r.code, 0);
+            QVERIFY(reasons(r.err).isEmpty());
+            for (const char *option :
+                 {"invoice", "report", "--bill", "--shop", "--thermal", "--logo", "--data",
+                  "--title", "--from", "--to", "--meta", "-o FILE", "--help"})
+                QVERIFY2(r.out.contains(QLatin1String(option)), option);
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include "components/bill_card.h"
 #include "components/brand_logo.h"
 #include "components/date_presets.h"
+#include "components/decimal_field.h"
 #include "components/desk_cells.h"
 #include "components/desk_header.h"
 #include "components/desk_panel.h"
@@ -161,6 +162,12 @@ QWidget *formSheet()
     auto *scan = new QPushButton(QStringLiteral("Scan"));
     scan->setIcon(icons::icon(QStringLiteral("barcode"), QColor(theme::brand)));
     imei->setSuffix(scan);
+    auto *rate = new DecimalField(QStringLiteral("Rate"));
+    rate->setPrefix(QStringLiteral("₹"))->setIcon(QStringLiteral("tag"));
+    rate->setText(QStringLiteral("1,500"));
+    auto *discount = new DecimalField(QStringLiteral("Discount"));
+    discount->setSuffixText(QStringLiteral("%"));
+    discount->setText(QStringLiteral("12.5"));
     auto *notes = new Field(QStringLiteral("Notes"), 3);
     notes->setText(QStringLiteral("Screen guard and back cover given free."));
     auto *product =
@@ -170,7 +177,7 @@ QWidget *formSheet()
                                        QStringLiteral("smartphone")},
                                       {QStringLiteral("accessory"), QStringLiteral("Accessory"),
                                        QStringLiteral("headphones")}}),
-                      imei, notes},
+                      imei, rate, discount, notes},
                      [] {
                          auto *b = new QPushButton(QStringLiteral("Add"));
                          b->setIcon(icons::icon(QStringLiteral("add"), QColor(theme::brand)));

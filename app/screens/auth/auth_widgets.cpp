@@ -1,6 +1,8 @@
 #include "screens/auth/auth_widgets.h"
 
-#include "screens/auth/glyphs.h"
+#include "components/icons.h"
+#include "components/ui.h"
+
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -16,11 +18,11 @@
 
 namespace {
 
-const QColor kNavy(0xFF0A1A44);
-const QColor kGrey(0xFF9E9E9E);
-const QColor kBlue(0xFF1749D6);
-const QColor kIdleBorder(0xFFE3E8F4);
-const QColor kBoxFill(0xFFF4F6FC);
+const QColor kNavy(theme::navy);
+const QColor kGrey(theme::disabled);
+const QColor kBlue(theme::brand);
+const QColor kIdleBorder(theme::borderFaint);
+const QColor kBoxFill(theme::page);
 const QColor kRed(theme::red);
 
 QColor mix(const QColor &a, const QColor &b, double t)
@@ -94,7 +96,7 @@ void PrimaryButton::paintEvent(QPaintEvent *)
     p.setBrush(fill);
     p.drawRoundedRect(r, 8, 8);
     if (hasFocus() && isEnabled()) {
-        p.setPen(QPen(QColor(0xFF8FB3FF), 2));
+        p.setPen(QPen(QColor(theme::focus), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 6, 6);
     }
@@ -117,8 +119,8 @@ void PrimaryButton::paintEvent(QPaintEvent *)
     const double mid = height() / 2.0;
     auto drawIcon = [&](double at) {
         if (iconSize)
-            glyphs::paint(p, m_icon, QRectF(at, mid - iconSize / 2.0, iconSize, iconSize),
-                          Qt::white);
+            icons::paint(p, m_icon, QRectF(at, mid - iconSize / 2.0, iconSize, iconSize),
+                         Qt::white);
     };
     if (m_iconFirst) {
         drawIcon(x);
@@ -222,7 +224,7 @@ OtpBoxes::Look OtpBoxes::targetLook(int i) const
     Look look;
     if (i < filled) {
         look.border = kBlue;
-        look.fill = QColor(0x17, 0x49, 0xD6, int(0.06 * 255));
+        look.fill = ui::withAlpha(theme::brand, 0.06);
     } else {
         look.border = kIdleBorder;
         look.fill = kBoxFill;

@@ -1,4 +1,5 @@
 #include "screens/auth/desktop_auth_frame.h"
+#include "ui/theme.h"
 
 #include "components/icons.h"
 #include "components/surface.h"
@@ -14,10 +15,10 @@
 
 namespace {
 
-constexpr QRgb pageColour = 0xFFF4F7FB;
-constexpr QRgb line = 0xFFE2E8F0;
-constexpr QRgb slate = 0xFF0F172A;
-constexpr QRgb grey = 0xFF64748B;
+constexpr QRgb pageColour = theme::pageWide;
+constexpr QRgb line = theme::borderWide;
+constexpr QRgb slate = theme::inkStrong;
+constexpr QRgb grey = theme::slateMuted;
 
 // The dark bar across the top: the product name in capitals and the tagline.
 class TopBar final : public QWidget {
@@ -33,7 +34,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
-        p.fillRect(rect(), QColor(0xFF0B1736));
+        p.fillRect(rect(), QColor(theme::night));
         QFont word(QStringLiteral("Noto Sans"));
         word.setPixelSize(18);
         word.setWeight(QFont::ExtraBold);
@@ -45,13 +46,13 @@ protected:
         p.setPen(Qt::white);
         p.drawText(x, base, QStringLiteral("VEL"));
         x += fm.horizontalAdvance(QStringLiteral("VEL"));
-        p.setPen(QColor(0xFFE8B931));
+        p.setPen(QColor(theme::nightGold));
         p.drawText(x, base, QStringLiteral("MORA"));
         x += fm.horizontalAdvance(QStringLiteral("MORA")) + 14;
         QFont small(QStringLiteral("Noto Sans"));
         small.setPixelSize(12);
         p.setFont(small);
-        p.setPen(ui::withAlpha(0xFFFFFFFF, 0.85));
+        p.setPen(ui::withAlpha(theme::white, 0.85));
         p.drawText(x, base, QStringLiteral("Billing & Stock for Mobile Shops"));
     }
 };
@@ -116,8 +117,8 @@ QWidget *DesktopAuthFrame::buildWidePage()
     page->setObjectName(QStringLiteral("widePage"));
     page->setAttribute(Qt::WA_StyledBackground);
     desktop::applyTheme(page, desktop::desktopTheme());
-    page->setStyleSheet(page->styleSheet() +
-                        QStringLiteral("\nQWidget#widePage { background: #F4F7FB; }"));
+    page->setStyleSheet(theme::sheet(
+        page->styleSheet() + QStringLiteral("\nQWidget#widePage { background: @pageWide; }")));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -136,14 +137,15 @@ QWidget *DesktopAuthFrame::buildWidePage()
     m->addStretch();
     auto *tag = new QLabel(QStringLiteral("WELCOME"), marketing);
     tag->setObjectName(QStringLiteral("welcomeTag"));
-    tag->setStyleSheet(QStringLiteral("QLabel { background: #E8B931; color: #0B1736; "
-                                      "font-size: 11px; font-weight: 800; border-radius: 3px; "
-                                      "padding: 3px 9px; }"));
+    tag->setStyleSheet(
+        theme::sheet(QStringLiteral("QLabel { background: @nightGold; color: @night; "
+                                    "font-size: 11px; font-weight: 800; border-radius: 3px; "
+                                    "padding: 3px 9px; }")));
     m->addWidget(tag, 0, Qt::AlignLeft);
     m->addSpacing(14);
     auto *head1 = ui::label(QStringLiteral("Billing & Stock"), 36, 800, QColor(slate), marketing);
     auto *head2 =
-        ui::label(QStringLiteral("for Mobile Shops"), 36, 800, QColor(0xFF1749D6), marketing);
+        ui::label(QStringLiteral("for Mobile Shops"), 36, 800, QColor(theme::brand), marketing);
     head1->setObjectName(QStringLiteral("headline1"));
     head2->setObjectName(QStringLiteral("headline2"));
     m->addWidget(head1);
@@ -151,7 +153,7 @@ QWidget *DesktopAuthFrame::buildWidePage()
     m->addSpacing(10);
     auto *lead = ui::label(
         QStringLiteral("GST invoices, IMEI-wise stock, purchases, staff and reports in one place."),
-        15, 500, QColor(0xFF475569), marketing);
+        15, 500, QColor(theme::slate), marketing);
     lead->setWordWrap(true);
     lead->setMaximumWidth(520);
     m->addWidget(lead);
@@ -161,10 +163,10 @@ QWidget *DesktopAuthFrame::buildWidePage()
         QRgb colour;
         const char *text;
     } points[] = {
-        {"receipt", 0xFF16A34A, "GST bills with CGST / SGST / IGST"},
-        {"barcode", 0xFF7C3AED, "Track every phone by IMEI"},
-        {"bar_chart", 0xFFEA7A0C, "Sales, profit and GST reports"},
-        {"keyboard", 0xFF2563EB, "Shortcuts: F2 bill · F3 IMEI · F4 purchase"},
+        {"receipt", theme::green, "GST bills with CGST / SGST / IGST"},
+        {"barcode", theme::purple, "Track every phone by IMEI"},
+        {"bar_chart", theme::orangeAccent, "Sales, profit and GST reports"},
+        {"keyboard", theme::blueAction, "Shortcuts: F2 bill · F3 IMEI · F4 purchase"},
     };
     for (const auto &pt : points) {
         m->addWidget(

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr QRgb orange = 0xFFF5A623;
+constexpr QRgb orange = theme::amber;
 
 // The logo with its ring and four drifting badges; the only part redrawn on every frame.
 class FloatingArt final : public QWidget {
@@ -36,22 +36,22 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF c = QRectF(rect()).center();
-        p.setPen(QPen(ui::withAlpha(0xFFFFFFFF, 0.18), 1.5));
+        p.setPen(QPen(ui::withAlpha(theme::white, 0.18), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(c, 75, 75);
         p.setPen(QPen(QColor(theme::border), 1));
-        p.setBrush(ui::withAlpha(0xFFFFFFFF, 0.10));
+        p.setBrush(ui::withAlpha(theme::white, 0.10));
         p.drawEllipse(c, 61, 61);
         BrandLogo::paint(p, QRectF(c.x() - 46, c.y() - 46 - 3 * t, 92, 92));
         const double w = width(), h = height();
         LoginHero::_badge(p, QRectF(12, 18 - 6 * t, 40, 40), QStringLiteral("receipt"),
-                          QColor(0xFF16A34A));
+                          QColor(theme::green));
         LoginHero::_badge(p, QRectF(w - 10 - 44, 8 + 6 * t, 44, 44), QStringLiteral("rupee"),
-                          QColor(0xFFF08A00));
+                          QColor(theme::collect));
         LoginHero::_badge(p, QRectF(26, h - 36 - (4 + 6 * t), 36, 36), QStringLiteral("barcode"),
-                          QColor(0xFF8E2DE2));
+                          QColor(theme::violet));
         LoginHero::_badge(p, QRectF(w - 24 - 36, h - 36 - (10 - 6 * t), 36, 36),
-                          QStringLiteral("smartphone"), QColor(0xFF0F8FB8));
+                          QStringLiteral("smartphone"), QColor(theme::teal));
     }
 
 private:
@@ -105,7 +105,7 @@ private:
                        QStringLiteral("mora"));
         }
         // The tint multiplies every pixel by the gradient's colour at its column.
-        const QColor to(0xFFDDE7FF);
+        const QColor to(theme::heroTint);
         for (int y = 0; y < img.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
             for (int x = 0; x < img.width(); ++x) {
@@ -130,7 +130,7 @@ void HeaderWaves::paint(QPainter &p, const QSizeF &size) const
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(ui::withAlpha(0xFFFFFFFF, 0.07));
+    p.setBrush(ui::withAlpha(theme::white, 0.07));
     for (int i = 0; i < 2; ++i) {
         const double y0 = (0.5 + 0.2 * i) * h;
         QPainterPath path(QPointF(0, y0));
@@ -169,9 +169,10 @@ LoginHero::LoginHero(int topInset, bool otpStep, std::function<void()> onBack, Q
     m_back->setIconSize(QSize(22, 22));
     m_back->setIcon(icons::icon(QStringLiteral("back"), Qt::white));
     m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setStyleSheet(QStringLiteral(
+    m_back->setStyleSheet(theme::sheet(QStringLiteral(
         "QToolButton { background: rgba(255,255,255,0.15); border: none; border-radius: 20px; }"
-        "QToolButton:hover { background: rgba(255,255,255,0.25); }"));
+        "QToolButton:hover { background: rgba(255,255,255,0.25); }"
+        "QToolButton:focus { border: 2px solid @focus; }")));
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (m_onBack)
             m_onBack();
@@ -225,7 +226,7 @@ void LoginHero::_badge(QPainter &p, const QRectF &box, const QString &icon, cons
     const double s = box.width();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ui::withAlpha(0xFFFFFFFF, 0.6), 1.5));
+    p.setPen(QPen(ui::withAlpha(theme::white, 0.6), 1.5));
     p.setBrush(fill);
     p.drawRoundedRect(box, 0.32 * s, 0.32 * s);
     const double i = 0.5 * s;
@@ -265,13 +266,13 @@ void LoginHero::paintEvent(QPaintEvent *)
         p.setBrush(g);
         p.drawEllipse(square);
     };
-    glow(QRectF(r.right() + 50 - 220, r.top() - 60, 220, 220), 0xFF8FB3FF, 0.45);
-    glow(QRectF(r.left() - 60, r.bottom() + 40 - 200, 200, 200), 0xFFB98CFF, 0.40);
+    glow(QRectF(r.right() + 50 - 220, r.top() - 60, 220, 220), theme::glowBlue, 0.45);
+    glow(QRectF(r.left() - 60, r.bottom() + 40 - 200, 200, 200), theme::glowViolet, 0.40);
 
     HeaderWaves().paint(p, r.size());
 
     p.setPen(Qt::NoPen);
-    p.setBrush(ui::withAlpha(0xFFFFFFFF, 0.7));
+    p.setBrush(ui::withAlpha(theme::white, 0.7));
     const struct {
         double fx, fy, d;
     } dots[] = {

@@ -1,10 +1,11 @@
 #include "screens/auth/login_screen.h"
 
+#include "components/icons.h"
+
 #include "net/api.h"
 #include "screens/auth/auth_routes.h"
 #include "screens/auth/auth_widgets.h"
 #include "screens/auth/data/auth_result.h"
-#include "screens/auth/glyphs.h"
 #include "screens/auth/login_hero.h"
 #include "screens/info/info.h"
 #include "session/shop.h"
@@ -33,7 +34,7 @@ const QString kVerifyPath = QStringLiteral("/auth/verify-otp");
 QLabel *text(const QString &t, const QString &css, QWidget *parent)
 {
     auto *l = new QLabel(t, parent);
-    l->setStyleSheet(css);
+    l->setStyleSheet(theme::sheet(css));
     return l;
 }
 
@@ -87,7 +88,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LoginScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("LoginScreen { background: #F4F6FC; }"));
+    setStyleSheet(theme::sheet(QStringLiteral("LoginScreen { background: @page; }")));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -110,8 +111,9 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     auto *card = new QFrame(m_content);
     card->setObjectName(QStringLiteral("stepCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral(
-        "QFrame#stepCard { background: white; border: 1px solid #E3E8F4; border-radius: 8px; }"));
+    card->setStyleSheet(
+        theme::sheet(QStringLiteral("QFrame#stepCard { background: white; border: 1px solid "
+                                    "@borderFaint; border-radius: 8px; }")));
     auto *cardCol = new QVBoxLayout(card);
     cardCol->setContentsMargins(20, 22, 20, 20);
     m_steps = new StepHost(card);
@@ -130,11 +132,11 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     featureRow->setContentsMargins(0, 0, 0, 0);
     featureRow->setSpacing(10);
     featureRow->addWidget(
-        _feature(QStringLiteral("receipt"), QStringLiteral("GST bills"), 0xFF1749D6), 1);
+        _feature(QStringLiteral("receipt"), QStringLiteral("GST bills"), theme::brand), 1);
     featureRow->addWidget(
-        _feature(QStringLiteral("scanner"), QStringLiteral("IMEI scan"), 0xFF8E2DE2), 1);
+        _feature(QStringLiteral("scanner"), QStringLiteral("IMEI scan"), theme::violet), 1);
     featureRow->addWidget(
-        _feature(QStringLiteral("inventory"), QStringLiteral("Live stock"), 0xFF16A34A), 1);
+        _feature(QStringLiteral("inventory"), QStringLiteral("Live stock"), theme::green), 1);
 
     m_secure = new QWidget(m_content);
     m_secure->setObjectName(QStringLiteral("secureNote"));
@@ -142,11 +144,11 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     secureRow->setContentsMargins(0, 0, 0, 0);
     secureRow->setSpacing(6);
     auto *lock = new QLabel(m_secure);
-    lock->setPixmap(glyphs::pixmap(QStringLiteral("lock"), QColor(theme::muted), 15));
+    lock->setPixmap(icons::pixmap(QStringLiteral("lock"), 15, QColor(theme::muted), 2.0));
     secureRow->addStretch(1);
     secureRow->addWidget(lock);
     secureRow->addWidget(text(QStringLiteral("Secure OTP login • No password needed"),
-                              QStringLiteral("color: #6B7489; font-size: 12.5px;"), m_secure));
+                              QStringLiteral("color: @muted; font-size: 12.5px;"), m_secure));
     secureRow->addStretch(1);
 
     m_linkRow = _links();
@@ -187,12 +189,12 @@ QWidget *LoginScreen::_mobileStep()
     col->setSpacing(0);
 
     auto *title = text(QStringLiteral("Welcome 👋"),
-                       QStringLiteral("font-size: 23px; font-weight: 800; color: #0A1A44;"), page);
+                       QStringLiteral("font-size: 23px; font-weight: 800; color: @navy;"), page);
     title->setObjectName(QStringLiteral("welcomeTitle"));
     col->addWidget(title);
     col->addSpacing(4);
     auto *line = text(QStringLiteral("Log in or create your shop with your mobile number"),
-                      QStringLiteral("font-size: 13.5px; color: #6B7489;"), page);
+                      QStringLiteral("font-size: 13.5px; color: @muted;"), page);
     line->setWordWrap(true);
     col->addWidget(line);
     col->addSpacing(18);
@@ -203,9 +205,9 @@ QWidget *LoginScreen::_mobileStep()
     row->setContentsMargins(8, 8, 12, 8);
     row->setSpacing(10);
     auto *chip = text(QStringLiteral("🇮🇳 +91"),
-                      QStringLiteral("background: white; border: 1px solid #E3E8F4; "
+                      QStringLiteral("background: white; border: 1px solid @borderFaint; "
                                      "border-radius: 6px; padding: 0 10px; font-size: 15px; "
-                                     "font-weight: 700; color: #0A1A44;"),
+                                     "font-weight: 700; color: @navy;"),
                       m_numberBox);
     chip->setObjectName(QStringLiteral("countryChip"));
     chip->setFixedHeight(38);
@@ -214,23 +216,23 @@ QWidget *LoginScreen::_mobileStep()
     m_mobile->setPlaceholderText(QStringLiteral("98765 43210"));
     m_mobile->setAccessibleName(QStringLiteral("Mobile number"));
     m_mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly | Qt::ImhNoPredictiveText);
-    m_mobile->setStyleSheet(QStringLiteral(
+    m_mobile->setStyleSheet(theme::sheet(QStringLiteral(
         "QLineEdit { background: transparent; border: none; padding: 0; font-size: 18px; "
-        "font-weight: 700; letter-spacing: 1px; color: #0A1A44; }"));
+        "font-weight: 700; letter-spacing: 1px; color: @navy; }")));
     // The field's own length limit would cut a pasted "+91 ..." before it can be cleaned.
     m_mobile->setMaxLength(16);
     filterInput(m_mobile, mobileDigits);
     m_validMark = new QLabel(m_numberBox);
     m_validMark->setObjectName(QStringLiteral("mobileValidMark"));
     m_validMark->setPixmap(
-        glyphs::pixmap(QStringLiteral("check_circle"), QColor(theme::green), 22));
+        icons::pixmap(QStringLiteral("check_circle"), 22, QColor(theme::green), 2.0));
     row->addWidget(chip);
     row->addWidget(m_mobile, 1);
     row->addWidget(m_validMark);
     col->addWidget(m_numberBox);
 
     m_mobileErrorLabel = text(QString(),
-                              QStringLiteral("color: #DC2626; font-size: 12.5px; "
+                              QStringLiteral("color: @red; font-size: 12.5px; "
                                              "padding-top: 6px;"),
                               page);
     m_mobileErrorLabel->setObjectName(QStringLiteral("mobileError"));
@@ -244,7 +246,7 @@ QWidget *LoginScreen::_mobileStep()
     col->addWidget(m_getOtp);
     col->addSpacing(12);
     auto *note = text(QStringLiteral("We'll send a 6-digit code by SMS"),
-                      QStringLiteral("font-size: 12.5px; color: #6B7489;"), page);
+                      QStringLiteral("font-size: 12.5px; color: @muted;"), page);
     note->setAlignment(Qt::AlignCenter);
     col->addWidget(note);
 
@@ -271,19 +273,18 @@ QWidget *LoginScreen::_otpStep()
     auto *icon = new QLabel(page);
     icon->setFixedSize(44, 44);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: #EAF0FE; border-radius: 8px;"));
-    icon->setPixmap(glyphs::pixmap(QStringLiteral("sms"), QColor(theme::brand), 24));
+    icon->setStyleSheet(theme::sheet(QStringLiteral("background: @tile; border-radius: 8px;")));
+    icon->setPixmap(icons::pixmap(QStringLiteral("sms"), 24, QColor(theme::brand), 2.0));
     head->addWidget(icon);
     head->addWidget(text(QStringLiteral("Verify OTP"),
-                         QStringLiteral("font-size: 23px; font-weight: 800; color: #0A1A44;"),
-                         page),
+                         QStringLiteral("font-size: 23px; font-weight: 800; color: @navy;"), page),
                     1);
     col->addLayout(head);
     col->addSpacing(12);
 
     auto *sentRow = new QHBoxLayout();
     sentRow->setSpacing(6);
-    m_sentTo = text(QString(), QStringLiteral("font-size: 13.5px; color: #6B7489;"), page);
+    m_sentTo = text(QString(), QStringLiteral("font-size: 13.5px; color: @muted;"), page);
     m_sentTo->setObjectName(QStringLiteral("sentTo"));
     m_sentTo->setTextFormat(Qt::RichText);
     auto *edit = new QPushButton(QStringLiteral("Edit"), page);
@@ -305,9 +306,9 @@ QWidget *LoginScreen::_otpStep()
     errRow->setContentsMargins(0, 8, 0, 0);
     errRow->setSpacing(6);
     auto *errIcon = new QLabel(m_otpErrorRow);
-    errIcon->setPixmap(glyphs::pixmap(QStringLiteral("error"), QColor(theme::red), 16));
+    errIcon->setPixmap(icons::pixmap(QStringLiteral("error"), 16, QColor(theme::red), 2.0));
     m_otpErrorLabel =
-        text(QString(), QStringLiteral("color: #DC2626; font-size: 12.5px;"), m_otpErrorRow);
+        text(QString(), QStringLiteral("color: @red; font-size: 12.5px;"), m_otpErrorRow);
     m_otpErrorLabel->setObjectName(QStringLiteral("otpError"));
     m_otpErrorLabel->setWordWrap(true);
     errRow->addWidget(errIcon, 0, Qt::AlignTop);
@@ -325,7 +326,7 @@ QWidget *LoginScreen::_otpStep()
     m_resend->setObjectName(QStringLiteral("resendButton"));
     m_resend->setProperty("flat", true);
     m_resend->setCursor(Qt::PointingHandCursor);
-    m_resend->setIcon(glyphs::icon(QStringLiteral("refresh"), QColor(theme::brand), 18));
+    m_resend->setIcon(icons::icon(QStringLiteral("refresh"), QColor(theme::brand)));
     col->addWidget(m_resend, 0, Qt::AlignHCenter);
 
     m_countdownRow = new QWidget(page);
@@ -335,7 +336,7 @@ QWidget *LoginScreen::_otpStep()
     cd->setSpacing(8);
     m_ring = new CountdownRing(m_countdownRow);
     m_countdownLabel = text(QString(),
-                            QStringLiteral("font-size: 13px; color: #6B7489; "
+                            QStringLiteral("font-size: 13px; color: @muted; "
                                            "font-weight: 600;"),
                             m_countdownRow);
     m_countdownLabel->setObjectName(QStringLiteral("resendCountdown"));
@@ -369,11 +370,12 @@ QWidget *LoginScreen::_feature(const QString &icon, const QString &label, QRgb c
     auto *square = new QLabel(tile);
     square->setFixedSize(46, 46);
     square->setAlignment(Qt::AlignCenter);
-    square->setStyleSheet(QStringLiteral("background: white; border: 1px solid #E3E8F4; "
-                                         "border-radius: 10px;"));
-    square->setPixmap(glyphs::pixmap(icon, QColor(colour), 24));
+    square->setStyleSheet(
+        theme::sheet(QStringLiteral("background: white; border: 1px solid @borderFaint; "
+                                    "border-radius: 10px;")));
+    square->setPixmap(icons::pixmap(icon, 24, QColor(colour), 2.0));
     auto *name =
-        text(label, QStringLiteral("font-size: 12px; font-weight: 700; color: #15203B;"), tile);
+        text(label, QStringLiteral("font-size: 12px; font-weight: 700; color: @ink;"), tile);
     name->setAlignment(Qt::AlignCenter);
     col->addWidget(square, 0, Qt::AlignHCenter);
     col->addWidget(name);
@@ -400,14 +402,16 @@ QWidget *LoginScreen::_links()
     bool first = true;
     for (const Link &l : links) {
         if (!first)
-            layout->addWidget(text(QStringLiteral("•"), QStringLiteral("color: #A0A8B8;"), row));
+            layout->addWidget(text(QStringLiteral("•"), QStringLiteral("color: @faint;"), row));
         first = false;
         auto *button = new QPushButton(QString::fromUtf8(l.label), row);
         button->setObjectName(QString::fromLatin1(l.name));
         button->setProperty("flat", true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: #6B7489; font-size: 12.5px; "
-                                             "font-weight: 600; padding: 4px 8px; }"));
+        button->setStyleSheet(
+            theme::sheet(QStringLiteral("QPushButton { color: @muted; font-size: 12.5px; "
+                                        "font-weight: 600; padding: 4px 8px; }"
+                                        "QPushButton:focus { border: 2px solid @focus; }")));
         const QString slug = QString::fromLatin1(l.slug);
         const QString title = QString::fromUtf8(l.title);
         connect(button, &QPushButton::clicked, this,
@@ -441,8 +445,9 @@ void LoginScreen::refresh()
     m_getOtp->setEnabled(!m_busy && valid);
     m_getOtp->setBusy(m_busy);
 
-    m_sentTo->setText(QStringLiteral("Code sent to <b style=\"color:#0A1A44\">+91 %1</b>")
-                          .arg(mobile().toHtmlEscaped()));
+    m_sentTo->setText(
+        theme::sheet(QStringLiteral("Code sent to <b style=\"color:@navy\">+91 %1</b>"))
+            .arg(mobile().toHtmlEscaped()));
     m_boxes->setError(!m_otpError.isEmpty());
     m_otpErrorLabel->setText(m_otpError);
     m_otpErrorRow->setVisible(!m_otpError.isEmpty());
@@ -509,6 +514,9 @@ void LoginScreen::_showOtpStep()
 
 QCoro::Task<void> LoginScreen::_send()
 {
+    // Enter held or pressed twice in the number field: one code request at a time.
+    if (m_busy)
+        co_return;
     QPointer<LoginScreen> self = this;
     m_mobileError.clear();
     if (!isValidMobile(m_mobile->text())) {
@@ -566,6 +574,8 @@ void LoginScreen::_tick()
 
 QCoro::Task<void> LoginScreen::_verify()
 {
+    if (m_busy)
+        co_return;
     QPointer<LoginScreen> self = this;
     m_otpError.clear();
     _setBusy(true);

@@ -1,8 +1,12 @@
 #include "screens/auth/register_screen.h"
 
+#include "components/icons.h"
+
 #include "base/format.h"
 #include "components/drop.h"
 #include "components/field.h"
+#include "components/form.h"
+#include "components/form_card.h"
 #include "components/logo_picker.h"
 #include "components/v_app_bar.h"
 #include "kit/lookup_drops.h"
@@ -10,7 +14,6 @@
 #include "screens/auth/auth_routes.h"
 #include "screens/auth/auth_widgets.h"
 #include "screens/auth/data/auth_result.h"
-#include "screens/auth/glyphs.h"
 #include "screens/info/info.h"
 #include "session/shop.h"
 #include "ui/notices.h"
@@ -34,12 +37,32 @@ const QString kOwner = QStringLiteral("owner");
 const QString kAcceptTermsKey = QStringLiteral("accept_terms");
 const QString kAcceptTerms =
     QStringLiteral("Please accept the Terms and Privacy policy to continue");
+const QString kUnknownOutcome =
+    QStringLiteral("No answer from the server. Your shop may have been created: sign in again "
+                   "with your number before registering again.");
 
 QLabel *label(const QString &text, const QString &css, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    l->setStyleSheet(css);
+    l->setStyleSheet(theme::sheet(css));
     return l;
+}
+
+// A message under the form that only shows when there is one.
+QLabel *errorLine(const QString &name, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setProperty("fieldError", true);
+    l->setWordWrap(true);
+    l->hide();
+    return l;
+}
+
+void showOn(QLabel *label, const QString &message)
+{
+    label->setText(message);
+    label->setVisible(!message.isEmpty());
 }
 
 } // namespace
@@ -60,6 +83,8 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     setObjectName(QStringLiteral("RegisterScreen"));
     setProperty("page", true);
     setAttribute(Qt::WA_StyledBackground);
+    m_form = new Form(this);
+    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -88,10 +113,10 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     logoLayout->addStretch(1);
     auto *gstin = field(QStringLiteral("gstin"), QStringLiteral("GSTIN (optional)"), false);
     gstin->setMaxLength(15);
-    col->addWidget(
-        section(QStringLiteral("store"), QStringLiteral("Shop details"),
-                {logoRow, field(QStringLiteral("shop_name"), QStringLiteral("Shop name"), true),
-                 field(QStringLiteral("owner_name"), QStringLiteral("Owner name"), true), gstin}));
+    col->addWidget(new FormCard(
+        QStringLiteral("store"), QStringLiteral("Shop details"), {},
+        {logoRow, field(QStringLiteral("shop_name"), QStringLiteral("Shop name"), true),
+         field(QStringLiteral("owner_name"), QStringLiteral("Owner name"), true), gstin}));
 
     auto *halves = new QWidget();
     auto *halvesRow = new QHBoxLayout(halves);
@@ -106,41 +131,45 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
         m_stateCode, [this](const QString &code) { m_stateCode = code; }, QString(),
         QStringLiteral("State *"));
     m_state->setObjectName(QStringLiteral("stateDrop"));
-    col->addWidget(section(
-        QStringLiteral("location"), QStringLiteral("Address"),
+    m_form->add(QStringLiteral("state_code"), m_state);
+    m_form->add(QStringLiteral("logo"), m_logoPicker);
+    col->addWidget(new FormCard(
+        QStringLiteral("location"), QStringLiteral("Address"), {},
         {field(QStringLiteral("address"), QStringLiteral("Address"), true, 2), halves, m_state}));
 
     auto *alt = field(QStringLiteral("alt_mobile"), QStringLiteral("Alternate mobile"), false);
     alt->setKind(Field::Kind::Phone)->setMaxLength(10);
     auto *email = field(QStringLiteral("email"), QStringLiteral("Email"), false);
     email->setKind(Field::Kind::Email);
-    col->addWidget(
-        section(QStringLiteral("contact"), QStringLiteral("Contact (optional)"), {alt, email}));
+    col->addWidget(new FormCard(QStringLiteral("contact"), QStringLiteral("Contact (optional)"), {},
+                                {alt, email}));
 
     col->addWidget(termsBox());
-    m_termsError = label(QString(), QStringLiteral("color: #DC2626; font-size: 12.5px;"), content);
-    m_termsError->setObjectName(QStringLiteral("termsError"));
-    m_termsError->setWordWrap(true);
-    m_tokenError = label(QString(), QStringLiteral("color: #DC2626; font-size: 12.5px;"), content);
-    m_tokenError->setObjectName(QStringLiteral("registrationTokenError"));
-    m_tokenError->setWordWrap(true);
+    m_termsError = errorLine(QStringLiteral("termsError"), content);
+    m_tokenError = errorLine(QStringLiteral("registrationTokenError"), content);
     col->addWidget(m_termsError);
     col->addWidget(m_tokenError);
+    m_form->addPlace({kAcceptTermsKey}, [this](const QString &m) { showTermsError(m); });
+    m_form->addPlace({QStringLiteral("registration_token")},
+                     [this](const QString &m) { showOn(m_tokenError, m); });
 
     m_submit = new PrimaryButton(QStringLiteral("Create my shop"), QStringLiteral("rocket"), true,
                                  content);
     m_submit->setObjectName(QStringLiteral("submitButton"));
-    connect(m_submit, &QPushButton::clicked, this, [this] {
-        if (!m_busy)
-            _save();
-    });
+    connect(m_submit, &QPushButton::clicked, this, [this] { _save(); });
+    m_form->onBusy([this](bool on) { m_submit->setBusy(on); });
     col->addSpacing(4);
     col->addWidget(m_submit);
     col->addStretch(1);
 
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
-    refresh();
+    showTermsError({});
+}
+
+bool RegisterScreen::busy() const
+{
+    return m_form->isBusy();
 }
 
 QWidget *RegisterScreen::banner()
@@ -148,8 +177,9 @@ QWidget *RegisterScreen::banner()
     auto *box = new QFrame();
     box->setObjectName(QStringLiteral("registerBanner"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QFrame#registerBanner { background: #0A1A44; "
-                                      "border-radius: 8px; } QLabel { background: transparent; }"));
+    box->setStyleSheet(theme::sheet(
+        QStringLiteral("QFrame#registerBanner { background: @navy; border-radius: 8px; } "
+                       "QLabel { background: transparent; }")));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(14);
@@ -157,7 +187,7 @@ QWidget *RegisterScreen::banner()
     icon->setFixedSize(46, 46);
     icon->setAlignment(Qt::AlignCenter);
     icon->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.14); border-radius: 8px;"));
-    icon->setPixmap(glyphs::pixmap(QStringLiteral("store"), Qt::white, 24));
+    icon->setPixmap(icons::pixmap(QStringLiteral("store"), 24, Qt::white, 2.0));
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
     texts->addWidget(label(QStringLiteral("Almost there!"),
@@ -168,42 +198,11 @@ QWidget *RegisterScreen::banner()
     verified->setObjectName(QStringLiteral("verifiedNumber"));
     texts->addWidget(verified);
     auto *mark = new QLabel(box);
-    mark->setPixmap(glyphs::pixmap(QStringLiteral("verified"), QColor(0xFF86EFAC), 26));
+    mark->setPixmap(icons::pixmap(QStringLiteral("verified"), 26, QColor(theme::greenLight), 2.0));
     row->addWidget(icon);
     row->addLayout(texts, 1);
     row->addWidget(mark);
     return box;
-}
-
-QWidget *RegisterScreen::section(const QString &icon, const QString &title,
-                                 QList<QWidget *> children)
-{
-    auto *card = new QFrame();
-    card->setObjectName(QStringLiteral("section"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral(
-        "QFrame#section { background: white; border: 1px solid #D6DCE6; border-radius: 8px; }"));
-    auto *col = new QVBoxLayout(card);
-    col->setContentsMargins(14, 12, 14, 8);
-    col->setSpacing(6);
-    auto *head = new QHBoxLayout();
-    head->setSpacing(10);
-    auto *tile = new QLabel(card);
-    tile->setFixedSize(32, 32);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("background: #EAF0FE; border-radius: 8px;"));
-    tile->setPixmap(glyphs::pixmap(icon, QColor(theme::brand), 18));
-    head->addWidget(tile);
-    head->addWidget(
-        label(title, QStringLiteral("font-size: 15.5px; font-weight: 800; color: #15203B;"), card),
-        1);
-    col->addLayout(head);
-    col->addSpacing(6);
-    for (QWidget *child : children) {
-        child->setParent(card);
-        col->addWidget(child);
-    }
-    return card;
 }
 
 QWidget *RegisterScreen::termsBox()
@@ -221,8 +220,9 @@ QWidget *RegisterScreen::termsBox()
     text->setWordWrap(true);
     text->setTextFormat(Qt::RichText);
     text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    const QString link = QStringLiteral("<a href=\"%1\" style=\"color:#1749D6; font-weight:700; "
-                                        "text-decoration:underline\">%2</a>");
+    const QString link = QStringLiteral("<a href=\"%1\" style=\"color:") +
+                         theme::hex(theme::brand) +
+                         QStringLiteral("; font-weight:700; text-decoration:underline\">%2</a>");
     text->setText(QStringLiteral("I agree to the ") +
                   link.arg(QStringLiteral("terms"), QStringLiteral("Terms &amp; conditions")) +
                   QStringLiteral(" and ") +
@@ -245,44 +245,16 @@ Field *RegisterScreen::field(const QString &key, const QString &label, bool requ
     f->setObjectName(key + QStringLiteral("Field"));
     f->setRequired(required);
     m_fields.insert(key, f);
-    return f;
+    return m_form->add(key, f);
 }
 
-void RegisterScreen::refresh()
+void RegisterScreen::showTermsError(const QString &message)
 {
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-        it.value()->setError(m_errors.value(it.key()));
-    m_logoPicker->setError(m_errors.value(QStringLiteral("logo")));
-    m_state->setError(m_errors.value(QStringLiteral("state_code")));
-    const QString terms = m_errors.value(QStringLiteral("accept_terms"));
-    const QString token = m_errors.value(QStringLiteral("registration_token"));
-    m_termsError->setText(terms);
-    m_termsError->setVisible(!terms.isEmpty());
-    m_tokenError->setText(token);
-    m_tokenError->setVisible(!token.isEmpty());
-    m_termsBox->setStyleSheet(
+    showOn(m_termsError, message);
+    m_termsBox->setStyleSheet(theme::sheet(
         QStringLiteral("QFrame#termsBox { background: white; border-radius: 8px; "
                        "border: 1px solid %1; } QLabel { background: transparent; }")
-            .arg(terms.isEmpty() ? QStringLiteral("#E3E8F4") : QStringLiteral("#DC2626")));
-    m_submit->setBusy(m_busy);
-}
-
-void RegisterScreen::setBusy(bool busy)
-{
-    m_busy = busy;
-    refresh();
-}
-
-void RegisterScreen::showErrors(const ApiException &e)
-{
-    // The first message of each field; a key whose list is empty shows nothing.
-    QMap<QString, QString> errors;
-    for (const auto &[key, value] : e.errors) {
-        if (value.is_array() && !value.get_array().empty())
-            errors.insert(json::qs(key), common::str(value.get_array().front()));
-    }
-    m_errors = errors;
-    refresh();
+            .arg(message.isEmpty() ? QStringLiteral("@borderFaint") : QStringLiteral("@red"))));
 }
 
 void RegisterScreen::_pickedLogo(const QString &file)
@@ -308,29 +280,21 @@ QList<std::pair<QString, QString>> RegisterScreen::_parts() const
 QCoro::Task<void> RegisterScreen::_save()
 {
     QPointer<RegisterScreen> self = this;
+    if (m_form->isBusy())
+        co_return;
     if (!m_terms) {
-        m_errors = {{kAcceptTermsKey, kAcceptTerms}};
-        refresh();
+        m_form->setErrors({{kAcceptTermsKey, kAcceptTerms}});
         co_return;
     }
-    m_errors.clear();
-    refresh();
     // Named std::function objects: GCC 12 destroys a lambda converted in a coroutine's
     // argument list twice.
     const FormFields parts = _parts();
     const std::optional<QString> logo = m_logo;
-    const std::function<QCoro::Task<json::value>()> send = [parts, logo] {
+    save::Action send = [parts, logo] {
         return Api::multipart(kRegisterPath, parts, logo, kLogoPart);
     };
-    const std::function<void(bool)> setBusy = [self](bool on) {
-        if (self)
-            self->setBusy(on);
-    };
-    const std::function<void(const ApiException &)> onInvalid = [self](const ApiException &e) {
-        if (self)
-            self->showErrors(e);
-    };
-    const auto reply = co_await common::busy(this, send, setBusy, onInvalid);
+    auto task = m_form->run(std::move(send));
+    const auto reply = co_await task;
     if (!reply || !self)
         co_return;
     const AuthResult result = AuthResult::read(*reply);

@@ -10,7 +10,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class ApiException;
+class Form;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -33,28 +33,23 @@ public:
     // The text parts of the request, in order.
     QList<std::pair<QString, QString>> _parts() const;
 
-    bool busy() const { return m_busy; }
-    const QMap<QString, QString> &errors() const { return m_errors; }
+    bool busy() const;
 
 private:
-    QWidget *section(const QString &icon, const QString &title, QList<QWidget *> children);
     QWidget *banner();
     QWidget *termsBox();
     Field *field(const QString &key, const QString &label, bool required, int maxLines = 1);
-    void refresh();
-    void setBusy(bool busy);
-    void showErrors(const ApiException &e);
+    void showTermsError(const QString &message);
 
     // State.
     QString m_registrationToken;
     QString m_mobile;
     QString m_stateCode;
     std::optional<QString> m_logo;
-    QMap<QString, QString> m_errors;
-    bool m_busy = false;
     bool m_terms = false;
 
     // View.
+    Form *m_form = nullptr;
     QMap<QString, Field *> m_fields;
     Drop *m_state = nullptr;
     LogoPicker *m_logoPicker = nullptr;

@@ -7,7 +7,6 @@
 #include "invoice/invoice_pdf.h"
 #include "net/api.h"
 #include "screens/bill_viewer/pdf_preview.h"
-#include "screens/sales/bill_icons.h"
 #include "session/shop.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
@@ -39,29 +38,30 @@ QString errorText(std::exception_ptr error)
 
 QIcon iconFor(const QString &name, const QColor &color)
 {
-    if (name == QLatin1String("document"))
-        return billicons::icon(name, color);
     return icons::icon(name, color);
 }
 
 const char *tabStyle = R"(
 QPushButton { border-radius: 8px; padding: 0 14px; font-size: 14px; font-weight: 700;
-    background: white; color: #15203B; border: 1px solid #D6DCE6; }
-QPushButton:hover { background: #F4F6FC; }
-QPushButton[current="true"] { background: #0A1A44; color: white; border: 1px solid #0A1A44; }
+    background: white; color: @ink; border: 1px solid @border; }
+QPushButton:hover { background: @page; }
+QPushButton[current="true"] { background: @navy; color: white; border: 1px solid @navy; }
+QPushButton:focus { border: 2px solid @focus; }
 )";
 
 const char *outlinedStyle = R"(
 QPushButton { border-radius: 8px; font-size: 14.5px; font-weight: 700; background: white;
-    color: #0A1A44; border: 1.2px solid #0A1A44; }
-QPushButton:hover { background: #EEF2FB; }
-QPushButton:disabled { color: #9AA3B5; border-color: #C6CCD8; background: #F4F6FC; }
+    color: @navy; border: 1.2px solid @navy; }
+QPushButton:hover { background: @tint; }
+QPushButton:disabled { color: @disabledMuted; border-color: @disabledLine; background: @page; }
+QPushButton:focus { border: 2px solid @focus; }
 )";
 
 const char *filledStyle = R"(
-QPushButton { border-radius: 8px; font-size: 14.5px; font-weight: 800; background: #0A1A44;
+QPushButton { border-radius: 8px; font-size: 14.5px; font-weight: 800; background: @navy;
     color: white; border: none; }
-QPushButton:hover { background: #14275E; }
+QPushButton:hover { background: @navyHover; }
+QPushButton:focus { border: 2px solid @focus; }
 )";
 
 } // namespace
@@ -105,8 +105,8 @@ BillViewerScreen::BillViewerScreen(json::object sale, bool thermal, QWidget *par
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("actionBand"));
     bottom->setAttribute(Qt::WA_StyledBackground);
-    bottom->setStyleSheet(
-        QStringLiteral("QWidget#actionBand { background: white; border-top: 1px solid #D6DCE6; }"));
+    bottom->setStyleSheet(theme::sheet(QStringLiteral(
+        "QWidget#actionBand { background: white; border-top: 1px solid @border; }")));
     auto *actions = new QHBoxLayout(bottom);
     actions->setContentsMargins(12, 10, 12, 12);
     actions->setSpacing(10);
@@ -118,7 +118,7 @@ BillViewerScreen::BillViewerScreen(json::object sale, bool thermal, QWidget *par
         b->setCursor(Qt::PointingHandCursor);
         b->setIconSize(QSize(20, 20));
         b->setIcon(iconFor(icon, filled ? QColor(Qt::white) : QColor::fromRgb(theme::navy)));
-        b->setStyleSheet(QString::fromLatin1(filled ? filledStyle : outlinedStyle));
+        b->setStyleSheet(theme::sheet(QString::fromLatin1(filled ? filledStyle : outlinedStyle)));
         return b;
     };
     m_save = makeButton(QStringLiteral("saveButton"), QStringLiteral("Save"),
@@ -150,7 +150,7 @@ QPushButton *BillViewerScreen::tab(const QString &name, const QString &label, co
     b->setCursor(Qt::PointingHandCursor);
     b->setIconSize(QSize(18, 18));
     b->setProperty("iconName", icon);
-    b->setStyleSheet(QString::fromLatin1(tabStyle));
+    b->setStyleSheet(theme::sheet(QString::fromLatin1(tabStyle)));
     connect(b, &QPushButton::clicked, this, [this, thermal] { setThermal(thermal); });
     return b;
 }

@@ -1,6 +1,6 @@
 #include "screens/bill_viewer/print_service.h"
 
-#include "base/async.h"
+#include "ui/dialogs.h"
 #include "ui/notices.h"
 
 #include <QBuffer>
@@ -109,12 +109,8 @@ QCoro::Task<void> SystemPrintService::print(QWidget *context, QString jobName, P
     dialog->setObjectName(QStringLiteral("printDialog"));
     dialog->setWindowTitle(QStringLiteral("Print ") + jobName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    async::Completion<bool> accepted;
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [accepted](int code) { accepted.complete(code == QDialog::Accepted); });
-    QObject::connect(dialog, &QObject::destroyed, [accepted] { accepted.complete(false); });
-    dialog->open();
-    if (!co_await accepted)
+    auto answer = dialogs::open(dialog);
+    if (co_await answer != QDialog::Accepted)
         co_return;
 
     try {

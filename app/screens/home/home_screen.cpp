@@ -1,5 +1,6 @@
 #include "screens/home/home_screen.h"
 #include "ui/session_guard.h"
+#include "ui/theme.h"
 
 #include "base/format.h"
 #include "net/api.h"
@@ -26,7 +27,8 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
     m_shopName = new QLabel(this);
     m_shopName->setObjectName(QStringLiteral("shopName"));
     m_shopName->setAlignment(Qt::AlignCenter);
-    m_shopName->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 800; color: #0A1A44;"));
+    m_shopName->setStyleSheet(
+        theme::sheet(QStringLiteral("font-size: 26px; font-weight: 800; color: @navy;")));
     m_role = new QLabel(this);
     m_role->setObjectName(QStringLiteral("role"));
     m_role->setAlignment(Qt::AlignCenter);

@@ -1,4 +1,5 @@
 #include "screens/info/info.h"
+#include "ui/theme.h"
 
 #include "screens/info/page_screen.h"
 #include "screens/products/products.h"
@@ -13,14 +14,14 @@ namespace info {
 Look pageLook(const QString &slug)
 {
     static const QHash<QString, Look> looks = {
-        {QStringLiteral("about"), {QStringLiteral("info"), 0xFF1749D6}},
-        {QStringLiteral("terms"), {QStringLiteral("gavel"), 0xFF8E2DE2}},
-        {QStringLiteral("privacy"), {QStringLiteral("shield"), 0xFF16A34A}},
-        {QStringLiteral("refund-policy"), {QStringLiteral("exchange"), 0xFFF08A00}},
-        {QStringLiteral("contact"), {QStringLiteral("support"), 0xFF0F8FB8}},
-        {QStringLiteral("faq"), {QStringLiteral("quiz"), 0xFFDC2626}},
+        {QStringLiteral("about"), {QStringLiteral("info"), theme::brand}},
+        {QStringLiteral("terms"), {QStringLiteral("gavel"), theme::violet}},
+        {QStringLiteral("privacy"), {QStringLiteral("shield"), theme::green}},
+        {QStringLiteral("refund-policy"), {QStringLiteral("exchange"), theme::collect}},
+        {QStringLiteral("contact"), {QStringLiteral("support"), theme::teal}},
+        {QStringLiteral("faq"), {QStringLiteral("quiz"), theme::red}},
     };
-    return looks.value(slug, Look{QStringLiteral("article"), 0xFF6B7489});
+    return looks.value(slug, Look{QStringLiteral("article"), theme::muted});
 }
 
 QCoro::Task<json::value> openPage(QWidget *context, QString slug, QString title)

@@ -1,10 +1,11 @@
 #include "screens/info/page_screen.h"
 
+#include "components/icons.h"
+
 #include "base/format.h"
 #include "components/v_app_bar.h"
 #include "kit/loader.h"
 #include "net/api.h"
-#include "screens/auth/glyphs.h"
 #include "screens/info/info.h"
 
 #include "ui/theme.h"
@@ -31,8 +32,9 @@ PageBody::PageBody(QWidget *parent) : QTextBrowser(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; "
-                                 "padding: 0; color: #15203B; }"));
+    setStyleSheet(
+        theme::sheet(QStringLiteral("QTextBrowser { background: transparent; border: none; "
+                                    "padding: 0; color: @ink; }")));
     QFont base = font();
     base.setPointSizeF(14.5 * 72.0 / 96.0);
     document()->setDefaultFont(base);
@@ -44,8 +46,9 @@ PageBody::PageBody(QWidget *parent) : QTextBrowser(parent)
 
 QString PageBody::styleSheet()
 {
-    return QStringLiteral("h1, h2, h3 { color: #0B1F4D; margin-top: 14px; margin-bottom: 4px; }\n"
-                          "a { color: #1749D6; font-weight: 600; }\n");
+    return theme::sheet(
+        QStringLiteral("h1, h2, h3 { color: @heading; margin-top: 14px; margin-bottom: 4px; }\n"
+                       "a { color: @brand; font-weight: 600; }\n"));
 }
 
 void PageBody::setPage(const QString &text, bool isHtml)
@@ -138,10 +141,11 @@ QWidget *PageScreen::build(const json::value &reply)
     auto *head = new QFrame(content);
     head->setObjectName(QStringLiteral("pageHeading"));
     head->setAttribute(Qt::WA_StyledBackground);
-    head->setStyleSheet(QStringLiteral("QFrame#pageHeading { background: qlineargradient(x1:0, "
-                                       "y1:0, x2:1, y2:1, stop:0 #0A1A44, stop:1 #17306E); "
-                                       "border-radius: 8px; }"
-                                       "QLabel { background: transparent; color: white; }"));
+    head->setStyleSheet(
+        theme::sheet(QStringLiteral("QFrame#pageHeading { background: qlineargradient(x1:0, "
+                                    "y1:0, x2:1, y2:1, stop:0 @navy, stop:1 @navyLight); "
+                                    "border-radius: 8px; }"
+                                    "QLabel { background: transparent; color: white; }")));
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(16, 16, 16, 16);
     headRow->setSpacing(14);
@@ -150,7 +154,7 @@ QWidget *PageScreen::build(const json::value &reply)
     iconBox->setAlignment(Qt::AlignCenter);
     iconBox->setStyleSheet(
         QStringLiteral("background: rgba(255,255,255,0.14); border-radius: 8px;"));
-    iconBox->setPixmap(glyphs::pixmap(look.icon, Qt::white, 24));
+    iconBox->setPixmap(icons::pixmap(look.icon, 24, Qt::white, 2.0));
     auto *titles = new QVBoxLayout();
     titles->setSpacing(3);
     QString heading = common::str(page, "title");
@@ -200,7 +204,7 @@ QWidget *PageScreen::build(const json::value &reply)
         auto *web = new QPushButton(QStringLiteral("Open on website"), content);
         web->setObjectName(QStringLiteral("openWebsiteButton"));
         web->setProperty("flat", true);
-        web->setIcon(glyphs::icon(QStringLiteral("open_in_new"), QColor(theme::brand), 18));
+        web->setIcon(icons::icon(QStringLiteral("open_in_new"), QColor(theme::brand)));
         web->setLayoutDirection(Qt::RightToLeft);
         connect(web, &QPushButton::clicked, this,
                 [this, url] { linkClicked(QUrl(url, QUrl::StrictMode)); });

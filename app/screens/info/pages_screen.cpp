@@ -1,10 +1,11 @@
 #include "screens/info/pages_screen.h"
 
+#include "components/icons.h"
+
 #include "base/format.h"
 #include "components/v_app_bar.h"
 #include "kit/loader.h"
 #include "net/api.h"
-#include "screens/auth/glyphs.h"
 #include "screens/info/info.h"
 
 #include "ui/theme.h"
@@ -37,13 +38,14 @@ PageTile::PageTile(QString slug, QString title, QWidget *parent)
                             .arg(tint.red())
                             .arg(tint.green())
                             .arg(tint.blue()));
-    icon->setPixmap(glyphs::pixmap(look.icon, tint, 22));
+    icon->setPixmap(icons::pixmap(look.icon, 22, tint, 2.0));
     auto *label = new QLabel(m_title, this);
     label->setObjectName(QStringLiteral("pageTileTitle"));
     label->setStyleSheet(QStringLiteral("border: none; font-weight: 700; font-size: 15px;"));
     auto *chevron = new QLabel(this);
     chevron->setStyleSheet(QStringLiteral("border: none;"));
-    chevron->setPixmap(glyphs::pixmap(QStringLiteral("chevron_right"), QColor(theme::muted), 20));
+    chevron->setPixmap(
+        icons::pixmap(QStringLiteral("chevron_right"), 20, QColor(theme::muted), 2.0));
     row->addWidget(icon);
     row->addWidget(label, 1);
     row->addWidget(chevron);

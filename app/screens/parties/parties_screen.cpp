@@ -10,7 +10,6 @@
 #include "kit/paged_list.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/products/products.h"
-#include "screens/sales/sales_icons.h"
 #include "session/meta.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
@@ -103,7 +102,7 @@ QWidget *PartyCard::round(const QString &icon, const QColor &c, const QString &l
     b->setObjectName(name);
     b->setFixedSize(36, 36);
     b->setCursor(Qt::PointingHandCursor);
-    b->setIcon(icons::has(icon) ? icons::icon(icon, c) : sales::icons::icon(icon, c, 18));
+    b->setIcon(icons::icon(icon, c));
     b->setIconSize(QSize(18, 18));
     b->setProperty("link", link);
     b->setStyleSheet(

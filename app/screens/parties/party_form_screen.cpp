@@ -1,28 +1,26 @@
 #include "screens/parties/party_form_screen.h"
 
 #include "base/format.h"
+#include "components/decimal_field.h"
 #include "components/drop.h"
 #include "components/field.h"
+#include "components/form.h"
 #include "components/form_banner.h"
 #include "components/form_card.h"
+#include "components/form_page.h"
 #include "components/save_bar.h"
 #include "components/v_app_bar.h"
 #include "kit/lookup_drops.h"
 #include "net/api.h"
-#include "screens/sales/data/pos_model.h"
 #include "ui/nav.h"
-#include "ui/notices.h"
 
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-
-const char *const textKeys[] = {"name", "mobile", "email", "address", "gstin", "opening_balance"};
-
+const QString kUnknownOutcome = QStringLiteral(
+    "No answer from the server. The party may have been saved: check the list before saving "
+    "again.");
 } // namespace
 
 PartyFormScreen::PartyFormScreen(QString kind, std::optional<json::object> party, QWidget *parent)
@@ -31,19 +29,25 @@ PartyFormScreen::PartyFormScreen(QString kind, std::optional<json::object> party
     setObjectName(QStringLiteral("PartyFormScreen"));
     setProperty("page", true);
     setAttribute(Qt::WA_StyledBackground, true);
-    for (const char *key : textKeys) {
-        QString text;
-        if (m_party) {
-            if (const json::value *v = json::first(*m_party, {key}))
-                text = json::text(*v);
-        }
-        m_c.insert(QLatin1String(key), text);
-    }
     if (m_party) {
         if (const json::value *code = json::first(*m_party, {"state_code"}))
             m_stateCode = json::text(*code);
     }
     build();
+}
+
+QString PartyFormScreen::start(const char *key) const
+{
+    if (m_party) {
+        if (const json::value *v = json::first(*m_party, {key}))
+            return json::text(*v);
+    }
+    return {};
+}
+
+bool PartyFormScreen::busy() const
+{
+    return m_form->isBusy();
 }
 
 void PartyFormScreen::build()
@@ -56,179 +60,94 @@ void PartyFormScreen::build()
     root->setSpacing(0);
     root->addWidget(
         new VAppBar((editing() ? QStringLiteral("Edit ") : QStringLiteral("New ")) + One));
+    auto *page = new FormPage(this);
+    root->addWidget(page, 1);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // One centred column, never wider than the cards, so banner and cards line up on wide
-    // windows.
-    auto *body = new QWidget();
-    auto *centre = new QHBoxLayout(body);
-    centre->setContentsMargins(14, 14, 14, 14);
-    auto *column = new QWidget(body);
-    column->setMaximumWidth(1000);
-    centre->addWidget(column);
-    auto *col = new QVBoxLayout(column);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(4);
-
-    auto *banner = new FormBanner(
+    auto *banner = page->add(new FormBanner(
         sup() ? QStringLiteral("truck") : QStringLiteral("person"),
         editing() ? common::str(*m_party, "name") : QStringLiteral("Add a ") + one,
         sup() ? QStringLiteral("Who you buy stock from. Dues and purchases are tracked here.")
-              : QStringLiteral("Saved customers can be picked quickly while billing."));
+              : QStringLiteral("Saved customers can be picked quickly while billing.")));
     banner->setObjectName(QStringLiteral("formBanner"));
-    col->addWidget(banner);
-    col->addSpacing(8);
+    page->addSpacing(8);
 
-    auto field = [&](const QString &key, const QString &label, int lines) {
-        auto *f = new Field(label, lines);
-        f->setObjectName(key);
-        f->setText(m_c.value(key));
-        f->onChanged([this, key](const QString &t) { m_c[key] = t; });
-        m_fields.insert(key, f);
-        return f;
-    };
+    m_form = new Form(this);
+    m_name = m_form->field(QStringLiteral("name"), sup() ? QStringLiteral("Supplier / firm name")
+                                                         : QStringLiteral("Customer name"));
+    m_name->setRequired(true)->setIcon(QStringLiteral("person"))->setKind(Field::Kind::Name);
+    m_mobile = m_form->field(QStringLiteral("mobile"), QStringLiteral("Mobile"));
+    m_mobile->setKind(Field::Kind::Phone)->setMaxLength(10)->setIcon(QStringLiteral("phone"));
+    m_email = m_form->field(QStringLiteral("email"), QStringLiteral("Email"));
+    m_email->setKind(Field::Kind::Email)->setIcon(QStringLiteral("mail"));
+    page->add(new FormCard(QStringLiteral("person"), QStringLiteral("Basic details"), {},
+                           {m_name, m_mobile, m_email}));
 
-    Field *name =
-        field(QStringLiteral("name"),
-              sup() ? QStringLiteral("Supplier / firm name") : QStringLiteral("Customer name"), 1);
-    name->setRequired(true)->setIcon(QStringLiteral("person"))->setKind(Field::Kind::Name);
-    Field *mobile = field(QStringLiteral("mobile"), QStringLiteral("Mobile"), 1);
-    mobile->setKind(Field::Kind::Phone)->setMaxLength(10)->setIcon(QStringLiteral("phone"));
-    Field *email = field(QStringLiteral("email"), QStringLiteral("Email"), 1);
-    email->setKind(Field::Kind::Email)->setIcon(QStringLiteral("mail"));
-    // A centred card would shrink to its content on wide windows; it keeps the column's width.
-    struct FillWidth final : QObject {
-        QList<QPointer<FormCard>> cards;
-        using QObject::QObject;
-        bool eventFilter(QObject *watched, QEvent *e) override
-        {
-            if (e->type() == QEvent::Resize) {
-                const int w = static_cast<QWidget *>(watched)->width();
-                for (const auto &card : cards)
-                    if (card)
-                        card->card()->setMinimumWidth(std::min(w, 1000));
-            }
-            return false;
-        }
-    };
-    auto *fill = new FillWidth(column);
-    column->installEventFilter(fill);
-    auto addCard = [&](FormCard *card) {
-        fill->cards << card;
-        col->addWidget(card);
-    };
-    addCard(new FormCard(QStringLiteral("person"), QStringLiteral("Basic details"), {},
-                         {name, mobile, email}));
-
-    Field *address = field(QStringLiteral("address"), QStringLiteral("Address"), 2);
-    address->setIcon(QStringLiteral("home"));
-    m_state = common::stateDrop(m_stateCode.value_or(QString()), [this](const QString &code) {
-        m_stateCode = code;
-        refresh();
-    });
-    Field *gstin = field(QStringLiteral("gstin"), QStringLiteral("GSTIN (for B2B)"), 1);
-    gstin->setMaxLength(15)->setIcon(QStringLiteral("shield"));
-    addCard(new FormCard(QStringLiteral("map"), QStringLiteral("Address & tax"),
-                         QStringLiteral("State decides CGST+SGST or IGST on bills"),
-                         {address, m_state, gstin}));
+    m_address = m_form->field(QStringLiteral("address"), QStringLiteral("Address"), 2);
+    m_address->setIcon(QStringLiteral("home"));
+    Drop *state =
+        m_form->add(QStringLiteral("state_code"),
+                    common::stateDrop(m_stateCode.value_or(QString()),
+                                      [this](const QString &code) { m_stateCode = code; }));
+    m_gstin = m_form->field(QStringLiteral("gstin"), QStringLiteral("GSTIN (for B2B)"));
+    m_gstin->setMaxLength(15)->setIcon(QStringLiteral("shield"));
+    page->add(new FormCard(QStringLiteral("map"), QStringLiteral("Address & tax"),
+                           QStringLiteral("State decides CGST+SGST or IGST on bills"),
+                           {m_address, state, m_gstin}));
 
     if (sup()) {
-        Field *opening =
-            field(QStringLiteral("opening_balance"), QStringLiteral("Opening balance"), 1);
-        opening->setKind(Field::Kind::Decimal)->setIcon(QStringLiteral("rupee"));
-        addCard(new FormCard(QStringLiteral("wallet"), QStringLiteral("Opening balance"),
-                             QStringLiteral("Amount you already owe from before"), {opening}));
+        m_opening =
+            m_form->decimal(QStringLiteral("opening_balance"), QStringLiteral("Opening balance"));
+        m_opening->setIcon(QStringLiteral("rupee"));
+        page->add(new FormCard(QStringLiteral("wallet"), QStringLiteral("Opening balance"),
+                               QStringLiteral("Amount you already owe from before"), {m_opening}));
     }
-    col->addStretch(1);
-    scroll->setWidget(body);
-    root->addWidget(scroll, 1);
+    for (Field *f : {m_name, m_mobile, m_email, m_address, m_gstin})
+        f->setText(start(qPrintable(f->objectName())));
+    if (m_opening)
+        m_opening->setText(start("opening_balance"));
 
-    m_saveBar = new SaveBar(
+    auto *bar = page->setSaveBar(new SaveBar(
         editing() ? QStringLiteral("Save changes") : QStringLiteral("Save ") + one,
-        editing() ? QStringLiteral("check") : QStringLiteral("add"), false, [this] { _save(); });
-    root->addWidget(m_saveBar);
-    setFocusProxy(name->editor());
-    refresh();
+        editing() ? QStringLiteral("check") : QStringLiteral("add"), false, [this] { _save(); }));
+    m_form->setSaveBar(bar);
+    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    setFocusProxy(m_name);
 }
 
-void PartyFormScreen::refresh()
+json::object PartyFormScreen::requestBody() const
 {
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-        it.value()->setError(m_errors.value(it.key()));
-    m_state->setError(m_errors.value(QStringLiteral("state_code")));
-    m_saveBar->setBusy(m_busy);
-}
-
-void PartyFormScreen::setServerErrors(const ApiException &e)
-{
-    m_errors.clear();
-    for (const auto &kv : e.errors) {
-        QString message;
-        if (kv.value().is_array() && !kv.value().get_array().empty())
-            message = json::text(kv.value().get_array().front());
-        m_errors.insert(json::qs(kv.key()), message);
+    json::object body;
+    if (m_stateCode)
+        body["state_code"] = json::js(*m_stateCode);
+    for (Field *f : {m_name, m_mobile, m_email, m_address, m_gstin}) {
+        const QString t = f->text().trimmed();
+        if (!t.isEmpty())
+            body[f->objectName().toStdString()] = json::js(t);
     }
-    refresh();
+    if (m_opening) {
+        const json::value n = m_opening->number();
+        body["opening_balance"] = n.is_null() ? json::value(std::int64_t(0)) : n;
+    }
+    return body;
 }
 
 QCoro::Task<void> PartyFormScreen::_save()
 {
-    if (m_busy)
+    // "1,500" or "abc" is no amount: saving it as 0 would wipe out what is owed.
+    if (m_form->isBusy() || !m_form->check())
         co_return;
-    m_errors.clear();
-    refresh();
-
-    json::object body;
-    if (m_stateCode)
-        body["state_code"] = json::js(*m_stateCode);
-    for (const char *key : {"name", "mobile", "email", "address", "gstin"}) {
-        const QString t = m_c.value(QLatin1String(key)).trimmed();
-        if (!t.isEmpty())
-            body[key] = json::js(t);
-    }
-    if (sup()) {
-        const QString opening = m_c.value(QStringLiteral("opening_balance")).trimmed();
-        // "1,500" or "abc" is no amount: saving it as 0 would wipe out what is owed.
-        if (!opening.isEmpty() && !sales::readNumber(opening)) {
-            m_errors.insert(QStringLiteral("opening_balance"), QStringLiteral("Enter a number"));
-            refresh();
-            co_return;
-        }
-        const json::value n = sales::typedNumber(opening);
-        body["opening_balance"] = n.is_null() ? json::value(std::int64_t(0)) : n;
-    }
-
+    const json::object body = requestBody();
     json::value partyId;
     if (m_party) {
         if (const json::value *v = json::at(*m_party, "id"))
             partyId = *v;
     }
-    const QString path =
-        m_party ? QStringLiteral("/") + m_kind + QStringLiteral("/") + Api::seg(partyId)
-                : QStringLiteral("/") + m_kind;
-    const bool isNew = !m_party.has_value();
-
     QPointer<PartyFormScreen> self = this;
-    std::function<QCoro::Task<json::value>()> action = [path, body, isNew]() {
-        return isNew ? Api::post(path, body) : Api::put(path, body);
-    };
-    std::function<void(bool)> setBusy = [self](bool on) {
-        if (!self)
-            return;
-        self->m_busy = on;
-        self->refresh();
-    };
-    std::function<void(const ApiException &)> onValidation = [self](const ApiException &e) {
-        if (self)
-            self->setServerErrors(e);
-    };
-    const std::optional<json::value> reply =
-        co_await common::busy(this, std::move(action), std::move(setBusy), std::move(onValidation));
+    auto save =
+        m_party ? m_form->put(
+                      QStringLiteral("/") + m_kind + QStringLiteral("/") + Api::seg(partyId), body)
+                : m_form->post(QStringLiteral("/") + m_kind, body);
+    const std::optional<json::value> reply = co_await save;
     if (!self || !reply)
         co_return;
     // Saved, whatever the reply holds: staying open after a save without a body would invite a

@@ -4,17 +4,15 @@
 
 #include "base/json.h"
 
-#include <QMap>
 #include <QString>
 #include <QWidget>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class Field;
+class DecimalField;
 class Drop;
-class SaveBar;
-class QVBoxLayout;
-class ApiException;
+class Field;
+class Form;
 
 class PartyFormScreen : public QWidget {
     Q_OBJECT
@@ -24,25 +22,26 @@ public:
 
     bool sup() const { return m_kind == QLatin1String("suppliers"); }
     bool editing() const { return m_party.has_value(); }
-    const QMap<QString, QString> &errors() const { return m_errors; }
-    bool busy() const { return m_busy; }
+    bool busy() const;
     std::optional<QString> stateCode() const { return m_stateCode; }
+    // The POST or PUT body from the inputs.
+    json::object requestBody() const;
 
     QCoro::Task<void> _save();
 
 private:
     void build();
-    void refresh();
-    void setServerErrors(const ApiException &e);
+    QString start(const char *key) const;
 
     QString m_kind;
     std::optional<json::object> m_party;
-    QMap<QString, QString> m_c; // field key -> text, in the six keys of the form
     std::optional<QString> m_stateCode;
-    QMap<QString, QString> m_errors;
-    bool m_busy = false;
 
-    QMap<QString, Field *> m_fields;
-    Drop *m_state = nullptr;
-    SaveBar *m_saveBar = nullptr;
+    Form *m_form = nullptr;
+    Field *m_name = nullptr;
+    Field *m_mobile = nullptr;
+    Field *m_email = nullptr;
+    Field *m_address = nullptr;
+    Field *m_gstin = nullptr;
+    DecimalField *m_opening = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "screens/sales/invoice_screen.h"
 
-#include "base/async.h"
 #include "base/format.h"
+#include "components/decimal_field.h"
 #include "components/drop.h"
 #include "components/field.h"
 #include "components/gst_split.h"
@@ -15,7 +15,6 @@
 #include "net/api.h"
 #include "screens/bill_viewer/bill_viewer_screen.h"
 #include "screens/products/products.h"
-#include "screens/sales/bill_icons.h"
 #include "screens/sales/dashed_line.h"
 #include "screens/sales/data/sale_fields.h"
 #include "screens/sales/flow_layout.h"
@@ -23,11 +22,12 @@
 #include "screens/sales/replace_screen.h"
 #include "screens/sales/return_screen.h"
 #include "screens/sales/sale_links.h"
-#include "screens/sales/sales_icons.h"
 #include "session/meta.h"
 #include "session/shop.h"
+#include "ui/dialogs.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QDialog>
@@ -35,11 +35,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+const QString kPaymentUnknown = QStringLiteral(
+    "No answer from the server. The payment may have been recorded: check the bill before "
+    "collecting again.");
 
 constexpr int maxContentWidth = 860;
 // Room under the last row so that the bottom bar never covers it.
@@ -98,8 +103,9 @@ QPushButton *roundButton(const QString &name, const QPixmap &icon, const QColor 
     QColor hover = color;
     hover.setAlphaF(0.2f);
     b->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 20px;"
-                       " padding: 0; } QPushButton:hover { background: %2; }")
+        theme::sheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: "
+                                    "20px; padding: 0; } QPushButton:hover { background: %2; }"
+                                    "QPushButton:focus { border: 2px solid @focus; }"))
             .arg(ui::css(tint), ui::css(hover)));
     return b;
 }
@@ -115,8 +121,8 @@ InvoiceBar::InvoiceBar(std::function<void()> onReturn, std::function<void()> onM
 {
     setObjectName(QStringLiteral("InvoiceBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("QWidget#InvoiceBar { background: white; border-top: 1px solid #D6DCE6; }"));
+    setStyleSheet(theme::sheet(QStringLiteral(
+        "QWidget#InvoiceBar { background: white; border-top: 1px solid @border; }")));
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(14, 10, 14, 12);
     // On wide windows the buttons line up with the content column above them.
@@ -131,12 +137,13 @@ InvoiceBar::InvoiceBar(std::function<void()> onReturn, std::function<void()> onM
     m_return->setObjectName(QStringLiteral("returnButton"));
     m_return->setMinimumHeight(48);
     m_return->setCursor(Qt::PointingHandCursor);
-    m_return->setIcon(billicons::icon(QStringLiteral("return"), red));
+    m_return->setIcon(icons::icon(QStringLiteral("return"), red));
     m_return->setIconSize(QSize(19, 19));
-    m_return->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #DC2626; border: 1.4px solid #DC2626;"
-        " border-radius: 8px; font-size: 15px; font-weight: 800; }"
-        "QPushButton:hover { background: #FEF2F2; }"));
+    m_return->setStyleSheet(theme::sheet(
+        QStringLiteral("QPushButton { background: white; color: @red; border: 1.4px solid @red;"
+                       " border-radius: 8px; font-size: 15px; font-weight: 800; }"
+                       "QPushButton:hover { background: @redTint; }"
+                       "QPushButton:focus { border: 2px solid @focus; }")));
     connect(m_return, &QPushButton::clicked, this, [this] {
         if (m_onReturn)
             m_onReturn();
@@ -170,15 +177,16 @@ void InvoiceBar::rebuild()
     const bool collect = due > 0;
     m_main->setText(collect ? QStringLiteral("Collect ") + common::money(due)
                             : QStringLiteral("New Bill"));
-    m_main->setIcon(collect ? sales::icons::icon(QStringLiteral("cash"), Qt::white, 20)
-                            : sales::icons::icon(QStringLiteral("cart"), Qt::white, 20));
+    m_main->setIcon(collect ? icons::icon(QStringLiteral("cash"), Qt::white)
+                            : icons::icon(QStringLiteral("cart"), Qt::white));
     m_main->setProperty("collect", collect);
-    m_main->setStyleSheet(
+    m_main->setStyleSheet(theme::sheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                        " border-radius: 8px; font-size: 15.5px; font-weight: 800; }"
-                       "QPushButton:hover { background: %2; }")
-            .arg(collect ? QStringLiteral("#F08A00") : QStringLiteral("#0A1A44"),
-                 collect ? QStringLiteral("#D97C00") : QStringLiteral("#14275E")));
+                       "QPushButton:hover { background: %2; }"
+                       "QPushButton:focus { border: 2px solid @focus; }")
+            .arg(collect ? QStringLiteral("@collect") : QStringLiteral("@navy"),
+                 collect ? QStringLiteral("@collectHover") : QStringLiteral("@navyHover"))));
 }
 
 // ---- InvoiceScreen ----
@@ -323,15 +331,15 @@ QWidget *InvoiceScreen::_banner(const json::object &sale)
 {
     auto *banner = new Surface();
     banner->setObjectName(QStringLiteral("createdBanner"));
-    banner->setFill(QColor(0xDC, 0xFC, 0xE7));
-    banner->setBorder(QColor(0xBB, 0xF7, 0xD0));
+    banner->setFill(QColor(theme::greenTint));
+    banner->setBorder(QColor(theme::greenLine));
     banner->setRadius(10);
     auto *h = new QHBoxLayout(banner);
     h->setContentsMargins(14, 11, 14, 11);
     h->setSpacing(10);
-    h->addWidget(ui::iconLabel(QStringLiteral("check"), 20, QColor(0x16, 0x65, 0x34), banner));
+    h->addWidget(ui::iconLabel(QStringLiteral("check"), 20, QColor(theme::greenDark), banner));
     auto *text = ui::label(QStringLiteral("Bill created · ") + common::money(sales::totalOf(sale)),
-                           14.5, 800, QColor(0x16, 0x65, 0x34), banner);
+                           14.5, 800, QColor(theme::greenDark), banner);
     text->setObjectName(QStringLiteral("createdText"));
     h->addWidget(text, 1);
     return banner;
@@ -364,7 +372,7 @@ QWidget *InvoiceScreen::_ticket(const json::object &sale)
     number->setTextInteractionFlags(Qt::TextSelectableByMouse);
     titles->addWidget(number);
     auto *date = ui::label(common::niceDate(common::str(json::at(sale, "invoice_date"))), 13, 500,
-                           QColor(0xC7, 0xD0, 0xE6), head);
+                           QColor(theme::onNavyFaint), head);
     date->setObjectName(QStringLiteral("invoiceDate"));
     titles->addWidget(date);
     hh->addLayout(titles, 1);
@@ -372,7 +380,7 @@ QWidget *InvoiceScreen::_ticket(const json::object &sale)
     QString status = common::str(json::at(sale, "status"));
     if (status.isEmpty())
         status = due > 0 ? QStringLiteral("due") : QStringLiteral("paid");
-    const QColor pillColor = due > 0 ? QColor(0xFB, 0x92, 0x3C) : QColor(0x34, 0xD3, 0x99);
+    const QColor pillColor = due > 0 ? QColor(theme::orangeSoft) : QColor(theme::greenSoft);
     auto *pill = new QLabel(common::humanize(status).toUpper(), head);
     pill->setObjectName(QStringLiteral("statusPill"));
     pill->setProperty("tone", due > 0 ? QStringLiteral("orange") : QStringLiteral("green"));
@@ -407,12 +415,12 @@ QWidget *InvoiceScreen::_ticket(const json::object &sale)
     ch->addWidget(cell(QStringLiteral("total"), QStringLiteral("Total"), total, ink), 1);
     auto *sep1 = new QFrame(cells);
     sep1->setFixedWidth(1);
-    sep1->setStyleSheet(QStringLiteral("background: #E4E8F0;"));
+    sep1->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
     ch->addWidget(sep1);
     ch->addWidget(cell(QStringLiteral("paidCell"), QStringLiteral("Paid"), paid, green), 1);
     auto *sep2 = new QFrame(cells);
     sep2->setFixedWidth(1);
-    sep2->setStyleSheet(QStringLiteral("background: #E4E8F0;"));
+    sep2->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
     ch->addWidget(sep2);
     ch->addWidget(cell(QStringLiteral("dueCell"), QStringLiteral("Due"), due, due > 0 ? red : ink),
                   1);
@@ -435,7 +443,7 @@ QWidget *InvoiceScreen::_actions()
         std::function<void()> run;
     };
     const QList<Spec> specs = {
-        {"viewBillButton", "View bill", billicons::pixmap(QStringLiteral("document"), 22, brand),
+        {"viewBillButton", "View bill", icons::pixmap(QStringLiteral("document"), 22, brand),
          [self] {
              if (self)
                  self->_openViewer(false);
@@ -445,7 +453,7 @@ QWidget *InvoiceScreen::_actions()
              if (self)
                  self->_openViewer(true);
          }},
-        {"whatsAppButton", "WhatsApp", sales::icons::pixmap(QStringLiteral("chat"), whatsApp, 22),
+        {"whatsAppButton", "WhatsApp", icons::pixmap(QStringLiteral("chat"), 22, whatsApp, 2.0),
          [self] {
              if (self && self->m_sale)
                  self->_shareBill();
@@ -460,7 +468,8 @@ QWidget *InvoiceScreen::_actions()
         if (i > 0) {
             auto *sep = new QFrame(row);
             sep->setFixedWidth(1);
-            sep->setStyleSheet(QStringLiteral("background: #E4E8F0; margin: 8px 0;"));
+            sep->setStyleSheet(
+                theme::sheet(QStringLiteral("background: @dividerSoft; margin: 8px 0;")));
             h->addWidget(sep);
         }
         auto *b = new QToolButton(row);
@@ -472,10 +481,11 @@ QWidget *InvoiceScreen::_actions()
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         b->setMinimumHeight(62);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral(
+        b->setStyleSheet(theme::sheet(QStringLiteral(
             "QToolButton { border: none; border-radius: 8px; background: transparent;"
-            " color: #15203B; font-size: 12.5px; font-weight: 700; padding: 6px 2px; }"
-            "QToolButton:hover { background: #F1F5FD; }"));
+            " color: @ink; font-size: 12.5px; font-weight: 700; padding: 6px 2px; }"
+            "QToolButton:hover { background: @hoverWash; }"
+            "QToolButton:focus { border: 2px solid @focus; }")));
         const auto run = specs[i].run;
         connect(b, &QToolButton::clicked, this, [run] { run(); });
         h->addWidget(b, 1);
@@ -497,8 +507,9 @@ QWidget *InvoiceScreen::_customerCard(const json::object &customer)
     initials->setObjectName(QStringLiteral("initials"));
     initials->setFixedSize(48, 48);
     initials->setAlignment(Qt::AlignCenter);
-    initials->setStyleSheet(QStringLiteral("background: #0A1A44; color: white; border-radius: 10px;"
-                                           " font-size: 16px; font-weight: 800;"));
+    initials->setStyleSheet(
+        theme::sheet(QStringLiteral("background: @navy; color: white; border-radius: 10px;"
+                                    " font-size: 16px; font-weight: 800;")));
     h->addWidget(initials, 0, Qt::AlignTop);
 
     auto *text = new QVBoxLayout();
@@ -531,15 +542,15 @@ QWidget *InvoiceScreen::_customerCard(const json::object &customer)
     if (!mobile.isEmpty()) {
         QPointer<InvoiceScreen> self = this;
         auto *call = roundButton(QStringLiteral("callButton"),
-                                 sales::icons::pixmap(QStringLiteral("call"), brand, 19), brand,
+                                 icons::pixmap(QStringLiteral("phone"), 19, brand, 2.0), brand,
                                  QStringLiteral("Call"), card);
         connect(call, &QPushButton::clicked, this, [self, mobile] {
             if (self)
                 sales::openUrl(self, sales::telLink(mobile));
         });
         auto *chat = roundButton(QStringLiteral("chatButton"),
-                                 sales::icons::pixmap(QStringLiteral("chat"), whatsApp, 19),
-                                 whatsApp, QStringLiteral("Chat on WhatsApp"), card);
+                                 icons::pixmap(QStringLiteral("chat"), 19, whatsApp, 2.0), whatsApp,
+                                 QStringLiteral("Chat on WhatsApp"), card);
         connect(chat, &QPushButton::clicked, this, [self, mobile] {
             if (self)
                 sales::openUrl(self, sales::chatLink(mobile));
@@ -636,18 +647,19 @@ QWidget *InvoiceScreen::_itemTile(const json::object &sale, const json::object &
         auto *more = new QToolButton(tile);
         more->setObjectName(QStringLiteral("itemMenu"));
         more->setToolTip(QStringLiteral("More"));
-        more->setIcon(sales::icons::icon(QStringLiteral("more"), muted, 20));
+        more->setIcon(icons::icon(QStringLiteral("more"), muted));
         more->setIconSize(QSize(20, 20));
         more->setAutoRaise(true);
         more->setCursor(Qt::PointingHandCursor);
         more->setPopupMode(QToolButton::InstantPopup);
-        more->setStyleSheet(
+        more->setStyleSheet(theme::sheet(
             QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 4px; }"
-                           "QToolButton:hover { background: #EEF2FB; }"
-                           "QToolButton::menu-indicator { image: none; width: 0; }"));
+                           "QToolButton:hover { background: @tint; }"
+                           "QToolButton:focus { border: 2px solid @focus; }"
+                           "QToolButton::menu-indicator { image: none; width: 0; }")));
         auto *menu = new QMenu(more);
         menu->setObjectName(QStringLiteral("itemMenuPopup"));
-        QAction *replace = menu->addAction(sales::icons::icon(QStringLiteral("swap"), ink, 18),
+        QAction *replace = menu->addAction(icons::icon(QStringLiteral("swap"), ink),
                                            QStringLiteral("Replace phone"));
         replace->setObjectName(QStringLiteral("replace"));
         replace->setData(QStringLiteral("replace"));
@@ -752,7 +764,8 @@ QWidget *InvoiceScreen::_summary(const json::object &sale)
     auto *band = new QWidget(summary);
     band->setObjectName(QStringLiteral("grandTotalBand"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("QWidget#grandTotalBand { background: #EEF3FF; }"));
+    band->setStyleSheet(
+        theme::sheet(QStringLiteral("QWidget#grandTotalBand { background: @brandWash; }")));
     auto *bh = new QHBoxLayout(band);
     bh->setContentsMargins(16, 10, 16, 10);
     bh->addWidget(ui::label(QStringLiteral("Grand total"), 15, 800, navy, band), 1);
@@ -781,8 +794,9 @@ QWidget *InvoiceScreen::_paymentRow(const json::object &payment)
     auto *icon = new QLabel(row);
     icon->setFixedSize(38, 38);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: #EEF3FF; border-radius: 19px;"));
-    icon->setPixmap(sales::icons::pixmap(sales::icons::paymentIcon(mode), brand, 19));
+    icon->setStyleSheet(
+        theme::sheet(QStringLiteral("background: @brandWash; border-radius: 19px;")));
+    icon->setPixmap(icons::pixmap(icons::paymentIcon(mode), 19, brand, 2.0));
     h->addWidget(icon);
     auto *text = new QVBoxLayout();
     text->setSpacing(2);
@@ -817,7 +831,7 @@ QWidget *InvoiceScreen::_invHead(const QString &text, const QString &badge)
     auto *bar = new QWidget(head);
     bar->setFixedSize(4, 15);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("background: #C9A04A; border-radius: 2px;"));
+    bar->setStyleSheet(theme::sheet(QStringLiteral("background: @gold; border-radius: 2px;")));
     h->addWidget(bar);
     auto *label = ui::label(text.toUpper(), 12.5, 800, ink, head);
     label->setObjectName(QStringLiteral("headText"));
@@ -917,12 +931,22 @@ json::object InvoiceScreen::paymentBody(const QString &mode, const QString &amou
 
 QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
 {
+    // A second "Collect" while a dialog is open or its payment is out opens nothing.
+    if (m_collecting)
+        co_return;
+    m_collecting = true;
     QPointer<InvoiceScreen> self = this;
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_collecting = false;
+    });
+    if (!m_payments) {
+        m_payments = new save::Runner(this);
+        m_payments->setUnknownOutcome(kPaymentUnknown);
+    }
     auto *dialog = new QDialog(window());
     dialog->setObjectName(QStringLiteral("collectDialog"));
     dialog->setWindowTitle(QStringLiteral("Collect payment"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
     dialog->setMinimumWidth(380);
     auto *v = new QVBoxLayout(dialog);
     v->setContentsMargins(24, 20, 24, 16);
@@ -935,10 +959,9 @@ QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
     auto mode = std::make_shared<QString>(QStringLiteral("cash"));
     QList<DropItem> modes;
     for (const json::value &m : Meta::paymentModes())
-        modes << DropItem{
-            json::js(common::str(json::at(m, "key"))), common::str(json::at(m, "label")),
-            sales::icons::icon(sales::icons::paymentIcon(common::str(json::at(m, "key"))), muted,
-                               18)};
+        modes << DropItem{json::js(common::str(json::at(m, "key"))),
+                          common::str(json::at(m, "label")),
+                          icons::icon(icons::paymentIcon(common::str(json::at(m, "key"))), muted)};
     auto *modeDrop = new Drop(QStringLiteral("Mode"), modes, json::js(*mode), dialog);
     modeDrop->setObjectName(QStringLiteral("collectMode"));
     modeDrop->onChanged([mode](const json::value &value) {
@@ -947,9 +970,9 @@ QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
     });
     v->addWidget(modeDrop);
 
-    auto *amount = new Field(QStringLiteral("Amount"), 1, dialog);
+    auto *amount = new DecimalField(QStringLiteral("Amount"), dialog);
     amount->setObjectName(QStringLiteral("collectAmount"));
-    amount->setKind(Field::Kind::Decimal);
+    amount->setNonNegative();
     amount->setIcon(QStringLiteral("rupee"));
     amount->setText(sales::dueText(sale));
     v->addWidget(amount);
@@ -967,37 +990,27 @@ QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
     auto *save = new QPushButton(QStringLiteral("Save"), dialog);
     save->setObjectName(QStringLiteral("collectSave"));
     save->setProperty("filled", true);
-    save->setDefault(true);
     buttons->addWidget(cancel);
     buttons->addWidget(save);
     v->addSpacing(6);
     v->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
+    // "1,500" is no amount: the dialog answers under the field instead of recording 0.
+    dialogs::acceptWith(dialog, save, [amount] { return amount->check(); });
 
-    // The inputs are read when the dialog closes, before it goes away.
-    auto result = std::make_shared<std::optional<json::object>>();
-    async::Completion<bool> done;
-    connect(dialog, &QDialog::finished, dialog, [done, result, mode, amount, reference](int code) {
-        if (code == QDialog::Accepted)
-            *result = paymentBody(*mode, amount->text(), reference->text());
-        done.complete(code == QDialog::Accepted);
-    });
-    connect(dialog, &QObject::destroyed, [done] { done.complete(false); });
-    dialog->open();
-    const bool accepted = co_await done;
-    if (!accepted || !*result || !nav::isOpen(self))
+    // The inputs are read as the dialog closes, before it goes away.
+    std::function<json::object()> read = [mode, amount, reference] {
+        return paymentBody(*mode, amount->text(), reference->text());
+    };
+    auto answer = dialogs::open(dialog, read);
+    const std::optional<json::object> body = co_await answer;
+    if (!body || !nav::isOpen(self))
         co_return;
 
-    try {
-        co_await Api::post(QStringLiteral("/sales/") + Api::seg(m_id) + QStringLiteral("/payments"),
-                           **result);
-    } catch (const std::exception &e) {
-        if (nav::isOpen(self))
-            common::showError(self, e);
-        co_return;
-    }
-    if (!nav::isOpen(self))
+    auto post = m_payments->post(
+        QStringLiteral("/sales/") + Api::seg(m_id) + QStringLiteral("/payments"), *body);
+    const std::optional<json::value> saved = co_await post;
+    if (!saved || !nav::isOpen(self))
         co_return;
     common::toast(self, QStringLiteral("Payment recorded"));
     co_await self->reload();

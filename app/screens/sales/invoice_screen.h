@@ -44,6 +44,10 @@ private:
     QPushButton *m_main;
 };
 
+namespace save {
+class Runner;
+}
+
 class InvoiceScreen : public QWidget {
     Q_OBJECT
 public:
@@ -58,8 +62,10 @@ public:
 
     // Loads the bill again.
     QCoro::Task<void> reload();
-    // The "Collect payment" dialog and, when saved, its request.
+    // The "Collect payment" dialog and, when saved, its request. While one is open or its
+    // payment is out, another does not start.
     QCoro::Task<void> _collect(json::object sale);
+    bool collecting() const { return m_collecting; }
     // The POST /sales/{id}/payments body of the dialog's inputs.
     static json::object paymentBody(const QString &mode, const QString &amount,
                                     const QString &reference);
@@ -90,4 +96,6 @@ private:
     std::optional<json::object> m_sale;
     Loader *m_loader = nullptr;
     InvoiceBar *m_bar = nullptr;
+    save::Runner *m_payments = nullptr;
+    bool m_collecting = false;
 };

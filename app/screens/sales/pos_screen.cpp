@@ -1,8 +1,14 @@
 #include "screens/sales/pos_screen.h"
 
+#include "components/field.h"
+#include "components/icons.h"
+#include "components/spinner.h"
+#include "components/tap.h"
+#include "components/toggle.h"
+#include "components/ui.h"
+
 #include "screens/sales/flow_layout.h"
 
-#include "base/async.h"
 #include "base/format.h"
 #include "components/drop.h"
 #include "components/v_app_bar.h"
@@ -11,13 +17,13 @@
 #include "screens/parties/parties_screen.h"
 #include "screens/products/products.h"
 #include "screens/sales/invoice_screen.h"
-#include "screens/sales/sales_icons.h"
-#include "screens/sales/sales_ui.h"
 #include "screens/scan/scan_screen.h"
 #include "session/meta.h"
 #include "session/shop.h"
+#include "ui/dialogs.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QCalendarWidget>
@@ -39,18 +45,30 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-using sales::ui::FieldBox;
-
 int PosScreen::debounceMs = 350;
 
 namespace {
 
+const QString kBillUnknown = QStringLiteral(
+    "No answer from the server. The bill may have been saved: check Sales before saving again.");
+const QString kNotANumber = QStringLiteral("Enter a number");
 const QColor phoneTone(theme::brand);
-const QColor accessoryTone(0xF0, 0x8A, 0x00);
+const QColor accessoryTone(theme::collect);
 
 QString lineKey(int i, const char *field)
 {
     return QStringLiteral("items.%1.%2").arg(i).arg(QLatin1String(field));
+}
+
+// A named input of the counter: its parts are named after it ("rate", "rateError").
+Field *fieldBox(const QString &label, const QString &icon, const QString &name,
+                QWidget *parent = nullptr)
+{
+    auto *f = new Field(label, 1, parent);
+    f->setName(name);
+    if (!icon.isEmpty())
+        f->setIcon(icon);
+    return f;
 }
 
 void repolish(QWidget *w)
@@ -106,9 +124,8 @@ public:
                 m_chips[i]->property("ring").toBool() != ring || m_chips[i]->icon().isNull()) {
                 m_chips[i]->setProperty("selected", on);
                 m_chips[i]->setProperty("ring", ring);
-                m_chips[i]->setIcon(sales::icons::icon(sales::icons::paymentIcon(m_keys[i]),
-                                                       on ? QColor(Qt::white) : QColor(theme::ink),
-                                                       16));
+                m_chips[i]->setIcon(icons::icon(icons::paymentIcon(m_keys[i]),
+                                                on ? QColor(Qt::white) : QColor(theme::ink)));
                 repolish(m_chips[i]);
             }
         }
@@ -169,8 +186,8 @@ void retire(QWidget *w)
 struct PosScreen::LineView {
     QFrame *card = nullptr;
     QLabel *net = nullptr;
-    FieldBox *rate = nullptr;
-    FieldBox *discount = nullptr;
+    Field *rate = nullptr;
+    Field *discount = nullptr;
     QPushButton *unit = nullptr;
     QPushButton *minus = nullptr;
     QLabel *qty = nullptr;
@@ -181,8 +198,8 @@ struct PosScreen::LineView {
 struct PosScreen::PayView {
     QWidget *row = nullptr;
     ModeChips *modes = nullptr;
-    FieldBox *amount = nullptr;
-    FieldBox *reference = nullptr;
+    Field *amount = nullptr;
+    Field *reference = nullptr;
     QPushButton *remove = nullptr;
     QFrame *divider = nullptr;
 };
@@ -194,6 +211,23 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_StyledBackground, true);
     m_searchTimer.setSingleShot(true);
     connect(&m_searchTimer, &QTimer::timeout, this, [this] { _runLookup(m_pendingQuery); });
+    m_runner = new save::Runner(this);
+    m_runner->setUnknownOutcome(kBillUnknown);
+    // Every message of a 422 stands under its input and in the panel of errors.
+    m_runner->setErrorPlaces(
+        [this](const save::Errors &errors) {
+            m_errors = errors;
+            refresh();
+            return QStringList();
+        },
+        [this] {
+            m_errors.clear();
+            refresh();
+        });
+    connect(m_runner, &save::Runner::busyChanged, this, [this](bool on) {
+        m_saving = on;
+        refresh();
+    });
     initState();
     build();
 }
@@ -214,7 +248,6 @@ void PosScreen::initState()
 
 void PosScreen::build()
 {
-    sales::ui::applyLook(this);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -246,15 +279,16 @@ void PosScreen::build()
     left->addWidget(_head(QStringLiteral("cart"), QStringLiteral("Items"), &m_itemsBadge, nullptr));
     m_emptyCart = new QFrame(m_left);
     m_emptyCart->setObjectName(QStringLiteral("emptyCart"));
-    m_emptyCart->setStyleSheet(QStringLiteral(
-        "QFrame#emptyCart { background: white; border: 1.5px dashed #C9D3E3; border-radius: 12px; }"
-        "QLabel { border: none; background: transparent; }"));
+    m_emptyCart->setStyleSheet(
+        theme::sheet(QStringLiteral("QFrame#emptyCart { background: white; border: 1.5px dashed "
+                                    "@borderStrong; border-radius: 12px; }"
+                                    "QLabel { border: none; background: transparent; }")));
     {
         auto *col = new QVBoxLayout(m_emptyCart);
         col->setContentsMargins(20, 28, 20, 28);
         col->setSpacing(6);
         auto *glyph =
-            sales::ui::iconTile(QStringLiteral("scan"), QColor(theme::brand), 64, 34, m_emptyCart);
+            ui::iconTile(QStringLiteral("scan"), QColor(theme::brand), 64, 34, m_emptyCart);
         auto *title = new QLabel(QStringLiteral("Bill is empty"), m_emptyCart);
         title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800;"));
         auto *sub = new QLabel(
@@ -284,13 +318,13 @@ void PosScreen::build()
     m_pickButton->setObjectName(QStringLiteral("pickCustomer"));
     m_pickButton->setProperty("ghost", true);
     m_pickButton->setCursor(Qt::PointingHandCursor);
-    m_pickButton->setIcon(sales::icons::icon(QStringLiteral("person"), QColor(theme::brand), 16));
+    m_pickButton->setIcon(icons::icon(QStringLiteral("person"), QColor(theme::brand)));
     connect(m_pickButton, &QPushButton::clicked, this, [this] { _pickCustomer(); });
     right->addWidget(
         _head(QStringLiteral("person"), QStringLiteral("Customer"), nullptr, m_pickButton));
     right->addWidget(_customerCard());
 
-    m_exchangeSwitch = new sales::ui::Toggle();
+    m_exchangeSwitch = new Toggle();
     m_exchangeSwitch->setObjectName(QStringLiteral("exchangeSwitch"));
     connect(m_exchangeSwitch, &QAbstractButton::toggled, this, [this](bool on) {
         m_bill.exchangeOn = on;
@@ -326,7 +360,7 @@ void PosScreen::build()
         texts->addWidget(title);
         texts->addWidget(sub);
         row->addLayout(texts, 1);
-        m_taxSwitch = new sales::ui::Toggle(taxRow);
+        m_taxSwitch = new Toggle(taxRow);
         m_taxSwitch->setObjectName(QStringLiteral("taxInclusive"));
         m_taxSwitch->setChecked(true);
         connect(m_taxSwitch, &QAbstractButton::toggled, this, [this](bool on) {
@@ -339,9 +373,10 @@ void PosScreen::build()
 
     m_errorPanel = new QFrame(m_pinned);
     m_errorPanel->setObjectName(QStringLiteral("errorPanel"));
-    m_errorPanel->setStyleSheet(QStringLiteral(
-        "QFrame#errorPanel { background: #FEF2F2; border: 1px solid #FECACA; border-radius: 10px; }"
-        "QLabel { color: #B91C1C; background: transparent; border: none; }"));
+    m_errorPanel->setStyleSheet(theme::sheet(
+        QStringLiteral("QFrame#errorPanel { background: @redTint; border: 1px solid @redLine; "
+                       "border-radius: 10px; }"
+                       "QLabel { color: @redDark; background: transparent; border: none; }")));
     {
         auto *col = new QVBoxLayout(m_errorPanel);
         col->setContentsMargins(14, 10, 14, 10);
@@ -367,8 +402,9 @@ void PosScreen::build()
     m_rightScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_side = new QFrame(this);
     m_side->setObjectName(QStringLiteral("posSide"));
-    m_side->setStyleSheet(QStringLiteral(
-        "QFrame#posSide { border: none; border-left: 1px solid #E2E8F0; background: #F8FAFD; }"));
+    m_side->setStyleSheet(
+        theme::sheet(QStringLiteral("QFrame#posSide { border: none; border-left: 1px solid "
+                                    "@borderWide; background: @panel; }")));
     m_side->setFixedWidth(460);
     auto *side = new QVBoxLayout(m_side);
     side->setContentsMargins(0, 0, 0, 0);
@@ -410,7 +446,7 @@ QWidget *PosScreen::_head(const QString &icon, const QString &title, QLabel **ba
     row->setContentsMargins(2, 6, 2, 0);
     row->setSpacing(8);
     auto *glyph = new QLabel(w);
-    glyph->setPixmap(sales::icons::pixmap(icon, QColor(theme::brand), 18));
+    glyph->setPixmap(icons::pixmap(icon, 18, QColor(theme::brand), 2.0));
     auto *label = new QLabel(title, w);
     label->setProperty("sectionTitle", true);
     row->addWidget(glyph);
@@ -434,30 +470,31 @@ QWidget *PosScreen::_searchCard()
 {
     auto *card = new QFrame();
     card->setObjectName(QStringLiteral("searchCard"));
-    card->setStyleSheet(QStringLiteral(
-        "QFrame#searchCard { background: white; border: 1.5px solid #C9D3E3; border-radius: 12px; }"
-        "QFrame#searchCard[focused=\"true\"] { border: 1.5px solid #1749D6; }"
+    card->setStyleSheet(theme::sheet(QStringLiteral(
+        "QFrame#searchCard { background: white; border: 1.5px solid @borderStrong; border-radius: "
+        "12px; }"
+        "QFrame#searchCard[focused=\"true\"] { border: 1.5px solid @brand; }"
         "QFrame#searchCard QLineEdit { border: none; background: transparent; font-size: 16px;"
         " padding: 0px; min-height: 40px; }"
-        "QFrame#searchCard QLabel { border: none; background: transparent; }"));
+        "QFrame#searchCard QLabel { border: none; background: transparent; }")));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(14, 4, 6, 4);
     row->setSpacing(10);
     auto *glyph = new QLabel(card);
-    glyph->setPixmap(sales::icons::pixmap(QStringLiteral("search"), QColor(theme::brand), 20));
+    glyph->setPixmap(icons::pixmap(QStringLiteral("search"), 20, QColor(theme::brand), 2.0));
     m_searchEdit = new QLineEdit(card);
     m_searchEdit->setObjectName(QStringLiteral("searchField"));
     m_searchEdit->setPlaceholderText(QStringLiteral("Search IMEI, model or barcode"));
     m_searchEdit->setClearButtonEnabled(true);
     connect(m_searchEdit, &QLineEdit::textChanged, this, [this](const QString &t) { _lookup(t); });
     connect(m_searchEdit, &QLineEdit::returnPressed, this, [this] { _onSearchEnter(); });
-    m_searchSpinner = new sales::ui::Spinner(QColor(theme::brand), 18, card);
+    m_searchSpinner = new Spinner(18, QColor(theme::brand), card);
     m_searchSpinner->setObjectName(QStringLiteral("searchSpinner"));
-    m_scanButton = new sales::ui::Tap(QStringLiteral("Scan"), card);
+    m_scanButton = new Tap(QStringLiteral("Scan"), card);
     m_scanButton->setObjectName(QStringLiteral("scanButton"));
     m_scanButton->setProperty("filled", true);
     m_scanButton->setCursor(Qt::PointingHandCursor);
-    m_scanButton->setIcon(sales::icons::icon(QStringLiteral("scan"), Qt::white, 18));
+    m_scanButton->setIcon(icons::icon(QStringLiteral("scan"), Qt::white));
     m_scanButton->setToolTip(QStringLiteral("Scan with the camera"));
     connect(m_scanButton, &QPushButton::clicked, this, [this] { _scanSearch(); });
     row->addWidget(glyph);
@@ -507,20 +544,20 @@ QWidget *PosScreen::_customerCard()
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
 
-    m_mobile = new FieldBox(QStringLiteral("Mobile"), QStringLiteral("call"),
-                            QStringLiteral("customerMobile"), card);
-    m_mobile->edit()->setMaxLength(10);
-    m_mobile->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_name = new FieldBox(QStringLiteral("Name"), QStringLiteral("person"),
-                          QStringLiteral("customerName"), card);
+    m_mobile = fieldBox(QStringLiteral("Mobile"), QStringLiteral("phone"),
+                        QStringLiteral("customerMobile"), card);
+    m_mobile->lineEdit()->setMaxLength(10);
+    m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_name = fieldBox(QStringLiteral("Name"), QStringLiteral("person"),
+                      QStringLiteral("customerName"), card);
     auto *pair = new QHBoxLayout();
     pair->setSpacing(10);
     pair->addWidget(m_mobile, 1);
     pair->addWidget(m_name, 1);
     col->addLayout(pair);
 
-    m_address = new FieldBox(QStringLiteral("Address"), QStringLiteral("home"),
-                             QStringLiteral("customerAddress"), card);
+    m_address = fieldBox(QStringLiteral("Address"), QStringLiteral("home"),
+                         QStringLiteral("customerAddress"), card);
     col->addWidget(m_address);
 
     m_state =
@@ -532,22 +569,22 @@ QWidget *PosScreen::_customerCard()
     m_state->setHint(QStringLiteral("Select state"));
     col->addWidget(m_state);
 
-    m_gstin = new FieldBox(QStringLiteral("GSTIN (for B2B bill)"), QStringLiteral("verified"),
-                           QStringLiteral("customerGstin"), card);
-    m_gstin->edit()->setMaxLength(15);
+    m_gstin = fieldBox(QStringLiteral("GSTIN (for B2B bill)"), QStringLiteral("verified"),
+                       QStringLiteral("customerGstin"), card);
+    m_gstin->lineEdit()->setMaxLength(15);
     col->addWidget(m_gstin);
 
     auto *note = new QLabel(QStringLiteral("Leave empty for a walk-in customer"), card);
     note->setProperty("note", true);
     col->addWidget(note);
 
-    connect(m_mobile->edit(), &QLineEdit::textChanged, this,
+    connect(m_mobile->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString &t) { m_bill.customerMobile = t; });
-    connect(m_name->edit(), &QLineEdit::textChanged, this,
+    connect(m_name->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString &t) { m_bill.customerName = t; });
-    connect(m_address->edit(), &QLineEdit::textChanged, this,
+    connect(m_address->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString &t) { m_bill.customerAddress = t; });
-    connect(m_gstin->edit(), &QLineEdit::textChanged, this,
+    connect(m_gstin->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString &t) { m_bill.customerGstin = t; });
     return card;
 }
@@ -570,26 +607,26 @@ QWidget *PosScreen::_exchangeCard()
     });
     col->addWidget(m_brand);
 
-    m_exModel = new FieldBox(QStringLiteral("Model"), QStringLiteral("phone"),
-                             QStringLiteral("exchangeModel"), m_exchangePanel);
+    m_exModel = fieldBox(QStringLiteral("Model"), QStringLiteral("smartphone"),
+                         QStringLiteral("exchangeModel"), m_exchangePanel);
     col->addWidget(m_exModel);
 
-    m_exImei = new FieldBox(QStringLiteral("IMEI"), QStringLiteral("scan"),
-                            QStringLiteral("exchangeImei"), m_exchangePanel);
-    m_exImei->edit()->setMaxLength(15);
-    m_exImei->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_exImei = fieldBox(QStringLiteral("IMEI"), QStringLiteral("scan"),
+                        QStringLiteral("exchangeImei"), m_exchangePanel);
+    m_exImei->lineEdit()->setMaxLength(15);
+    m_exImei->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_exScan = new QPushButton();
     m_exScan->setObjectName(QStringLiteral("exchangeScan"));
     m_exScan->setProperty("iconButton", true);
     m_exScan->setToolTip(QStringLiteral("Scan the IMEI"));
     m_exScan->setCursor(Qt::PointingHandCursor);
-    m_exScan->setIcon(sales::icons::icon(QStringLiteral("scan"), QColor(theme::brand), 18));
+    m_exScan->setIcon(icons::icon(QStringLiteral("scan"), QColor(theme::brand)));
     connect(m_exScan, &QPushButton::clicked, this, [this] { _scanExchangeImei(); });
-    m_exImei->addTrailing(m_exScan);
-    m_exValue = new FieldBox(QStringLiteral("Exchange value"), QStringLiteral("rupee"),
-                             QStringLiteral("exchangeValue"), m_exchangePanel);
+    m_exImei->setSuffix(m_exScan);
+    m_exValue = fieldBox(QStringLiteral("Exchange value"), QStringLiteral("rupee"),
+                         QStringLiteral("exchangeValue"), m_exchangePanel);
     m_exValue->setPrefix(QStringLiteral("₹"));
-    m_exValue->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_exValue->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto *pair = new QHBoxLayout();
     pair->setSpacing(10);
     pair->addWidget(m_exImei, 3);
@@ -605,11 +642,11 @@ QWidget *PosScreen::_exchangeCard()
     });
     col->addWidget(m_toStock);
 
-    connect(m_exModel->edit(), &QLineEdit::textChanged, this,
+    connect(m_exModel->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString &t) { m_bill.exchangeModel = t; });
-    connect(m_exImei->edit(), &QLineEdit::textChanged, this,
+    connect(m_exImei->lineEdit(), &QLineEdit::textChanged, this,
             [this](const QString &t) { m_bill.exchangeImei = t; });
-    connect(m_exValue->edit(), &QLineEdit::textChanged, this, [this](const QString &t) {
+    connect(m_exValue->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &t) {
         m_bill.exchangeValue = t;
         refresh();
     });
@@ -627,22 +664,22 @@ QWidget *PosScreen::_paymentCard()
     m_paysLayout->setSpacing(8);
     col->addLayout(m_paysLayout);
     auto *actions = new QHBoxLayout();
-    m_split = new sales::ui::Tap(QStringLiteral("Split payment"), card);
+    m_split = new Tap(QStringLiteral("Split payment"), card);
     m_split->setObjectName(QStringLiteral("splitPayment"));
     m_split->setProperty("ghost", true);
     m_split->setCursor(Qt::PointingHandCursor);
-    m_split->setIcon(sales::icons::icon(QStringLiteral("plus"), QColor(theme::brand), 16));
+    m_split->setIcon(icons::icon(QStringLiteral("plus"), QColor(theme::brand)));
     connect(m_split, &QPushButton::clicked, this, [this] {
         m_bill.pays.append(sales::Pay{});
         _rebuildPays();
         refresh();
-        m_payViews.back().amount->edit()->setFocus();
+        m_payViews.back().amount->lineEdit()->setFocus();
     });
-    m_payFull = new sales::ui::Tap(QStringLiteral("Pay full"), card);
+    m_payFull = new Tap(QStringLiteral("Pay full"), card);
     m_payFull->setObjectName(QStringLiteral("payFull"));
     m_payFull->setProperty("outlinedBlue", true);
     m_payFull->setCursor(Qt::PointingHandCursor);
-    m_payFull->setIcon(sales::icons::icon(QStringLiteral("check"), QColor(theme::brand), 16));
+    m_payFull->setIcon(icons::icon(QStringLiteral("check"), QColor(theme::brand)));
     connect(m_payFull, &QPushButton::clicked, this, [this] { _payFull(); });
     actions->addWidget(m_split);
     actions->addStretch(1);
@@ -658,10 +695,10 @@ QPushButton *PosScreen::_unitToggle(bool percent, QWidget *parent)
     b->setCursor(Qt::PointingHandCursor);
     b->setToolTip(QStringLiteral("Switch between rupees and percent"));
     b->setFixedSize(30, 24);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #E8EEFC; color: #1749D6; border: none; border-radius: 6px;"
+    b->setStyleSheet(theme::sheet(QStringLiteral(
+        "QPushButton { background: @brandTint; color: @brand; border: none; border-radius: 6px;"
         " padding: 0px; font-weight: 800; font-size: 13px; }"
-        "QPushButton:focus { background: #1749D6; color: white; }"));
+        "QPushButton:focus { background: @brand; color: white; border: 2px solid @focus; }")));
     return b;
 }
 
@@ -672,17 +709,17 @@ QWidget *PosScreen::_billDiscountField()
     auto *col = new QVBoxLayout(m_billDiscBox);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(3);
-    m_billDisc = new FieldBox(QStringLiteral("Bill discount ₹"), QStringLiteral("tag"),
-                              QStringLiteral("billDiscount"), m_billDiscBox);
-    m_billDisc->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_billDisc = fieldBox(QStringLiteral("Bill discount ₹"), QStringLiteral("tag"),
+                          QStringLiteral("billDiscount"), m_billDiscBox);
+    m_billDisc->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_billDiscToggle = _unitToggle(false, nullptr);
     m_billDiscToggle->setObjectName(QStringLiteral("billDiscountToggle"));
-    m_billDisc->addTrailing(m_billDiscToggle);
+    m_billDisc->setSuffix(m_billDiscToggle);
     connect(m_billDiscToggle, &QPushButton::clicked, this, [this] {
         m_bill.billPercent = !m_bill.billPercent;
         refresh();
     });
-    connect(m_billDisc->edit(), &QLineEdit::textChanged, this, [this](const QString &t) {
+    connect(m_billDisc->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &t) {
         m_bill.billDiscount = t;
         refresh();
     });
@@ -698,15 +735,15 @@ QWidget *PosScreen::_summary()
 {
     auto *box = new QFrame();
     box->setObjectName(QStringLiteral("summary"));
-    box->setStyleSheet(QStringLiteral(
-        "QFrame#summary { background: #0A1A44; border-radius: 12px; }"
-        "QFrame#summary QLabel { color: #C9D3EA; background: transparent; font-size: 13.5px; }"
+    box->setStyleSheet(theme::sheet(QStringLiteral(
+        "QFrame#summary { background: @navy; border-radius: 12px; }"
+        "QFrame#summary QLabel { color: @onNavyMuted; background: transparent; font-size: 13.5px; }"
         "QFrame#summary QLabel[amount=\"true\"] { color: white; font-weight: 700; }"
         "QFrame#summary QLabel#sumPayableLabel { color: white; font-size: 15px; font-weight: 800; }"
         "QFrame#summary QLabel#sumPayable { color: white; font-size: 24px; font-weight: 800; }"
-        "QFrame#summary QLabel#sumBalance[due=\"true\"] { color: #FCA5A5; }"
+        "QFrame#summary QLabel#sumBalance[due=\"true\"] { color: @redOnNavy; }"
         "QFrame#summary QFrame#sumDivider { background: rgba(255,255,255,0.16); border: none;"
-        " min-height: 1px; max-height: 1px; }"));
+        " min-height: 1px; max-height: 1px; }")));
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 14, 16, 14);
     col->setSpacing(7);
@@ -744,18 +781,18 @@ QWidget *PosScreen::_checkoutBar()
 {
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("checkoutBar"));
-    bar->setStyleSheet(
-        QStringLiteral("QFrame#checkoutBar { background: white; border-top: 1px solid #D6DCE6; }"
+    bar->setStyleSheet(theme::sheet(
+        QStringLiteral("QFrame#checkoutBar { background: white; border-top: 1px solid @border; }"
                        "QLabel { background: transparent; }"
-                       "QLabel#checkoutCaption { color: #6B7489; font-size: 11px; font-weight: 800;"
+                       "QLabel#checkoutCaption { color: @muted; font-size: 11px; font-weight: 800;"
                        " letter-spacing: 1px; }"
-                       "QLabel#checkoutTotal { color: #0A1A44; font-size: 24px; font-weight: 800; }"
-                       "QLabel#checkoutCount { color: #6B7489; font-size: 12.5px; }"
-                       "QPushButton#createBill { background: #0A1A44; color: white; border: none;"
+                       "QLabel#checkoutTotal { color: @navy; font-size: 24px; font-weight: 800; }"
+                       "QLabel#checkoutCount { color: @muted; font-size: 12.5px; }"
+                       "QPushButton#createBill { background: @navy; color: white; border: none;"
                        " border-radius: 10px; padding: 0px 26px; min-height: 50px; font-size: 16px;"
                        " font-weight: 800; }"
-                       "QPushButton#createBill:focus { border: 2px solid #3D7BFF; }"
-                       "QPushButton#createBill[empty=\"true\"] { background: #9AA3B5; }"));
+                       "QPushButton#createBill:focus { border: 2px solid @focus; }"
+                       "QPushButton#createBill[empty=\"true\"] { background: @disabledMuted; }")));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(18, 10, 14, 12);
     row->setSpacing(12);
@@ -771,11 +808,11 @@ QWidget *PosScreen::_checkoutBar()
     texts->addWidget(m_checkoutTotal);
     texts->addWidget(m_checkoutCount);
     row->addLayout(texts, 1);
-    m_saveSpinner = new sales::ui::Spinner(Qt::white, 20);
-    m_createBill = new sales::ui::Tap(QStringLiteral("Create Bill"), bar);
+    m_saveSpinner = new Spinner(20, Qt::white);
+    m_createBill = new Tap(QStringLiteral("Create Bill"), bar);
     m_createBill->setObjectName(QStringLiteral("createBill"));
     m_createBill->setCursor(Qt::PointingHandCursor);
-    m_createBill->setIcon(sales::icons::icon(QStringLiteral("receipt"), Qt::white, 20));
+    m_createBill->setIcon(icons::icon(QStringLiteral("receipt"), Qt::white));
     m_createBill->setIconSize(QSize(20, 20));
     m_createBill->setToolTip(QStringLiteral("Create the bill (Ctrl+Enter)"));
     {
@@ -869,22 +906,22 @@ void PosScreen::_rebuildResults()
             const json::value *id = json::at(hit, "imei_id");
             return id && !id->is_null();
         }();
-        auto *row = new sales::ui::Tap(m_resultsCard);
+        auto *row = new Tap(m_resultsCard);
         row->setObjectName(QStringLiteral("result_%1").arg(index++));
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(58);
-        row->setStyleSheet(QStringLiteral(
+        row->setStyleSheet(theme::sheet(QStringLiteral(
             "QPushButton { background: transparent; border: none; border-radius: 8px;"
             " text-align: left; padding: 0px; }"
-            "QPushButton:hover { background: #F1F5FF; }"
-            "QPushButton:focus { background: #E3EAFB; }"
-            "QLabel { background: transparent; }"));
+            "QPushButton:hover { background: @hoverWash; }"
+            "QPushButton:focus { background: @tintStrong; border: 2px solid @focus; }"
+            "QLabel { background: transparent; }")));
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(10, 6, 12, 6);
         layout->setSpacing(12);
         layout->addWidget(
-            sales::ui::iconTile(phone ? QStringLiteral("phone") : QStringLiteral("accessory"),
-                                phone ? phoneTone : accessoryTone, 38, 20, row));
+            ui::iconTile(phone ? QStringLiteral("smartphone") : QStringLiteral("accessory"),
+                         phone ? phoneTone : accessoryTone, 38, 20, row));
         auto *texts = new QVBoxLayout();
         texts->setSpacing(1);
         auto *title = new QLabel(row);
@@ -915,7 +952,7 @@ void PosScreen::_rebuildResults()
         layout->addLayout(texts, 1);
         auto *price = new QLabel(common::money(common::numOf(json::at(hit, "sale_price"))), row);
         price->setObjectName(QStringLiteral("price"));
-        price->setStyleSheet(QStringLiteral("font-weight: 800; color: #0A1A44;"));
+        price->setStyleSheet(theme::sheet(QStringLiteral("font-weight: 800; color: @navy;")));
         price->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(price);
         connect(row, &QPushButton::clicked, this, [this, hit] { _add(hit); });
@@ -965,8 +1002,8 @@ void PosScreen::_rebuildLines()
         v.card = panel(m_left, QStringLiteral("line_%1").arg(i));
 
         auto *tile =
-            sales::ui::iconTile(phone ? QStringLiteral("phone") : QStringLiteral("accessory"),
-                                phone ? phoneTone : accessoryTone, 38, 20, v.card);
+            ui::iconTile(phone ? QStringLiteral("smartphone") : QStringLiteral("accessory"),
+                         phone ? phoneTone : accessoryTone, 38, 20, v.card);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(3);
         auto *title = new QLabel(sales::lookupTitle(line.item), v.card);
@@ -979,47 +1016,48 @@ void PosScreen::_rebuildLines()
             auto *chip =
                 new QLabel(QStringLiteral("IMEI ") + common::str(line.item, "imei1"), v.card);
             chip->setObjectName(QStringLiteral("imeiChip"));
-            chip->setStyleSheet(QStringLiteral(
-                "background: #EEF2FB; color: #1749D6; border-radius: 5px; padding: 2px 7px;"
-                " font-size: 11.5px; font-weight: 700;"));
+            chip->setStyleSheet(theme::sheet(QStringLiteral(
+                "background: @tint; color: @brand; border-radius: 5px; padding: 2px 7px;"
+                " font-size: 11.5px; font-weight: 700;")));
             texts->addWidget(chip, 0, Qt::AlignLeft);
         }
 
         v.net = new QLabel(v.card);
         v.net->setObjectName(QStringLiteral("net"));
         v.net->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v.net->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800; color: #0A1A44;"));
+        v.net->setStyleSheet(
+            theme::sheet(QStringLiteral("font-size: 16px; font-weight: 800; color: @navy;")));
         v.remove = new QPushButton(v.card);
         v.remove->setObjectName(QStringLiteral("removeLine"));
         v.remove->setProperty("iconButton", true);
         v.remove->setToolTip(QStringLiteral("Remove from the bill"));
         v.remove->setCursor(Qt::PointingHandCursor);
-        v.remove->setIcon(sales::icons::icon(QStringLiteral("close"), QColor(theme::muted), 18));
+        v.remove->setIcon(icons::icon(QStringLiteral("close"), QColor(theme::muted)));
         connect(v.remove, &QPushButton::clicked, this, [this, i] { _removeLine(int(i)); });
 
-        v.rate = new FieldBox(QStringLiteral("Rate"), QString(), QStringLiteral("rate"), v.card);
+        v.rate = fieldBox(QStringLiteral("Rate"), QString(), QStringLiteral("rate"), v.card);
         v.rate->setPrefix(QStringLiteral("₹"));
-        v.rate->edit()->setText(line.rate);
-        v.rate->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        connect(v.rate->edit(), &QLineEdit::textChanged, this, [this, i](const QString &t) {
+        v.rate->lineEdit()->setText(line.rate);
+        v.rate->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(v.rate->lineEdit(), &QLineEdit::textChanged, this, [this, i](const QString &t) {
             if (i < m_bill.lines.size()) {
                 m_bill.lines[i].rate = t;
                 refresh();
             }
         });
-        v.discount = new FieldBox(QStringLiteral("Discount ₹"), QString(),
-                                  QStringLiteral("discount"), v.card);
-        v.discount->edit()->setText(line.discount);
-        v.discount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        v.discount =
+            fieldBox(QStringLiteral("Discount ₹"), QString(), QStringLiteral("discount"), v.card);
+        v.discount->lineEdit()->setText(line.discount);
+        v.discount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         v.unit = _unitToggle(line.percent, nullptr);
-        v.discount->addTrailing(v.unit);
+        v.discount->setSuffix(v.unit);
         connect(v.unit, &QPushButton::clicked, this, [this, i] {
             if (i < m_bill.lines.size()) {
                 m_bill.lines[i].percent = !m_bill.lines[i].percent;
                 refresh();
             }
         });
-        connect(v.discount->edit(), &QLineEdit::textChanged, this, [this, i](const QString &t) {
+        connect(v.discount->lineEdit(), &QLineEdit::textChanged, this, [this, i](const QString &t) {
             if (i < m_bill.lines.size()) {
                 m_bill.lines[i].discount = t;
                 refresh();
@@ -1037,11 +1075,11 @@ void PosScreen::_rebuildLines()
             ql->setProperty("fieldLabel", true);
             auto *stepper = new QFrame(qtyColumn);
             stepper->setObjectName(QStringLiteral("stepper"));
-            stepper->setStyleSheet(
-                QStringLiteral("QFrame#stepper { background: #F4F6FC; border: 1px solid #D6DCE6;"
+            stepper->setStyleSheet(theme::sheet(
+                QStringLiteral("QFrame#stepper { background: @page; border: 1px solid @border;"
                                " border-radius: 8px; }"
                                "QLabel { background: transparent; border: none; font-weight: 800;"
-                               " font-size: 15px; }"));
+                               " font-size: 15px; }")));
             auto *srow = new QHBoxLayout(stepper);
             srow->setContentsMargins(2, 3, 2, 3);
             srow->setSpacing(0);
@@ -1055,7 +1093,7 @@ void PosScreen::_rebuildLines()
             v.plus->setProperty("iconButton", true);
             v.plus->setCursor(Qt::PointingHandCursor);
             v.plus->setToolTip(QStringLiteral("One more"));
-            v.plus->setIcon(sales::icons::icon(QStringLiteral("plus"), QColor(theme::brand), 18));
+            v.plus->setIcon(icons::icon(QStringLiteral("plus"), QColor(theme::brand)));
             v.qty = new QLabel(stepper);
             v.qty->setObjectName(QStringLiteral("qty"));
             v.qty->setAlignment(Qt::AlignCenter);
@@ -1143,24 +1181,24 @@ void PosScreen::_rebuildPays()
         col->addWidget(v.modes);
         auto *inputs = new QHBoxLayout();
         inputs->setSpacing(10);
-        v.amount =
-            new FieldBox(QStringLiteral("Amount"), QString(), QStringLiteral("amount"), v.row);
+        v.amount = fieldBox(QStringLiteral("Amount"), QString(), QStringLiteral("amount"), v.row);
         v.amount->setPrefix(QStringLiteral("₹"));
-        v.amount->edit()->setText(m_bill.pays[r].amount);
-        v.amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        connect(v.amount->edit(), &QLineEdit::textChanged, this, [this, r](const QString &t) {
+        v.amount->lineEdit()->setText(m_bill.pays[r].amount);
+        v.amount->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(v.amount->lineEdit(), &QLineEdit::textChanged, this, [this, r](const QString &t) {
             if (r < m_bill.pays.size()) {
                 m_bill.pays[r].amount = t;
                 refresh();
             }
         });
-        v.reference = new FieldBox(QStringLiteral("Ref / UTR"), QString(),
-                                   QStringLiteral("reference"), v.row);
-        v.reference->edit()->setText(m_bill.pays[r].reference);
-        connect(v.reference->edit(), &QLineEdit::textChanged, this, [this, r](const QString &t) {
-            if (r < m_bill.pays.size())
-                m_bill.pays[r].reference = t;
-        });
+        v.reference =
+            fieldBox(QStringLiteral("Ref / UTR"), QString(), QStringLiteral("reference"), v.row);
+        v.reference->lineEdit()->setText(m_bill.pays[r].reference);
+        connect(v.reference->lineEdit(), &QLineEdit::textChanged, this,
+                [this, r](const QString &t) {
+                    if (r < m_bill.pays.size())
+                        m_bill.pays[r].reference = t;
+                });
         inputs->addWidget(v.amount, 1);
         inputs->addWidget(v.reference, 1);
         v.remove = new QPushButton(v.row);
@@ -1168,7 +1206,7 @@ void PosScreen::_rebuildPays()
         v.remove->setProperty("iconButton", true);
         v.remove->setToolTip(QStringLiteral("Remove this payment"));
         v.remove->setCursor(Qt::PointingHandCursor);
-        v.remove->setIcon(sales::icons::icon(QStringLiteral("trash"), QColor(theme::red), 18));
+        v.remove->setIcon(icons::icon(QStringLiteral("trash"), QColor(theme::red)));
         connect(v.remove, &QPushButton::clicked, this, [this, r] {
             if (m_bill.pays.size() > 1 && r < m_bill.pays.size()) {
                 m_bill.pays.removeAt(r);
@@ -1201,19 +1239,19 @@ void PosScreen::_fixTabOrder()
         // The remove button sits at the end of a desktop row, at the top of a narrow card.
         if (m_wide != 1)
             order << v.remove;
-        order << v.rate->edit() << v.discount->edit() << v.unit;
+        order << v.rate->lineEdit() << v.discount->lineEdit() << v.unit;
         if (v.minus)
             order << v.minus << v.plus;
         if (m_wide == 1)
             order << v.remove;
     }
-    order << m_pickButton << m_mobile->edit() << m_name->edit() << m_address->edit()
-          << m_state->combo() << m_gstin->edit() << m_exchangeSwitch;
-    order << m_brand->combo() << m_exModel->edit() << m_exImei->edit() << m_exScan
-          << m_exValue->edit() << m_toStock;
+    order << m_pickButton << m_mobile->lineEdit() << m_name->lineEdit() << m_address->lineEdit()
+          << m_state->combo() << m_gstin->lineEdit() << m_exchangeSwitch;
+    order << m_brand->combo() << m_exModel->lineEdit() << m_exImei->lineEdit() << m_exScan
+          << m_exValue->lineEdit() << m_toStock;
     for (const auto &v : m_payViews)
-        order << v.modes << v.amount->edit() << v.reference->edit() << v.remove;
-    order << m_split << m_payFull << m_billDisc->edit() << m_billDiscToggle << m_taxSwitch
+        order << v.modes << v.amount->lineEdit() << v.reference->lineEdit() << v.remove;
+    order << m_split << m_payFull << m_billDisc->lineEdit() << m_billDiscToggle << m_taxSwitch
           << m_createBill;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
@@ -1239,8 +1277,8 @@ void PosScreen::refresh()
             v.qty->setText(QString::number(q));
             v.minus->setEnabled(q > 1);
             v.minus->setIcon(
-                sales::icons::icon(QStringLiteral("minus"),
-                                   q > 1 ? QColor(theme::brand) : QColor(0xB8, 0xC0, 0xCF), 18));
+                icons::icon(QStringLiteral("minus"),
+                            q > 1 ? QColor(theme::brand) : QColor(theme::disabledSoft)));
         }
     }
     const bool hasLines = !m_bill.lines.isEmpty();
@@ -1329,22 +1367,24 @@ void PosScreen::refresh()
         repolish(m_createBill);
     }
     m_createBill->setText(m_saving ? QStringLiteral("Saving…") : QStringLiteral("Create Bill"));
-    m_createBill->setIcon(m_saving ? QIcon()
-                                   : sales::icons::icon(QStringLiteral("receipt"), Qt::white, 20));
+    m_createBill->setIcon(m_saving ? QIcon() : icons::icon(QStringLiteral("receipt"), Qt::white));
     m_saveSpinner->setRunning(m_saving);
     m_searchSpinner->setRunning(m_searching);
 
     m_dateChip->setText(common::niceDate(common::ymd(m_bill.invoiceDate)));
-    m_dateChip->setIcon(
-        sales::icons::icon(QStringLiteral("calendar"),
-                           common::isWide(this) ? QColor(theme::brand) : QColor(Qt::white), 16));
-    m_dateChip->setStyleSheet(
+    m_dateChip->setIcon(icons::icon(QStringLiteral("calendar"), common::isWide(this)
+                                                                    ? QColor(theme::brand)
+                                                                    : QColor(Qt::white)));
+    m_dateChip->setStyleSheet(theme::sheet(
         common::isWide(this)
-            ? QStringLiteral("QPushButton { background: white; color: #0A1A44; border: 1px solid"
-                             " #E2E8F0; border-radius: 8px; padding: 6px 12px; font-weight: 700; }")
+            ? QStringLiteral(
+                  "QPushButton { background: white; color: @navy; border: 1px solid"
+                  " @borderWide; border-radius: 8px; padding: 6px 12px; font-weight: 700; }"
+                  "QPushButton:focus { border: 2px solid @focus; }")
             : QStringLiteral("QPushButton { background: rgba(255,255,255,0.14); color: white;"
                              " border: none; border-radius: 8px; padding: 6px 12px;"
-                             " font-weight: 700; }"));
+                             " font-weight: 700; }"
+                             "QPushButton:focus { border: 2px solid @focus; }")));
 }
 
 void PosScreen::_focusSearch()
@@ -1449,7 +1489,7 @@ QCoro::Task<void> PosScreen::_scanExchangeImei()
     std::optional<QString> code = co_await scan::scanCode(this, true);
     if (!self || !code)
         co_return;
-    m_exImei->edit()->setText(*code);
+    m_exImei->lineEdit()->setText(*code);
 }
 
 // ---- Bill edits ----
@@ -1518,7 +1558,7 @@ void PosScreen::_payFull()
 {
     m_bill.payFull();
     if (!m_payViews.empty()) {
-        QLineEdit *edit = m_payViews.back().amount->edit();
+        QLineEdit *edit = m_payViews.back().amount->lineEdit();
         const QSignalBlocker block(edit);
         edit->setText(m_bill.pays.last().amount);
     }
@@ -1531,8 +1571,6 @@ QCoro::Task<void> PosScreen::_pickDate()
     auto *dialog = new QDialog(window());
     dialog->setObjectName(QStringLiteral("datePicker"));
     dialog->setWindowTitle(QStringLiteral("Invoice date"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
     auto *col = new QVBoxLayout(dialog);
     auto *calendar = new QCalendarWidget(dialog);
     calendar->setObjectName(QStringLiteral("calendar"));
@@ -1542,16 +1580,11 @@ QCoro::Task<void> PosScreen::_pickDate()
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     col->addWidget(calendar);
     col->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    dialogs::acceptWith(dialog, buttons->button(QDialogButtonBox::Ok));
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    async::Completion<std::optional<QDate>> picked;
-    connect(dialog, &QDialog::finished, dialog, [picked, calendar](int code) {
-        picked.complete(code == QDialog::Accepted ? std::optional<QDate>(calendar->selectedDate())
-                                                  : std::nullopt);
-    });
-    connect(dialog, &QObject::destroyed, [picked] { picked.complete(std::nullopt); });
-    dialog->open();
+    std::function<QDate()> read = [calendar] { return calendar->selectedDate(); };
+    auto picked = dialogs::open(dialog, read);
     const std::optional<QDate> date = co_await picked;
     if (!self || !date || !date->isValid())
         co_return;
@@ -1567,10 +1600,10 @@ QCoro::Task<void> PosScreen::_pickCustomer()
     if (!self || !picked.is_object())
         co_return;
     const json::object &party = picked.get_object();
-    m_name->edit()->setText(common::str(party, "name"));
-    m_mobile->edit()->setText(common::str(party, "mobile"));
-    m_gstin->edit()->setText(common::str(party, "gstin"));
-    m_address->edit()->setText(common::str(party, "address"));
+    m_name->lineEdit()->setText(common::str(party, "name"));
+    m_mobile->lineEdit()->setText(common::str(party, "mobile"));
+    m_gstin->lineEdit()->setText(common::str(party, "gstin"));
+    m_address->lineEdit()->setText(common::str(party, "address"));
     const QString code = common::str(party, "state_code");
     if (!code.isEmpty()) {
         m_bill.customerState = code;
@@ -1581,31 +1614,10 @@ QCoro::Task<void> PosScreen::_pickCustomer()
 
 // ---- Saving ----
 
-void PosScreen::_setServerErrors(const ApiException &e)
-{
-    m_errors.clear();
-    for (const auto &kv : e.errors) {
-        QString key = json::qs(kv.key());
-        QString message;
-        if (kv.value().is_array() && !kv.value().get_array().empty())
-            message = json::text(kv.value().get_array().front());
-        // Payments go out without the empty rows, so their positions in the request are not
-        // the rows on screen: point the message at the row it belongs to.
-        static const QRegularExpression payKey(QStringLiteral("^payments\\.(\\d+)(\\..*)?$"));
-        if (auto m = payKey.match(key); m.hasMatch()) {
-            const int sent = m.captured(1).toInt();
-            if (sent >= 0 && sent < m_sentPayRows.size())
-                key = QStringLiteral("payments.%1%2").arg(m_sentPayRows[sent]).arg(m.captured(2));
-        }
-        m_errors.insert(key, message);
-    }
-    refresh();
-}
-
 QCoro::Task<void> PosScreen::_save()
 {
     // A double click or a held Enter must not post the bill twice.
-    if (m_saving || m_saved)
+    if (m_saving || m_saved || m_runner->isRunning())
         co_return;
     m_errors.clear();
     refresh();
@@ -1613,12 +1625,15 @@ QCoro::Task<void> PosScreen::_save()
         common::toast(this, QStringLiteral("Add at least one item"));
         co_return;
     }
-    // "1,500" is no number: saving it as 0 would bill the wrong amount.
+    // "1,500" is no number: saving it as 0 would bill the wrong amount; a payment below 0
+    // would pass the check against the bill and then be left out of it.
     const QMap<QString, QString> unreadable = m_bill.amountErrors();
     if (!unreadable.isEmpty()) {
         m_errors = unreadable;
         refresh();
-        common::toast(this, QStringLiteral("Enter amounts as plain numbers, without commas"));
+        common::toast(this, unreadable.values().contains(kNotANumber)
+                                ? QStringLiteral("Enter amounts as plain numbers, without commas")
+                                : QStringLiteral("Payments cannot be below 0"));
         co_return;
     }
     const double paid = m_bill.paidTotal();
@@ -1631,23 +1646,10 @@ QCoro::Task<void> PosScreen::_save()
     }
     const json::object body = m_bill.request(&m_sentPayRows);
     QPointer<PosScreen> self = this;
-    // Named callbacks, not temporaries inside the co_await: the save's busy flag and error
-    // handlers must outlive the whole request.
-    std::function<QCoro::Task<json::value>()> action = [body]() {
-        return Api::post(QStringLiteral("/sales"), body);
-    };
-    std::function<void(bool)> setBusy = [self](bool on) {
-        if (!self)
-            return;
-        self->m_saving = on;
-        self->refresh();
-    };
-    std::function<void(const ApiException &)> onValidation = [self](const ApiException &e) {
-        if (self)
-            self->_setServerErrors(e);
-    };
-    const std::optional<json::value> reply =
-        co_await common::busy(this, std::move(action), std::move(setBusy), std::move(onValidation));
+    // Payments go out without the empty rows: the server's "payments.N" are the rows sent.
+    m_runner->setSentRows(QStringLiteral("payments"), m_sentPayRows);
+    auto save = m_runner->post(QStringLiteral("/sales"), body);
+    const std::optional<json::value> reply = co_await save;
     if (!self || !reply)
         co_return;
     // Saved, whatever the reply holds: the screen must not stay open for a second bill.

@@ -22,15 +22,15 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QFrame;
-class ApiException;
+namespace save {
+class Runner;
+}
 class Drop;
 class VAppBar;
 
-namespace sales::ui {
-class FieldBox;
+class Field;
 class Toggle;
 class Spinner;
-} // namespace sales::ui
 
 class PosScreen : public QWidget {
     Q_OBJECT
@@ -92,7 +92,6 @@ private:
     QCoro::Task<void> _scanSearch();
     QCoro::Task<void> _scanExchangeImei();
     QCoro::Task<void> _pickDate();
-    void _setServerErrors(const ApiException &e);
     void _payFull();
     void _removeLine(int index);
     void _step(int index, int delta);
@@ -104,6 +103,7 @@ private:
     QString m_pendingQuery;
     QString m_lastQuery;
     quint64 m_lookupSeq = 0;
+    save::Runner *m_runner = nullptr;
     bool m_saving = false;
     bool m_saved = false;
     QMap<QString, QString> m_errors;
@@ -123,7 +123,7 @@ private:
     QFrame *m_side = nullptr;
     QLineEdit *m_searchEdit = nullptr;
     QPushButton *m_scanButton = nullptr;
-    sales::ui::Spinner *m_searchSpinner = nullptr;
+    Spinner *m_searchSpinner = nullptr;
     QFrame *m_resultsCard = nullptr;
     QVBoxLayout *m_resultsLayout = nullptr;
     QList<QPushButton *> m_resultRows;
@@ -133,18 +133,18 @@ private:
     struct LineView;
     std::vector<LineView> m_lineViews;
     QPushButton *m_pickButton = nullptr;
-    sales::ui::FieldBox *m_mobile = nullptr;
-    sales::ui::FieldBox *m_name = nullptr;
-    sales::ui::FieldBox *m_address = nullptr;
+    Field *m_mobile = nullptr;
+    Field *m_name = nullptr;
+    Field *m_address = nullptr;
     Drop *m_state = nullptr;
-    sales::ui::FieldBox *m_gstin = nullptr;
-    sales::ui::Toggle *m_exchangeSwitch = nullptr;
+    Field *m_gstin = nullptr;
+    Toggle *m_exchangeSwitch = nullptr;
     QWidget *m_exchangePanel = nullptr;
     Drop *m_brand = nullptr;
-    sales::ui::FieldBox *m_exModel = nullptr;
-    sales::ui::FieldBox *m_exImei = nullptr;
+    Field *m_exModel = nullptr;
+    Field *m_exImei = nullptr;
     QPushButton *m_exScan = nullptr;
-    sales::ui::FieldBox *m_exValue = nullptr;
+    Field *m_exValue = nullptr;
     QCheckBox *m_toStock = nullptr;
     QVBoxLayout *m_paysLayout = nullptr;
     struct PayView;
@@ -152,16 +152,16 @@ private:
     QPushButton *m_split = nullptr;
     QPushButton *m_payFull = nullptr;
     QWidget *m_billDiscBox = nullptr;
-    sales::ui::FieldBox *m_billDisc = nullptr;
+    Field *m_billDisc = nullptr;
     QPushButton *m_billDiscToggle = nullptr;
     QLabel *m_billDiscNote = nullptr;
     QMap<QString, QWidget *> m_sumRows;
     QMap<QString, QLabel *> m_sumValues;
-    sales::ui::Toggle *m_taxSwitch = nullptr;
+    Toggle *m_taxSwitch = nullptr;
     QFrame *m_errorPanel = nullptr;
     QLabel *m_errorText = nullptr;
     QLabel *m_checkoutTotal = nullptr;
     QLabel *m_checkoutCount = nullptr;
     QPushButton *m_createBill = nullptr;
-    sales::ui::Spinner *m_saveSpinner = nullptr;
+    Spinner *m_saveSpinner = nullptr;
 };

@@ -1,10 +1,13 @@
 #include "screens/sales/replace_screen.h"
 
 #include "base/format.h"
+#include "components/decimal_field.h"
 #include "components/field.h"
+#include "components/form.h"
 #include "components/icons.h"
 #include "components/pill_choice.h"
 #include "components/surface.h"
+#include "components/tap.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/loader.h"
@@ -28,6 +31,9 @@
 namespace {
 
 constexpr int maxContentWidth = 760;
+const QString kUnknownOutcome = QStringLiteral(
+    "No answer from the server. The phone may have been replaced: check the bill before "
+    "saving again.");
 const QColor ink = QColor::fromRgb(theme::ink);
 const QColor muted = QColor::fromRgb(theme::muted);
 
@@ -76,6 +82,9 @@ ReplaceScreen::ReplaceScreen(json::value saleId, json::object item, QWidget *par
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(new VAppBar(QStringLiteral("Replace phone"), {}, this));
+    m_form = new Form(this);
+    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    m_form->onBusy([this](bool) { refresh(); });
 
     QPointer<ReplaceScreen> self = this;
     const QString path = itemPath() + QStringLiteral("/replacement-options");
@@ -86,6 +95,11 @@ ReplaceScreen::ReplaceScreen(json::value saleId, json::object item, QWidget *par
                           this);
     m_loader->setObjectName(QStringLiteral("optionsLoader"));
     outer->addWidget(m_loader, 1);
+}
+
+bool ReplaceScreen::isBusy() const
+{
+    return m_form->isBusy();
 }
 
 QString ReplaceScreen::itemPath() const
@@ -136,6 +150,8 @@ json::object ReplaceScreen::requestBody() const
 QWidget *ReplaceScreen::_form(const json::value &data)
 {
     const json::array options = optionsOf(data);
+    // The inputs are built anew for every load.
+    m_form->removePlaces(QString());
     auto *scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -156,13 +172,8 @@ QWidget *ReplaceScreen::_form(const json::value &data)
     auto *oh = new QHBoxLayout(old);
     oh->setContentsMargins(14, 12, 14, 12);
     oh->setSpacing(12);
-    auto *oldIcon = new QLabel(old);
-    oldIcon->setFixedSize(40, 40);
-    oldIcon->setAlignment(Qt::AlignCenter);
-    oldIcon->setStyleSheet(QStringLiteral("background: #FDECEC; border-radius: 10px;"));
-    oldIcon->setPixmap(
-        icons::pixmap(QStringLiteral("smartphone"), 21, QColor::fromRgb(theme::red), 2.0));
-    oh->addWidget(oldIcon);
+    oh->addWidget(
+        ui::iconTile(QStringLiteral("smartphone"), QColor::fromRgb(theme::red), 40, 21, old));
     auto *ot = new QVBoxLayout();
     ot->setSpacing(2);
     ot->addWidget(ui::label(QStringLiteral("SOLD PHONE"), 11, 800, muted, old));
@@ -199,8 +210,8 @@ QWidget *ReplaceScreen::_form(const json::value &data)
     form->addWidget(status);
     form->addSpacing(6);
 
-    auto *reason = new Field(QStringLiteral("Reason"), 1, formCard);
-    reason->setObjectName(QStringLiteral("reason"));
+    auto *reason = m_form->field(QStringLiteral("reason"), QStringLiteral("Reason"));
+    reason->setParent(formCard);
     reason->setHint(QStringLiteral("Display fault, heating, customer's choice…"));
     reason->setText(m_reason);
     reason->onChanged([self](const QString &t) {
@@ -210,12 +221,11 @@ QWidget *ReplaceScreen::_form(const json::value &data)
     form->addWidget(reason);
 
     auto *difference =
-        new Field(QStringLiteral("Price difference (customer pays + / gets −)"), 1, formCard);
+        m_form->decimal(QStringLiteral("price_difference"),
+                        QStringLiteral("Price difference (customer pays + / gets −)"));
+    difference->setParent(formCard);
     difference->setObjectName(QStringLiteral("priceDifference"));
-    difference->setKind(Field::Kind::Decimal);
     difference->setIcon(QStringLiteral("rupee"));
-    difference->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[+\\-\\x2212]?\\d*\\.?\\d*")), difference));
     difference->setText(m_priceDifference);
     difference->onChanged([self](const QString &t) {
         if (self)
@@ -246,7 +256,7 @@ QWidget *ReplaceScreen::_form(const json::value &data)
         row->setFill(Qt::white);
         row->setBorder(QColor::fromRgb(theme::border));
         row->setRadius(8);
-        row->setHoverFill(QColor(0xF5, 0xF8, 0xFF));
+        row->setHoverFill(QColor(theme::rowHover));
         auto *rh = new QHBoxLayout(row);
         rh->setContentsMargins(12, 10, 14, 10);
         rh->setSpacing(10);
@@ -274,31 +284,26 @@ QWidget *ReplaceScreen::_form(const json::value &data)
     }
 
     col->addSpacing(8);
-    auto *replace = new QPushButton(column);
+    auto *replace = new Tap(column);
     replace->setObjectName(QStringLiteral("replaceButton"));
-    replace->setMinimumHeight(50);
+    replace->setProperty("main", true);
     replace->setCursor(Qt::PointingHandCursor);
-    replace->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #0A1A44; color: white; border: none; border-radius: 8px;"
-        " font-size: 15.5px; font-weight: 800; }"
-        "QPushButton:hover { background: #14275E; }"
-        "QPushButton:disabled { background: #9E9E9E; color: white; }"));
     connect(replace, &QPushButton::clicked, this, [self] {
         if (self)
             self->_save();
     });
     m_replace = replace;
-    setBusy(m_busy);
+    refresh();
     col->addWidget(replace);
     col->addStretch(1);
     scroll->setWidget(page);
     return scroll;
 }
 
-void ReplaceScreen::setBusy(bool busy)
+void ReplaceScreen::refresh()
 {
-    m_busy = busy;
     if (m_replace) {
+        const bool busy = isBusy();
         m_replace->setEnabled(!busy);
         m_replace->setText(busy ? QStringLiteral("Saving...") : QStringLiteral("Replace"));
     }
@@ -306,27 +311,20 @@ void ReplaceScreen::setBusy(bool busy)
 
 QCoro::Task<void> ReplaceScreen::_save()
 {
-    if (m_busy)
+    if (isBusy())
         co_return;
     if (m_chosen.is_null()) {
         common::toast(this, QStringLiteral("Select the replacement phone"));
         co_return;
     }
+    if (!m_form->check())
+        co_return;
     QPointer<ReplaceScreen> self = this;
-    const QString path = itemPath() + QStringLiteral("/replace");
-    const json::object body = requestBody();
-    // Made in its own statement: closures inside a co_await expression are destroyed twice by
-    // the compiler in use.
-    auto save = common::busy(
-        this, [path, body]() { return Api::post(path, body); },
-        [self](bool busy) {
-            if (self)
-                self->setBusy(busy);
-        });
+    auto save = m_form->post(itemPath() + QStringLiteral("/replace"), requestBody());
     const auto result = co_await save;
     // A reply without a body still means the phone was replaced: only a failure keeps the
     // screen open, so that the same replacement is not sent twice.
-    if (!result || !nav::isOpen(self))
+    if (!result || !self)
         co_return;
     common::toast(self, QStringLiteral("Phone replaced"));
     nav::close(self, true);

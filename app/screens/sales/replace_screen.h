@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+class Form;
 class Loader;
 class QPushButton;
 
@@ -29,14 +30,14 @@ public:
     void setOldStatus(const QString &status);
     // The POST .../replace body from the current state.
     json::object requestBody() const;
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
     Loader *loader() const { return m_loader; }
 
     QCoro::Task<void> _save();
 
 private:
     QWidget *_form(const json::value &data);
-    void setBusy(bool busy);
+    void refresh();
     QString itemPath() const;
 
     json::value m_saleId;
@@ -45,8 +46,8 @@ private:
     QString m_oldStatus = QStringLiteral("defective");
     QString m_reason;
     QString m_priceDifference = QStringLiteral("0");
-    bool m_busy = false;
 
+    Form *m_form = nullptr;
     Loader *m_loader = nullptr;
     QPointer<QPushButton> m_replace;
 };

@@ -1,9 +1,12 @@
 #include "screens/sales/return_screen.h"
 
 #include "base/format.h"
+#include "components/decimal_field.h"
 #include "components/drop.h"
 #include "components/field.h"
+#include "components/form.h"
 #include "components/surface.h"
+#include "components/tap.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "net/api.h"
@@ -25,17 +28,17 @@ namespace {
 
 constexpr int maxContentWidth = 760;
 
+const QString kUnknownOutcome = QStringLiteral(
+    "No answer from the server. The return may have been saved: check the bill before saving "
+    "again.");
+
 QPushButton *stepButton(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
+    auto *b = new Tap(text, parent);
     b->setObjectName(name);
     b->setFixedSize(34, 34);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid #D6DCE6; border-radius: 17px; background: white;"
-        " color: #0A1A44; font-size: 18px; font-weight: 700; padding: 0; }"
-        "QPushButton:hover { background: #EEF2FB; }"
-        "QPushButton:disabled { color: #C3C9D5; background: #F4F6FC; border-color: #E4E8F0; }"));
+    b->setProperty("round", true);
     return b;
 }
 
@@ -56,8 +59,15 @@ ReturnScreen::ReturnScreen(json::object sale, QWidget *parent)
     setObjectName(QStringLiteral("ReturnScreen"));
     setProperty("page", true);
     setAttribute(Qt::WA_StyledBackground);
+    m_form = new Form(this);
+    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
     build();
     refresh();
+}
+
+bool ReturnScreen::isBusy() const
+{
+    return m_form->isBusy();
 }
 
 double ReturnScreen::_unit(const json::object &item)
@@ -202,38 +212,39 @@ void ReturnScreen::build()
         const QString key = common::str(v);
         m_refundMode = key.isEmpty() ? QStringLiteral("cash") : key;
     });
-    form->addWidget(m_mode);
+    form->addWidget(m_form->add(QStringLiteral("refund_mode"), m_mode));
 
-    m_refund = new Field(QStringLiteral("Refund amount"), 1, refundCard);
+    m_refund = m_form->decimal(QStringLiteral("refund_amount"), QStringLiteral("Refund amount"));
     m_refund->setObjectName(QStringLiteral("refundAmount"));
-    m_refund->setKind(Field::Kind::Decimal);
+    m_refund->setNonNegative();
     m_refund->setIcon(QStringLiteral("rupee"));
-    m_refund->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), m_refund));
     form->addWidget(m_refund);
 
-    m_reason = new Field(QStringLiteral("Reason"), 1, refundCard);
-    m_reason->setObjectName(QStringLiteral("reason"));
+    m_reason = m_form->field(QStringLiteral("reason"), QStringLiteral("Reason"));
     m_reason->setHint(QStringLiteral("Optional"));
     form->addWidget(m_reason);
     col->addWidget(refundCard);
 
-    m_itemsError = ui::label({}, 13, 600, QColor::fromRgb(theme::red), column);
+    m_itemsError = new QLabel(column);
     m_itemsError->setObjectName(QStringLiteral("itemsError"));
+    m_itemsError->setProperty("fieldError", true);
     m_itemsError->setWordWrap(true);
     m_itemsError->hide();
     col->addWidget(m_itemsError);
+    m_form->addPlace({QStringLiteral("items")},
+                     [label = QPointer<QLabel>(m_itemsError)](const QString &message) {
+                         if (!label)
+                             return;
+                         label->setText(message);
+                         label->setVisible(!message.isEmpty());
+                     });
 
-    m_save = new QPushButton(QStringLiteral("Save return"), column);
+    m_save = new Tap(QStringLiteral("Save return"), column);
     m_save->setObjectName(QStringLiteral("saveReturnButton"));
-    m_save->setMinimumHeight(50);
+    m_save->setProperty("main", true);
     m_save->setCursor(Qt::PointingHandCursor);
-    m_save->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #0A1A44; color: white; border: none; border-radius: 8px;"
-        " font-size: 15.5px; font-weight: 800; }"
-        "QPushButton:hover { background: #14275E; }"
-        "QPushButton:disabled { background: #9E9E9E; color: white; }"));
     connect(m_save, &QPushButton::clicked, this, [this] { _save(); });
+    m_form->onBusy([this](bool) { refresh(); });
     col->addWidget(m_save);
     col->addStretch(1);
 
@@ -278,6 +289,21 @@ QWidget *ReturnScreen::_row(int index)
     h->addWidget(minus);
     h->addWidget(shown);
     h->addWidget(plus);
+
+    // A message of the server about this line ("items.0.qty") stands under its title.
+    auto *error = new QLabel(row);
+    error->setObjectName(QStringLiteral("rowError_%1").arg(index));
+    error->setProperty("fieldError", true);
+    error->setWordWrap(true);
+    error->hide();
+    text->addWidget(error);
+    m_form->addPlace({QStringLiteral("items.%1").arg(index)},
+                     [error = QPointer<QLabel>(error)](const QString &message) {
+                         if (!error)
+                             return;
+                         error->setText(message);
+                         error->setVisible(!message.isEmpty());
+                     });
     return row;
 }
 
@@ -292,40 +318,14 @@ void ReturnScreen::refresh()
         if (auto *plus = findChild<QPushButton *>(QStringLiteral("plus_%1").arg(i)))
             plus->setEnabled(n < returnable(m_items.at(i)));
     }
-    auto error = [this](const char *key) {
-        return m_errors.value(QString::fromLatin1(key)).value_or(QString());
-    };
-    m_mode->setError(error("refund_mode"));
-    m_refund->setError(error("refund_amount"));
-    m_reason->setError(error("reason"));
-    const QString itemsError = error("items");
-    m_itemsError->setText(itemsError);
-    m_itemsError->setVisible(!itemsError.isEmpty());
-    m_save->setEnabled(!m_busy);
-    m_save->setText(m_busy ? QStringLiteral("Saving...") : QStringLiteral("Save return"));
-}
-
-void ReturnScreen::setBusy(bool busy)
-{
-    m_busy = busy;
-    refresh();
-}
-
-void ReturnScreen::takeErrors(const ApiException &e)
-{
-    m_errors.clear();
-    for (const auto &[key, messages] : e.errors) {
-        std::optional<QString> first;
-        if (messages.is_array() && !messages.get_array().empty())
-            first = common::str(messages.get_array().front());
-        m_errors.insert(json::qs(key), first);
-    }
-    refresh();
+    const bool busy = m_form->isBusy();
+    m_save->setEnabled(!busy);
+    m_save->setText(busy ? QStringLiteral("Saving...") : QStringLiteral("Save return"));
 }
 
 QCoro::Task<void> ReturnScreen::_save()
 {
-    if (m_busy)
+    if (m_form->isBusy())
         co_return;
     bool any = false;
     for (const auto &[index, n] : m_counts)
@@ -334,30 +334,24 @@ QCoro::Task<void> ReturnScreen::_save()
         common::toast(this, QStringLiteral("Select items to return"));
         co_return;
     }
-    m_errors.clear();
-    refresh();
+    if (!m_form->check())
+        co_return;
 
     QPointer<ReturnScreen> self = this;
     const json::value *id = json::at(m_sale, "id");
     const QString path =
         QStringLiteral("/sales/") + Api::seg(id ? *id : json::value()) + QStringLiteral("/return");
-    const json::object body = requestBody();
-    // The task is made in its own statement: closures written inside a co_await expression are
-    // destroyed twice by the compiler in use, which frees what they captured too early.
-    auto save = common::busy(
-        this, [path, body]() { return Api::post(path, body); },
-        [self](bool busy) {
-            if (self)
-                self->setBusy(busy);
-        },
-        [self](const ApiException &e) {
-            if (self)
-                self->takeErrors(e);
-        });
+    // The server numbers the lines it was sent; only those with a count go out.
+    QList<int> sent;
+    for (const auto &[index, n] : m_counts)
+        if (n > 0)
+            sent << index;
+    m_form->runner()->setSentRows(QStringLiteral("items"), sent);
+    auto save = m_form->post(path, requestBody());
     const auto result = co_await save;
     // A reply without a body still means the server took the return: only a failure (no
     // result) keeps the screen open, so that nobody sends the same return twice.
-    if (!result || !nav::isOpen(self))
+    if (!result || !self)
         co_return;
     const QString note = creditNoteOf(*result);
     QString text = QStringLiteral("Return saved");

@@ -12,8 +12,10 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class DecimalField;
 class Drop;
 class Field;
+class Form;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -38,7 +40,7 @@ public:
     void step(int index, int delta);
     // The POST /sales/{id}/return body from the current state.
     json::object requestBody() const;
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
 
     QCoro::Task<void> _save();
 
@@ -47,19 +49,16 @@ private:
     QWidget *_row(int index);
     void _recalc();
     void refresh();
-    void setBusy(bool busy);
-    void takeErrors(const class ApiException &e);
 
     json::object m_sale;
     QList<json::object> m_items;
     // Counts by line index, kept in the order each line was first set, as the request lists them.
     QList<std::pair<int, int>> m_counts;
     QString m_refundMode = QStringLiteral("cash");
-    QHash<QString, std::optional<QString>> m_errors;
-    bool m_busy = false;
 
+    Form *m_form = nullptr;
     Drop *m_mode = nullptr;
-    Field *m_refund = nullptr;
+    DecimalField *m_refund = nullptr;
     Field *m_reason = nullptr;
     QLabel *m_itemsError = nullptr;
     QPushButton *m_save = nullptr;

@@ -92,7 +92,7 @@ ScanScreen::ScanScreen(bool imeiOnly, QWidget *parent)
 {
     setObjectName(QStringLiteral("ScanScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#ScanScreen { background: #05070D; }"));
+    setStyleSheet(theme::sheet(QStringLiteral("QWidget#ScanScreen { background: @scanDark; }")));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -159,7 +159,7 @@ void ScanScreen::rebuild()
     ++m_builds;
     m_message->setText(message());
     const QString fill =
-        m_refusal.isEmpty() ? QStringLiteral("rgba(0,0,0,0.54)") : QStringLiteral("#D32F2F");
+        m_refusal.isEmpty() ? QStringLiteral("rgba(0,0,0,0.54)") : theme::hex(theme::scanRefusal);
     m_message->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; "
                                             "font-size: 14px; font-weight: 600; "
                                             "border-radius: 6px; padding: 12px 14px; }")
@@ -287,7 +287,7 @@ void ScanScreen::paintCameraArea(QWidget *area)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF r(area->rect());
-    p.fillRect(r, QColor(0xFF05070D));
+    p.fillRect(r, QColor(theme::scanDark));
     if (m_camera && !m_frame.isNull() && m_cameraError.isEmpty()) {
         // The camera image covers the whole area.
         QSizeF s = m_frame.size();
@@ -304,7 +304,7 @@ void ScanScreen::paintCameraArea(QWidget *area)
                      : QStringLiteral("Connect a camera to scan codes, or type the code instead.");
         const double top = r.height() * 0.16;
         icons::paint(p, QStringLiteral("camera_off"), QRectF(r.center().x() - 24, top, 48, 48),
-                     QColor(0xFF9AA3B5));
+                     QColor(theme::disabledMuted));
         QFont f = font();
         f.setPixelSize(17);
         f.setBold(true);
@@ -314,7 +314,7 @@ void ScanScreen::paintCameraArea(QWidget *area)
         f.setPixelSize(13);
         f.setBold(false);
         p.setFont(f);
-        p.setPen(QColor(0xFFB8C0D0));
+        p.setPen(QColor(theme::scanHint));
         p.drawText(QRectF(24, top + 88, r.width() - 48, 44), Qt::AlignCenter | Qt::TextWordWrap,
                    body);
     }

@@ -11,37 +11,17 @@ namespace sales {
 
 std::optional<double> readNumber(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    return common::readDecimal(text);
 }
 
 std::optional<qint64> readInt(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));
-    const QString t = text.trimmed();
-    if (!re.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return n;
+    return common::readWhole(text);
 }
 
 json::value typedNumber(const QString &text)
 {
-    if (auto n = readInt(text))
-        return std::int64_t(*n);
-    if (auto d = readNumber(text))
-        return *d;
-    return json::value();
+    return common::typedDecimal(text);
 }
 
 double round2(double x)
@@ -310,8 +290,13 @@ QMap<QString, QString> Bill::amountErrors() const
           billPercent ? QStringLiteral("bill_discount_percent") : QStringLiteral("bill_discount"));
     if (exchangeOn)
         check(exchangeValue, QStringLiteral("exchange.value"));
-    for (qsizetype r = 0; r < pays.size(); ++r)
-        check(pays[r].amount, QStringLiteral("payments.%1.amount").arg(r));
+    for (qsizetype r = 0; r < pays.size(); ++r) {
+        const QString key = QStringLiteral("payments.%1.amount").arg(r);
+        check(pays[r].amount, key);
+        // A payment below 0 would be left out of the request yet lower the paid total.
+        if (readNumber(pays[r].amount).value_or(0) < 0)
+            errors.insert(key, QStringLiteral("Enter 0 or more"));
+    }
     return errors;
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// A field for an amount, a rate or a count that may have decimals. It reads plain decimals
+// only ("1500", " 12.50 ", "-3"); grouping commas ("1,500"), exponents ("1e5") or any other
+// text is no number and answers "Enter a number" under the field as it is typed, so a save
+// never sends such an input as 0.
+
+#include "base/json.h"
+#include "components/field.h"
+
+#include <optional>
+
+class DecimalField : public Field {
+    Q_OBJECT
+public:
+    static const QString notANumber; // "Enter a number"
+    static const QString belowZero;  // "Enter 0 or more"
+
+    explicit DecimalField(const QString &label, QWidget *parent = nullptr);
+
+    // Refuses amounts below 0 (payments, discounts).
+    DecimalField *setNonNegative(bool on = true);
+
+    // The typed number; nothing when the text is empty or no number.
+    std::optional<double> value() const;
+    // The number as a request sends it: an integer stays an integer; null when empty or no
+    // number.
+    json::value number() const;
+    bool isBlank() const;
+
+    // True when the text is blank or an acceptable number; otherwise the answer stands under
+    // the field and the result is false.
+    bool check();
+    // "" for a blank or acceptable text, else what the field answers.
+    static QString problem(const QString &text, bool nonNegative = false);
+
+private:
+    bool m_nonNegative = false;
+};

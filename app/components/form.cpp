@@ -1,0 +1,170 @@
+#include "components/form.h"
+
+#include "components/decimal_field.h"
+#include "components/field.h"
+#include "components/save_bar.h"
+
+#include <QAbstractButton>
+
+Form::Form(QWidget *screen) : QObject(screen), m_screen(screen), m_runner(new save::Runner(screen))
+{
+    m_runner->setErrorPlaces([this](const save::Errors &errors) { return place(errors); },
+                             [this] { clearErrors(); });
+    connect(m_runner, &save::Runner::busyChanged, this, &Form::busyChanged);
+}
+
+Field *Form::field(const QString &key, const QString &label, int maxLines)
+{
+    auto *f = new Field(label, maxLines);
+    f->setObjectName(key);
+    return add(key, f);
+}
+
+DecimalField *Form::decimal(const QString &key, const QString &label)
+{
+    auto *f = new DecimalField(label);
+    f->setObjectName(key);
+    return add(key, f);
+}
+
+void Form::addPlace(const QStringList &keys, Show show)
+{
+    m_places.append(Place{keys, std::move(show)});
+}
+
+void Form::removePlaces(const QString &prefix)
+{
+    m_places.removeIf([&](const Place &p) {
+        for (const QString &key : p.keys)
+            if (key.startsWith(prefix))
+                return true;
+        return false;
+    });
+    m_decimals.removeIf([](const QPointer<DecimalField> &d) { return d.isNull(); });
+}
+
+void Form::setSaveBar(SaveBar *bar)
+{
+    QPointer<SaveBar> b = bar;
+    onBusy([b](bool busy) {
+        if (b)
+            b->setBusy(busy);
+    });
+}
+
+void Form::setButton(QAbstractButton *button)
+{
+    QPointer<QAbstractButton> b = button;
+    onBusy([b](bool busy) {
+        if (b)
+            b->setEnabled(!busy);
+    });
+}
+
+void Form::onBusy(std::function<void(bool)> callback)
+{
+    connect(this, &Form::busyChanged, this, std::move(callback));
+}
+
+int Form::placeFor(const QString &key) const
+{
+    auto exact = [this](const QString &k) {
+        for (int i = 0; i < m_places.size(); ++i)
+            if (m_places.at(i).keys.contains(k))
+                return i;
+        return -1;
+    };
+    for (QString k = key;;) {
+        if (const int i = exact(k); i >= 0)
+            return i;
+        const qsizetype dot = k.lastIndexOf(u'.');
+        if (dot < 0)
+            break;
+        k.truncate(dot);
+    }
+    const QString below = key + u'.';
+    for (int i = 0; i < m_places.size(); ++i)
+        for (const QString &k : m_places.at(i).keys)
+            if (k.startsWith(below))
+                return i;
+    return -1;
+}
+
+QStringList Form::place(const save::Errors &errors)
+{
+    // Several keys may share one place (a discount in rupees or in percent): their messages
+    // stand together.
+    QMap<int, QStringList> shown;
+    QStringList unplaced;
+    for (auto it = errors.cbegin(); it != errors.cend(); ++it) {
+        const int i = placeFor(it.key());
+        if (i < 0)
+            unplaced << it.value();
+        else
+            shown[i] << it.value();
+    }
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        m_places.at(it.key()).show(it.value().join(u'\n'));
+    m_errors = errors;
+    return unplaced;
+}
+
+void Form::setErrors(const save::Errors &errors)
+{
+    clearErrors();
+    place(errors);
+}
+
+void Form::setError(const QString &key, const QString &message)
+{
+    save::Errors errors = m_errors;
+    if (message.isEmpty())
+        errors.remove(key);
+    else
+        errors.insert(key, message);
+    setErrors(errors);
+}
+
+void Form::clearErrors()
+{
+    for (const Place &p : std::as_const(m_places))
+        p.show(QString());
+    m_errors.clear();
+}
+
+bool Form::check()
+{
+    DecimalField *first = nullptr;
+    for (const QPointer<DecimalField> &d : std::as_const(m_decimals)) {
+        if (d && !d->check() && !first)
+            first = d;
+    }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
+    return !first;
+}
+
+QCoro::Task<std::optional<json::value>> Form::run(save::Action action)
+{
+    return m_runner->run(std::move(action));
+}
+
+QCoro::Task<std::optional<json::value>> Form::post(const QString &path, const json::object &body)
+{
+    return m_runner->post(path, body);
+}
+
+QCoro::Task<std::optional<json::value>> Form::put(const QString &path, const json::object &body)
+{
+    return m_runner->put(path, body);
+}
+
+QCoro::Task<std::optional<json::value>> Form::patch(const QString &path, const json::object &body)
+{
+    return m_runner->patch(path, body);
+}
+
+QCoro::Task<std::optional<json::value>> Form::del(const QString &path)
+{
+    return m_runner->del(path);
+}

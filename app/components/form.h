@@ -1,0 +1,116 @@
+#pragma once
+// A form: its inputs by the keys the server names them with, its save bar, and the save runner
+// (ui/save_runner.h), so that a form is short to write:
+//
+//   m_form = new Form(this);
+//   Field *name = m_form->field("name", "Customer name");       // key, label
+//   DecimalField *opening = m_form->decimal("opening_balance", "Opening balance");
+//   m_form->add("state_code", stateDrop);                       // any widget with setError()
+//   m_form->setSaveBar(bar);                                    // busy while saving
+//   ...
+//   if (!m_form->check()) co_return;              // "1,500" answers "Enter a number"
+//   auto save = m_form->post("/customers", body);  // its own statement, then await it
+//   const auto reply = co_await save;
+//   if (!reply) co_return;                         // failed, ignored or the screen closed
+//
+// A 422's messages stand under the inputs of their keys. A key that names no input finds the
+// input of its nearest parent key ("items.0.discount" -> "items.0" -> "items") or else the
+// first input under it ("payments.0" -> "payments.0.amount"); messages with no input at all
+// become the notice.
+
+#include "base/json.h"
+#include "ui/save_runner.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <type_traits>
+
+class DecimalField;
+class Field;
+class SaveBar;
+class QAbstractButton;
+
+class Form : public QObject {
+    Q_OBJECT
+public:
+    using Show = std::function<void(const QString &)>;
+
+    explicit Form(QWidget *screen);
+
+    // A new text field under the key (its object name is the key).
+    Field *field(const QString &key, const QString &label, int maxLines = 1);
+    // A new decimal field under the key (its object name is the key).
+    DecimalField *decimal(const QString &key, const QString &label);
+
+    // Puts the messages of the keys under a widget of the kit (Field, DecimalField, Drop,
+    // LogoPicker...: anything with setError(QString)).
+    template <typename W> W *add(const QStringList &keys, W *widget)
+    {
+        QPointer<W> w = widget;
+        addPlace(keys, [w](const QString &message) {
+            if (w)
+                w->setError(message);
+        });
+        if constexpr (std::is_base_of_v<DecimalField, W>)
+            m_decimals << QPointer<DecimalField>(widget);
+        return widget;
+    }
+    template <typename W> W *add(const QString &key, W *widget)
+    {
+        return add(QStringList{key}, widget);
+    }
+    // Any other place for the messages of the keys (a label, a frame turning red).
+    void addPlace(const QStringList &keys, Show show);
+    // Forgets every place whose key starts with the prefix (rows that are rebuilt).
+    void removePlaces(const QString &prefix);
+
+    // A bar or button that shows the busy state of saves (the bar's spinner; a button is
+    // disabled).
+    void setSaveBar(SaveBar *bar);
+    void setButton(QAbstractButton *button);
+    void onBusy(std::function<void(bool)> callback);
+
+    // Messages of the form's own checks, placed like the server's.
+    void setErrors(const save::Errors &errors);
+    void setError(const QString &key, const QString &message);
+    const save::Errors &errors() const { return m_errors; }
+    QString error(const QString &key) const { return m_errors.value(key); }
+    void clearErrors();
+
+    // Asks every decimal field added to check its text; false when any answers, with the
+    // focus on the first that did.
+    bool check();
+
+    save::Runner *runner() const { return m_runner; }
+    bool isBusy() const { return m_runner->isRunning(); }
+
+    // Saves through the runner (see there).
+    QCoro::Task<std::optional<json::value>> run(save::Action action);
+    QCoro::Task<std::optional<json::value>> post(const QString &path, const json::object &body);
+    QCoro::Task<std::optional<json::value>> put(const QString &path, const json::object &body);
+    QCoro::Task<std::optional<json::value>> patch(const QString &path, const json::object &body);
+    QCoro::Task<std::optional<json::value>> del(const QString &path);
+
+Q_SIGNALS:
+    void busyChanged(bool busy);
+
+private:
+    struct Place {
+        QStringList keys;
+        Show show;
+    };
+    // Shows the messages; returns those that found no place.
+    QStringList place(const save::Errors &errors);
+    int placeFor(const QString &key) const;
+
+    QWidget *m_screen;
+    save::Runner *m_runner;
+    QList<Place> m_places;
+    QList<QPointer<DecimalField>> m_decimals;
+    save::Errors m_errors;
+};

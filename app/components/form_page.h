@@ -1,0 +1,43 @@
+#pragma once
+// The body of a form screen: a scrolling page whose content is one column, centred and never
+// wider than the cards (1000 pixels) on wide windows, and the save bar pinned under it.
+//
+//   auto *page = new FormPage(this);
+//   page->add(new FormBanner(...));
+//   page->add(new FormCard(...));
+//   page->setSaveBar(new SaveBar(...));
+
+#include <QWidget>
+
+class QScrollArea;
+class QVBoxLayout;
+class SaveBar;
+
+class FormPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormPage(QWidget *parent = nullptr, int maxWidth = 1000);
+
+    // Adds a part to the column (a banner, a card, a note).
+    template <typename W> W *add(W *part)
+    {
+        addWidget(part);
+        return part;
+    }
+    void addWidget(QWidget *part);
+    void addSpacing(int pixels);
+    QVBoxLayout *column() const { return m_column; }
+    QWidget *columnWidget() const { return m_columnWidget; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+
+    // Pins the bar under the page.
+    SaveBar *setSaveBar(SaveBar *bar);
+    // Pins any widget under the page (a footer of its own).
+    void setFooter(QWidget *footer);
+
+private:
+    QScrollArea *m_scroll;
+    QWidget *m_columnWidget;
+    QVBoxLayout *m_column;
+    QVBoxLayout *m_outer;
+};

@@ -1,0 +1,27 @@
+// The program's way into the application library. The velmora program puts its window on the
+// screen first and loads this library once that first frame is painted, so the first window
+// waits for nothing the application needs only later (camera, PDF view, credential store,
+// barcode decoding): see host/main.cpp.
+
+#include "main.h"
+#include "net/config.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+
+// Sets the application up and runs it in the window; 0, or the exit code when it cannot run.
+extern "C" Q_DECL_EXPORT int velmora_start(QApplication *app, QMainWindow *window)
+{
+    VelmoraApp::initialise(*app);
+    const config::ServerChoice server = config::server();
+    if (!server.error.isEmpty()) {
+        window->hide();
+        QMessageBox::critical(nullptr, QStringLiteral("Velmora"), server.error);
+        return 2;
+    }
+    auto *root = new VelmoraApp(window);
+    window->setCentralWidget(root);
+    root->show();
+    return 0;
+}

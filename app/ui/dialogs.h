@@ -1,0 +1,51 @@
+#pragma once
+// Awaiting a dialog without a nested event loop: the dialog is shown with open() and the
+// awaiting coroutine resumes when it finishes. Every awaitable dialog of the program goes
+// through here, so none can strand its waiter: a dialog destroyed before it finishes counts as
+// rejected.
+//
+//   auto *d = new QDialog(window());          // build it
+//   auto answer = dialogs::open(d);           // its own statement, then await it
+//   if (co_await answer != QDialog::Accepted) co_return;
+//
+// Inputs of the dialog are read by a reader that runs as the dialog finishes accepted, while
+// its children still exist; the dialog is deleted after it closes.
+
+#include "base/async.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+
+namespace dialogs {
+
+// Opens the dialog (modal to its window) and completes with the code it finished with.
+async::Completion<int> open(QDialog *dialog);
+
+// Opens the dialog and completes with what `read` returns when it finishes accepted, else with
+// nothing.
+template <typename T>
+async::Completion<std::optional<T>> open(QDialog *dialog, std::function<T()> read)
+{
+    async::Completion<std::optional<T>> done;
+    QObject::connect(dialog, &QDialog::finished, dialog, [done, read](int code) {
+        if (code == QDialog::Accepted && read)
+            done.complete(read());
+        else
+            done.complete(std::nullopt);
+    });
+    QObject::connect(dialog, &QObject::destroyed, [done] { done.complete(std::nullopt); });
+    if (!dialog->testAttribute(Qt::WA_DeleteOnClose))
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return done;
+}
+
+// Makes the button accept the dialog, but only when `check` passes: a dialog that shows its
+// own input errors stays open until they are mended. The button is the dialog's default, so
+// Enter in a field presses it.
+void acceptWith(QDialog *dialog, QAbstractButton *button, std::function<bool()> check = {});
+
+} // namespace dialogs

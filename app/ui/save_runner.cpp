@@ -1,0 +1,193 @@
+#include "ui/save_runner.h"
+
+#include "net/api.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+
+#include <QRegularExpression>
+
+namespace save {
+
+namespace {
+const QString kSomethingWrong = QStringLiteral("Something went wrong.");
+} // namespace
+
+Errors fieldErrors(const ApiException &e)
+{
+    Errors out;
+    for (const auto &kv : e.errors) {
+        QString message;
+        if (kv.value().is_array()) {
+            if (!kv.value().get_array().empty())
+                message = json::text(kv.value().get_array().front());
+        } else if (!kv.value().is_null()) {
+            message = json::text(kv.value());
+        }
+        if (!message.isEmpty())
+            out.insert(json::qs(kv.key()), message);
+    }
+    return out;
+}
+
+QString unknownOutcome()
+{
+    return QStringLiteral(
+        "No answer from the server. It may have been saved: check before saving again.");
+}
+
+QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action, Hooks hooks)
+{
+    QPointer<QWidget> screen = context;
+    const auto setBusy = [&hooks](bool on) {
+        try {
+            if (hooks.setBusy)
+                hooks.setBusy(on);
+        } catch (...) {
+        }
+    };
+    setBusy(true);
+    std::exception_ptr failure;
+    try {
+        json::value result = co_await action();
+        setBusy(false);
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Nothing is shown for a screen that has gone; the busy flag still goes off below.
+    if (nav::isOpen(screen)) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiException &e) {
+            try {
+                if (e.status == 422 && hooks.onValidation) {
+                    const QString notice = hooks.onValidation(e);
+                    common::toast(screen, notice.isEmpty() ? e.message : notice);
+                } else if (e.status == 0) {
+                    // The request may have reached the server before the line went quiet.
+                    common::toast(screen, hooks.unknownOutcome.isEmpty() ? unknownOutcome()
+                                                                         : hooks.unknownOutcome);
+                } else {
+                    common::showError(screen, e);
+                }
+            } catch (...) {
+            }
+        } catch (const std::exception &e) {
+            common::showError(screen, e);
+        } catch (...) {
+            common::toast(screen, kSomethingWrong);
+        }
+    }
+    setBusy(false);
+    co_return std::nullopt;
+}
+
+// ---- Runner ----
+
+Runner::Runner(QWidget *screen) : QObject(screen), m_screen(screen)
+{
+}
+
+void Runner::setSentRows(const QString &list, QList<int> rows)
+{
+    m_sentRows.insert(list, std::move(rows));
+}
+
+void Runner::setErrorPlaces(std::function<QStringList(const Errors &)> place,
+                            std::function<void()> clear)
+{
+    m_place = std::move(place);
+    m_clear = std::move(clear);
+}
+
+QString Runner::screenKey(const QString &serverKey) const
+{
+    static const QRegularExpression positional(QStringLiteral("^([^.]+)\\.(\\d+)(\\..*)?$"));
+    const auto m = positional.match(serverKey);
+    if (!m.hasMatch())
+        return serverKey;
+    const auto rows = m_sentRows.constFind(m.captured(1));
+    if (rows == m_sentRows.cend())
+        return serverKey;
+    bool ok = false;
+    const int sent = m.captured(2).toInt(&ok);
+    if (!ok || sent < 0 || sent >= rows->size())
+        return serverKey;
+    return m.captured(1) + u'.' + QString::number(rows->at(sent)) + m.captured(3);
+}
+
+QString Runner::validation(const ApiException &e)
+{
+    m_errors.clear();
+    const Errors server = fieldErrors(e);
+    for (auto it = server.cbegin(); it != server.cend(); ++it)
+        m_errors.insert(screenKey(it.key()), it.value());
+    const QStringList unplaced = m_place ? m_place(m_errors) : m_errors.values();
+    // The server's summary goes with messages shown under their fields; when none found a
+    // field, the messages themselves are the notice.
+    const bool nonePlaced = !unplaced.isEmpty() && unplaced.size() == m_errors.size();
+    return nonePlaced ? unplaced.join(u'\n') : e.message;
+}
+
+void Runner::setRunning(bool on)
+{
+    m_running = on;
+    Q_EMIT busyChanged(on);
+}
+
+QCoro::Task<std::optional<json::value>> Runner::run(Action action)
+{
+    if (m_running)
+        co_return std::nullopt;
+    QPointer<Runner> self = this;
+    QPointer<QWidget> screen = m_screen;
+    m_errors.clear();
+    if (m_clear)
+        m_clear();
+    Hooks hooks;
+    hooks.setBusy = [self](bool on) {
+        if (self)
+            self->setRunning(on);
+    };
+    hooks.onValidation = [self](const ApiException &e) {
+        return self ? self->validation(e) : QString();
+    };
+    hooks.unknownOutcome = m_unknown;
+    // Built in its own statement: a closure inside a co_await expression is destroyed twice
+    // by the compiler in use.
+    auto task = attempt(screen, std::move(action), std::move(hooks));
+    std::optional<json::value> result = co_await task;
+    if (!self || !nav::isOpen(screen))
+        co_return std::nullopt;
+    co_return result;
+}
+
+QCoro::Task<std::optional<json::value>> Runner::post(QString path, json::object body)
+{
+    Action action = [path, body] { return Api::post(path, body); };
+    auto task = run(std::move(action));
+    co_return co_await task;
+}
+
+QCoro::Task<std::optional<json::value>> Runner::put(QString path, json::object body)
+{
+    Action action = [path, body] { return Api::put(path, body); };
+    auto task = run(std::move(action));
+    co_return co_await task;
+}
+
+QCoro::Task<std::optional<json::value>> Runner::patch(QString path, json::object body)
+{
+    Action action = [path, body] { return Api::patch(path, body); };
+    auto task = run(std::move(action));
+    co_return co_await task;
+}
+
+QCoro::Task<std::optional<json::value>> Runner::del(QString path)
+{
+    Action action = [path] { return Api::del(path); };
+    auto task = run(std::move(action));
+    co_return co_await task;
+}
+
+} // namespace save

@@ -1,0 +1,103 @@
+#pragma once
+// The one way a form saves. A Runner belongs to a screen and runs its saves:
+// - busy on while a save runs, off afterwards in every case; a second press while one runs is
+//   ignored;
+// - a 422 puts each field's first message under that field, by key, with the server's message
+//   as the notice (or the field messages themselves when none has a field); positional keys
+//   ("payments.0.amount", "items.2.discount") name rows as they were sent and are turned into
+//   the rows on screen (setSentRows);
+// - no answer or a dropped connection says that the outcome is unknown (the form's own words,
+//   or a general text): the save may have gone through, so it is never reported as failed;
+// - any other failure is the server's message (common::showError, silent for 401 and 403);
+// - nothing is shown or done once the screen has closed, and the caller gets no value then.
+//
+// Forms normally reach it through their Form (components/form.h).
+
+#include "base/json.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class ApiException;
+
+namespace save {
+
+// Field messages by key: the first message of each field.
+using Errors = QMap<QString, QString>;
+using Action = std::function<QCoro::Task<json::value>()>;
+
+// The field messages of a 422 as the server keyed them. Keys without a message are left out.
+Errors fieldErrors(const ApiException &e);
+
+// What a save without an answer says when its form has no words of its own.
+QString unknownOutcome();
+
+// What one attempt does besides the action.
+struct Hooks {
+    std::function<void(bool)> setBusy;
+    // Places the messages of a 422 and returns the notice to show (none given: the failure is
+    // shown like any other).
+    std::function<QString(const ApiException &)> onValidation;
+    // Shown when no answer came (empty: unknownOutcome()).
+    QString unknownOutcome;
+};
+
+// One attempt: setBusy(true), the action, setBusy(false) in every case, the failure reported
+// as above while the screen is shown. The action's value, or nothing after a failure.
+QCoro::Task<std::optional<json::value>> attempt(QWidget *screen, Action action, Hooks hooks);
+
+class Runner : public QObject {
+    Q_OBJECT
+public:
+    explicit Runner(QWidget *screen);
+
+    // The words for a save without an answer, e.g. "No answer from the server. The bill may
+    // have been saved: check Sales before saving again."
+    void setUnknownOutcome(const QString &text) { m_unknown = text; }
+    // The list `list` went out without some of its rows: rows[i] is the row on screen of the
+    // i-th row sent. Lists not named here are numbered as on screen.
+    void setSentRows(const QString &list, QList<int> rows);
+    // Where field messages go. `place` shows them and returns those it had no place for;
+    // `clear` hides them before each attempt.
+    void setErrorPlaces(std::function<QStringList(const Errors &)> place,
+                        std::function<void()> clear);
+
+    // A server key in the numbering of the screen.
+    QString screenKey(const QString &serverKey) const;
+    // The messages of the last 422, keyed as on screen.
+    const Errors &errors() const { return m_errors; }
+    bool isRunning() const { return m_running; }
+
+    // Runs one save; nothing (at once) while another runs, after a failure, or when the screen
+    // closed meanwhile. The caller acts only on a value.
+    QCoro::Task<std::optional<json::value>> run(Action action);
+    QCoro::Task<std::optional<json::value>> post(QString path, json::object body);
+    QCoro::Task<std::optional<json::value>> put(QString path, json::object body);
+    QCoro::Task<std::optional<json::value>> patch(QString path, json::object body);
+    QCoro::Task<std::optional<json::value>> del(QString path);
+
+Q_SIGNALS:
+    void busyChanged(bool busy);
+
+private:
+    QString validation(const ApiException &e);
+    void setRunning(bool on);
+
+    QPointer<QWidget> m_screen;
+    QString m_unknown;
+    QMap<QString, QList<int>> m_sentRows;
+    std::function<QStringList(const Errors &)> m_place;
+    std::function<void()> m_clear;
+    Errors m_errors;
+    bool m_running = false;
+};
+
+} // namespace save

@@ -1,0 +1,129 @@
+// The report's table layout read back from the PDF: how many pages a fixed register takes, and
+// that text columns keep room for their text when amounts and dates crowd the page.
+
+#include "pdf_check.h"
+
+#include "invoice/invoice_pdf.h"
+#include "report/report_pdf.h"
+#include "session/meta.h"
+#include "testing.h"
+
+#include <QtTest>
+#include <array>
+#include <cmath>
+
+namespace {
+
+const json::object kShop{{"shop_name", "Sai Mobile Point"},
+                         {"address", "Laxmi Road"},
+                         {"city", "Pune"},
+                         {"state_code", "27"},
+                         {"pincode", "411002"},
+                         {"mobile", "9876543210"},
+                         {"gstin", "27AAKFS4821M1Z3"}};
+
+const std::array<const char *, 8> kCustomers{
+    "Walk-in",    "Rohan Gaikwad",      "Shree Ganesh Telecom", "Priya Kulkarni",
+    "Neha Joshi", "Om Sai Mobile Shop", "Mahesh Kulkarni",      "Walk-in"};
+const std::array<double, 6> kTotals{15999, 1299, 24999, 599, 152999, 8999};
+
+// A sales register: invoice, date, customer, five amounts (up to lakhs) and a status.
+json::object salesRegister(int rows)
+{
+    json::array list;
+    for (int i = 0; i < rows; ++i) {
+        const double total = kTotals[size_t(i) % kTotals.size()];
+        const double taxable = std::round(total / 1.18 * 100) / 100;
+        const bool due = i % 7 == 3;
+        list.push_back(json::object{{"id", i},
+                                    {"invoice_no", "SMP/24-25/" + std::to_string(1000 + i)},
+                                    {"invoice_date", "2024-11-" + std::to_string(10 + i % 20)},
+                                    {"customer", kCustomers[size_t(i) % kCustomers.size()]},
+                                    {"taxable", taxable},
+                                    {"gst", std::round((total - taxable) * 100) / 100},
+                                    {"total", total},
+                                    {"paid", due ? 0.0 : total},
+                                    {"due", due ? total : 0.0},
+                                    {"status", due ? "due" : "paid"}});
+    }
+    return json::object{{"rows", list}};
+}
+
+QByteArray render(const json::object &data)
+{
+    return testing::await(ReportPdf::build(data, QDate(2024, 11, 1), QDate(2024, 11, 30), kShop,
+                                           QStringLiteral("Sales Register")));
+}
+
+} // namespace
+
+class TestReportLayout : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::Env> env;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        env = std::make_unique<testing::Env>();
+        // Which face "Helvetica" finds depends on the fonts a machine has; page counts are
+        // pinned against the documents' own Noto Sans.
+        QVERIFY(InvoicePdf::_fonts());
+        QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Noto Sans"));
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("Helvetica"))).family(),
+                 QStringLiteral("Noto Sans"));
+    }
+    void init()
+    {
+        env->reset();
+        Meta::data = json::object{
+            {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}}}}};
+    }
+    void cleanupTestCase() { env.reset(); }
+
+    // 400 rows of nine columns: every row on one line but the few whose customer has three
+    // words, so the register takes as many pages as its rows need and no more.
+    void registerPageCount()
+    {
+        pdfcheck::Pdf pdf(render(salesRegister(400)));
+        QVERIFY(pdf.ok());
+        QCOMPARE(pdf.pages(), 13);
+        // A full page of the body holds more than 30 rows.
+        QVERIFY(pdf.text(1).count(QStringLiteral("SMP/24-25/")) > 30);
+    }
+
+    // With five amount columns the table is wider than the page: the amounts give up a little
+    // (their widest cells set smaller) before the customer column wraps, and the customer
+    // column keeps room for its two-word names instead of shrinking to its longest word.
+    void textColumnsKeepRoom_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::newRow("two words") << "Priya Kulkarni";
+        QTest::newRow("two longer words") << "Mahesh Kulkarni";
+        QTest::newRow("hyphenated") << "Walk-in";
+    }
+    void textColumnsKeepRoom()
+    {
+        QFETCH(QString, customer);
+        const QString text = pdfcheck::Pdf(render(salesRegister(40))).all();
+        // Read back on one line: no line break between the words.
+        QVERIFY2(text.contains(customer), qPrintable(customer));
+        // And the amounts of lakhs are still whole: "Rs." stays with its number.
+        QVERIFY(text.contains(QStringLiteral("Rs. 1,52,999.00")));
+        QVERIFY(text.contains(QStringLiteral("Rs. 1,29,660.17")));
+    }
+
+    // A narrow table keeps every cell at its natural width and nothing is set smaller: the
+    // text reads back exactly, header included.
+    void narrowTableIsNatural()
+    {
+        json::array rows;
+        for (int i = 0; i < 3; ++i)
+            rows.push_back(json::object{{"customer", "Shree Ganesh Telecom"}, {"total", 1299}});
+        const QString text = pdfcheck::Pdf(render(json::object{{"rows", rows}})).all();
+        QVERIFY(text.contains(QStringLiteral("Shree Ganesh Telecom")));
+        QVERIFY(text.contains(QStringLiteral("Rs. 3,897.00")));
+    }
+};
+
+QTEST_MAIN(TestReportLayout)
+#include "tst_report_layout.moc"
