@@ -376,7 +376,8 @@ private Q_SLOTS:
     void replyThatIsNoObject()
     {
         QFETCH(QString, reply);
-        const ReportPayload p(val(reply), QStringLiteral("sales"));
+        const json::value pReply = val(reply);
+        const ReportPayload p(pReply, QStringLiteral("sales"));
         QVERIFY(p.figures().empty());
         QVERIFY(p.paymentModes().empty());
         QVERIFY(p.heads().empty());
@@ -390,9 +391,10 @@ private Q_SLOTS:
 
     void gstReply()
     {
-        const ReportPayload p(obj(R"({"rows":{"heads":[{"head":"cgst","net":10},"x"],
+        const json::object pReply = obj(R"({"rows":{"heads":[{"head":"cgst","net":10},"x"],
             "b2c":{"invoices":4},"by_rate":[{"gst_rate":18}],"lines":[{"label":"Sales",
-            "amount":5}]}})"));
+            "amount":5}]}})");
+        const ReportPayload p(pReply);
         QCOMPARE(p.heads().size(), size_t(1));
         QVERIFY(p.b2c());
         QCOMPARE(titlesOf(p.sections()), QStringList{"By GST rate (1)"});
@@ -402,15 +404,18 @@ private Q_SLOTS:
 
     void linesAtTheTopWin()
     {
-        const ReportPayload top(obj(R"({"lines":[{"label":"A"},{"label":"B"}],
-            "rows":{"lines":[{"label":"C"}],"by_staff":[{"name":"Asha"}]}})"));
+        const json::object topReply = obj(R"({"lines":[{"label":"A"},{"label":"B"}],
+            "rows":{"lines":[{"label":"C"}],"by_staff":[{"name":"Asha"}]}})");
+        const ReportPayload top(topReply);
         QCOMPARE(top.lines().size(), size_t(2));
         QCOMPARE(top.staff().size(), size_t(1));
         // Those lists never make sections of their own.
         QVERIFY(top.sections().empty());
-        const ReportPayload bad(obj(R"({"lines":"none","rows":{"lines":[{"label":"C"}]}})"));
+        const json::object badReply = obj(R"({"lines":"none","rows":{"lines":[{"label":"C"}]}})");
+        const ReportPayload bad(badReply);
         QVERIFY(bad.lines().empty());
-        const ReportPayload nulled(obj(R"({"lines":null,"rows":{"lines":[{"label":"C"}]}})"));
+        const json::object nulledReply = obj(R"({"lines":null,"rows":{"lines":[{"label":"C"}]}})");
+        const ReportPayload nulled(nulledReply);
         QCOMPARE(nulled.lines().size(), size_t(1));
     }
 
@@ -452,14 +457,16 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, reply);
         QFETCH(QStringList, titles);
-        QCOMPARE(titlesOf(ReportPayload(val(reply), key).sections()), titles);
+        const json::value v = val(reply);
+        QCOMPARE(titlesOf(ReportPayload(v, key).sections()), titles);
     }
 
     void topProducts()
     {
-        const ReportPayload a(obj(R"({"top_products":[{"product_name":"Redmi 13C",
+        const json::object aReply = obj(R"({"top_products":[{"product_name":"Redmi 13C",
             "quantity":3,"amount":29997},{"name":"Case","product_name":"x","qty":"2",
-            "total":398,"amount":1}]})"));
+            "total":398,"amount":1}]})");
+        const ReportPayload a(aReply);
         const QList<TopProduct> list = a.topProducts();
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].name, QStringLiteral("Redmi 13C"));
@@ -469,13 +476,16 @@ private Q_SLOTS:
         QCOMPARE(list[1].qty, 2.0);
         QCOMPARE(list[1].amount, 398.0);
 
-        const ReportPayload b(obj(R"({"top_items":[{"label":"A","count":1,"sales":5}]})"));
+        const json::object bReply = obj(R"({"top_items":[{"label":"A","count":1,"sales":5}]})");
+        const ReportPayload b(bReply);
         QCOMPARE(b.topProducts().value(0).name, QStringLiteral("A"));
         QCOMPARE(b.topProducts().value(0).amount, 5.0);
-        const ReportPayload c(obj(R"({"rows":{"items":[{"product":"B","value":7}]}})"));
+        const json::object cReply = obj(R"({"rows":{"items":[{"product":"B","value":7}]}})");
+        const ReportPayload c(cReply);
         QCOMPARE(c.topProducts().value(0).name, QStringLiteral("B"));
         QCOMPARE(c.topProducts().value(0).amount, 7.0);
-        const ReportPayload d(obj(R"({"rows":[{"product":"B"}]})"));
+        const json::object dReply = obj(R"({"rows":[{"product":"B"}]})");
+        const ReportPayload d(dReply);
         QVERIFY(d.topProducts().isEmpty());
     }
 

@@ -136,10 +136,7 @@ class TestReportView : public QObject {
         return screen;
     }
 
-    static bool loaded(ReportDetailScreen *s)
-    {
-        return s->loader() && !s->loader()->isLoading();
-    }
+    static bool loaded(ReportDetailScreen *s) { return s->loader() && !s->loader()->isLoading(); }
 
     static QAbstractButton *button(QWidget *s, const char *name)
     {
@@ -270,8 +267,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("stock") << "stock" << "ITEMS (8)";
-        QTest::newRow("sales") << "sales" << "ENTRIES (8)";
+        QTest::newRow("stock") << "stock"
+                               << "ITEMS (8)";
+        QTest::newRow("sales") << "sales"
+                               << "ENTRIES (8)";
     }
     void sectionTitleByKey()
     {
@@ -287,9 +286,9 @@ private Q_SLOTS:
     void oneSearchForEveryList()
     {
         json::array six = rows(6);
-        env->server.on("GET", "/reports/gst",
-                       Reply::json(json::object{
-                           {"rows", json::object{{"big", rows(7)}, {"small", six}}}}));
+        env->server.on(
+            "GET", "/reports/gst",
+            Reply::json(json::object{{"rows", json::object{{"big", rows(7)}, {"small", six}}}}));
         auto *s = open("gst");
         QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
         // Only the section of more than 6 rows has a search field.
@@ -322,11 +321,11 @@ private Q_SLOTS:
 
     void linesOpenAndClose()
     {
-        env->server.on("GET", "/reports/sales",
-                       Reply::json(json::object{
-                           {"rows", json::array{obj(R"({"invoice_no":"INV-7","total":590,
+        env->server.on(
+            "GET", "/reports/sales",
+            Reply::json(json::object{{"rows", json::array{obj(R"({"invoice_no":"INV-7","total":590,
                                 "taxable":500,"status":"paid"})"),
-                                                obj(R"({"hsn":"8517"})")}}}));
+                                                          obj(R"({"hsn":"8517"})")}}}));
         auto *s = open("sales");
         QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
         auto *list = testing::find<RegisterList>(s, QStringLiteral("sectionList_0"));
@@ -414,7 +413,8 @@ private Q_SLOTS:
         auto *s = open("sales");
         QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
         button(s, "savePdfButton")->click();
-        QCOMPARE(testing::waitForToast(s, 60000), QStringLiteral("Could not create PDF: Disk is full"));
+        QCOMPARE(testing::waitForToast(s, 60000),
+                 QStringLiteral("Could not create PDF: Disk is full"));
         QVERIFY(testing::waitUntil([s] { return !s->isBusy(); }));
         QVERIFY(button(s, "savePdfButton")->isEnabled());
     }
@@ -441,9 +441,8 @@ private Q_SLOTS:
         auto *s = open("sales");
         QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
         button(s, "previewButton")->click();
-        QVERIFY(testing::waitUntil([this] {
-            return qobject_cast<ReportPreviewScreen *>(navigator->top()) != nullptr;
-        }));
+        QVERIFY(testing::waitUntil(
+            [this] { return qobject_cast<ReportPreviewScreen *>(navigator->top()) != nullptr; }));
         auto *preview = qobject_cast<ReportPreviewScreen *>(navigator->top());
         QVERIFY(testing::waitUntil(
             [preview] { return preview->preview()->state() != PdfPreview::State::Loading; },

@@ -111,8 +111,7 @@ private Q_SLOTS:
                        Reply::json(obj(R"({"rows":{"heads":[{"net":-300},{"net":-200}]}})")));
         env->server.on("GET", "/reports/purchases", Reply::error(500, QStringLiteral("Down")));
         env->server.on("GET", "/reports/profit", Reply::raw(200, "[1,2]", "application/json"));
-        env->server.on("GET", "/reports/stock",
-                       Reply::json(summary("Stock value", -1200)));
+        env->server.on("GET", "/reports/stock", Reply::json(summary("Stock value", -1200)));
         auto *s = open();
         QVERIFY(testing::waitUntil([s] { return !s->isLoading(); }));
         QCOMPARE(env->server.log().size(), 5);
@@ -132,7 +131,8 @@ private Q_SLOTS:
         QCOMPARE(rowText(s, QStringLiteral("sales"), "rowLabel"), QStringLiteral("Total sales"));
         QCOMPARE(rowText(s, QStringLiteral("gst"), "rowLabel"), QStringLiteral("GST credit"));
         QCOMPARE(rowText(s, QStringLiteral("stock"), "rowValue"), QStringLiteral("-₹1,200.00"));
-        QVERIFY(!row(s, QStringLiteral("purchases"))->findChild<QLabel *>(QStringLiteral("rowValue")));
+        QVERIFY(
+            !row(s, QStringLiteral("purchases"))->findChild<QLabel *>(QStringLiteral("rowValue")));
         QVERIFY(!row(s, QStringLiteral("profit"))->findChild<QLabel *>(QStringLiteral("rowValue")));
         QCOMPARE(s->_period(), QStringLiteral("01 Apr 2025 – 13 Apr 2025"));
     }
@@ -183,7 +183,8 @@ private Q_SLOTS:
         QCOMPARE(view->range(), (DateRange{QDate(2025, 3, 1), QDate(2025, 3, 31)}));
         QVERIFY(testing::waitUntil([view] { return view->data().has_value(); }));
         QCOMPARE(env->server.last().path, QStringLiteral("/reports/gst"));
-        QCOMPARE(env->server.last().queryValue(QStringLiteral("from")), QStringLiteral("2025-03-01"));
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("from")),
+                 QStringLiteral("2025-03-01"));
     }
 };
 

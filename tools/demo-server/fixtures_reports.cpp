@@ -46,10 +46,10 @@ const Item items[] = {
 constexpr int itemCount = int(sizeof(items) / sizeof(items[0]));
 
 const char *const customers[] = {
-    "Walk-in",        "Rohan Gaikwad",   "Priya Deshmukh", "Amit Shinde",   "Sneha Kulkarni",
-    "Walk-in",        "Farhan Shaikh",   "Kavita Jadhav",  "Rahul Pawar",   "Walk-in",
-    "Meena Iyer",     "Sanjay Bhosale",  "Neha Joshi",     "Arjun Nair",    "Walk-in",
-    "Pooja Chavan",   "Vikram Rathod",   "Swati Mane",     "Imran Qureshi", "Deepak More"};
+    "Walk-in",      "Rohan Gaikwad",  "Priya Deshmukh", "Amit Shinde",   "Sneha Kulkarni",
+    "Walk-in",      "Farhan Shaikh",  "Kavita Jadhav",  "Rahul Pawar",   "Walk-in",
+    "Meena Iyer",   "Sanjay Bhosale", "Neha Joshi",     "Arjun Nair",    "Walk-in",
+    "Pooja Chavan", "Vikram Rathod",  "Swati Mane",     "Imran Qureshi", "Deepak More"};
 const char *const suppliers[] = {"Poorvika Distributors", "Sai Mobile Wholesale",
                                  "Shree Ganesh Telecom", "Om Sai Accessories"};
 const char *const supplierGstins[] = {"27AAGCP4521L1Z3", "27ABKFS8812M1Z6", "30AAPFG7788K1Z9",
@@ -60,7 +60,10 @@ const char *const modes[] = {"cash", "upi", "upi", "card", "cash", "upi", "bank"
 // The same numbers for the same day, every run.
 struct Dice {
     quint64 state;
-    explicit Dice(qint64 seed) : state(quint64(seed) * 6364136223846793005ULL + 1442695040888963407ULL) {}
+    explicit Dice(qint64 seed)
+        : state(quint64(seed) * 6364136223846793005ULL + 1442695040888963407ULL)
+    {
+    }
     int roll(int n)
     {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -180,9 +183,8 @@ json::object salesReport(const std::vector<Sale> &sales)
     }
     json::array staffRows;
     for (auto it = byStaff.cbegin(); it != byStaff.cend(); ++it)
-        staffRows.push_back(json::object{{"name", json::js(it.key())},
-                                         {"bills", it->first},
-                                         {"total", r2(it->second)}});
+        staffRows.push_back(json::object{
+            {"name", json::js(it.key())}, {"bills", it->first}, {"total", r2(it->second)}});
     std::vector<int> order(itemCount);
     for (int i = 0; i < itemCount; ++i)
         order[size_t(i)] = i;
@@ -196,13 +198,12 @@ json::object salesReport(const std::vector<Sale> &sales)
                                    {"total", r2(sold[size_t(k)].first)}});
     }
     return json::object{
-        {"summary", json::array{figure("Total sales", money(total)),
-                                figure("Bills", int(sales.size())),
-                                figure("Taxable value", money(taxable)),
-                                figure("GST collected", money(total - taxable)),
-                                figure("Received", money(paid)),
-                                figure("Due", money(total - paid)),
-                                figure("Phones sold", phones)}},
+        {"summary",
+         json::array{figure("Total sales", money(total)), figure("Bills", int(sales.size())),
+                     figure("Taxable value", money(taxable)),
+                     figure("GST collected", money(total - taxable)),
+                     figure("Received", money(paid)), figure("Due", money(total - paid)),
+                     figure("Phones sold", phones)}},
         {"payment_modes", byMode},
         {"by_staff", staffRows},
         {"top_products", top},
@@ -260,12 +261,12 @@ json::object purchasesReport(const std::vector<Purchase> &bills)
                                     {"due", r2(t - p.paid)},
                                     {"status", p.paid >= t ? "paid" : "due"}});
     }
-    return json::object{{"summary", json::array{figure("Total purchases", money(total)),
-                                                figure("Bills", int(bills.size())),
-                                                figure("Input GST", money(gst)),
-                                                figure("Paid to suppliers", money(paid)),
-                                                figure("Due to suppliers", money(total - paid))}},
-                        {"rows", rows}};
+    return json::object{
+        {"summary",
+         json::array{figure("Total purchases", money(total)), figure("Bills", int(bills.size())),
+                     figure("Input GST", money(gst)), figure("Paid to suppliers", money(paid)),
+                     figure("Due to suppliers", money(total - paid))}},
+        {"rows", rows}};
 }
 
 json::object gstReport(const std::vector<Sale> &sales, const std::vector<Purchase> &bills)
@@ -300,31 +301,32 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Purchas
     const double creditNotes = sales.size() > 20 ? 228.66 : 0;
     const double igstIn = r2(inputGst * 0.2);
     const double cgstIn = r2((inputGst - igstIn) / 2);
-    json::array heads{
-        json::object{{"head", "IGST"},
-                     {"output", r2(igstOut)},
-                     {"credit_notes", 0},
-                     {"input", igstIn},
-                     {"net", r2(igstOut - igstIn)}},
-        json::object{{"head", "CGST"},
-                     {"output", r2(cgstOut)},
-                     {"credit_notes", r2(creditNotes / 2)},
-                     {"input", cgstIn},
-                     {"net", r2(cgstOut - creditNotes / 2 - cgstIn)}},
-        json::object{{"head", "SGST"},
-                     {"output", r2(cgstOut)},
-                     {"credit_notes", r2(creditNotes / 2)},
-                     {"input", cgstIn},
-                     {"net", r2(cgstOut - creditNotes / 2 - cgstIn)}}};
+    json::array heads{json::object{{"head", "IGST"},
+                                   {"output", r2(igstOut)},
+                                   {"credit_notes", 0},
+                                   {"input", igstIn},
+                                   {"net", r2(igstOut - igstIn)}},
+                      json::object{{"head", "CGST"},
+                                   {"output", r2(cgstOut)},
+                                   {"credit_notes", r2(creditNotes / 2)},
+                                   {"input", cgstIn},
+                                   {"net", r2(cgstOut - creditNotes / 2 - cgstIn)}},
+                      json::object{{"head", "SGST"},
+                                   {"output", r2(cgstOut)},
+                                   {"credit_notes", r2(creditNotes / 2)},
+                                   {"input", cgstIn},
+                                   {"net", r2(cgstOut - creditNotes / 2 - cgstIn)}}};
     double net = 0;
     for (const json::value &h : heads)
         net += common::numOf(h.get_object(), "net");
     json::array hsnRows;
-    const QMap<QString, const char *> hsnNames{
-        {QStringLiteral("85171300"), "Mobile phones"}, {QStringLiteral("85044030"), "Chargers"},
-        {QStringLiteral("85183020"), "Earphones"},     {QStringLiteral("70071900"), "Tempered glass"},
-        {QStringLiteral("39269099"), "Back covers"},   {QStringLiteral("85444999"), "Cables"},
-        {QStringLiteral("85076000"), "Power banks"}};
+    const QMap<QString, const char *> hsnNames{{QStringLiteral("85171300"), "Mobile phones"},
+                                               {QStringLiteral("85044030"), "Chargers"},
+                                               {QStringLiteral("85183020"), "Earphones"},
+                                               {QStringLiteral("70071900"), "Tempered glass"},
+                                               {QStringLiteral("39269099"), "Back covers"},
+                                               {QStringLiteral("85444999"), "Cables"},
+                                               {QStringLiteral("85076000"), "Power banks"}};
     for (auto it = byHsn.cbegin(); it != byHsn.cend(); ++it)
         hsnRows.push_back(json::object{{"hsn", json::js(it.key())},
                                        {"description", hsnNames.value(it.key(), "Other")},
@@ -340,24 +342,24 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Purchas
                                       {"taxable", 1270.34},
                                       {"gst", creditNotes}});
     return json::object{
-        {"summary", json::array{figure("Output GST", money(igstOut + 2 * cgstOut)),
-                                figure("Input GST", money(inputGst)),
-                                figure("Net GST payable", money(net))}},
-        {"rows",
-         json::object{{"heads", heads},
-                      {"b2c", json::object{{"invoices", b2cCount},
-                                           {"taxable", r2(b2cTaxable)},
-                                           {"cgst", r2(cgstOut)},
-                                           {"sgst", r2(cgstOut)}}},
-                      {"by_rate", json::array{json::object{{"gst_rate", 18},
-                                                           {"taxable", r2(taxable)},
-                                                           {"cgst", r2(cgstOut)},
-                                                           {"sgst", r2(cgstOut)},
-                                                           {"igst", r2(igstOut)},
-                                                           {"total_tax", r2(igstOut + 2 * cgstOut)}}}},
-                      {"by_hsn", hsnRows},
-                      {"b2b", b2b},
-                      {"credit_notes", credit}}}};
+        {"summary",
+         json::array{figure("Output GST", money(igstOut + 2 * cgstOut)),
+                     figure("Input GST", money(inputGst)), figure("Net GST payable", money(net))}},
+        {"rows", json::object{{"heads", heads},
+                              {"b2c", json::object{{"invoices", b2cCount},
+                                                   {"taxable", r2(b2cTaxable)},
+                                                   {"cgst", r2(cgstOut)},
+                                                   {"sgst", r2(cgstOut)}}},
+                              {"by_rate", json::array{json::object{
+                                              {"gst_rate", 18},
+                                              {"taxable", r2(taxable)},
+                                              {"cgst", r2(cgstOut)},
+                                              {"sgst", r2(cgstOut)},
+                                              {"igst", r2(igstOut)},
+                                              {"total_tax", r2(igstOut + 2 * cgstOut)}}}},
+                              {"by_hsn", hsnRows},
+                              {"b2b", b2b},
+                              {"credit_notes", credit}}}};
 }
 
 json::object profitReport(const std::vector<Sale> &sales)
@@ -401,8 +403,8 @@ json::object pnlReport(const std::vector<Sale> &sales, QDate from, QDate to)
     const QDate first = std::max(from, opened);
     const QDate last = std::min(to, QDate::currentDate());
     const double months = std::max<qint64>(0, first.daysTo(last) + 1) / 30.0;
-    const double rent = r2(18000 * months), power = r2(2650 * months),
-                 salary = r2(32000 * months), tea = r2(1200 * months);
+    const double rent = r2(18000 * months), power = r2(2650 * months), salary = r2(32000 * months),
+                 tea = r2(1200 * months);
     const double exchange = r2(value * 0.004);
     const double gross = value + exchange - cost;
     const double net = gross - rent - power - salary - tea;
@@ -411,16 +413,18 @@ json::object pnlReport(const std::vector<Sale> &sales, QDate from, QDate to)
                                 figure("Gross profit", money(gross)),
                                 figure("Total expenses", money(rent + power + salary + tea)),
                                 figure("Net profit", money(net))}},
-        {"lines", json::array{
-                      json::object{{"kind", "income"}, {"label", "Sales (before GST)"}, {"amount", r2(value)}},
-                      json::object{{"kind", "income"}, {"label", "Exchange margin"}, {"amount", exchange}},
-                      json::object{{"kind", "cost"}, {"label", "Cost of goods sold"}, {"amount", r2(cost)}},
-                      json::object{{"kind", "subtotal"}, {"label", "Gross profit"}, {"amount", r2(gross)}},
-                      json::object{{"kind", "expense"}, {"label", "Shop rent"}, {"amount", rent}},
-                      json::object{{"kind", "expense"}, {"label", "Electricity"}, {"amount", power}},
-                      json::object{{"kind", "expense"}, {"label", "Staff salary"}, {"amount", salary}},
-                      json::object{{"kind", "expense"}, {"label", "Tea & snacks"}, {"amount", tea}},
-                      json::object{{"kind", "total"}, {"label", "Net profit"}, {"amount", r2(net)}}}}};
+        {"lines",
+         json::array{
+             json::object{
+                 {"kind", "income"}, {"label", "Sales (before GST)"}, {"amount", r2(value)}},
+             json::object{{"kind", "income"}, {"label", "Exchange margin"}, {"amount", exchange}},
+             json::object{{"kind", "cost"}, {"label", "Cost of goods sold"}, {"amount", r2(cost)}},
+             json::object{{"kind", "subtotal"}, {"label", "Gross profit"}, {"amount", r2(gross)}},
+             json::object{{"kind", "expense"}, {"label", "Shop rent"}, {"amount", rent}},
+             json::object{{"kind", "expense"}, {"label", "Electricity"}, {"amount", power}},
+             json::object{{"kind", "expense"}, {"label", "Staff salary"}, {"amount", salary}},
+             json::object{{"kind", "expense"}, {"label", "Tea & snacks"}, {"amount", tea}},
+             json::object{{"kind", "total"}, {"label", "Net profit"}, {"amount", r2(net)}}}}};
 }
 
 json::object stockReport()
@@ -441,11 +445,11 @@ json::object stockReport()
                                     {"sale_price", i.price},
                                     {"stock_value", v}});
     }
-    return json::object{{"summary", json::array{figure("Products", itemCount),
-                                                figure("Units in stock", units),
-                                                figure("Value at cost", money(atCost)),
-                                                figure("Sale value", money(atSale))}},
-                        {"rows", rows}};
+    return json::object{
+        {"summary",
+         json::array{figure("Products", itemCount), figure("Units in stock", units),
+                     figure("Value at cost", money(atCost)), figure("Sale value", money(atSale))}},
+        {"rows", rows}};
 }
 
 fake::Reply report(const fake::Request &r)

@@ -23,15 +23,17 @@ gallery::Shot report(const char *key, const char *name, bool empty)
     return {QString::fromLatin1(name),
             [k, empty] {
                 auto info = reports::reportInfo(k).value_or(ReportInfo{});
-                return gallery::inNavigator(
-                    empty ? new ReportDetailScreen(info, beforeOpening) : new ReportDetailScreen(info));
+                return gallery::inNavigator(empty ? new ReportDetailScreen(info, beforeOpening)
+                                                  : new ReportDetailScreen(info));
             },
             900,
             {}};
 }
 
 const gallery::Registrar hub({QStringLiteral("ReportsScreen"),
-                              [] { return gallery::inNavigator(new ReportsScreen()); }, 1200, {}});
+                              [] { return gallery::inNavigator(new ReportsScreen()); },
+                              1200,
+                              {}});
 
 const gallery::Registrar sales(report("sales", "ReportDetailScreen-sales", false));
 const gallery::Registrar gst(report("gst", "ReportDetailScreen-gst", false));
@@ -41,8 +43,8 @@ const gallery::Registrar pnl(report("pnl", "ReportDetailScreen-pnl", false));
 const gallery::Registrar stock(report("stock", "ReportDetailScreen-stock", false));
 const gallery::Registrar salesEmpty(report("sales", "ReportDetailScreen-sales-empty", true));
 const gallery::Registrar gstEmpty(report("gst", "ReportDetailScreen-gst-empty", true));
-const gallery::Registrar purchasesEmpty(
-    report("purchases", "ReportDetailScreen-purchases-empty", true));
+const gallery::Registrar purchasesEmpty(report("purchases", "ReportDetailScreen-purchases-empty",
+                                               true));
 const gallery::Registrar profitEmpty(report("profit", "ReportDetailScreen-profit-empty", true));
 const gallery::Registrar pnlEmpty(report("pnl", "ReportDetailScreen-pnl-empty", true));
 const gallery::Registrar stockEmpty(report("stock", "ReportDetailScreen-stock-empty", true));

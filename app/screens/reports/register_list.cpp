@@ -38,7 +38,9 @@ void drawText(QPainter *p, const QRect &r, const QFont &font, const QColor &colo
 
 } // namespace
 
-RegisterDelegate::RegisterDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+RegisterDelegate::RegisterDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+}
 
 int RegisterDelegate::lineHeight()
 {
@@ -68,7 +70,7 @@ void RegisterDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const bool expanded = index.data(RegisterModel::ExpandedRole).toBool();
     const bool expandable = index.data(RegisterModel::ExpandableRole).toBool();
     const bool hovered = index.row() == hoverRow && expandable;
-    p->fillRect(r, hovered ? QColor(theme::page) : QColor(Qt::white));
+    p->fillRect(r, hovered ? QColor(theme::rowHover) : QColor(Qt::white));
 
     const QRect line(r.left(), r.top(), r.width(), closedHeight);
     int right = line.right() - pad;
@@ -91,8 +93,8 @@ void RegisterDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
         const QColor c = index.data(RegisterModel::NegativeRole).toBool() ? QColor(theme::red)
                                                                           : QColor(theme::ink);
-        drawText(p, QRect(right - amountWidth, line.top(), amountWidth, line.height()),
-                 amountFont, c, amount, Qt::AlignRight);
+        drawText(p, QRect(right - amountWidth, line.top(), amountWidth, line.height()), amountFont,
+                 c, amount, Qt::AlignRight);
         amountWidth += 12;
     }
     const QRect text(line.left() + pad, line.top(), right - amountWidth - line.left() - pad,
@@ -100,8 +102,7 @@ void RegisterDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const QString title = index.data(RegisterModel::TitleRole).toString();
     const QString sub = index.data(RegisterModel::SubRole).toString();
     if (sub.isEmpty()) {
-        drawText(p, text, sized(option.font, 14.5, 700), QColor(theme::ink), title,
-                 Qt::AlignLeft);
+        drawText(p, text, sized(option.font, 14.5, 700), QColor(theme::ink), title, Qt::AlignLeft);
     } else {
         drawText(p, QRect(text.left(), text.top() + 9, text.width(), 21),
                  sized(option.font, 14.5, 700), QColor(theme::ink), title, Qt::AlignLeft);
@@ -120,8 +121,8 @@ void RegisterDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         const QFont nameFont = sized(option.font, 13, 500);
         const QFont valueFont = sized(option.font, 13, 700);
         for (int i = 0; i < names.size(); ++i) {
-            const QRect row(box.left() + 12, box.top() + boxPad + i * extraLine,
-                            box.width() - 24, extraLine);
+            const QRect row(box.left() + 12, box.top() + boxPad + i * extraLine, box.width() - 24,
+                            extraLine);
             const int half = row.width() / 2;
             drawText(p, QRect(row.left(), row.top(), half - 6, row.height()), nameFont,
                      QColor(theme::muted), names[i], Qt::AlignLeft);
@@ -134,7 +135,7 @@ void RegisterDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     if (index.row() + 1 < index.model()->rowCount())
         p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(theme::border));
     if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Active)) {
-        p->setPen(QPen(QColor(theme::lightBlue), 2));
+        p->setPen(QPen(QColor(theme::focus), 2));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
     }
@@ -202,7 +203,7 @@ void RegisterList::fit()
 {
     setFixedHeight(std::max(0, std::min(contentHeight(), m_maxHeight)));
     setVerticalScrollBarPolicy(contentHeight() > m_maxHeight ? Qt::ScrollBarAsNeeded
-                                                            : Qt::ScrollBarAlwaysOff);
+                                                             : Qt::ScrollBarAlwaysOff);
 }
 
 void RegisterList::keyPressEvent(QKeyEvent *e)

@@ -22,8 +22,8 @@ QFrame *rule(QWidget *parent)
 {
     auto *r = new QFrame(parent);
     r->setFixedHeight(1);
-    r->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                         .arg(ui::css(QColor(theme::border))));
+    r->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(ui::css(QColor(theme::border))));
     return r;
 }
 
@@ -96,7 +96,8 @@ QWidget *heading(const QString &title, const QString &hint, QWidget *action)
     auto *note = new ElidedLabel(hint, w);
     note->setObjectName(QStringLiteral("headingHint"));
     note->setLook(12, 500, QColor(theme::muted));
-    note->setAlignment(action ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+    note->setAlignment(action ? Qt::AlignLeft | Qt::AlignVCenter
+                              : Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(note, 1);
     if (action)
         row->addWidget(action);
@@ -131,8 +132,8 @@ QWidget *headerPanel(const ReportInfo &info, const QString &period)
     auto *col = new QVBoxLayout;
     col->setSpacing(4);
     col->addWidget(named(ui::label(period, 14.5, 800, QColor(theme::ink), box), "periodText"));
-    auto *about = named(ui::label(info.description, 13, 400, QColor(theme::muted), box),
-                        "descriptionText");
+    auto *about =
+        named(ui::label(info.description, 13, 400, QColor(theme::muted), box), "descriptionText");
     about->setWordWrap(true);
     col->addWidget(about);
     row->addLayout(col, 1);
@@ -210,13 +211,12 @@ QWidget *pnlStatement(const std::vector<json::object> &lines)
             const QColor tone = l.tone == PnlLine::Tone::Red     ? QColor(theme::red)
                                 : l.tone == PnlLine::Tone::Green ? QColor(theme::green)
                                                                  : QColor(theme::navy);
-            auto *label = named(ui::label(l.label, 14, l.strong ? 800 : 500, QColor(theme::ink),
-                                          line),
-                                "pnlLabel");
+            auto *label = named(
+                ui::label(l.label, 14, l.strong ? 800 : 500, QColor(theme::ink), line), "pnlLabel");
             label->setWordWrap(true);
-            auto *amount = named(ui::label(l.amountText, l.total ? 16 : 14,
-                                           l.strong ? 900 : 600, tone, line),
-                                 "pnlAmount");
+            auto *amount =
+                named(ui::label(l.amountText, l.total ? 16 : 14, l.strong ? 900 : 600, tone, line),
+                      "pnlAmount");
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             row->addWidget(label, 1);
             row->addWidget(amount);
@@ -243,7 +243,8 @@ QWidget *staffSales(const std::vector<json::object> &rows)
                            1);
             row->addWidget(
                 named(ui::label(s.bills, 13, 500, QColor(theme::muted), line), "staffBills"));
-            auto *total = named(ui::label(s.total, 14, 800, QColor(theme::ink), line), "staffTotal");
+            auto *total =
+                named(ui::label(s.total, 14, 800, QColor(theme::ink), line), "staffTotal");
             total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             total->setMinimumWidth(110);
             row->addWidget(total);
@@ -267,11 +268,12 @@ QWidget *paymentModes(const json::object &modes, const QColor &accent)
             lc->setSpacing(6);
             auto *row = new QHBoxLayout;
             row->setSpacing(12);
-            row->addWidget(named(ui::label(m.label, 14, 700, QColor(theme::ink), line), "modeLabel"),
-                           1);
+            row->addWidget(
+                named(ui::label(m.label, 14, 700, QColor(theme::ink), line), "modeLabel"), 1);
             row->addWidget(
                 named(ui::label(m.share, 13, 600, QColor(theme::muted), line), "modeShare"));
-            auto *amount = named(ui::label(m.amount, 14, 800, QColor(theme::ink), line), "modeAmount");
+            auto *amount =
+                named(ui::label(m.amount, 14, 800, QColor(theme::ink), line), "modeAmount");
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             amount->setMinimumWidth(110);
             row->addWidget(amount);
@@ -286,8 +288,8 @@ QWidget *paymentModes(const json::object &modes, const QColor &accent)
         auto *total = new QWidget(box);
         auto *row = new QHBoxLayout(total);
         row->setContentsMargins(0, 10, 0, 6);
-        row->addWidget(ui::label(QStringLiteral("Total received"), 14, 800, QColor(theme::ink), total),
-                       1);
+        row->addWidget(
+            ui::label(QStringLiteral("Total received"), 14, 800, QColor(theme::ink), total), 1);
         row->addWidget(
             named(ui::label(modesTotal(modes), 15, 900, QColor(theme::ink), total), "modesTotal"));
         col->addWidget(total);
@@ -331,7 +333,7 @@ GstPayable::GstPayable(const std::vector<json::object> &heads, QWidget *parent) 
         const GstHeadLine h = gstHeadLine(raw);
         auto *line = new Surface(this);
         line->setObjectName(QStringLiteral("gstHead"));
-        line->setFill(n++ % 2 ? QColor(0xFFF8FAFF) : QColor(Qt::white));
+        line->setFill(n++ % 2 ? QColor(theme::zebra) : QColor(Qt::white));
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(8);
@@ -349,8 +351,8 @@ GstPayable::GstPayable(const std::vector<json::object> &heads, QWidget *parent) 
         auto *nc = new QVBoxLayout(net);
         nc->setContentsMargins(0, 0, 0, 0);
         nc->setSpacing(0);
-        nc->addWidget(cell(h.net, 800, h.payable ? QColor(theme::red) : QColor(theme::green),
-                           "gstNet"));
+        nc->addWidget(
+            cell(h.net, 800, h.payable ? QColor(theme::red) : QColor(theme::green), "gstNet"));
         auto *word = named(ui::label(h.netWord, 11, 500, QColor(theme::muted), net), "gstNetWord");
         word->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         nc->addWidget(word);

@@ -24,8 +24,8 @@
 #include "ui/theme.h"
 
 #include <QLabel>
-#include <QPixmap>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -128,9 +128,9 @@ ReportDetailScreen::ReportDetailScreen(ReportInfo info, std::optional<DateRange>
                              });
     m_saveSpinner = new Spinner(18, QColor(theme::brand), m_saveButton);
     m_saveSpinner->hide();
-    m_bar = new VAppBar(m_info.title,
-                        QList<QWidget *>{refresh, m_previewButton, m_printButton, m_saveButton},
-                        this);
+    m_bar =
+        new VAppBar(m_info.title,
+                    QList<QWidget *>{refresh, m_previewButton, m_printButton, m_saveButton}, this);
     outer->addWidget(m_bar);
 
     // While a document is being made: a thin moving bar under the app bar.
@@ -140,9 +140,10 @@ ReportDetailScreen::ReportDetailScreen(ReportInfo info, std::optional<DateRange>
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(3);
     m_progress->setToolTip(QStringLiteral("Making the PDF"));
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
-                                             "QProgressBar::chunk { background: %2; }")
-                                  .arg(ui::css(QColor(theme::page)), ui::css(QColor(theme::brand))));
+    m_progress->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; background: %1; }"
+                       "QProgressBar::chunk { background: %2; }")
+            .arg(ui::css(QColor(theme::page)), ui::css(QColor(theme::brand))));
     m_progress->hide();
     outer->addWidget(m_progress);
 
@@ -198,8 +199,7 @@ void ReportDetailScreen::newLoader()
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             scroll->verticalScrollBar()->setSingleStep(24);
             self->m_scroll = scroll;
-            scroll->setWidget(
-                self->_body(data.is_object() ? data.get_object() : json::object{}));
+            scroll->setWidget(self->_body(data.is_object() ? data.get_object() : json::object{}));
             return scroll;
         },
         this);
@@ -219,8 +219,8 @@ void ReportDetailScreen::newLoader()
 
 QCoro::Task<json::value> ReportDetailScreen::_load()
 {
-    json::value reply = co_await Api::get(QStringLiteral("/reports/") + Api::seg(m_info.key),
-                                          m_range.query());
+    json::value reply =
+        co_await Api::get(QStringLiteral("/reports/") + Api::seg(m_info.key), m_range.query());
     if (!reply.is_object())
         co_return json::object{};
     co_return reply;
@@ -311,7 +311,8 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
         col->addWidget(panel(new GstPayable(heads), false));
     }
     if (const auto b2c = payload.b2c()) {
-        col->addWidget(heading(QStringLiteral("B2C sales"), QStringLiteral("Customers without a GSTIN")));
+        col->addWidget(
+            heading(QStringLiteral("B2C sales"), QStringLiteral("Customers without a GSTIN")));
         auto *kv = new KeyValues(*b2c);
         kv->setObjectName(QStringLiteral("b2cFigures"));
         col->addWidget(panel(kv));
@@ -340,9 +341,10 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
         toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         toggle->setCursor(Qt::PointingHandCursor);
         toggle->setStyleSheet(
-            QStringLiteral("QToolButton { border: none; background: transparent; color: %1; "
-                           "font-weight: 700; font-size: 13px; padding: 2px 6px; border-radius: 6px; }"
-                           "QToolButton:hover { background: %2; }")
+            QStringLiteral(
+                "QToolButton { border: none; background: transparent; color: %1; "
+                "font-weight: 700; font-size: 13px; padding: 2px 6px; border-radius: 6px; }"
+                "QToolButton:hover { background: %2; }")
                 .arg(ui::css(QColor(theme::brand)), ui::css(QColor(theme::page))));
         connect(toggle, &QToolButton::clicked, this, [self] {
             if (self)
@@ -442,8 +444,8 @@ QCoro::Task<QByteArray> ReportDetailScreen::_pdf()
     QByteArray bytes;
     std::exception_ptr failure;
     try {
-        bytes = co_await buildPdf(m_data.value_or(json::object{}), m_range, Shop::data,
-                                  m_info.title);
+        bytes =
+            co_await buildPdf(m_data.value_or(json::object{}), m_range, Shop::data, m_info.title);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -8,9 +8,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <QWidget>
 #include <atomic>
 #include <exception>
-#include <QWidget>
 #include <memory>
 #include <stdexcept>
 
@@ -39,14 +39,14 @@ QCoro::Task<QByteArray> buildPdf(json::object data, DateRange range, json::objec
     async::Completion<bool> done;
     ++running;
     // Everything the worker reads is its own copy.
-    QThread *worker = QThread::create([outcome, data = std::move(data), range,
-                                       shop = std::move(shop), title = std::move(title)] {
-        try {
-            outcome->bytes = ReportPdf::render(data, range.start, range.end, shop, title);
-        } catch (...) {
-            outcome->error = std::current_exception();
-        }
-    });
+    QThread *worker = QThread::create(
+        [outcome, data = std::move(data), range, shop = std::move(shop), title = std::move(title)] {
+            try {
+                outcome->bytes = ReportPdf::render(data, range.start, range.end, shop, title);
+            } catch (...) {
+                outcome->error = std::current_exception();
+            }
+        });
     worker->setObjectName(QStringLiteral("reportDocument"));
     // The end is reported on the application's thread, whoever asked and whatever became of it.
     QObject::connect(worker, &QThread::finished, QCoreApplication::instance(), [worker, done] {

@@ -25,4 +25,6 @@ QString ReportTable::textAt(int, const QString &) const
     return {};
 }
 
-void ReportTable::sortBy(const QString &, Qt::SortOrder) {}
+void ReportTable::sortBy(const QString &, Qt::SortOrder)
+{
+}

@@ -17,9 +17,9 @@ void ReportTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), m_hover ? QColor(theme::page) : QColor(Qt::white));
+    p.fillRect(rect(), m_hover ? QColor(theme::rowHover) : QColor(Qt::white));
     if (hasFocus()) {
-        p.setPen(QPen(QColor(theme::lightBlue), 2));
+        p.setPen(QPen(QColor(theme::focus), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
     }

@@ -22,10 +22,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QToolButton>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -128,9 +128,10 @@ ReportsScreen::ReportsScreen(QWidget *parent)
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(2);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
-                                             "QProgressBar::chunk { background: %2; }")
-                                  .arg(ui::css(QColor(theme::page)), ui::css(QColor(theme::brand))));
+    m_progress->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; background: %1; }"
+                       "QProgressBar::chunk { background: %2; }")
+            .arg(ui::css(QColor(theme::page)), ui::css(QColor(theme::brand))));
     outer->addWidget(m_progress);
 
     m_scroll = new QScrollArea(this);
@@ -334,15 +335,15 @@ void ReportsScreen::redraw()
     auto vrule = [glanceBox] {
         auto *r = new QFrame(glanceBox);
         r->setFixedWidth(1);
-        r->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                             .arg(ui::css(QColor(theme::border))));
+        r->setStyleSheet(
+            QStringLiteral("background: %1; border: none;").arg(ui::css(QColor(theme::border))));
         return r;
     };
     auto hrule = [glanceBox] {
         auto *r = new QFrame(glanceBox);
         r->setFixedHeight(1);
-        r->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                             .arg(ui::css(QColor(theme::border))));
+        r->setStyleSheet(
+            QStringLiteral("background: %1; border: none;").arg(ui::css(QColor(theme::border))));
         return r;
     };
     for (int i = 0; i < glance.size(); ++i) {
@@ -358,7 +359,8 @@ void ReportsScreen::redraw()
     glanceBox->setVisible(!glance.isEmpty());
     col->addWidget(glanceBox);
 
-    col->addWidget(heading(QStringLiteral("All reports"), QStringLiteral("Tap to open, print or save PDF")));
+    col->addWidget(
+        heading(QStringLiteral("All reports"), QStringLiteral("Tap to open, print or save PDF")));
     auto *box = new Surface(inner);
     box->setObjectName(QStringLiteral("reportBox"));
     box->setFill(Qt::white)->setBorder(QColor(theme::border))->setRadius(10);

@@ -47,38 +47,46 @@ QString deduction(const json::object &head, std::string_view key)
 
 } // namespace
 
+namespace {
+const json::object &noReply()
+{
+    static const json::object empty;
+    return empty;
+}
+} // namespace
+
 ReportPayload::ReportPayload(const json::value &reply, QString key)
-    : m_data(reply.is_object() ? reply.get_object() : json::object{}), m_key(std::move(key))
+    : m_data(reply.is_object() ? &reply.get_object() : &noReply()), m_key(std::move(key))
 {
 }
 
-ReportPayload::ReportPayload(json::object reply, QString key)
-    : m_data(std::move(reply)), m_key(std::move(key))
+ReportPayload::ReportPayload(const json::object &reply, QString key)
+    : m_data(&reply), m_key(std::move(key))
 {
 }
 
 std::vector<json::object> ReportPayload::figures() const
 {
-    return objectsOf(json::at(m_data, "summary"));
+    return objectsOf(json::at(*m_data, "summary"));
 }
 
 json::object ReportPayload::paymentModes() const
 {
-    if (const json::object *m = json::objectAt(m_data, "payment_modes"))
+    if (const json::object *m = json::objectAt(*m_data, "payment_modes"))
         return *m;
     return {};
 }
 
 std::vector<json::object> ReportPayload::heads() const
 {
-    if (const json::object *rows = json::objectAt(m_data, "rows"))
+    if (const json::object *rows = json::objectAt(*m_data, "rows"))
         return objectsOf(json::at(*rows, "heads"));
     return {};
 }
 
 std::optional<json::object> ReportPayload::b2c() const
 {
-    if (const json::object *rows = json::objectAt(m_data, "rows"))
+    if (const json::object *rows = json::objectAt(*m_data, "rows"))
         if (const json::object *b = json::objectAt(*rows, "b2c"))
             return *b;
     return std::nullopt;
@@ -86,12 +94,12 @@ std::optional<json::object> ReportPayload::b2c() const
 
 std::vector<json::object> ReportPayload::lines() const
 {
-    return objectsOf(topOrRows(m_data, "lines"));
+    return objectsOf(topOrRows(*m_data, "lines"));
 }
 
 std::vector<json::object> ReportPayload::staff() const
 {
-    return objectsOf(topOrRows(m_data, "by_staff"));
+    return objectsOf(topOrRows(*m_data, "by_staff"));
 }
 
 QString sectionTitle(const QString &member)
@@ -108,7 +116,7 @@ QString sectionTitle(const QString &member)
 std::vector<Section> ReportPayload::sections() const
 {
     std::vector<Section> out;
-    const json::value *rows = json::at(m_data, "rows");
+    const json::value *rows = json::at(*m_data, "rows");
     if (rows && rows->is_array()) {
         std::vector<json::object> list = objectsOf(rows);
         if (!list.empty()) {
@@ -145,9 +153,9 @@ std::vector<Section> ReportPayload::sections() const
 
 QList<TopProduct> ReportPayload::topProducts() const
 {
-    const json::value *list = json::first(m_data, {"top_products", "top_items"});
+    const json::value *list = json::first(*m_data, {"top_products", "top_items"});
     if (!list)
-        if (const json::object *rows = json::objectAt(m_data, "rows"))
+        if (const json::object *rows = json::objectAt(*m_data, "rows"))
             list = json::first(*rows, {"top_products", "items", "products"});
     QList<TopProduct> out;
     for (const json::object &row : objectsOf(list)) {
@@ -162,8 +170,37 @@ QList<TopProduct> ReportPayload::topProducts() const
 
 bool ReportPayload::isEmpty() const
 {
-    return figures().empty() && heads().empty() && !b2c() && lines().empty() && staff().empty() &&
-           paymentModes().empty() && sections().empty();
+    // Asked before the blocks are made: it must not copy the rows of a long report.
+    auto anyObject = [](const json::value *list) {
+        if (!list || !list->is_array())
+            return false;
+        for (const json::value &v : list->get_array())
+            if (v.is_object())
+                return true;
+        return false;
+    };
+    if (anyObject(json::at(*m_data, "summary")) || !paymentModes().empty() || b2c() ||
+        anyObject(topOrRows(*m_data, "lines")) || anyObject(topOrRows(*m_data, "by_staff")))
+        return false;
+    if (const json::object *rows = json::objectAt(*m_data, "rows")) {
+        if (anyObject(json::at(*rows, "heads")))
+            return false;
+        const QString linesTitle = common::humanize(QStringLiteral("lines"));
+        const QString staffTitle = common::humanize(QStringLiteral("by_staff"));
+        for (const auto &kv : *rows) {
+            const QString member = json::qs(kv.key());
+            if (member == QLatin1String("heads") || member == QLatin1String("b2c"))
+                continue;
+            const QString title = sectionTitle(member);
+            if (kv.value().is_array() && !kv.value().get_array().empty() && title != linesTitle &&
+                title != staffTitle)
+                return false;
+        }
+        return true;
+    }
+    // A list of rows is one section when it holds an object (it is dropped only as the
+    // statement itself, which needs lines, and lines were found empty above).
+    return !anyObject(json::at(*m_data, "rows"));
 }
 
 PnlLine pnlLine(const json::object &line)

@@ -65,14 +65,18 @@ struct TopProduct {
     double amount = 0;
 };
 
-// The reply held as the view reads it.
+// The reply as the view reads it. It reads the reply where it is (thousands of rows are not
+// copied), so the reply must outlive it.
 class ReportPayload {
 public:
     // A reply that is not an object counts as an empty object.
     explicit ReportPayload(const json::value &reply, QString key = QString());
-    explicit ReportPayload(json::object reply, QString key = QString());
+    explicit ReportPayload(const json::object &reply, QString key = QString());
+    // It would outlive a reply made for it.
+    ReportPayload(json::value &&, QString = QString()) = delete;
+    ReportPayload(json::object &&, QString = QString()) = delete;
 
-    const json::object &data() const { return m_data; }
+    const json::object &data() const { return *m_data; }
 
     // The key figures: the object entries of `summary` (a list).
     std::vector<json::object> figures() const;
@@ -97,7 +101,7 @@ public:
     bool isEmpty() const;
 
 private:
-    json::object m_data;
+    const json::object *m_data;
     QString m_key;
 };
 
