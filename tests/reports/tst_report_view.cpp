@@ -196,7 +196,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failure"); // of the document; "" when it is made
         QTest::newRow("empty object") << QByteArray("{}") << QString();
         QTest::newRow("a list") << QByteArray("[1,2]") << QString();
-        QTest::newRow("no JSON") << QByteArray("<html>") << QString();
+        QTest::newRow("null") << QByteArray("null") << QString();
+        QTest::newRow("a number") << QByteArray("42") << QString();
         QTest::newRow("members of the wrong kind")
             << QByteArray(R"({"payment_modes":[1],"rows":5,"lines":{},"b2c":[]})") << QString();
         // The document refuses a summary that is no list; the view shows the reply all the same.
