@@ -18,6 +18,7 @@
 #include "ui/theme.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -154,6 +155,17 @@ void ReportsScreen::showEvent(QShowEvent *e)
     // Keyboard users start on the first report.
     if (QWidget *first = findChild<QWidget *>(QStringLiteral("reportRow")))
         first->setFocus();
+}
+
+void ReportsScreen::keyPressEvent(QKeyEvent *e)
+{
+    // F5 reloads, as the refresh button does.
+    if (e->key() == Qt::Key_F5) {
+        _load();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void ReportsScreen::setRange(std::optional<DateRange> range)

@@ -42,6 +42,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
 
 private:
     void redraw();
