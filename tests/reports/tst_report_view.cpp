@@ -5,6 +5,8 @@
 #include "../docs/pdf_check.h"
 #include "components/chip_button.h"
 #include "components/date_presets.h"
+#include "components/desk_table.h"
+#include "components/table_view.h"
 #include "doc/services.h"
 #include "kit/loader.h"
 #include "screens/bill_viewer/pdf_preview.h"
@@ -15,12 +17,14 @@
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_document.h"
 #include "screens/reports/report_preview_screen.h"
+#include "screens/reports/report_table.h"
 #include "session/meta.h"
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -318,6 +322,49 @@ private Q_SLOTS:
         QCOMPARE(again->model()->rowCount(), 3);
         QCOMPARE(s->findChild<QLineEdit *>(QStringLiteral("sectionSearch"))->text(),
                  QStringLiteral("  RAVI "));
+    }
+
+    void tableMode()
+    {
+        env->server.on("GET", "/reports/gst", Reply::json(obj(R"({"rows":{"by_rate":[
+            {"id":1,"gst_rate":18,"qty":3,"taxable":1000,"net":50,"invoice_date":"2025-04-05"},
+            {"id":2,"gst_rate":5,"qty":12,"taxable":200.5,"net":7,"invoice_date":"2025-04-01",
+             "total":236}],"empty_list":[1,2]}})")));
+        auto *s = open("gst");
+        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        s->findChild<QToolButton *>(QStringLiteral("tableToggle"))->click();
+        QVERIFY(s->asTable());
+        // Every section's toggle reads "List" now.
+        for (QToolButton *t : s->findChildren<QToolButton *>(QStringLiteral("tableToggle")))
+            QCOMPARE(t->text(), QStringLiteral("List"));
+        auto *table = testing::find<ReportTable>(s, QStringLiteral("sectionTable_0"));
+        QVERIFY(table);
+        QCOMPARE(table->keys(),
+                 (QStringList{"gst_rate", "qty", "taxable", "net", "invoice_date", "total"}));
+        QCOMPARE(table->shownRows(), 2);
+        // Plain numbers for rates, counts and net; money for money keys; dates as dates.
+        QCOMPARE(table->textAt(0, QStringLiteral("gst_rate")), QStringLiteral("18"));
+        QCOMPARE(table->textAt(0, QStringLiteral("qty")), QStringLiteral("3"));
+        QCOMPARE(table->textAt(0, QStringLiteral("net")), QStringLiteral("50"));
+        QCOMPARE(table->textAt(1, QStringLiteral("taxable")), QStringLiteral("₹200.50"));
+        QCOMPARE(table->textAt(0, QStringLiteral("invoice_date")), QStringLiteral("05 Apr 2025"));
+        QCOMPARE(table->textAt(0, QStringLiteral("total")), QStringLiteral("—"));
+        // The header sorts: by rate, then by date.
+        table->sortBy(QStringLiteral("gst_rate"));
+        QCOMPARE(table->textAt(0, QStringLiteral("gst_rate")), QStringLiteral("5"));
+        table->sortBy(QStringLiteral("invoice_date"), Qt::DescendingOrder);
+        QCOMPARE(table->textAt(0, QStringLiteral("invoice_date")), QStringLiteral("05 Apr 2025"));
+        // A section without records reads "No data".
+        QVERIFY(testing::find(s, QStringLiteral("noData")));
+        QVERIFY(!testing::find(s, QStringLiteral("sectionTable_1")));
+        // Sorting by a header click.
+        auto *header = table->table()->view()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        QCOMPARE(table->textAt(0, QStringLiteral("qty")),
+                 header->sortIndicatorOrder() == Qt::AscendingOrder ? QStringLiteral("3")
+                                                                    : QStringLiteral("12"));
     }
 
     void linesOpenAndClose()

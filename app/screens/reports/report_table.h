@@ -6,15 +6,22 @@
 
 #include "base/json.h"
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 #include <vector>
+
+class DeskTable;
+namespace table {
+class RecordModel;
+}
 
 class ReportTable : public QWidget {
     Q_OBJECT
 public:
     ReportTable(std::vector<json::object> rows, int maxHeight, QWidget *parent = nullptr);
 
+    DeskTable *table() const { return m_table; }
     void setMaxHeight(int px);
     QStringList keys() const;
     int shownRows() const;
@@ -23,7 +30,17 @@ public:
     // Sorts by the column of the key, as a header click does.
     void sortBy(const QString &key, Qt::SortOrder order = Qt::AscendingOrder);
 
+protected:
+    void resizeEvent(QResizeEvent *) override;
+
 private:
-    std::vector<json::object> m_rows;
+    void measure();
+    void fit();
+    void shareWidth();
+
+    table::RecordModel *m_model;
+    DeskTable *m_table;
     int m_maxHeight;
+    QList<int> m_natural; // the width each column would like, in pixels
+    int m_sharedFor = -1;
 };
