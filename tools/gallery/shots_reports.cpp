@@ -3,18 +3,28 @@
 
 #include "gallery.h"
 #include "screens/reports/data/report_info.h"
+#include "screens/reports/register_list.h"
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/reports_screen.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
 const DateRange beforeOpening{QDate(2023, 6, 1), QDate(2023, 6, 30)};
 
-ReportInfo infoOf(const char *key)
+// Scrolls the report to its first list of rows.
+void toSections(QWidget *content)
 {
-    return reports::reportInfo(QString::fromLatin1(key)).value_or(ReportInfo{});
+    auto *view = content->findChild<ReportDetailScreen *>();
+    auto *body = view ? view->findChild<QScrollArea *>(QStringLiteral("reportBody")) : nullptr;
+    QWidget *first = view ? view->findChild<QWidget *>(QStringLiteral("section_0")) : nullptr;
+    if (body && first)
+        body->verticalScrollBar()->setValue(first->mapTo(body->widget(), QPoint(0, 0)).y() - 8);
 }
 
 gallery::Shot report(const char *key, const char *name, bool empty)
@@ -48,5 +58,45 @@ const gallery::Registrar purchasesEmpty(report("purchases", "ReportDetailScreen-
 const gallery::Registrar profitEmpty(report("profit", "ReportDetailScreen-profit-empty", true));
 const gallery::Registrar pnlEmpty(report("pnl", "ReportDetailScreen-pnl-empty", true));
 const gallery::Registrar stockEmpty(report("stock", "ReportDetailScreen-stock-empty", true));
+
+// The lists of rows: register lines with one opened, and the same section as a table.
+const gallery::Registrar salesLines({QStringLiteral("ReportDetailScreen-sales-lines"),
+                                     [] {
+                                         return gallery::inNavigator(new ReportDetailScreen(
+                                             reports::reportInfo(QStringLiteral("sales")).value()));
+                                     },
+                                     900,
+                                     [](QWidget *content) {
+                                         if (auto *list = content->findChild<RegisterList *>())
+                                             list->toggle(1);
+                                         toSections(content);
+                                     }});
+const gallery::Registrar gstTables({QStringLiteral("ReportDetailScreen-gst-tables"),
+                                    [] {
+                                        return gallery::inNavigator(new ReportDetailScreen(
+                                            reports::reportInfo(QStringLiteral("gst")).value()));
+                                    },
+                                    900,
+                                    [](QWidget *content) {
+                                        if (auto *view = content->findChild<ReportDetailScreen *>())
+                                            view->setAsTable(true);
+                                        QCoreApplication::processEvents();
+                                        toSections(content);
+                                    }});
+const gallery::Registrar preview({QStringLiteral("ReportPreviewScreen"),
+                                  [] {
+                                      return gallery::inNavigator(new ReportDetailScreen(
+                                          reports::reportInfo(QStringLiteral("sales")).value()));
+                                  },
+                                  900,
+                                  [](QWidget *content) {
+                                      if (auto *view = content->findChild<ReportDetailScreen *>())
+                                          view->_preview();
+                                      QElapsedTimer t;
+                                      t.start();
+                                      while (t.elapsed() < 4000)
+                                          QCoreApplication::processEvents(QEventLoop::AllEvents,
+                                                                          20);
+                                  }});
 
 } // namespace

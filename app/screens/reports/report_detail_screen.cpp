@@ -452,8 +452,15 @@ void ReportDetailScreen::redrawActions()
             b->setFixedSize(38, 38);
         }
     }
-    if (m_busy)
-        m_saveSpinner->move(wide ? 9 : 10, (m_saveButton->height() - m_saveSpinner->height()) / 2);
+    if (m_busy) {
+        // Where the button draws its icon: alone in the middle, or before its text.
+        const int icon = m_saveButton->iconSize().width();
+        const int content =
+            wide ? icon + 4 + m_saveButton->fontMetrics().horizontalAdvance(m_saveButton->text())
+                 : icon;
+        const int x = (m_saveButton->width() - content) / 2 + (icon - m_saveSpinner->width()) / 2;
+        m_saveSpinner->move(std::max(0, x), (m_saveButton->height() - m_saveSpinner->height()) / 2);
+    }
     m_progress->setVisible(m_building > 0);
 }
 
