@@ -9,6 +9,7 @@
 #include "kit/loader.h"
 #include "screens/reports/data/register_model.h"
 #include "screens/reports/data/report_info.h"
+#include "screens/reports/data/report_payload.h"
 #include "screens/reports/register_list.h"
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_document.h"
@@ -139,15 +140,51 @@ int main(int argc, char **argv)
     env.server.on("GET", "/reports/sales", fake::Reply::json(reply));
     std::printf("Report view with %d rows\n", rows);
 
+    // The parts of opening, one by one.
+    {
+        const QByteArray text = json::serialize(reply);
+        json::value parsed;
+        const double parse = timed([&] { parsed = json::parse(text); });
+        std::vector<reports::Section> sections;
+        const double read = timed(
+            [&] { sections = reports::ReportPayload(parsed, QStringLiteral("sales")).sections(); });
+        double lines = 0;
+        {
+            QWidget host;
+            host.resize(1200, 800);
+            lines = timed([&] {
+                auto *model = new reports::RegisterModel(std::move(sections.front().rows));
+                auto *list = new RegisterList(model, 560, &host);
+                list->resize(1100, 560);
+                list->show();
+                list->repaint();
+            });
+        }
+        std::printf("  parse %.1f ms (%lld bytes), sections %.1f ms, list %.1f ms\n", parse,
+                    static_cast<long long>(text.size()), read, lines);
+    }
+
     auto *navigator = new nav::Navigator();
     QWidget *window = testing::showInWindow(navigator, 1366, 820);
     StallMeter meter;
+
+    // The program has shown screens before a report opens: fonts, the style sheet and the
+    // first window's set-up are not the report's cost. A small report warms them up.
+    {
+        env.server.on("GET", "/reports/stock",
+                      fake::Reply::json(json::object{{"rows", saleRows(10)}}));
+        auto *warm = new ReportDetailScreen(reports::reportInfo(QStringLiteral("stock")).value());
+        navigator->push(warm);
+        testing::waitUntil([warm] { return warm->data() != nullptr; }, 60000);
+        navigator->close(warm);
+        QCoreApplication::processEvents();
+    }
 
     meter.start();
     auto *screen = new ReportDetailScreen(reports::reportInfo(QStringLiteral("sales")).value(),
                                           DateRange{QDate(2025, 4, 1), QDate(2025, 4, 30)});
     navigator->push(screen);
-    testing::waitUntil([screen] { return screen->data().has_value(); }, 60000);
+    testing::waitUntil([screen] { return screen->data() != nullptr; }, 60000);
     const double opened = meter.elapsed();
     report("open (request, reply, lines)", meter.stop(), opened);
 

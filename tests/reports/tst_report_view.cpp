@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(r.path, QStringLiteral("/reports/sales"));
         QCOMPARE(r.queryValue(QStringLiteral("from")), QStringLiteral("2025-04-01"));
         QCOMPARE(r.queryValue(QStringLiteral("to")), QStringLiteral("2025-04-13"));
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         QVERIFY(button(s, "printButton")->isEnabled());
         QVERIFY(button(s, "savePdfButton")->isEnabled());
         QCOMPARE(s->_period(), QStringLiteral("01 Apr 2025 to 13 Apr 2025"));
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         env->server.on("GET", "/reports/gst", Reply::raw(200, body, "application/json"));
         auto *s = open("gst", DateRange{QDate(2025, 4, 5), QDate(2025, 4, 5)});
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         QVERIFY(testing::find(s, QStringLiteral("headerPanel")));
         QVERIFY(testing::find(s, QStringLiteral("emptyNotice")));
         QCOMPARE(texts(s, QStringLiteral("periodText")), QStringList{"05 Apr 2025"});
@@ -244,7 +244,7 @@ private Q_SLOTS:
             {"key":"upi","label":"UPI"}]})");
         env->server.on("GET", "/reports/gst", Reply::raw(200, fullGst, "application/json"));
         auto *s = open("gst");
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         QVERIFY(!testing::find(s, QStringLiteral("emptyNotice")));
         QCOMPARE(headings(s),
                  (QStringList{"KEY FIGURES", "GST PAYABLE", "B2C SALES", "PROFIT & LOSS STATEMENT",
@@ -284,7 +284,7 @@ private Q_SLOTS:
         env->server.on("GET", QStringLiteral("/reports/") + key,
                        Reply::json(json::object{{"rows", rows(8)}}));
         auto *s = open(key.toLatin1().constData());
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         QCOMPARE(headings(s), QStringList{heading});
     }
 
@@ -295,7 +295,7 @@ private Q_SLOTS:
             "GET", "/reports/gst",
             Reply::json(json::object{{"rows", json::object{{"big", rows(7)}, {"small", six}}}}));
         auto *s = open("gst");
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         // Only the section of more than 6 rows has a search field.
         const auto fields = s->findChildren<QLineEdit *>(QStringLiteral("sectionSearch"));
         QCOMPARE(fields.size(), 1);
@@ -331,7 +331,7 @@ private Q_SLOTS:
             {"id":2,"gst_rate":5,"qty":12,"taxable":200.5,"net":7,"invoice_date":"2025-04-01",
              "total":236}],"empty_list":[1,2]}})")));
         auto *s = open("gst");
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         s->findChild<QToolButton *>(QStringLiteral("tableToggle"))->click();
         QVERIFY(s->asTable());
         // Every section's toggle reads "List" now.
@@ -375,7 +375,7 @@ private Q_SLOTS:
                                 "taxable":500,"status":"paid"})"),
                                                           obj(R"({"hsn":"8517"})")}}}));
         auto *s = open("sales");
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         auto *list = testing::find<RegisterList>(s, QStringLiteral("sectionList_0"));
         QVERIFY(list);
         const int closed = list->height();
@@ -407,7 +407,7 @@ private Q_SLOTS:
                  QStringLiteral("Report failed"));
         env->server.on("GET", "/reports/sales", Reply::json(json::object{{"rows", rows(2)}}));
         retry->click();
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         QCOMPARE(env->server.count("GET", QStringLiteral("/reports/sales")), 2);
     }
 
@@ -420,13 +420,13 @@ private Q_SLOTS:
                                 {"value", json::js(r.queryValue(QStringLiteral("from")))}}}}});
         });
         auto *s = open("purchases");
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         s->presets()->chip(QStringLiteral("lastMonth"))->click();
         // Until the new period's reply is there, nothing is kept for the document.
         QVERIFY(!s->data());
         QVERIFY(!button(s, "printButton")->isEnabled());
         QCOMPARE(s->range(), (DateRange{QDate(2025, 3, 1), QDate(2025, 3, 31)}));
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         QCOMPARE(texts(s, QStringLiteral("figureValue")), QStringList{"2025-03-01"});
         QCOMPARE(env->server.last().queryValue(QStringLiteral("to")), QStringLiteral("2025-03-31"));
     }
@@ -435,7 +435,7 @@ private Q_SLOTS:
     {
         env->server.on("GET", "/reports/pnl", Reply::raw(200, fullGst, "application/json"));
         auto *s = open("pnl", DateRange{QDate(2025, 4, 1), QDate(2025, 4, 13)});
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         button(s, "savePdfButton")->click();
         // Busy until the document is handed over; a second press does nothing.
         QVERIFY(s->isBusy());
@@ -459,7 +459,7 @@ private Q_SLOTS:
         env->server.on("GET", "/reports/sales", Reply::json(json::object{}));
         sharer.fail = true;
         auto *s = open("sales");
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         button(s, "savePdfButton")->click();
         QCOMPARE(testing::waitForToast(s, 60000),
                  QStringLiteral("Could not create PDF: Disk is full"));
@@ -471,7 +471,7 @@ private Q_SLOTS:
     {
         env->server.on("GET", "/reports/stock", Reply::json(json::object{{"rows", rows(3)}}));
         auto *s = open("stock");
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         button(s, "printButton")->click();
         QVERIFY(testing::waitUntil([this] { return printer.jobs.size() == 1; }, 60000));
         QCOMPARE(printer.jobs[0].jobName, QStringLiteral("Stock Report"));
@@ -487,7 +487,7 @@ private Q_SLOTS:
     {
         env->server.on("GET", "/reports/sales", Reply::json(json::object{{"rows", rows(3)}}));
         auto *s = open("sales");
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         button(s, "previewButton")->click();
         QVERIFY(testing::waitUntil(
             [this] { return qobject_cast<ReportPreviewScreen *>(navigator->top()) != nullptr; }));
@@ -515,7 +515,7 @@ private Q_SLOTS:
         auto *s = new ReportDetailScreen(reports::reportList().value(0),
                                          DateRange{QDate(2025, 4, 1), QDate(2025, 4, 2)});
         navigator->push(s);
-        QVERIFY(testing::waitUntil([s] { return s->data().has_value(); }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         button(s, "savePdfButton")->click();
         QVERIFY(testing::waitUntil([this] { return sharer.shares.size() == 1; }, 60000));
         QCOMPARE(sharer.shares[0].fileName,

@@ -181,7 +181,7 @@ private Q_SLOTS:
         auto *view = qobject_cast<ReportDetailScreen *>(navigator->top());
         QCOMPARE(view->info().title, QStringLiteral("GST Summary"));
         QCOMPARE(view->range(), (DateRange{QDate(2025, 3, 1), QDate(2025, 3, 31)}));
-        QVERIFY(testing::waitUntil([view] { return view->data().has_value(); }));
+        QVERIFY(testing::waitUntil([view] { return view->data() != nullptr; }));
         QCOMPARE(env->server.last().path, QStringLiteral("/reports/gst"));
         QCOMPARE(env->server.last().queryValue(QStringLiteral("from")),
                  QStringLiteral("2025-03-01"));

@@ -232,8 +232,7 @@ void ReportDetailScreen::newLoader()
     connect(loader, &Loader::finished, this, [this, loader] {
         if (loader != m_loader || !nav::isOpen(this) || loader->error())
             return;
-        const json::value &d = loader->data();
-        m_data = d.is_object() ? d.get_object() : json::object{};
+        m_held = loader->data().is_object();
         redrawActions();
     });
     m_slot->addWidget(loader);
@@ -259,7 +258,7 @@ void ReportDetailScreen::setRange(std::optional<DateRange> range)
 {
     m_range = range.value_or(DatePresets::thisMonth());
     m_presets->setValue(m_range);
-    m_data.reset();
+    m_held = false;
     redrawActions();
     newLoader();
 }
@@ -426,7 +425,7 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
 
 void ReportDetailScreen::redrawActions()
 {
-    const bool held = m_data.has_value();
+    const bool held = data() != nullptr;
     m_printButton->setEnabled(held);
     m_previewButton->setEnabled(held);
     m_saveButton->setEnabled(held && !m_busy);
@@ -477,8 +476,11 @@ QCoro::Task<QByteArray> ReportDetailScreen::_pdf()
     QByteArray bytes;
     std::exception_ptr failure;
     try {
-        bytes =
-            co_await buildPdf(m_data.value_or(json::object{}), m_range, Shop::data, m_info.title);
+        // Named first: a temporary made inside a co_await expression is destroyed twice by the
+        // compiler in use.
+        const json::object *kept = data();
+        json::object reply = kept ? *kept : json::object{};
+        bytes = co_await buildPdf(std::move(reply), m_range, Shop::data, m_info.title);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -491,13 +493,17 @@ QCoro::Task<QByteArray> ReportDetailScreen::_pdf()
 
 QCoro::Task<void> ReportDetailScreen::_download()
 {
-    if (!m_data || m_busy)
+    if (!data() || m_busy)
         co_return;
     QPointer<ReportDetailScreen> self = this;
     m_busy = true;
     redrawActions();
     try {
-        co_await sharePdf(this, documentFor(self), fileName(m_info.title, m_range));
+        // Named first: temporaries inside a co_await expression are destroyed twice by the
+        // compiler in use.
+        Build build = documentFor(self);
+        const QString name = fileName(m_info.title, m_range);
+        co_await sharePdf(this, build, name);
     } catch (...) {
         if (self && nav::isOpen(self))
             common::toast(self, QStringLiteral("Could not create PDF: ") +
@@ -511,14 +517,16 @@ QCoro::Task<void> ReportDetailScreen::_download()
 
 QCoro::Task<void> ReportDetailScreen::_print()
 {
-    if (!m_data)
+    if (!data())
         co_return;
-    co_await printPdf(this, m_info.title, documentFor(this));
+    Build build = documentFor(this);
+    const QString title = m_info.title;
+    co_await printPdf(this, title, build);
 }
 
 void ReportDetailScreen::_preview()
 {
-    if (!m_data)
+    if (!data())
         return;
     products::go2(this, new ReportPreviewScreen(m_info.title, fileName(m_info.title, m_range),
                                                 documentFor(this)));
@@ -558,4 +566,11 @@ void ReportDetailScreen::resizeEvent(QResizeEvent *e)
 Loader *ReportDetailScreen::loader() const
 {
     return m_loader;
+}
+
+const json::object *ReportDetailScreen::data() const
+{
+    if (!m_held || !m_loader || !m_loader->data().is_object())
+        return nullptr;
+    return &m_loader->data().get_object();
 }

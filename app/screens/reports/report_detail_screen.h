@@ -40,8 +40,9 @@ public:
 
     const ReportInfo &info() const { return m_info; }
     const DateRange &range() const { return m_range; }
-    // The reply kept for the document: none before the period's reply has come.
-    const std::optional<json::object> &data() const { return m_data; }
+    // The reply kept for the document: none before the period's reply has come. It is the
+    // loader's own (a long report is not copied).
+    const json::object *data() const;
     bool isBusy() const { return m_busy; }
     bool asTable() const { return m_asTable; }
     QString query() const { return m_query; }
@@ -77,7 +78,7 @@ private:
 
     ReportInfo m_info;
     DateRange m_range;
-    std::optional<json::object> m_data;
+    bool m_held = false;
     bool m_busy = false;
     bool m_asTable = false;
     QString m_query;

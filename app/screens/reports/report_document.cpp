@@ -75,7 +75,8 @@ QCoro::Task<void> sharePdf(QWidget *context, Build build, QString fileName)
 QCoro::Task<void> printPdf(QWidget *context, QString title, Build build)
 {
     const PageFormat sheet{PageFormat::mm(210), PageFormat::mm(297), 0};
-    co_await PrintService::current().print(context, title, sheet, std::move(build));
+    PrintService &service = PrintService::current();
+    co_await service.print(context, title, sheet, build);
 }
 
 } // namespace reports

@@ -107,7 +107,9 @@ QCoro::Task<void> ReportPreviewScreen::_save()
     QPointer<ReportPreviewScreen> self = this;
     setBusy(true);
     try {
-        co_await reports::sharePdf(this, m_build, m_fileName);
+        reports::Build build = m_build;
+        const QString name = m_fileName;
+        co_await reports::sharePdf(this, build, name);
     } catch (...) {
         if (self && nav::isOpen(self))
             common::toast(self, QStringLiteral("Could not create PDF: ") +
@@ -119,5 +121,7 @@ QCoro::Task<void> ReportPreviewScreen::_save()
 
 QCoro::Task<void> ReportPreviewScreen::_print()
 {
-    co_await reports::printPdf(this, m_title, m_build);
+    reports::Build build = m_build;
+    const QString title = m_title;
+    co_await reports::printPdf(this, title, build);
 }
