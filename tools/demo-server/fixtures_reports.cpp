@@ -264,8 +264,8 @@ json::object purchasesReport(const std::vector<Purchase> &bills)
     return json::object{
         {"summary",
          json::array{figure("Total purchases", money(total)), figure("Bills", int(bills.size())),
-                     figure("Input GST", money(gst)), figure("Paid to suppliers", money(paid)),
-                     figure("Due to suppliers", money(total - paid))}},
+                     figure("Input GST", money(gst)), figure("Amount paid", money(paid)),
+                     figure("Amount due", money(total - paid))}},
         {"rows", rows}};
 }
 
