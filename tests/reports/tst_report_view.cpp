@@ -125,7 +125,7 @@ json::array rows(int n)
 
 class TestReportView : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     RecordingSharer sharer;
     RecordingPrintService printer;
     nav::Navigator *navigator = nullptr;
@@ -150,7 +150,6 @@ class TestReportView : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         doc::setSharer(&sharer);
         PrintService::setCurrent(&printer);
     }
@@ -174,7 +173,6 @@ private Q_SLOTS:
         doc::setSharer(nullptr);
         PrintService::setCurrent(nullptr);
         DatePresets::setToday(std::nullopt);
-        env.reset();
     }
 
     void asksForThePeriod()

@@ -72,7 +72,7 @@ QString rowText(const QWidget *root, const QString &key, const char *part)
 
 class TestReportsHub : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
 
     ReportsScreen *open()
@@ -85,7 +85,6 @@ class TestReportsHub : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -96,11 +95,7 @@ private Q_SLOTS:
         delete navigator;
         navigator = nullptr;
     }
-    void cleanupTestCase()
-    {
-        DatePresets::setToday(std::nullopt);
-        env.reset();
-    }
+    void cleanupTestCase() { DatePresets::setToday(std::nullopt); }
 
     void loadsEveryListedReport()
     {
@@ -161,6 +156,7 @@ private Q_SLOTS:
         Meta::data = obj(R"({"report_tabs":[]})");
         auto *s = open();
         QVERIFY(testing::waitUntil([s] { return !s->isLoading(); }));
+        QVERIFY(testing::settle());
         QVERIFY(env->server.log().isEmpty());
         QVERIFY(s->findChildren<QWidget *>(QStringLiteral("glanceCell")).isEmpty());
         QVERIFY(s->findChildren<QWidget *>(QStringLiteral("reportRow")).isEmpty());
