@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -450,6 +451,55 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("01 Apr 2025 to 13 Apr 2025")));
         QVERIFY(text.contains(QStringLiteral("SAI MOBILE POINT")));
         QVERIFY(button(s, "savePdfButton")->isEnabled());
+    }
+
+    // The document is made away from the window's thread: the progress strip shows meanwhile
+    // and the window goes on answering.
+    void documentIsMadeWithProgressShown()
+    {
+        env->server.on("GET", "/reports/sales", Reply::json(json::object{{"rows", rows(400)}}));
+        auto *s = open("sales");
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
+        auto *progress = testing::find(s, QStringLiteral("pdfProgress"));
+        QVERIFY(!progress->isVisible());
+        button(s, "savePdfButton")->click();
+        QVERIFY(progress->isVisible());
+        QCOMPARE(reports::buildsRunning(), 1);
+        bool answered = false;
+        QTimer::singleShot(0, s, [&answered] { answered = true; });
+        QVERIFY(testing::waitUntil([&answered] { return answered; }));
+        QVERIFY(testing::waitUntil([this] { return sharer.shares.size() == 1; }, 60000));
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(reports::buildsRunning(), 0);
+    }
+
+    void keyboard()
+    {
+        env->server.on("GET", "/reports/sales", Reply::json(json::object{{"rows", rows(2)}}));
+        auto *s = open("sales", DateRange{QDate(2025, 3, 1), QDate(2025, 3, 31)});
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
+        // The focus starts on the period chosen.
+        QCOMPARE(QApplication::focusWidget(), s->presets()->chip(QStringLiteral("lastMonth")));
+        // Enter presses a focused action of the bar.
+        QAbstractButton *print = button(s, "printButton");
+        print->setFocus();
+        QTest::keyClick(print, Qt::Key_Return);
+        QVERIFY(testing::waitUntil([this] { return printer.jobs.size() == 1; }, 60000));
+        // Enter on the section's toggle switches to the table.
+        auto *toggle = s->findChild<QToolButton *>(QStringLiteral("tableToggle"));
+        toggle->setFocus();
+        QTest::keyClick(toggle, Qt::Key_Enter);
+        QVERIFY(s->asTable());
+    }
+
+    void narrowWindowShowsIconsOnly()
+    {
+        env->server.on("GET", "/reports/sales", Reply::json(json::object{}));
+        auto *s = open("sales", std::nullopt, 412);
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
+        auto *save = s->findChild<QToolButton *>(QStringLiteral("savePdfButton"));
+        QCOMPARE(save->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(save->toolTip(), QStringLiteral("Save PDF"));
     }
 
     void savePdfFailureIsReported()

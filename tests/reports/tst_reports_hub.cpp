@@ -151,6 +151,48 @@ private Q_SLOTS:
         QCOMPARE(rowText(s, QStringLiteral("pnl"), "rowTitle"), QStringLiteral("Profit & Loss"));
     }
 
+    // While a load runs, a report without a figure yet reads "…"; the figures of the period
+    // before stay until the new ones are there.
+    void loadingShowsEllipsisThenFigures()
+    {
+        Meta::data = obj(R"({"report_tabs":[{"key":"sales"},{"key":"gst"}]})");
+        fake::Gate gate = env->server.hold("GET", "/reports/*");
+        auto *s = open();
+        QVERIFY(gate.waitForArrival(2));
+        QVERIFY(s->isLoading());
+        QVERIFY(testing::find(s, QStringLiteral("loadingBar"))->isVisible());
+        QCOMPARE(glanceValue(s, QStringLiteral("sales")), QStringLiteral("…"));
+        QCOMPARE(glanceValue(s, QStringLiteral("gst")), QStringLiteral("…"));
+        for (int i = 0; i < 2; ++i)
+            gate.release(i, Reply::json(gate.request(i).path.endsWith(QLatin1String("sales"))
+                                            ? summary("Total sales", 590)
+                                            : json::object{}));
+        QVERIFY(testing::waitUntil([s] { return !s->isLoading(); }));
+        QVERIFY(!testing::find(s, QStringLiteral("loadingBar"))->isVisible());
+        QCOMPARE(glanceValue(s, QStringLiteral("sales")), QStringLiteral("₹590.00"));
+        QCOMPARE(glanceValue(s, QStringLiteral("gst")), QStringLiteral("—"));
+
+        // Another period: the figures stay while it loads.
+        s->presets()->chip(QStringLiteral("today"))->click();
+        QVERIFY(gate.waitForArrival(4));
+        QCOMPARE(glanceValue(s, QStringLiteral("sales")), QStringLiteral("₹590.00"));
+        QCOMPARE(glanceValue(s, QStringLiteral("gst")), QStringLiteral("…"));
+        QCOMPARE(gate.request(2).queryValue(QStringLiteral("from")), QStringLiteral("2025-04-13"));
+        gate.open();
+        QVERIFY(testing::waitUntil([s] { return !s->isLoading(); }));
+    }
+
+    void focusStartsOnTheFirstReport()
+    {
+        env->server.on("GET", "/reports/*", Reply::json(json::object{}));
+        auto *s = open();
+        QVERIFY(testing::waitUntil([s] { return !s->isLoading(); }));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->objectName(), QStringLiteral("reportRow"));
+        QCOMPARE(focused->property("reportKey").toString(), QStringLiteral("sales"));
+    }
+
     void anEmptyListAsksNothing()
     {
         Meta::data = obj(R"({"report_tabs":[]})");

@@ -539,7 +539,17 @@ void ReportDetailScreen::showEvent(QShowEvent *e)
         return;
     m_shown = true;
     redrawActions();
-    // The first thing to choose here is the period: the focus starts on the chip chosen.
+    focusPeriod();
+}
+
+void ReportDetailScreen::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    focusPeriod();
+}
+
+void ReportDetailScreen::focusPeriod()
+{
     const QList<ChipButton *> chips = m_presets->findChildren<ChipButton *>();
     for (ChipButton *chip : chips) {
         if (chip->isSelected()) {

@@ -66,10 +66,13 @@ public:
 protected:
     void showEvent(QShowEvent *) override;
     void resizeEvent(QResizeEvent *) override;
+    void focusInEvent(QFocusEvent *) override;
 
 private:
     static reports::Build documentFor(QPointer<ReportDetailScreen> screen);
     void newLoader();
+    // The first thing to choose here is the period: the chip chosen takes the focus.
+    void focusPeriod();
     QWidget *_body(const json::object &reply);
     void rebuildBody();
     void redrawActions();

@@ -152,6 +152,11 @@ void ReportsScreen::showEvent(QShowEvent *e)
         return;
     m_started = true;
     _load();
+}
+
+void ReportsScreen::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
     // Keyboard users start on the first report.
     if (QWidget *first = findChild<QWidget *>(QStringLiteral("reportRow")))
         first->setFocus();

@@ -43,6 +43,7 @@ public:
 protected:
     void showEvent(QShowEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
+    void focusInEvent(QFocusEvent *) override;
 
 private:
     void redraw();
