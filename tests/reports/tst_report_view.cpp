@@ -5,6 +5,7 @@
 #include "../docs/pdf_check.h"
 #include "components/chip_button.h"
 #include "components/date_presets.h"
+#include "components/date_range_picker.h"
 #include "components/desk_table.h"
 #include "components/table_view.h"
 #include "doc/services.h"
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -428,6 +430,31 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
         QCOMPARE(texts(s, QStringLiteral("figureValue")), QStringList{"2025-03-01"});
         QCOMPARE(env->server.last().queryValue(QStringLiteral("to")), QStringLiteral("2025-03-31"));
+    }
+
+    void aCustomPeriod()
+    {
+        env->server.on("GET", "/reports/profit", Reply::json(json::object{}));
+        auto *s = open("profit");
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
+        QTest::mouseClick(s->presets()->chip(QStringLiteral("custom")), Qt::LeftButton);
+        DateRangePicker *picker = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            picker = s->window()->findChild<DateRangePicker *>(QStringLiteral("dateRangePicker"));
+            return picker && picker->isVisible();
+        }));
+        picker->choose(QDate(2025, 2, 10));
+        picker->choose(QDate(2025, 3, 9));
+        picker->saveButton()->click();
+        QVERIFY(testing::waitUntil([s] {
+            return s->range() == DateRange{QDate(2025, 2, 10), QDate(2025, 3, 9)};
+        }));
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("from")),
+                 QStringLiteral("2025-02-10"));
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("to")), QStringLiteral("2025-03-09"));
+        QCOMPARE(texts(s, QStringLiteral("periodText")), QStringList{"10 Feb 2025 to 09 Mar 2025"});
+        QVERIFY(s->presets()->chip(QStringLiteral("custom"))->isSelected());
     }
 
     void savePdfSharesTheDocument()
