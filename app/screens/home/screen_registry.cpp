@@ -6,6 +6,9 @@
 #include "screens/info/pages_screen.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
+#include "screens/reports/data/report_info.h"
+#include "screens/reports/report_detail_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
 
@@ -33,6 +36,14 @@ const QHash<QString, Factory> &table()
         {QStringLiteral("PageScreen"),
          [](const Args &a) -> QWidget * {
              return new PageScreen(text(a, "slug"), text(a, "title"));
+         }},
+        {QStringLiteral("ReportsScreen"),
+         [](const Args &) -> QWidget * { return new ReportsScreen(); }},
+        // A report of the catalogue, on the current month; an unknown key has no screen.
+        {QStringLiteral("ReportDetailScreen"),
+         [](const Args &a) -> QWidget * {
+             const std::optional<ReportInfo> info = reports::reportInfo(text(a, "key"));
+             return info ? new ReportDetailScreen(*info) : nullptr;
          }},
     };
     return t;
