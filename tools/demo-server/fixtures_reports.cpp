@@ -1,15 +1,18 @@
 // The demo shop's reports: GET /reports/<key> for the sales register, GST summary, purchase
-// register, profit report, profit and loss and stock report, for any period. The figures are
-// made up day by day from a fixed seed, so a period always answers the same; days before the
-// shop opened (1 April 2024) and after today have no business.
+// register, profit report, profit and loss and stock report, for any period. The sales side is
+// read from the shop's saved bills (the ones the sales list and the dashboards show); purchase
+// bills are made up day by day from a fixed seed, so a period always answers the same. Days
+// before the shop opened (1 April 2024) and after today have no business.
 
 #include "fixtures.h"
+#include "fixtures_invoice.h"
 
 #include "base/format.h"
 
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -45,17 +48,10 @@ const Item items[] = {
 };
 constexpr int itemCount = int(sizeof(items) / sizeof(items[0]));
 
-const char *const customers[] = {
-    "Walk-in",      "Rohan Gaikwad",  "Priya Deshmukh", "Amit Shinde",   "Sneha Kulkarni",
-    "Walk-in",      "Farhan Shaikh",  "Kavita Jadhav",  "Rahul Pawar",   "Walk-in",
-    "Meena Iyer",   "Sanjay Bhosale", "Neha Joshi",     "Arjun Nair",    "Walk-in",
-    "Pooja Chavan", "Vikram Rathod",  "Swati Mane",     "Imran Qureshi", "Deepak More"};
 const char *const suppliers[] = {"Poorvika Distributors", "Sai Mobile Wholesale",
                                  "Shree Ganesh Telecom", "Om Sai Accessories"};
 const char *const supplierGstins[] = {"27AAGCP4521L1Z3", "27ABKFS8812M1Z6", "30AAPFG7788K1Z9",
                                       "27BXQPS3345N1Z1"};
-const char *const staff[] = {"", "Sunil Patil", "Asha More"};
-const char *const modes[] = {"cash", "upi", "upi", "card", "cash", "upi", "bank"};
 
 // The same numbers for the same day, every run.
 struct Dice {
@@ -76,66 +72,89 @@ double r2(double v)
     return std::round(v * 100) / 100;
 }
 
+// A count as the server writes it: whole numbers without a fraction.
+json::value count(double n)
+{
+    if (std::fmod(n, 1.0) == 0)
+        return std::int64_t(n);
+    return n;
+}
+
+// One line of a saved bill.
 struct Line {
-    int item;
-    int qty;
-    double value; // with GST
+    QString product;
+    QString hsn;
+    double qty = 0;
+    double total = 0; // with GST
+    double taxable = 0;
+    double cost = 0; // what the shop paid for it, before GST
+    bool phone = false;
 };
 
+// One saved bill as the reports read it.
 struct Sale {
-    int number;
+    QString number;
     QDate date;
     QString customer;
+    QString gstin;
     QString staffName;
-    QString mode;
     std::vector<Line> lines;
-    double total = 0;
-    double paid = 0;
-    bool b2b = false;
+    std::vector<std::pair<QString, double>> payments;
+    double total = 0, paid = 0, taxable = 0, cgst = 0, sgst = 0, igst = 0;
+    QString status;
 };
 
-// Every sale of the days in the period, in order.
+// The saved bills of the period (cancelled ones do not count), oldest first.
 std::vector<Sale> salesOf(QDate from, QDate to)
 {
     std::vector<Sale> out;
-    const QDate first = std::max(from, opened);
-    const QDate last = std::min(to, QDate::currentDate());
-    int number = 1 + int(opened.daysTo(first)) * 3;
-    for (QDate d = first; d <= last; d = d.addDays(1)) {
-        Dice dice(d.toJulianDay());
-        const int bills = 1 + dice.roll(4);
-        for (int b = 0; b < bills; ++b) {
-            Sale s;
-            s.number = number++;
-            s.date = d;
-            s.customer = QString::fromLatin1(customers[dice.roll(20)]);
-            s.staffName = QString::fromLatin1(staff[dice.roll(3)]);
-            s.mode = QString::fromLatin1(modes[dice.roll(7)]);
-            const int phone = dice.roll(10);
-            s.lines.push_back({phone, 1, double(items[phone].price)});
-            const int extras = dice.roll(3);
-            for (int e = 0; e < extras; ++e) {
-                const int acc = 10 + dice.roll(6);
-                const int qty = 1 + dice.roll(2);
-                s.lines.push_back({acc, qty, double(items[acc].price * qty)});
+    for (const json::object &bill : demo::invoice::all()) {
+        Sale s;
+        s.date = QDate::fromString(common::str(bill, "invoice_date"), Qt::ISODate);
+        s.status = common::str(bill, "status");
+        if (!s.date.isValid() || s.date < from || s.date > to || s.date < opened ||
+            s.status == QLatin1String("cancelled"))
+            continue;
+        s.number = common::str(bill, "invoice_no");
+        s.customer = common::str(bill, "customer_name");
+        if (s.customer.isEmpty())
+            s.customer = QStringLiteral("Walk-in");
+        if (const json::object *c = json::objectAt(bill, "customer"))
+            s.gstin = common::str(*c, "gstin");
+        if (const json::object *by = json::objectAt(bill, "billed_by"))
+            s.staffName = common::str(*by, "name");
+        if (const json::array *items = json::arrayAt(bill, "items"))
+            for (const json::value &v : *items) {
+                if (!v.is_object())
+                    continue;
+                const json::object &it = v.get_object();
+                Line l;
+                l.product = common::str(it, "product_name");
+                l.hsn = common::str(it, "hsn");
+                l.qty = common::numOf(it, "qty");
+                l.total = common::numOf(it, "total");
+                l.taxable = common::numOf(it, "taxable");
+                l.phone = common::str(it, "type") == QLatin1String("mobile");
+                // Phones leave a thin margin, accessories a wide one.
+                l.cost = r2(l.taxable * (l.phone ? 0.88 : 0.45));
+                s.lines.push_back(l);
             }
-            for (const Line &l : s.lines)
-                s.total += l.value;
-            s.b2b = dice.roll(25) == 0;
-            s.paid = dice.roll(9) == 0 ? std::floor(s.total * 0.6 / 100) * 100 : s.total;
-            out.push_back(std::move(s));
-        }
+        if (const json::array *pays = json::arrayAt(bill, "payments"))
+            for (const json::value &v : *pays)
+                if (v.is_object())
+                    s.payments.emplace_back(common::str(v.get_object(), "mode"),
+                                            common::numOf(v.get_object(), "amount"));
+        s.total = common::numOf(bill, "total");
+        s.paid = common::numOf(bill, "paid");
+        s.taxable = common::numOf(bill, "taxable");
+        s.cgst = common::numOf(bill, "cgst");
+        s.sgst = common::numOf(bill, "sgst");
+        s.igst = common::numOf(bill, "igst");
+        out.push_back(std::move(s));
     }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Sale &a, const Sale &b) { return a.date < b.date; });
     return out;
-}
-
-QString invoiceNo(const Sale &s)
-{
-    const int fy = s.date.month() >= 4 ? s.date.year() : s.date.year() - 1;
-    return QStringLiteral("SM/%1-%2/%3")
-        .arg(fy % 100, 2, 10, QLatin1Char('0'))
-        .arg((fy + 1) % 100, 2, 10, QLatin1Char('0'))
-        .arg(s.number, 4, 10, QLatin1Char('0'));
 }
 
 json::value money(double v)
@@ -151,58 +170,56 @@ json::object figure(const char *label, json::value value)
 json::object salesReport(const std::vector<Sale> &sales)
 {
     json::array rows;
-    double total = 0, taxable = 0, paid = 0;
+    double total = 0, taxable = 0, paid = 0, gst = 0;
     int phones = 0;
     json::object byMode;
-    QMap<QString, std::pair<int, double>> byStaff;
-    std::vector<std::pair<double, int>> sold(itemCount);
+    std::map<QString, std::pair<int, double>> byStaff;
+    std::map<QString, std::pair<double, double>> sold; // product: qty, value
     for (const Sale &s : sales) {
-        const double t = r2(s.total / 1.18);
         total += s.total;
-        taxable += t;
+        taxable += s.taxable;
         paid += s.paid;
+        gst += s.cgst + s.sgst + s.igst;
         for (const Line &l : s.lines) {
-            phones += items[l.item].phone ? l.qty : 0;
-            sold[size_t(l.item)].first += l.value;
-            sold[size_t(l.item)].second += l.qty;
+            phones += l.phone ? int(l.qty) : 0;
+            sold[l.product].first += l.qty;
+            sold[l.product].second += l.total;
         }
-        const std::string mode = json::ss(s.mode);
-        byMode[mode] = r2(common::numOf(json::at(byMode, mode)) + s.paid);
+        for (const auto &[mode, amount] : s.payments) {
+            const std::string key = json::ss(mode);
+            byMode[key] = r2(common::numOf(json::at(byMode, key)) + amount);
+        }
         byStaff[s.staffName].first += 1;
         byStaff[s.staffName].second += s.total;
-        rows.push_back(json::object{{"id", s.number},
-                                    {"invoice_no", json::js(invoiceNo(s))},
+        rows.push_back(json::object{{"invoice_no", json::js(s.number)},
                                     {"invoice_date", json::js(common::ymd(s.date))},
                                     {"customer", json::js(s.customer)},
-                                    {"taxable", t},
-                                    {"gst", r2(s.total - t)},
+                                    {"taxable", r2(s.taxable)},
+                                    {"gst", r2(s.cgst + s.sgst + s.igst)},
                                     {"total", s.total},
                                     {"paid", s.paid},
-                                    {"due", r2(s.total - s.paid)},
-                                    {"status", s.paid >= s.total ? "paid" : "due"}});
+                                    {"due", r2(std::max(0.0, s.total - s.paid))},
+                                    {"status", json::js(s.status)}});
     }
     json::array staffRows;
-    for (auto it = byStaff.cbegin(); it != byStaff.cend(); ++it)
+    for (const auto &[name, figures] : byStaff)
         staffRows.push_back(json::object{
-            {"name", json::js(it.key())}, {"bills", it->first}, {"total", r2(it->second)}});
-    std::vector<int> order(itemCount);
-    for (int i = 0; i < itemCount; ++i)
-        order[size_t(i)] = i;
-    std::sort(order.begin(), order.end(),
-              [&sold](int a, int b) { return sold[size_t(a)].first > sold[size_t(b)].first; });
+            {"name", json::js(name)}, {"bills", figures.first}, {"total", r2(figures.second)}});
+    std::vector<std::pair<QString, std::pair<double, double>>> ranked(sold.begin(), sold.end());
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &x, const auto &y) {
+        return x.second.second > y.second.second;
+    });
     json::array top;
-    for (int i = 0; i < 5 && sold[size_t(order[size_t(i)])].second > 0; ++i) {
-        const int k = order[size_t(i)];
-        top.push_back(json::object{{"name", items[k].name},
-                                   {"qty", sold[size_t(k)].second},
-                                   {"total", r2(sold[size_t(k)].first)}});
-    }
+    for (size_t i = 0; i < ranked.size() && i < 5; ++i)
+        top.push_back(json::object{{"name", json::js(ranked[i].first)},
+                                   {"qty", count(ranked[i].second.first)},
+                                   {"total", r2(ranked[i].second.second)}});
     return json::object{
         {"summary",
          json::array{figure("Total sales", money(total)), figure("Bills", int(sales.size())),
-                     figure("Taxable value", money(taxable)),
-                     figure("GST collected", money(total - taxable)),
-                     figure("Received", money(paid)), figure("Due", money(total - paid)),
+                     figure("Taxable value", money(taxable)), figure("GST collected", money(gst)),
+                     figure("Received", money(paid)),
+                     figure("Due", money(std::max(0.0, total - paid))),
                      figure("Phones sold", phones)}},
         {"payment_modes", byMode},
         {"by_staff", staffRows},
@@ -225,12 +242,13 @@ std::vector<Purchase> purchasesOf(QDate from, QDate to)
     const QDate last = std::min(to, QDate::currentDate());
     for (QDate d = first; d <= last; d = d.addDays(1)) {
         Dice dice(d.toJulianDay() * 7 + 3);
-        if (d.dayOfWeek() != 2 && d.dayOfWeek() != 5)
+        // Stock comes in on Tuesdays.
+        if (d.dayOfWeek() != 2)
             continue;
         Purchase p;
         p.date = d;
         p.supplier = dice.roll(4);
-        p.taxable = 18000 + dice.roll(60) * 1350;
+        p.taxable = 24000 + dice.roll(40) * 1250;
         p.paid = dice.roll(3) == 0 ? std::floor(p.taxable * 1.18 * 0.5 / 1000) * 1000
                                    : r2(p.taxable * 1.18);
         p.number = 4100 + int(opened.daysTo(d));
@@ -271,92 +289,100 @@ json::object purchasesReport(const std::vector<Purchase> &bills)
 
 json::object gstReport(const std::vector<Sale> &sales, const std::vector<Purchase> &bills)
 {
-    double b2cTaxable = 0, igstOut = 0, cgstOut = 0, inputGst = 0;
+    double b2cTaxable = 0, b2cCgst = 0, b2cSgst = 0, igstOut = 0, cgstOut = 0, sgstOut = 0;
+    double taxable = 0;
     int b2cCount = 0;
     json::array b2b;
-    QMap<QString, std::pair<int, double>> byHsn;
+    std::map<QString, std::pair<double, double>> byHsn; // qty, taxable
     for (const Sale &s : sales) {
-        const double t = r2(s.total / 1.18);
+        taxable += s.taxable;
+        igstOut += s.igst;
+        cgstOut += s.cgst;
+        sgstOut += s.sgst;
         for (const Line &l : s.lines) {
-            byHsn[QString::fromLatin1(items[l.item].hsn)].first += l.qty;
-            byHsn[QString::fromLatin1(items[l.item].hsn)].second += l.value / 1.18;
+            byHsn[l.hsn].first += l.qty;
+            byHsn[l.hsn].second += l.taxable;
         }
-        if (s.b2b) {
-            igstOut += r2(s.total - t);
-            b2b.push_back(json::object{{"invoice_no", json::js(invoiceNo(s))},
+        if (!s.gstin.isEmpty()) {
+            b2b.push_back(json::object{{"invoice_no", json::js(s.number)},
                                        {"invoice_date", json::js(common::ymd(s.date))},
-                                       {"customer", "Shree Ganesh Telecom"},
-                                       {"gstin", "30AAPFG7788K1Z9"},
-                                       {"taxable", t},
-                                       {"igst", r2(s.total - t)},
+                                       {"customer", json::js(s.customer)},
+                                       {"gstin", json::js(s.gstin)},
+                                       {"taxable", r2(s.taxable)},
+                                       {"igst", r2(s.igst)},
+                                       {"cgst", r2(s.cgst)},
+                                       {"sgst", r2(s.sgst)},
                                        {"total", s.total}});
         } else {
             ++b2cCount;
-            b2cTaxable += t;
-            cgstOut += r2((s.total - t) / 2);
+            b2cTaxable += s.taxable;
+            b2cCgst += s.cgst;
+            b2cSgst += s.sgst;
         }
     }
+    double inputGst = 0;
     for (const Purchase &p : bills)
         inputGst += r2(p.taxable * 0.18);
-    const double creditNotes = sales.size() > 20 ? 228.66 : 0;
+    // One return in the period gives a credit note.
+    double creditNotes = 0;
+    json::array credit;
+    for (const Sale &s : sales) {
+        if (s.status != QLatin1String("returned") || s.lines.empty())
+            continue;
+        const Line &l = s.lines.front();
+        creditNotes += r2(l.total - l.taxable);
+        credit.push_back(json::object{{"credit_note_no", "CN/0007"},
+                                      {"invoice_no", json::js(s.number)},
+                                      {"customer", json::js(s.customer)},
+                                      {"taxable", r2(l.taxable)},
+                                      {"gst", r2(l.total - l.taxable)}});
+        break;
+    }
     const double igstIn = r2(inputGst * 0.2);
     const double cgstIn = r2((inputGst - igstIn) / 2);
-    json::array heads{json::object{{"head", "IGST"},
-                                   {"output", r2(igstOut)},
-                                   {"credit_notes", 0},
-                                   {"input", igstIn},
-                                   {"net", r2(igstOut - igstIn)}},
-                      json::object{{"head", "CGST"},
-                                   {"output", r2(cgstOut)},
-                                   {"credit_notes", r2(creditNotes / 2)},
-                                   {"input", cgstIn},
-                                   {"net", r2(cgstOut - creditNotes / 2 - cgstIn)}},
-                      json::object{{"head", "SGST"},
-                                   {"output", r2(cgstOut)},
-                                   {"credit_notes", r2(creditNotes / 2)},
-                                   {"input", cgstIn},
-                                   {"net", r2(cgstOut - creditNotes / 2 - cgstIn)}}};
+    auto head = [](const char *name, double output, double cn, double input) {
+        return json::object{{"head", name},
+                            {"output", r2(output)},
+                            {"credit_notes", r2(cn)},
+                            {"input", r2(input)},
+                            {"net", r2(output - cn - input)}};
+    };
+    const json::array heads{head("IGST", igstOut, 0, igstIn),
+                            head("CGST", cgstOut, creditNotes / 2, cgstIn),
+                            head("SGST", sgstOut, creditNotes / 2, cgstIn)};
     double net = 0;
     for (const json::value &h : heads)
         net += common::numOf(h.get_object(), "net");
+    const std::map<QString, const char *> hsnNames{
+        {QStringLiteral("8517"), "Mobile phones"}, {QStringLiteral("8504"), "Chargers"},
+        {QStringLiteral("8518"), "Earphones"},     {QStringLiteral("7007"), "Screen guards"},
+        {QStringLiteral("3926"), "Back covers"},   {QStringLiteral("8544"), "Cables"}};
     json::array hsnRows;
-    const QMap<QString, const char *> hsnNames{{QStringLiteral("85171300"), "Mobile phones"},
-                                               {QStringLiteral("85044030"), "Chargers"},
-                                               {QStringLiteral("85183020"), "Earphones"},
-                                               {QStringLiteral("70071900"), "Tempered glass"},
-                                               {QStringLiteral("39269099"), "Back covers"},
-                                               {QStringLiteral("85444999"), "Cables"},
-                                               {QStringLiteral("85076000"), "Power banks"}};
-    for (auto it = byHsn.cbegin(); it != byHsn.cend(); ++it)
-        hsnRows.push_back(json::object{{"hsn", json::js(it.key())},
-                                       {"description", hsnNames.value(it.key(), "Other")},
-                                       {"qty", it->first},
-                                       {"taxable", r2(it->second)},
-                                       {"gst_amount", r2(it->second * 0.18)}});
-    const double taxable = b2cTaxable + igstOut / 0.18;
-    json::array credit;
-    if (creditNotes > 0)
-        credit.push_back(json::object{{"credit_note_no", "CN/0007"},
-                                      {"invoice_no", "SM/25-26/0031"},
-                                      {"customer", "Amit Shinde"},
-                                      {"taxable", 1270.34},
-                                      {"gst", creditNotes}});
+    for (const auto &[hsn, figures] : byHsn) {
+        const auto name = hsnNames.find(hsn);
+        hsnRows.push_back(
+            json::object{{"hsn", json::js(hsn)},
+                         {"description", name == hsnNames.end() ? "Accessories" : name->second},
+                         {"qty", count(figures.first)},
+                         {"taxable", r2(figures.second)},
+                         {"gst_amount", r2(figures.second * 0.18)}});
+    }
     return json::object{
         {"summary",
-         json::array{figure("Output GST", money(igstOut + 2 * cgstOut)),
+         json::array{figure("Output GST", money(igstOut + cgstOut + sgstOut)),
                      figure("Input GST", money(inputGst)), figure("Net GST payable", money(net))}},
         {"rows", json::object{{"heads", heads},
                               {"b2c", json::object{{"invoices", b2cCount},
                                                    {"taxable", r2(b2cTaxable)},
-                                                   {"cgst", r2(cgstOut)},
-                                                   {"sgst", r2(cgstOut)}}},
+                                                   {"cgst", r2(b2cCgst)},
+                                                   {"sgst", r2(b2cSgst)}}},
                               {"by_rate", json::array{json::object{
                                               {"gst_rate", 18},
                                               {"taxable", r2(taxable)},
                                               {"cgst", r2(cgstOut)},
-                                              {"sgst", r2(cgstOut)},
+                                              {"sgst", r2(sgstOut)},
                                               {"igst", r2(igstOut)},
-                                              {"total_tax", r2(igstOut + 2 * cgstOut)}}}},
+                                              {"total_tax", r2(igstOut + cgstOut + sgstOut)}}}},
                               {"by_hsn", hsnRows},
                               {"b2b", b2b},
                               {"credit_notes", credit}}}};
@@ -365,29 +391,28 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Purchas
 json::object profitReport(const std::vector<Sale> &sales)
 {
     json::array rows;
-    double value = 0, cost = 0;
-    int count = 0;
+    double value = 0, cost = 0, pieces = 0;
     for (const Sale &s : sales) {
         for (const Line &l : s.lines) {
-            const double v = r2(l.value / 1.18);
-            const double c = double(items[l.item].cost) * l.qty;
-            value += v;
-            cost += c;
-            count += l.qty;
-            rows.push_back(json::object{{"invoice_no", json::js(invoiceNo(s))},
-                                        {"invoice_date", json::js(common::ymd(s.date))},
-                                        {"product", items[l.item].name},
-                                        {"qty", l.qty},
-                                        {"sale_value", v},
-                                        {"cost", c},
-                                        {"profit", r2(v - c)},
-                                        {"margin_percent", v > 0 ? r2((v - c) / v * 100) : 0.0}});
+            value += l.taxable;
+            cost += l.cost;
+            pieces += l.qty;
+            rows.push_back(
+                json::object{{"invoice_no", json::js(s.number)},
+                             {"invoice_date", json::js(common::ymd(s.date))},
+                             {"product", json::js(l.product)},
+                             {"qty", count(l.qty)},
+                             {"sale_value", r2(l.taxable)},
+                             {"cost", l.cost},
+                             {"profit", r2(l.taxable - l.cost)},
+                             {"margin_percent",
+                              l.taxable > 0 ? r2((l.taxable - l.cost) / l.taxable * 100) : 0.0}});
         }
     }
     return json::object{{"summary", json::array{figure("Sale value before GST", money(value)),
                                                 figure("Purchase cost", money(cost)),
                                                 figure("Gross profit", money(value - cost)),
-                                                figure("Items sold", count)}},
+                                                figure("Items sold", count(pieces))}},
                         {"rows", rows}};
 }
 
@@ -396,35 +421,31 @@ json::object pnlReport(const std::vector<Sale> &sales, QDate from, QDate to)
     double value = 0, cost = 0;
     for (const Sale &s : sales)
         for (const Line &l : s.lines) {
-            value += r2(l.value / 1.18);
-            cost += double(items[l.item].cost) * l.qty;
+            value += l.taxable;
+            cost += l.cost;
         }
     // Monthly costs, shared out over the days of the period the shop was open.
     const QDate first = std::max(from, opened);
     const QDate last = std::min(to, QDate::currentDate());
-    const double months = std::max<qint64>(0, first.daysTo(last) + 1) / 30.0;
+    const double months = double(std::max<qint64>(0, first.daysTo(last) + 1)) / 30.0;
     const double rent = r2(18000 * months), power = r2(2650 * months), salary = r2(32000 * months),
                  tea = r2(1200 * months);
-    const double exchange = r2(value * 0.004);
-    const double gross = value + exchange - cost;
+    const double gross = value - cost;
     const double net = gross - rent - power - salary - tea;
+    auto line = [](const char *kind, const char *label, double amount) {
+        return json::object{{"kind", kind}, {"label", label}, {"amount", r2(amount)}};
+    };
     return json::object{
-        {"summary", json::array{figure("Sales income", money(value + exchange)),
-                                figure("Gross profit", money(gross)),
-                                figure("Total expenses", money(rent + power + salary + tea)),
-                                figure("Net profit", money(net))}},
+        {"summary",
+         json::array{figure("Sales income", money(value)), figure("Gross profit", money(gross)),
+                     figure("Total expenses", money(rent + power + salary + tea)),
+                     figure("Net profit", money(net))}},
         {"lines",
-         json::array{
-             json::object{
-                 {"kind", "income"}, {"label", "Sales (before GST)"}, {"amount", r2(value)}},
-             json::object{{"kind", "income"}, {"label", "Exchange margin"}, {"amount", exchange}},
-             json::object{{"kind", "cost"}, {"label", "Cost of goods sold"}, {"amount", r2(cost)}},
-             json::object{{"kind", "subtotal"}, {"label", "Gross profit"}, {"amount", r2(gross)}},
-             json::object{{"kind", "expense"}, {"label", "Shop rent"}, {"amount", rent}},
-             json::object{{"kind", "expense"}, {"label", "Electricity"}, {"amount", power}},
-             json::object{{"kind", "expense"}, {"label", "Staff salary"}, {"amount", salary}},
-             json::object{{"kind", "expense"}, {"label", "Tea & snacks"}, {"amount", tea}},
-             json::object{{"kind", "total"}, {"label", "Net profit"}, {"amount", r2(net)}}}}};
+         json::array{line("income", "Sales (before GST)", value),
+                     line("cost", "Cost of goods sold", cost),
+                     line("subtotal", "Gross profit", gross), line("expense", "Shop rent", rent),
+                     line("expense", "Electricity", power), line("expense", "Staff salary", salary),
+                     line("expense", "Tea & snacks", tea), line("total", "Net profit", net)}}};
 }
 
 json::object stockReport()

@@ -76,7 +76,7 @@ const gallery::Registrar customers({QStringLiteral("DesktopShellCustomers"), hom
                                     [](QWidget *c) { openItem(c, QStringLiteral("customers")); },
                                     wide});
 const gallery::Registrar comingSoon({QStringLiteral("DesktopShellNotAvailable"), homeScreen, 900,
-                                     [](QWidget *c) { openItem(c, QStringLiteral("r_gst")); },
+                                     [](QWidget *c) { openItem(c, QStringLiteral("settings")); },
                                      wide});
 const gallery::Registrar salesTab({QStringLiteral("HomeScreenSales"), homeScreen, 900,
                                    [](QWidget *c) { selectTab(c, 1); }, narrow});

@@ -17,6 +17,7 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -152,6 +153,10 @@ void ReportsScreen::showEvent(QShowEvent *e)
         return;
     m_started = true;
     _load();
+    // Keyboard users start on the first report (also when the window shows only now).
+    if (QWidget *first = findChild<QWidget *>(QStringLiteral("reportRow")))
+        if (!isAncestorOf(QApplication::focusWidget()))
+            first->setFocus();
 }
 
 void ReportsScreen::focusInEvent(QFocusEvent *e)
