@@ -10,6 +10,7 @@
 #include "session/meta.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -66,6 +67,17 @@ QString rowText(const QWidget *root, const QString &key, const char *part)
     if (auto *l = r->findChild<ElidedLabel *>(QString::fromLatin1(part)))
         return l->text();
     return QString();
+}
+
+// Whether the widget draws some pixels in exactly this colour (the solid core of its text).
+bool drawsIn(QWidget *w, QRgb color)
+{
+    const QImage image = w->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
+                return true;
+    return false;
 }
 
 } // namespace
@@ -180,6 +192,39 @@ private Q_SLOTS:
         QCOMPARE(gate.request(2).queryValue(QStringLiteral("from")), QStringLiteral("2025-04-13"));
         gate.open();
         QVERIFY(testing::waitUntil([s] { return !s->isLoading(); }));
+    }
+
+    // A figure whose text begins with "-" is red in the glance cell and in the row; any
+    // other is navy.
+    void aLossIsRed_data()
+    {
+        QTest::addColumn<double>("profit");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("loss") << -8653.19 << "-₹8,653.19" << true;
+        QTest::newRow("profit") << 8653.19 << "₹8,653.19" << false;
+    }
+    void aLossIsRed()
+    {
+        QFETCH(double, profit);
+        QFETCH(QString, text);
+        QFETCH(bool, red);
+        Meta::data = obj(R"({"report_tabs":[{"key":"pnl","label":"P&L"}]})");
+        env->server.on("GET", "/reports/pnl", Reply::json(summary("Net profit", profit)));
+        auto *s = open();
+        QVERIFY(testing::waitUntil([s] { return !s->isLoading(); }));
+        QCOMPARE(glanceValue(s, QStringLiteral("pnl")), text);
+        QCOMPARE(rowText(s, QStringLiteral("pnl"), "rowValue"), text);
+        QWidget *cell = s->findChild<QWidget *>(QStringLiteral("glanceCell"));
+        QWidget *figure = cell->findChild<QWidget *>(QStringLiteral("glanceValue"));
+        auto *value =
+            row(s, QStringLiteral("pnl"))->findChild<QLabel *>(QStringLiteral("rowValue"));
+        const QRgb want = red ? theme::red : theme::navy;
+        const QRgb other = red ? theme::navy : theme::red;
+        QVERIFY(drawsIn(figure, want));
+        QVERIFY(!drawsIn(figure, other));
+        QVERIFY(drawsIn(value, want));
+        QVERIFY(!drawsIn(value, other));
     }
 
     void focusStartsOnTheFirstReport()
