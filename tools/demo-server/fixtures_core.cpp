@@ -44,6 +44,7 @@ json::object meta()
                                    {"upi", "UPI"},
                                    {"card", "Card"},
                                    {"bank", "Bank transfer"},
+                                   {"finance", "Finance (EMI)"},
                                    {"credit", "Credit"}})},
         {"refund_modes", options({{"cash", "Cash"}, {"upi", "UPI"}, {"bank", "Bank transfer"}})},
         {"expense_modes", options({{"cash", "Cash"}, {"upi", "UPI"}, {"bank", "Bank"}})},
