@@ -17,6 +17,35 @@ const std::map<QString, const char *> &shapes()
 {
     static const std::map<QString, const char *> s = {
         {"back", R"(<path d="M19 12H5M11 18l-6-6 6-6"/>)"},
+        // Reports.
+        {"point_of_sale", R"(<rect x="5" y="2.5" width="14" height="19" rx="2"/>)"
+                          R"(<rect x="8" y="5.5" width="8" height="4" rx=".5"/>)"
+                          R"(<path d="M8.5 13.5h.01M12 13.5h.01M15.5 13.5h.01M8.5 17h.01)"
+                          R"(M12 17h.01M15.5 17h.01" stroke-width="2.4"/>)"},
+        {"boxes", R"(<rect x="3" y="12.5" width="8" height="8" rx="1"/>)"
+                  R"(<rect x="13" y="12.5" width="8" height="8" rx="1"/>)"
+                  R"(<rect x="8" y="3.5" width="8" height="8" rx="1"/>)"
+                  R"(<path d="M7 12.5v2.5M17 12.5v2.5M12 3.5V6"/>)"},
+        {"trending_up", R"(<path d="M3 17l6-6 4 4 8-8"/><path d="M15 7h6v6"/>)"},
+        {"balance",
+         R"(<path d="M12 3.5v17M7.5 20.5h9M4.5 7h15"/>)"
+         R"(<path d="M4.5 7L2 13a2.5 2.5 0 0 0 5 0zM19.5 7L17 13a2.5 2.5 0 0 0 5 0z"/>)"},
+        {"warehouse", R"(<path d="M3 20.5V9l9-5 9 5v11.5"/><path d="M7 20.5v-8h10v8M7 16.5h10"/>)"},
+        {"insights",
+         R"(<path d="M4 20h16M7 16.5v-4M11.5 16.5V9.5M16 16.5v-5"/>)"
+         R"(<path d="M18.5 2.5l.9 1.8 1.8.9-1.8.9-.9 1.8-.9-1.8-1.8-.9 1.8-.9z)"
+         R"(M7.5 4l.6 1.2 1.2.6-1.2.6-.6 1.2-.6-1.2-1.2-.6 1.2-.6z" stroke-width="1.4"/>)"},
+        {"pdf",
+         R"(<path d="M6 3h8l5 5v13H6z"/><path d="M14 3v5h5"/>)"
+         R"(<path d="M8.7 18v-4.5h1.4a1.3 1.3 0 0 1 0 2.6H8.7M12.7 13.5V18h.9a2.2 2.2 0 0 0 0-4.5z)"
+         R"(M17 13.5h-1.6V18M15.4 15.8h1.3" stroke-width="1.3"/>)"},
+        {"table", R"(<rect x="3" y="4.5" width="18" height="15" rx="1.5"/>)"
+                  R"(<path d="M3 9.5h18M3 14.5h18M9 9.5v10"/>)"},
+        {"list", R"(<path d="M9 6.5h11M9 12h11M9 17.5h11"/>)"
+                 R"(<path d="M4.5 6.5h.01M4.5 12h.01M4.5 17.5h.01" stroke-width="2.6"/>)"},
+        {"visibility",
+         R"(<path d="M2.5 12S6 5.5 12 5.5 21.5 12 21.5 12 18 18.5 12 18.5 2.5 12 2.5 12z"/>)"
+         R"(<circle cx="12" cy="12" r="3"/>)"},
         {"search", R"(<circle cx="11" cy="11" r="6.5"/><path d="M20 20l-4.2-4.2"/>)"},
         {"refresh", R"(<path d="M19.5 12a7.5 7.5 0 1 1-2.2-5.3"/><path d="M19.5 4v4h-4"/>)"},
         {"close", R"(<path d="M6 6l12 12M18 6L6 18"/>)"},

@@ -8,6 +8,9 @@
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/products/product_form_screen.h"
+#include "screens/reports/data/report_info.h"
+#include "screens/reports/report_detail_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
 #include "screens/stock/imei_search_screen.h"
@@ -53,6 +56,14 @@ const QHash<QString, Factory> &table()
          }},
         {QStringLiteral("CatalogScreen"),
          [](const Args &) -> QWidget * { return new CatalogScreen(); }},
+        {QStringLiteral("ReportsScreen"),
+         [](const Args &) -> QWidget * { return new ReportsScreen(); }},
+        // A report of the catalogue, on the current month; an unknown key has no screen.
+        {QStringLiteral("ReportDetailScreen"),
+         [](const Args &a) -> QWidget * {
+             const std::optional<ReportInfo> info = reports::reportInfo(text(a, "key"));
+             return info ? new ReportDetailScreen(*info) : nullptr;
+         }},
     };
     return t;
 }
