@@ -51,6 +51,9 @@ json::object meta()
         {"expense_categories", options({{"rent", "Rent"},
                                         {"electricity", "Electricity"},
                                         {"tea", "Tea & snacks"},
+                                        {"courier", "Courier"},
+                                        {"internet", "Internet & phone"},
+                                        {"maintenance", "Repairs & maintenance"},
                                         {"other", "Other"}})},
         {"accessory_categories",
          json::array{
