@@ -12,8 +12,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -36,34 +36,37 @@ Store &store()
     return s;
 }
 
-// A shopkeeper's photo of a paper bill, as a small PNG.
-QByteArray billPhoto(const QString &title, const QStringList &lines, const QString &total)
+// A shopkeeper's photo of a paper bill, as a small PNG: a slip with a heading, its lines, a
+// total and a paid stamp. Shapes only: the demo server runs without a font system.
+QByteArray billPhoto(int lines, QColor stamp)
 {
     QImage image(360, 480, QImage::Format_RGB32);
-    image.fill(QColor(0xFB, 0xF8, 0xF1));
+    image.fill(QColor(0xFF8A8F98));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0x33, 0x33, 0x33));
-    QFont f(QStringLiteral("Noto Sans"));
-    f.setPixelSize(22);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 24, 360, 34), Qt::AlignCenter, title);
-    f.setPixelSize(15);
-    f.setBold(false);
-    p.setFont(f);
-    int y = 90;
-    for (const QString &line : lines) {
-        p.drawText(QRect(28, y, 304, 24), Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += 30;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFFFBF8F1));
+    p.drawRoundedRect(QRectF(30, 20, 300, 440), 4, 4);
+    p.setBrush(QColor(0xFF3A3F4B));
+    p.drawRoundedRect(QRectF(90, 44, 180, 16), 3, 3); // the heading
+    p.setBrush(QColor(0xFF9AA0AA));
+    p.drawRoundedRect(QRectF(120, 70, 120, 8), 3, 3);
+    for (int i = 0; i < lines; ++i) {
+        const double y = 110 + i * 30;
+        p.setBrush(QColor(0xFF6B7280));
+        p.drawRoundedRect(QRectF(56, y, 130 + (i * 37) % 60, 9), 3, 3);
+        p.drawRoundedRect(QRectF(250, y, 54, 9), 3, 3);
     }
-    p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1, Qt::DashLine));
-    p.drawLine(28, y + 8, 332, y + 8);
-    f.setBold(true);
-    f.setPixelSize(18);
-    p.setFont(f);
-    p.setPen(QColor(0x11, 0x11, 0x11));
-    p.drawText(QRect(28, y + 20, 304, 30), Qt::AlignRight | Qt::AlignVCenter, total);
+    const double rule = 120 + lines * 30;
+    p.setPen(QPen(QColor(0xFF9AA0AA), 1.2, Qt::DashLine));
+    p.drawLine(QPointF(56, rule), QPointF(304, rule));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF111827));
+    p.drawRoundedRect(QRectF(200, rule + 18, 104, 14), 3, 3); // the total
+    p.setPen(QPen(stamp, 4));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(110, rule + 80), 42, 42); // the paid stamp
+    p.drawLine(QPointF(80, rule + 80), QPointF(140, rule + 80));
     p.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -72,37 +75,42 @@ QByteArray billPhoto(const QString &title, const QStringList &lines, const QStri
     return bytes;
 }
 
-// A one-page rent receipt as a PDF.
+// A one-page rent receipt as a small PDF in the standard Helvetica font, written out directly
+// (the demo server runs without a font system).
 QByteArray rentReceipt(const QString &month)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setPageSize(QPageSize(QPageSize::A5));
-    pdf.setResolution(72);
-    pdf.setTitle(QStringLiteral("Rent receipt"));
-    QPainter p(&pdf);
-    QFont f(QStringLiteral("Noto Sans"));
-    f.setPixelSize(18);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QPointF(40, 60), QStringLiteral("RENT RECEIPT"));
-    f.setPixelSize(12);
-    f.setBold(false);
-    p.setFont(f);
     const QStringList lines = {QStringLiteral("Received from: Sai Mobiles, 12, MG Road, Pune"),
                                QStringLiteral("Towards: shop rent for ") + month,
                                QStringLiteral("Amount: Rs. 18,000.00 (Eighteen thousand only)"),
                                QStringLiteral("Paid by: bank transfer"),
                                QStringLiteral("Landlord: Shree Properties")};
-    double y = 100;
+    QByteArray content = "BT /F1 18 Tf 40 540 Td (RENT RECEIPT) Tj ET\n";
+    int y = 500;
     for (const QString &line : lines) {
-        p.drawText(QPointF(40, y), line);
-        y += 24;
+        content +=
+            "BT /F1 11 Tf 40 " + QByteArray::number(y) + " Td (" + line.toLatin1() + ") Tj ET\n";
+        y -= 22;
     }
-    p.end();
-    return bytes;
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 420 595] /Contents 4 0 R"
+        " /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+            "endstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 struct Seed {
@@ -162,14 +170,8 @@ void seed()
             s.receipts[id] = {rentReceipt(date.toString(QStringLiteral("MMMM yyyy"))),
                               "application/pdf"};
         } else if (e.receipt == 2) {
-            const QString amount = QStringLiteral("Total  Rs. ") + QString::fromLatin1(e.amount);
             s.receipts[id] = {
-                billPhoto(QString::fromLatin1(e.paidTo),
-                          {QStringLiteral("Bill date: ") + common::niceDate(common::ymd(date)),
-                           QStringLiteral("Consumer: Sai Mobiles"),
-                           QStringLiteral("Ref: ") + QString::fromLatin1(e.reference),
-                           QStringLiteral("Paid by UPI")},
-                          amount),
+                billPhoto(4 + int(id % 3), QColor(e.monthsBack ? 0xFF2563EB : 0xFF16A34A)),
                 "image/png"};
         }
         s.expenses.push_back(std::move(row));
@@ -190,6 +192,15 @@ json::array categoryKeys()
 
 // GET /expenses: the period's rows (of one category when asked), their total, and the period's
 // totals by category, largest first.
+// Rupees as a server writes them: whole amounts as integers.
+json::value rupees(double amount)
+{
+    const double whole = std::round(amount);
+    if (std::abs(amount - whole) < 1e-9 && std::abs(whole) < 1e15)
+        return json::value(std::int64_t(whole));
+    return json::value(amount);
+}
+
 fake::Reply list(const fake::Request &r)
 {
     seed();
@@ -215,10 +226,10 @@ fake::Reply list(const fake::Request &r)
                      [](const auto &a, const auto &b) { return a.second > b.second; });
     json::object categories;
     for (const auto &[key, sum] : ranked)
-        categories[json::ss(key)] = sum;
-    return fake::Reply::json(
-        json::object{{"data", json::object{{"data", rows}, {"current_page", 1}, {"last_page", 1}}},
-                     {"summary", json::object{{"total", total}, {"by_category", categories}}}});
+        categories[json::ss(key)] = rupees(sum);
+    return fake::Reply::json(json::object{
+        {"data", json::object{{"data", rows}, {"current_page", 1}, {"last_page", 1}}},
+        {"summary", json::object{{"total", rupees(total)}, {"by_category", categories}}}});
 }
 
 // The fields of a save, from a JSON body or the text parts of an upload; the uploaded receipt.
