@@ -11,7 +11,7 @@
 
 class TestVelmoraPdf : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QTemporaryDir dir;
     QString tool;
     QString samples;
@@ -57,17 +57,13 @@ class TestVelmoraPdf : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         tool = QCoreApplication::applicationDirPath() +
                QStringLiteral("/../tools/velmora-pdf/velmora-pdf");
-        samples = QFileInfo(QStringLiteral(__FILE__))
-                      .absoluteDir()
-                      .filePath(QStringLiteral("../../tools/velmora-pdf/samples"));
+        samples = QStringLiteral(VELMORA_PDF_SAMPLES);
         if (!QFileInfo::exists(tool))
             QSKIP("velmora-pdf is not built");
     }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void rendersTheSamplesWithoutTheServer_data()
     {
