@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -90,7 +89,7 @@ template <typename T> T *waitForDialog(const QString &name)
 
 class TestExpenseForm : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     std::unique_ptr<QTemporaryDir> dir;
     RecordingSharer sharer;
     nav::Navigator *navigator = nullptr;
@@ -140,22 +139,11 @@ class TestExpenseForm : public QObject {
         Q_EMIT combo->activated(index);
     }
 
-    // Ends every request the server holds unanswered, as a dropped connection.
-    void dropConnections()
-    {
-        for (QTcpSocket *socket : env->server.findChildren<QTcpSocket *>())
-            socket->abort();
-    }
-
     static SaveBar *bar(QWidget *form) { return form->findChild<SaveBar *>(); }
     static void save(QWidget *form) { bar(form)->button()->click(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testing::Env>();
-        dir = std::make_unique<QTemporaryDir>();
-    }
+    void initTestCase() { dir = std::make_unique<QTemporaryDir>(); }
     void init()
     {
         env->reset();
@@ -171,11 +159,7 @@ private Q_SLOTS:
         DatePresets::setToday(std::nullopt);
         doc::setSharer(nullptr);
     }
-    void cleanupTestCase()
-    {
-        env.reset();
-        dir.reset();
-    }
+    void cleanupTestCase() { dir.reset(); }
 
     void newExpenseStartsFromTheLookups()
     {
@@ -435,7 +419,7 @@ private Q_SLOTS:
         typeInto(form, "amount", typed);
         save(form);
         QCOMPARE(testing::find<Field>(form, "amount")->errorText(), answer);
-        QCoreApplication::processEvents();
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
         QCOMPARE(*result, json::value("pending"));
     }
@@ -479,25 +463,43 @@ private Q_SLOTS:
 
     void aSecondPressSendsNothing()
     {
-        env->server.on("POST", "/expenses", Reply::noAnswer());
+        fake::Gate gate = env->server.hold("POST", "/expenses", Reply::json(obj("{}")));
         auto *form = new ExpenseFormScreen(std::nullopt);
-        push(form);
+        auto result = push(form);
         typeInto(form, "amount", QStringLiteral("120"));
         save(form);
-        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/expenses") == 1; }));
+        QVERIFY(gate.waitForArrival());
         QVERIFY(form->busy());
         QVERIFY(bar(form)->isBusy());
         save(form);
         form->_save();
+        form->_delete(); // a new expense offers no delete
         QCoreApplication::processEvents();
+        QCOMPARE(env->server.log().size(), 1);
+        QCOMPARE(gate.arrived(), 1);
+        gate.release();
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("POST", "/expenses"), 1);
-        // The connection drops at last: the save ends without an answer, and the form is
-        // usable again.
-        dropConnections();
+    }
+
+    void anAnswerThatNeverComesLeavesTheOutcomeOpen()
+    {
+        fake::Gate gate = env->server.hold("POST", "/expenses/7");
+        auto *form = new ExpenseFormScreen(lightBill());
+        auto result = push(form);
+        form->setFile(file(QStringLiteral("bill.png"), pngBytes()));
+        save(form);
+        QVERIFY(gate.waitForArrival());
+        gate.release(0, Reply::drop());
         QCOMPARE(testing::waitForToast(form),
                  QStringLiteral("No answer from the server. The expense may have been saved: "
                                 "check the list before saving again."));
         QVERIFY(testing::waitUntil([&] { return !form->busy(); }));
+        QCOMPARE(*result, json::value("pending"));
+        // Sent once: the upload is not sent again by the network layer.
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/expenses/7"), 1);
     }
 
     void deleteAsksFirst()
@@ -517,6 +519,7 @@ private Q_SLOTS:
         form->_delete();
         testing::find<QPushButton>(dialog, "cancelButton")->click();
         QVERIFY(testing::waitUntil([] { return !topLevel<QDialog>("confirmDialog"); }));
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("DELETE", "/expenses/7"), 0);
 
         form->deleteButton()->click();
@@ -545,27 +548,29 @@ private Q_SLOTS:
 
     void aRunningDeleteBlocksTheSave()
     {
-        env->server.on("DELETE", "/expenses/7", Reply::noAnswer());
+        fake::Gate gate = env->server.hold("DELETE", "/expenses/7");
         auto *form = new ExpenseFormScreen(lightBill());
-        push(form);
+        auto result = push(form);
         form->deleteButton()->click();
         auto *dialog = waitForDialog<QDialog>(QStringLiteral("confirmDialog"));
         QVERIFY(dialog);
         testing::find<QPushButton>(dialog, "yesButton")->click();
-        QVERIFY(
-            testing::waitUntil([&] { return env->server.count("DELETE", "/expenses/7") == 1; }));
+        QVERIFY(gate.waitForArrival());
         QVERIFY(!form->deleteButton()->isEnabled());
         save(form);
         form->_delete();
         QCoreApplication::processEvents();
         QCOMPARE(env->server.log().size(), 1);
         QVERIFY(!topLevel<QDialog>(QStringLiteral("confirmDialog")));
-        dropConnections();
+        // No answer: the outcome is unknown, the form stays.
+        gate.release(0, Reply::drop());
         QCOMPARE(testing::waitForToast(form),
                  QStringLiteral("No answer from the server. The expense may have been deleted: "
                                 "check the list."));
         QVERIFY(testing::waitUntil([&] { return form->deleteButton()->isEnabled(); }));
-        QVERIFY(nav::isOpen(form));
+        QCOMPARE(*result, json::value("pending"));
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("DELETE", "/expenses/7"), 1);
     }
 
     void pickingTheDate()
@@ -644,6 +649,27 @@ private Q_SLOTS:
         // The download carries the sign-in only, not the JSON headers.
         const fake::Request r = env->server.requests("GET", "/expenses/7/receipt").last();
         QVERIFY(r.header("accept").isEmpty());
+    }
+
+    void aSecondViewWhileFetchingFetchesNothing()
+    {
+        fake::Gate gate = env->server.hold("GET", "/expenses/7/receipt",
+                                           Reply::raw(200, pngBytes(), "image/png"));
+        auto *form = new ExpenseFormScreen(lightBill());
+        push(form);
+        form->viewButton()->click();
+        QVERIFY(gate.waitForArrival());
+        QVERIFY(!form->viewButton()->isEnabled());
+        form->_view();
+        QCoreApplication::processEvents();
+        QCOMPARE(gate.arrived(), 1);
+        gate.release();
+        auto *dialog = waitForDialog<ReceiptDialog>(QStringLiteral("receiptDialog"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->showsImage());
+        dialog->reject(); // Esc
+        QVERIFY(testing::waitUntil([&] { return form->viewButton()->isEnabled(); }));
+        QCOMPARE(env->server.count("GET", "/expenses/7/receipt"), 1);
     }
 
     void imageViewerZooms()

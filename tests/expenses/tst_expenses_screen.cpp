@@ -58,7 +58,7 @@ QString labelText(QWidget *root, const QString &name)
 
 class TestExpensesScreen : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
 
     ExpensesScreen *open(int width = 412, int height = 915, int requests = 1)
@@ -88,7 +88,6 @@ class TestExpensesScreen : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -101,7 +100,6 @@ private Q_SLOTS:
         env->server.on("GET", "/expenses", Reply::json(monthReply()));
     }
     void cleanup() { DatePresets::setToday(std::nullopt); }
-    void cleanupTestCase() { env.reset(); }
 
     void opensOnThisMonthWithTheServerFigures()
     {
@@ -357,6 +355,29 @@ private Q_SLOTS:
         env->server.on("GET", "/expenses", Reply::json(json::array{}));
         auto *empty = open(412, 915, 4);
         QVERIFY(testing::waitUntil([&] { return empty->addButton()->hasFocus(); }));
+    }
+
+    void aLateAnswerOfAnEarlierPeriodIsDropped()
+    {
+        fake::Gate gate = env->server.hold("GET", "/expenses");
+        navigator = new nav::Navigator();
+        testing::showInWindow(navigator, 412, 915);
+        auto *screen = new ExpensesScreen();
+        navigator->push(screen);
+        QVERIFY(gate.waitForArrival(1));
+        // The period changes while the month is still loading.
+        screen->presets()->chip(QStringLiteral("all"))->click();
+        QVERIFY(gate.waitForArrival(2));
+        QVERIFY(!gate.request(1).hasQuery(QStringLiteral("from")));
+        gate.release(1, Reply::json(parsed(R"({"data": [{"amount": 5, "category": "tea"}],
+                                               "total": 5})")));
+        QVERIFY(testing::waitUntil([&] { return screen->view() != nullptr; }));
+        QCOMPARE(screen->view()->totalText(), QStringLiteral("₹5.00"));
+        gate.release(0, Reply::json(monthReply()));
+        QVERIFY(testing::settle());
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->view()->totalText(), QStringLiteral("₹5.00"));
+        QCOMPARE(screen->view()->countText(), QStringLiteral("1 entries"));
     }
 
     void refreshReloadsTheSameQuery()
