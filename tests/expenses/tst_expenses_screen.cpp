@@ -336,6 +336,11 @@ private Q_SLOTS:
         navigator->back();
         QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
 
+        // Tab goes from the last entry to the add button.
+        screen->view()->rows().last()->setFocus();
+        QTest::keyClick(screen->view()->rows().last(), Qt::Key_Tab);
+        QVERIFY(screen->addButton()->hasFocus());
+
         // A chip chosen from the keyboard keeps it while the new period loads.
         ChipButton *all = screen->presets()->chip(QStringLiteral("all"));
         all->setFocus();

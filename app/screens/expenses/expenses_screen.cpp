@@ -5,6 +5,7 @@
 #include "components/desk_table.h"
 #include "components/icons.h"
 #include "components/surface.h"
+#include "components/table_view.h"
 #include "components/v_app_bar.h"
 #include "kit/loader.h"
 #include "net/api.h"
@@ -167,6 +168,16 @@ void ExpensesScreen::rekey()
         ExpensesView *v = view();
         if (!v)
             return;
+        // The floating button comes after the entries when tabbing, as it sits below them.
+        QWidget *last = nullptr;
+        if (v->table())
+            last = v->table()->view();
+        else if (!v->rows().isEmpty())
+            last = v->rows().last();
+        else if (!v->categoryLines().isEmpty())
+            last = v->categoryLines().last();
+        if (last)
+            QWidget::setTabOrder(last, m_add);
         QWidget *f = QApplication::focusWidget();
         const bool lost = !f || !isAncestorOf(f);
         const bool first = !m_placedFocus;
