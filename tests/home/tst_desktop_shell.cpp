@@ -105,6 +105,7 @@ private Q_SLOTS:
         env->server.on("GET", "/customers", Reply::json(json::object{{"data", json::array{}}}));
         env->server.on("GET", "/suppliers", Reply::json(json::object{{"data", json::array{}}}));
         env->server.on("GET", "/pages", Reply::json(json::array{}));
+        env->server.on("GET", "/expenses", Reply::json(json::array{}));
         env->server.on("GET", "/notifications/unread-count",
                        Reply::json(json::object{{"count", 0}}));
     }
@@ -142,7 +143,7 @@ private Q_SLOTS:
         row("F6 staff refused", Qt::Key_F6, none, staff, "", "");
         row("F7 staff", Qt::Key_F7, none, staff, "e_customer", "PartyFormScreen");
         row("F8 unbound", Qt::Key_F8, none, owner, "", "");
-        row("F9 owner", Qt::Key_F9, none, owner, "e_expense", "Unavailable: Expense Entry");
+        row("F9 owner", Qt::Key_F9, none, owner, "e_expense", "ExpenseFormScreen");
         row("F9 staff refused", Qt::Key_F9, none, staff, "", "");
         row("Ctrl+2", Qt::Key_2, ctrl, staff, "sales", "SalesListScreen");
         row("Ctrl+3", Qt::Key_3, ctrl, staff, "stock", "Unavailable: Stock");
@@ -154,7 +155,7 @@ private Q_SLOTS:
         row("Ctrl+7", Qt::Key_7, ctrl, staff, "summary", "Unavailable: Stock Summary");
         row("Alt+S owner", Qt::Key_S, alt, owner, "suppliers", "PartiesScreen");
         row("Alt+S staff refused", Qt::Key_S, alt, staff, "", "");
-        row("Alt+E owner", Qt::Key_E, alt, owner, "expenses", "Unavailable: Expenses");
+        row("Alt+E owner", Qt::Key_E, alt, owner, "expenses", "ExpensesScreen");
         row("Alt+T owner", Qt::Key_T, alt, owner, "staff", "Unavailable: Staff");
         row("Alt+Y owner", Qt::Key_Y, alt, owner, "salary", "Unavailable: Salary Sheet");
         row("Alt+Y staff refused", Qt::Key_Y, alt, staff, "", "");
@@ -162,7 +163,7 @@ private Q_SLOTS:
         row("Alt+2 owner", Qt::Key_2, alt, owner, "r_purchase", "Unavailable: Purchase Register");
         row("Alt+3 owner", Qt::Key_3, alt, owner, "r_pnl", "Unavailable: Profit & Loss");
         row("Alt+4 staff", Qt::Key_4, alt, staff, "r_stock", "Unavailable: Stock Report");
-        row("Alt+5 owner", Qt::Key_5, alt, owner, "r_expense", "Unavailable: Expense Register");
+        row("Alt+5 owner", Qt::Key_5, alt, owner, "r_expense", "ExpensesScreen");
         row("Alt+5 staff refused", Qt::Key_5, alt, staff, "", "");
         row("Alt+G owner", Qt::Key_G, alt, owner, "settings", "Unavailable: Shop Settings");
         row("Alt+G staff refused", Qt::Key_G, alt, staff, "", "");
@@ -438,9 +439,9 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/products") > 0; }));
         QVERIFY(testing::settle());
         env->server.clearLog();
-        for (const char *id : {"e_purchase", "e_product", "e_expense", "e_imei", "stock", "summary",
-                               "purchases", "expenses", "staff", "salary", "r_sales", "r_gst",
-                               "r_all", "settings", "notif", "support"}) {
+        for (const char *id :
+             {"e_purchase", "e_product", "e_imei", "stock", "summary", "purchases", "staff",
+              "salary", "r_sales", "r_gst", "r_all", "settings", "notif", "support"}) {
             QVERIFY(shell->open(QString::fromLatin1(id)));
             auto *u = qobject_cast<UnavailableScreen *>(shell->rootPage());
             QVERIFY2(u, id);

@@ -389,7 +389,7 @@ fake::Reply receipt(const fake::Request &r)
     return fake::Reply::raw(200, it->second.body, it->second.contentType);
 }
 
-// After the home screens' own answers, so that one list answers every reader.
+// One list answers every reader: the expenses screen and the desktop dashboard.
 const demo::Registrar expenses(45, [](fake::FakeServer &server) {
     server.on("GET", "/expenses", list);
     server.on("POST", "/expenses", create);

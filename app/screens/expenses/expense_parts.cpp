@@ -69,7 +69,10 @@ void CategoryLine::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRect r = rect();
-    if (m_hover || isDown())
+    // The filter's line is tinted too: the bundled fonts draw semi-bold and extra-bold alike.
+    if (m_selected)
+        p.fillRect(r, QColor(theme::brandTint));
+    else if (m_hover || isDown())
         p.fillRect(r, QColor(theme::rowHover));
     const int pad = 14;
     const QRect text(pad, 8, r.width() - 2 * pad, 22);

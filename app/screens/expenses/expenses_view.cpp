@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/record_model.h"
 #include "components/desk_table.h"
+#include "components/elided_label.h"
 #include "components/surface.h"
 #include "components/ui.h"
 #include "screens/expenses/data/expense_record.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +40,14 @@ QScrollArea *scrolling(QWidget *content, QWidget *parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     return scroll;
+}
+
+// The summary column beside the table, which needs the room more when the shell's menus
+// narrow the page; never narrower than its panels, which would cut their figures.
+int sideWidth(int viewWidth, const QWidget *content)
+{
+    const int least = content ? content->minimumSizeHint().width() : 0;
+    return std::max(std::clamp(viewWidth * 3 / 10, 280, 340), least);
 }
 
 } // namespace
@@ -64,6 +74,8 @@ void ExpensesView::resizeEvent(QResizeEvent *e)
     QWidget::resizeEvent(e);
     if (isVisible() && common::isWide(this) != m_wide)
         layOut(!m_wide);
+    else if (auto *side = findChild<QScrollArea *>(QStringLiteral("summaryColumn")))
+        side->setFixedWidth(sideWidth(width(), side->widget()));
 }
 
 void ExpensesView::layOut(bool wide)
@@ -97,7 +109,7 @@ void ExpensesView::layOut(bool wide)
         column->addStretch(1);
         QScrollArea *side = scrolling(left, m_body);
         side->setObjectName(QStringLiteral("summaryColumn"));
-        side->setFixedWidth(340);
+        side->setFixedWidth(sideWidth(width(), left));
         row->addWidget(side);
 
         auto *right = new QVBoxLayout();
@@ -150,7 +162,11 @@ QWidget *ExpensesView::totalPanel()
                                 ? QStringLiteral("TOTAL · ") +
                                       Meta::label(Meta::expenseCategories(), *m_filter).toUpper()
                                 : QStringLiteral("TOTAL EXPENSES");
-    m_caption = ui::label(caption, 11.5, 800, QColor(theme::slateMuted), panel);
+    // A long category name may be cut here; the figure under it never is.
+    m_caption = new ElidedLabel(caption, panel);
+    m_caption->setLook(11.5, 800, QColor(theme::slateMuted));
+    m_caption->setMinimumWidth(60);
+    m_caption->setToolTip(caption);
     m_caption->setObjectName(QStringLiteral("totalCaption"));
     texts->addWidget(m_caption);
     m_total = ui::label(common::money(m_data.total), 26, 900, QColor(theme::inkStrong), panel);

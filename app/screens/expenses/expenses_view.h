@@ -16,6 +16,7 @@
 
 class CategoryLine;
 class DeskTable;
+class ElidedLabel;
 class ExpenseRow;
 class QLabel;
 class QVBoxLayout;
@@ -67,7 +68,7 @@ private:
     QWidget *m_body = nullptr;
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
-    QPointer<QLabel> m_caption;
+    QPointer<ElidedLabel> m_caption;
     QPointer<QLabel> m_total;
     QPointer<QLabel> m_count;
 };

@@ -1,6 +1,8 @@
 #include "screens/home/screen_registry.h"
 
 #include "base/format.h"
+#include "screens/expenses/expense_form_screen.h"
+#include "screens/expenses/expenses_screen.h"
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/page_screen.h"
 #include "screens/info/pages_screen.h"
@@ -34,6 +36,10 @@ const QHash<QString, Factory> &table()
          [](const Args &a) -> QWidget * {
              return new PageScreen(text(a, "slug"), text(a, "title"));
          }},
+        {QStringLiteral("ExpensesScreen"),
+         [](const Args &) -> QWidget * { return new ExpensesScreen(); }},
+        {QStringLiteral("ExpenseFormScreen"),
+         [](const Args &) -> QWidget * { return new ExpenseFormScreen(std::nullopt); }},
     };
     return t;
 }

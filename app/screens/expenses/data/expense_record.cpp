@@ -140,7 +140,7 @@ const table::Columns &listColumns()
     static const table::Columns cols = {
         {.key = QStringLiteral("date"),
          .title = QStringLiteral("Date"),
-         .width = 118,
+         .width = 104,
          .cell =
              [](const Record &e) {
                  return Cell{.text = common::niceDate(keyOf(e, "expense_date"))};
@@ -169,7 +169,7 @@ const table::Columns &listColumns()
         {.key = QStringLiteral("receipt"),
          .title = QStringLiteral("Receipt"),
          .kind = Kind::Tag,
-         .width = 100,
+         .width = 92,
          .cell =
              [](const Record &e) {
                  return hasReceipt(e)
@@ -179,7 +179,7 @@ const table::Columns &listColumns()
         {.key = QStringLiteral("amount"),
          .title = QStringLiteral("Amount"),
          .kind = Kind::Money,
-         .flex = 2,
+         .width = 132, // a whole amount in crores, never cut
          .cell =
              [](const Record &e) {
                  return Cell{.text = common::money(json::at(e, "amount")),
