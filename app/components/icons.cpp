@@ -71,6 +71,15 @@ const std::map<QString, const char *> &shapes()
         {"rupee", R"(<path d="M7 4h10M7 8.5h10M10.5 4a4.5 4.5 0 0 1 0 9H7l7.5 7"/>)"},
         {"receipt", R"(<path d="M6 3h12v18l-2-1.4-2 1.4-2-1.4-2 1.4-2-1.4L6 21z"/>)"
                     R"(<path d="M9 8h6M9 11.5h6M9 15h3.5"/>)"},
+        // Expenses: the receipt paper clip, viewing a receipt, the category drop-down.
+        {"attach",
+         R"(<path d="M16.5 7.5l-7.8 7.8a1.9 1.9 0 0 0 2.7 2.7l8.1-8.1a3.8 3.8 0 0 0-5.4-5.4)"
+         R"(L6 12.6a5.7 5.7 0 0 0 8.1 8.1l6.4-6.4"/>)"},
+        {"visibility",
+         R"(<path d="M2.5 12S6 5.5 12 5.5 21.5 12 21.5 12 18 18.5 12 18.5 2.5 12 2.5 12z"/>)"
+         R"(<circle cx="12" cy="12" r="3"/>)"},
+        {"category", R"(<path d="M12 3l4.5 7.5h-9z"/><circle cx="17" cy="17" r="3.5"/>)"
+                     R"(<rect x="3.5" y="13.5" width="7" height="7" rx="1"/>)"},
         {"barcode",
          R"(<path d="M3 8V6a2 2 0 0 1 2-2h2.5M16.5 4H19a2 2 0 0 1 2 2v2M21 16v2a2 2 0 0 1-2 2h-2.5)"
          R"(M7.5 20H5a2 2 0 0 1-2-2v-2"/>)"

@@ -344,7 +344,7 @@ private Q_SLOTS:
         QTest::newRow("purchases") << "more_Purchases"
                                    << "Unavailable: Purchases";
         QTest::newRow("expenses") << "more_Expenses"
-                                  << "Unavailable: Expenses";
+                                  << "ExpensesScreen";
         QTest::newRow("delete") << "more_Deleteaccount"
                                 << "Unavailable: Delete account";
         QTest::newRow("settings") << "more_Shopsettings"
@@ -356,6 +356,7 @@ private Q_SLOTS:
         QFETCH(QString, page);
         env->server.on("GET", "/customers", Reply::json(json::object{{"data", json::array{}}}));
         env->server.on("GET", "/pages/faq", Reply::json(json::object{{"title", "FAQ"}}));
+        env->server.on("GET", "/expenses", Reply::json(json::array{}));
         signIn(QStringLiteral("owner"));
         HomeScreen *home = openHome();
         home->phone()->select(4);

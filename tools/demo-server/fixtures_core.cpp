@@ -52,6 +52,9 @@ json::object meta()
         {"expense_categories", options({{"rent", "Rent"},
                                         {"electricity", "Electricity"},
                                         {"tea", "Tea & snacks"},
+                                        {"courier", "Courier"},
+                                        {"internet", "Internet & phone"},
+                                        {"maintenance", "Repairs & maintenance"},
                                         {"other", "Other"}})},
         {"accessory_categories",
          json::array{

@@ -2,6 +2,8 @@
 
 #include "base/format.h"
 #include "screens/catalog/catalog_screen.h"
+#include "screens/expenses/expense_form_screen.h"
+#include "screens/expenses/expenses_screen.h"
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/page_screen.h"
 #include "screens/info/pages_screen.h"
@@ -64,6 +66,10 @@ const QHash<QString, Factory> &table()
              const std::optional<ReportInfo> info = reports::reportInfo(text(a, "key"));
              return info ? new ReportDetailScreen(*info) : nullptr;
          }},
+        {QStringLiteral("ExpensesScreen"),
+         [](const Args &) -> QWidget * { return new ExpensesScreen(); }},
+        {QStringLiteral("ExpenseFormScreen"),
+         [](const Args &) -> QWidget * { return new ExpenseFormScreen(std::nullopt); }},
     };
     return t;
 }
