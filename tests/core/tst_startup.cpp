@@ -78,7 +78,8 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/home"); }));
 
         const QList<fake::Request> log = env->server.log();
-        QCOMPARE(log.size(), 2); // the home screen had a shop and did not ask again
+        QVERIFY(log.size() >= 2);
+        QCOMPARE(env->server.count("GET", "/me"), 1); // the home had a shop and did not ask again
         QCOMPARE(log[0].path, QStringLiteral("/meta"));
         QVERIFY(!log[0].headers.contains("authorization"));
         QCOMPARE(log[1].path, QStringLiteral("/me"));
@@ -87,8 +88,8 @@ private Q_SLOTS:
         QCOMPARE(common::str(Shop::data, "shop_name"), QStringLiteral("Sai Mobiles"));
         QCOMPARE(Shop::role, QStringLiteral("staff"));
         QCOMPARE(app->navigator()->depth(), 1);
-        QCOMPARE(testing::find<QLabel>(app, QStringLiteral("shopName"))->text(),
-                 QStringLiteral("Sai Mobiles"));
+        QCOMPARE(testing::find<QLabel>(app, QStringLiteral("titleShop"))->text(),
+                 QStringLiteral("SAI MOBILES"));
     }
 
     void noTokenOpensSignIn()
@@ -149,8 +150,8 @@ private Q_SLOTS:
                  QByteArray("Bearer tok"));
         QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok")));
         QVERIFY(testing::waitUntil([&] {
-            auto *name = testing::find<QLabel>(app, QStringLiteral("shopName"));
-            return name && name->text() == QLatin1String("Sai Mobiles");
+            auto *name = testing::find<QLabel>(app, QStringLiteral("titleShop"));
+            return name && name->text() == QLatin1String("SAI MOBILES");
         }));
     }
 

@@ -686,6 +686,14 @@ void addSale(json::object sale)
     store().order.insert(store().order.begin(), id);
 }
 
+std::vector<json::object> all()
+{
+    std::vector<json::object> out;
+    for (int id : store().order)
+        out.push_back(store().sales[id]);
+    return out;
+}
+
 json::object sale(int id)
 {
     auto it = store().sales.find(id);

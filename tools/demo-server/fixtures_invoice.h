@@ -4,6 +4,8 @@
 
 #include "base/json.h"
 
+#include <vector>
+
 namespace demo::invoice {
 
 // A bill with a balance still due, a customer with GSTIN and an old phone in exchange.
@@ -13,6 +15,9 @@ inline constexpr int walkInSaleId = 1041;
 
 // The bill as GET /sales/{id} answers (without the "data" envelope); empty when unknown.
 json::object sale(int id);
+
+// Every saved bill, newest first (as GET /sales/{id} answers, without the envelope).
+std::vector<json::object> all();
 
 // Keeps a bill made at the counter with the saved bills, so that it is listed, opened, paid
 // against and returned like them.
