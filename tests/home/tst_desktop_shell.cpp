@@ -155,8 +155,8 @@ private Q_SLOTS:
         row("Alt+S owner", Qt::Key_S, alt, owner, "suppliers", "PartiesScreen");
         row("Alt+S staff refused", Qt::Key_S, alt, staff, "", "");
         row("Alt+E owner", Qt::Key_E, alt, owner, "expenses", "Unavailable: Expenses");
-        row("Alt+T owner", Qt::Key_T, alt, owner, "staff", "Unavailable: Staff");
-        row("Alt+Y owner", Qt::Key_Y, alt, owner, "salary", "Unavailable: Salary Sheet");
+        row("Alt+T owner", Qt::Key_T, alt, owner, "staff", "StaffListScreen");
+        row("Alt+Y owner", Qt::Key_Y, alt, owner, "salary", "SalaryScreen");
         row("Alt+Y staff refused", Qt::Key_Y, alt, staff, "", "");
         row("Alt+1 owner", Qt::Key_1, alt, owner, "r_gst", "Unavailable: GST Summary");
         row("Alt+2 owner", Qt::Key_2, alt, owner, "r_purchase", "Unavailable: Purchase Register");

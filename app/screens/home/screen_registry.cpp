@@ -8,6 +8,8 @@
 #include "screens/parties/party_form_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
+#include "screens/staff/salary_screen.h"
+#include "screens/staff/staff_list_screen.h"
 
 #include <QHash>
 
@@ -34,6 +36,10 @@ const QHash<QString, Factory> &table()
          [](const Args &a) -> QWidget * {
              return new PageScreen(text(a, "slug"), text(a, "title"));
          }},
+        {QStringLiteral("StaffListScreen"),
+         [](const Args &) -> QWidget * { return new StaffListScreen(); }},
+        {QStringLiteral("SalaryScreen"),
+         [](const Args &) -> QWidget * { return new SalaryScreen(); }},
     };
     return t;
 }

@@ -85,6 +85,11 @@ SalaryView::SalaryView(QList<json::object> rows, Actions actions, QWidget *paren
     layOut(common::isWide(parent ? parent : this));
 }
 
+DeskTable *SalaryView::table() const
+{
+    return m_table;
+}
+
 void SalaryView::showEvent(QShowEvent *)
 {
     if (common::isWide(this) != m_wide)
@@ -366,7 +371,7 @@ void SalaryScreen::showMonth()
         new Loader([query] { return Api::get(QStringLiteral("/salary"), query); },
                    [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
                        if (self)
-                           self->m_refocus = self->focusInContent();
+                           self->m_refocus = !self->m_loaded || self->focusInContent();
                        SalaryView::Actions a;
                        a.pay = [self](const json::object &row) {
                            if (self)
@@ -383,7 +388,9 @@ void SalaryScreen::showMonth()
     m_root->addWidget(m_loader, 1);
     connect(m_loader, &Loader::finished, this, [this] {
         SalaryView *v = view();
-        if (!m_refocus || !v)
+        const bool first = !m_loaded;
+        m_loaded = true;
+        if (!v || !(m_refocus || first))
             return;
         if (QWidget *target = v->focusTarget())
             target->setFocus(Qt::OtherFocusReason);

@@ -42,7 +42,7 @@ public:
 
     const QList<json::object> &rows() const { return m_rows; }
     bool isWideLayout() const { return m_wide; }
-    DeskTable *table() const { return m_table; }
+    DeskTable *table() const;
     // The member panels as laid out now (every member when narrow; the current one when wide).
     QList<SalaryRowPanel *> panels() const;
     QWidget *focusTarget() const;
@@ -108,4 +108,5 @@ private:
     Loader *m_loader = nullptr;
     save::Runner *m_runner = nullptr;
     bool m_refocus = true;
+    bool m_loaded = false; // a first reply has been shown
 };

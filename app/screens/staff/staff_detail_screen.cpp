@@ -90,6 +90,11 @@ StaffDetailView::StaffDetailView(json::object member, Actions actions, QWidget *
     layOut(common::isWide(parent ? parent : this));
 }
 
+DeskTable *StaffDetailView::billsTable() const
+{
+    return m_table;
+}
+
 void StaffDetailView::showEvent(QShowEvent *)
 {
     if (common::isWide(this) != m_wide)
@@ -262,7 +267,7 @@ QWidget *StaffDetailView::buttons()
                                 active ? theme::red : theme::green, false, m_actions.toggle),
                    1);
     row->addWidget(actionButton(QStringLiteral("payButton"), QStringLiteral("Pay"),
-                                QStringLiteral("wallet"), theme::navy, false, m_actions.pay),
+                                QStringLiteral("payments"), theme::navy, false, m_actions.pay),
                    1);
     return holder;
 }
@@ -354,7 +359,7 @@ StaffDetailScreen::StaffDetailScreen(json::value id, QWidget *parent)
                    [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
                        const json::object member = staff::recordOf(data);
                        if (self)
-                           self->m_refocus = self->focusInContent();
+                           self->m_refocus = !self->m_loaded || self->focusInContent();
                        StaffDetailView::Actions a;
                        a.edit = [self, member] {
                            if (self)
@@ -378,7 +383,9 @@ StaffDetailScreen::StaffDetailScreen(json::value id, QWidget *parent)
     root->addWidget(m_loader, 1);
     connect(m_loader, &Loader::finished, this, [this] {
         StaffDetailView *v = view();
-        if (!m_refocus || !v)
+        const bool first = !m_loaded;
+        m_loaded = true;
+        if (!v || !(m_refocus || first))
             return;
         if (QWidget *target = v->focusTarget())
             target->setFocus(Qt::OtherFocusReason);

@@ -41,7 +41,7 @@ public:
     const json::object &member() const { return m_member; }
     bool isWideLayout() const { return m_wide; }
     // The bills table (wide layout with bills).
-    DeskTable *billsTable() const { return m_table; }
+    DeskTable *billsTable() const;
     // The control the keyboard starts in: the Edit button.
     QWidget *focusTarget() const;
     // The value of a figure row ("Monthly salary", "Joined"...), "" when the row is not there.
@@ -94,4 +94,5 @@ private:
     Loader *m_loader = nullptr;
     save::Runner *m_runner = nullptr;
     bool m_refocus = true;
+    bool m_loaded = false; // a first reply has been shown
 };

@@ -73,7 +73,7 @@ void StaffFormScreen::build()
         if (self)
             self->_pickDate();
     });
-    page->add(new FormCard(QStringLiteral("wallet"), QStringLiteral("Salary"), {},
+    page->add(new FormCard(QStringLiteral("payments"), QStringLiteral("Salary"), {},
                            {m_salary, m_joinedField}));
 
     auto *access = new QWidget();

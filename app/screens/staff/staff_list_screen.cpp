@@ -65,6 +65,11 @@ StaffListView::StaffListView(QList<json::object> members,
     layOut(common::isWide(parent ? parent : this));
 }
 
+DeskTable *StaffListView::table() const
+{
+    return m_table;
+}
+
 void StaffListView::showEvent(QShowEvent *)
 {
     if (common::isWide(this) != m_wide)
@@ -257,7 +262,7 @@ StaffListScreen::StaffListScreen(QWidget *parent) : QWidget(parent)
     root->setSpacing(0);
     QPointer<StaffListScreen> self = this;
     QWidget *salary =
-        VAppBar::action(QStringLiteral("wallet"), QStringLiteral("Salary sheet"), [self] {
+        VAppBar::action(QStringLiteral("payments"), QStringLiteral("Salary sheet"), [self] {
             if (self)
                 self->_salary();
         });
@@ -273,7 +278,7 @@ StaffListScreen::StaffListScreen(QWidget *parent) : QWidget(parent)
         new Loader([] { return Api::get(QStringLiteral("/staff")); },
                    [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
                        if (self)
-                           self->m_refocus = self->focusInContent();
+                           self->m_refocus = !self->m_loaded || self->focusInContent();
                        return new StaffListView(
                            staff::_listOf(data),
                            [self](const json::object &member) {
@@ -286,7 +291,9 @@ StaffListScreen::StaffListScreen(QWidget *parent) : QWidget(parent)
     root->addWidget(m_loader, 1);
     connect(m_loader, &Loader::finished, this, [this] {
         StaffListView *v = view();
-        if (!m_refocus || !v)
+        const bool first = !m_loaded;
+        m_loaded = true;
+        if (!v || !(m_refocus || first))
             return;
         if (QWidget *target = v->focusTarget())
             target->setFocus(Qt::OtherFocusReason);

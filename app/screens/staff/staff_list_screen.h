@@ -37,7 +37,7 @@ public:
     const QList<json::object> &members() const { return m_members; }
     bool isWideLayout() const { return m_wide; }
     // The table (wide layout with members) or the rows (narrow layout), as laid out now.
-    DeskTable *table() const { return m_table; }
+    DeskTable *table() const;
     QList<staff::StaffRow *> rows() const;
     // The control the keyboard starts in: the table, the first row, or none.
     QWidget *focusTarget() const;
@@ -97,4 +97,5 @@ private:
     Loader *m_loader = nullptr;
     QPushButton *m_add = nullptr;
     bool m_refocus = true;
+    bool m_loaded = false; // a first reply has been shown
 };
