@@ -22,6 +22,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -95,6 +96,9 @@ SalaryPaySheet::SalaryPaySheet(json::object member, QString month, QWidget *pare
     m_amount->setNonNegative(true);
     m_amount->setPrefix(QStringLiteral("₹ "));
     m_amount->lineEdit()->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 800;"));
+    // Only digits and a point can be typed.
+    m_amount->lineEdit()->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), m_amount->lineEdit()));
     m_amount->setText(salary::startAmount(m_member));
     col->addWidget(m_amount);
 
@@ -181,10 +185,10 @@ json::object SalaryPaySheet::requestBody() const
 
 QCoro::Task<void> SalaryPaySheet::_save()
 {
-    // "1,500" answers "Enter a number"; an empty amount, 0 or "." records nothing.
-    if (m_form->isBusy() || !m_form->check())
+    // An empty, unreadable or zero amount records nothing, without a word.
+    if (m_form->isBusy() || common::readDecimal(m_amount->text().trimmed()).value_or(0.0) <= 0)
         co_return;
-    if (common::readDecimal(m_amount->text().trimmed()).value_or(0.0) <= 0)
+    if (!m_form->check())
         co_return;
     QPointer<SalaryPaySheet> self = this;
     auto save = m_form->post(QStringLiteral("/salary"), requestBody());
