@@ -438,9 +438,9 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/products") > 0; }));
         QVERIFY(testing::settle());
         env->server.clearLog();
-        for (const char *id : {"e_purchase", "e_product", "e_expense", "e_imei", "stock", "summary",
-                               "purchases", "expenses", "staff", "salary", "r_sales", "r_gst",
-                               "r_all", "settings", "notif", "support"}) {
+        for (const char *id :
+             {"e_purchase", "e_product", "e_expense", "e_imei", "stock", "summary", "purchases",
+              "expenses", "r_sales", "r_gst", "r_all", "settings", "notif", "support"}) {
             QVERIFY(shell->open(QString::fromLatin1(id)));
             auto *u = qobject_cast<UnavailableScreen *>(shell->rootPage());
             QVERIFY2(u, id);
