@@ -246,6 +246,11 @@ const std::map<QString, const char *> &shapes()
         {"arrow_up", R"(<path d="M12 19V5M6 11l6-6 6 6"/>)"},
         {"arrow_down", R"(<path d="M12 5v14M6 13l6 6 6-6"/>)"},
         {"warning", R"(<path d="M12 3.5L21.5 20h-19z"/><path d="M12 10v4.5M12 17.3h.01"/>)"},
+        {"copy", R"(<rect x="8.5" y="8.5" width="11.5" height="12" rx="2"/>)"
+                 R"(<path d="M15.5 8.5V5.5a1.5 1.5 0 0 0-1.5-1.5H5.5A1.5 1.5 0 0 0 4 5.5V15)"
+                 R"(a1.5 1.5 0 0 0 1.5 1.5h3"/>)"},
+        {"timer", R"(<circle cx="12" cy="13.5" r="7.5"/><path d="M12 9.5v4.5l2.8 1.8M9.5 2.5h5)"
+                  R"(M12 2.5V6M18.5 6.5l1.5-1.5"/>)"},
     };
     return s;
 }

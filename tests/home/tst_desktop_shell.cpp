@@ -16,11 +16,13 @@
 #include "screens/parties/party_form_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
+#include "screens/stock/imei_search_screen.h"
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -135,7 +137,7 @@ private Q_SLOTS:
         row("Ctrl+N", Qt::Key_N, ctrl, staff, "e_sale", "PosScreen");
         row("Ctrl+F2 is no binding", Qt::Key_F2, ctrl, owner, "", "");
         row("Shift+F2 is no binding", Qt::Key_F2, int(Qt::ShiftModifier), owner, "", "");
-        row("F3 staff", Qt::Key_F3, none, staff, "e_imei", "Unavailable: IMEI Search");
+        row("F3 staff", Qt::Key_F3, none, staff, "e_imei", "ImeiSearchScreen");
         row("F4 owner", Qt::Key_F4, none, owner, "e_purchase", "Unavailable: Purchase Entry");
         row("F4 staff refused", Qt::Key_F4, none, staff, "", "");
         row("F6 owner", Qt::Key_F6, none, owner, "e_product", "Unavailable: Product Entry");
@@ -191,6 +193,25 @@ private Q_SLOTS:
             QCOMPARE(shown(shell), page);
             QCOMPARE(shell->titleBar()->itemLabel(), desktop::byId(item)->label);
         }
+    }
+
+    // F3 opens the IMEI search with the focus in its box, so a barcode reader's digits and
+    // Enter trace the phone without a click.
+    void f3ThenABarcodeReader()
+    {
+        env->server.on("GET", "/stock/imeis", Reply::json(json::object{{"data", json::array{}}}));
+        DesktopShell *shell = open(QStringLiteral("staff"));
+        press(shell, Qt::Key_F3);
+        auto *search = qobject_cast<ImeiSearchScreen *>(shell->rootPage());
+        QVERIFY(search);
+        QVERIFY(testing::waitUntil([&] { return search->searchField()->hasFocus(); }));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("352915114182301"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(testing::waitUntil([&] {
+            const auto asked = env->server.requests("GET", "/stock/imeis");
+            return !asked.isEmpty() &&
+                   asked.last().queryValue(QStringLiteral("q")) == QLatin1String("352915114182301");
+        }));
     }
 
     void ctrl1GivesAFreshDashboard()
@@ -439,8 +460,8 @@ private Q_SLOTS:
         QVERIFY(testing::settle());
         env->server.clearLog();
         for (const char *id :
-             {"e_purchase", "e_product", "e_expense", "e_imei", "stock", "summary", "purchases",
-              "expenses", "r_sales", "r_gst", "r_all", "settings", "notif", "support"}) {
+             {"e_purchase", "e_product", "e_expense", "stock", "summary", "purchases", "expenses",
+              "r_sales", "r_gst", "r_all", "settings", "notif", "support"}) {
             QVERIFY(shell->open(QString::fromLatin1(id)));
             auto *u = qobject_cast<UnavailableScreen *>(shell->rootPage());
             QVERIFY2(u, id);

@@ -18,6 +18,7 @@
 #include "screens/parties/parties_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sale_tile.h"
+#include "screens/stock/imei_search_screen.h"
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
@@ -240,10 +241,9 @@ private Q_SLOTS:
             ->appBar()
             ->findChild<QToolButton *>(QStringLiteral("imeiSearchAction"))
             ->click();
-        auto *imei = pushOver<UnavailableScreen>(home);
-        QCOMPARE(imei->title(), QStringLiteral("IMEI search"));
-        QCOMPARE(imei->findChild<QLabel *>(QStringLiteral("unavailableText"))->text(),
-                 QStringLiteral("Not available in this version yet"));
+        auto *imei = pushOver<ImeiSearchScreen>(home);
+        QVERIFY(imei);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/stock/imeis") == 1; }));
     }
 
     // ---- More ----

@@ -10,6 +10,7 @@
 #include "screens/sales/sales_list_screen.h"
 #include "screens/staff/salary_screen.h"
 #include "screens/staff/staff_list_screen.h"
+#include "screens/stock/imei_search_screen.h"
 
 #include <QHash>
 
@@ -30,6 +31,8 @@ const QHash<QString, Factory> &table()
          [](const Args &a) -> QWidget * {
              return new PartyFormScreen(text(a, "kind"), std::nullopt);
          }},
+        {QStringLiteral("ImeiSearchScreen"),
+         [](const Args &) -> QWidget * { return new ImeiSearchScreen(); }},
         {QStringLiteral("PagesScreen"),
          [](const Args &) -> QWidget * { return new PagesScreen(); }},
         {QStringLiteral("PageScreen"),
