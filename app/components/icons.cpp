@@ -182,6 +182,17 @@ const std::map<QString, const char *> &shapes()
         {"badge",
          R"(<rect x="3" y="5" width="18" height="14" rx="2"/><circle cx="9" cy="11" r="2"/>)"
          R"(<path d="M6 16c.6-1.4 1.7-2 3-2s2.4.6 3 2M14 10h4M14 13h4"/>)"},
+        // Staff and salary: a job title, blocking a login, open access, adding to the team,
+        // the month before.
+        {"work",
+         R"(<rect x="3" y="7.5" width="18" height="12.5" rx="2"/>)"
+         R"(<path d="M8.5 7.5V5.5a1.5 1.5 0 0 1 1.5-1.5h4a1.5 1.5 0 0 1 1.5 1.5v2M3 13h18"/>)"},
+        {"block", R"(<circle cx="12" cy="12" r="8.5"/><path d="M6 6l12 12"/>)"},
+        {"lock_open", R"(<rect x="4.5" y="10.5" width="15" height="10" rx="2"/>)"
+                      R"(<path d="M8 10.5V7.5a4 4 0 0 1 7.7-1.5M12 14.5v2.5"/>)"},
+        {"group_add", R"(<circle cx="9" cy="8.5" r="3.5"/><path d="M2.5 20a6.5 6.5 0 0 1 13 0"/>)"
+                      R"(<path d="M19 8v6M16 11h6"/>)"},
+        {"chevron_left", R"(<path d="M14.5 6l-6 6 6 6"/>)"},
         {"verified",
          R"(<path d="M12 2.5l2.5 1.7 3-.1 1 2.8 2.4 1.9-.9 2.9.9 2.9-2.4 1.9-1 2.8-3-.1L12 21.5)"
          R"(l-2.5-1.7-3 .1-1-2.8-2.4-1.9.9-2.9-.9-2.9 2.4-1.9 1-2.8 3 .1z"/>)"

@@ -161,8 +161,8 @@ private Q_SLOTS:
         row("Alt+S owner", Qt::Key_S, alt, owner, "suppliers", "PartiesScreen");
         row("Alt+S staff refused", Qt::Key_S, alt, staff, "", "");
         row("Alt+E owner", Qt::Key_E, alt, owner, "expenses", "ExpensesScreen");
-        row("Alt+T owner", Qt::Key_T, alt, owner, "staff", "Unavailable: Staff");
-        row("Alt+Y owner", Qt::Key_Y, alt, owner, "salary", "Unavailable: Salary Sheet");
+        row("Alt+T owner", Qt::Key_T, alt, owner, "staff", "StaffListScreen");
+        row("Alt+Y owner", Qt::Key_Y, alt, owner, "salary", "SalaryScreen");
         row("Alt+Y staff refused", Qt::Key_Y, alt, staff, "", "");
         row("Alt+1 owner", Qt::Key_1, alt, owner, "r_gst", "ReportDetailScreen");
         row("Alt+2 owner", Qt::Key_2, alt, owner, "r_purchase", "ReportDetailScreen");
@@ -463,8 +463,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/products") > 0; }));
         QVERIFY(testing::settle());
         env->server.clearLog();
-        for (const char *id :
-             {"e_purchase", "purchases", "staff", "salary", "settings", "notif", "support"}) {
+        for (const char *id : {"e_purchase", "purchases", "settings", "notif", "support"}) {
             QVERIFY(shell->open(QString::fromLatin1(id)));
             auto *u = qobject_cast<UnavailableScreen *>(shell->rootPage());
             QVERIFY2(u, id);

@@ -15,6 +15,8 @@
 #include "screens/reports/reports_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
+#include "screens/staff/salary_screen.h"
+#include "screens/staff/staff_list_screen.h"
 #include "screens/stock/imei_search_screen.h"
 #include "screens/stock/stock_summary_screen.h"
 #include "screens/stock_list/products_tabs.h"
@@ -70,6 +72,10 @@ const QHash<QString, Factory> &table()
          [](const Args &) -> QWidget * { return new ExpensesScreen(); }},
         {QStringLiteral("ExpenseFormScreen"),
          [](const Args &) -> QWidget * { return new ExpenseFormScreen(std::nullopt); }},
+        {QStringLiteral("StaffListScreen"),
+         [](const Args &) -> QWidget * { return new StaffListScreen(); }},
+        {QStringLiteral("SalaryScreen"),
+         [](const Args &) -> QWidget * { return new SalaryScreen(); }},
     };
     return t;
 }
