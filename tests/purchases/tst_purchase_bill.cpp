@@ -322,12 +322,12 @@ private Q_SLOTS:
         bill.items << b;
         const QByteArray expected =
             R"({"supplier_id":21,"bill_no":"SGM/0412","bill_date":"2025-03-05","discount":500,)"
-            R"("paid_amount":1.20005E4,"items":[)"
+            R"("paid_amount":12000.5,"items":[)"
             R"({"product_id":11,"rate":15400,"gst_percent":18,)"
             R"("imeis":"356789104567891, 356789104567899\n862012345678903"},)"
-            R"({"product_id":301,"rate":4.55E1,"gst_percent":1.25E1,"qty":20},)"
+            R"({"product_id":301,"rate":45.5,"gst_percent":12.5,"qty":20},)"
             R"({"product_id":302,"rate":0,"gst_percent":18,"qty":0}]})";
-        QCOMPARE(json::serialize(bill.requestBody()), json::serialize(json::parse(expected)));
+        QCOMPARE(json::serialize(bill.requestBody()), expected);
         // The order as written.
         QStringList keys;
         for (const auto &kv : bill.requestBody())
