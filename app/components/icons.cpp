@@ -235,6 +235,19 @@ const std::map<QString, const char *> &shapes()
         {"arrow_up", R"(<path d="M12 19V5M6 11l6-6 6 6"/>)"},
         {"arrow_down", R"(<path d="M12 5v14M6 13l6 6 6-6"/>)"},
         {"warning", R"(<path d="M12 3.5L21.5 20h-19z"/><path d="M12 10v4.5M12 17.3h.01"/>)"},
+        {"done_all", R"(<path d="M1.5 12.5l4.5 4.5 9.5-9.5"/><path d="M11.5 16l1 1 9.5-9.5"/>)"},
+        {"celebration", R"(<path d="M3 21l4.5-12 7.5 7.5z"/><path d="M6 13l5 5"/>)"
+                        R"(<path d="M14 3.5l.6 2.4M20.5 10l-2.4-.6M16.5 4l-2.5 4M20 7.5l-4 2.5"/>)"
+                        R"(<path d="M10.5 4.5h.01M20 14h.01" stroke-width="2.4"/>)"},
+        {"campaign", R"(<path d="M3.5 9.5v5h3l7 4v-13l-7 4z"/>)"
+                     R"(<path d="M6.5 14.5l1.5 5h2.5l-1.2-4.3M17 9a3.5 3.5 0 0 1 0 6)"
+                     R"(M19.5 6.5a7 7 0 0 1 0 11"/>)"},
+        {"photo_camera",
+         R"(<path d="M3.5 8a1.5 1.5 0 0 1 1.5-1.5h2.5L9 4.5h6l1.5 2H19)"
+         R"(A1.5 1.5 0 0 1 20.5 8v10a1.5 1.5 0 0 1-1.5 1.5H5A1.5 1.5 0 0 1 3.5 18z"/>)"
+         R"(<circle cx="12" cy="13" r="3.5"/>)"},
+        {"visibility", R"(<path d="M2 12s3.5-6.5 10-6.5S22 12 22 12s-3.5 6.5-10 6.5S2 12 2 12z"/>)"
+                       R"(<circle cx="12" cy="12" r="3"/>)"},
     };
     return s;
 }
