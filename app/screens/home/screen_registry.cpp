@@ -4,10 +4,13 @@
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/page_screen.h"
 #include "screens/info/pages_screen.h"
+#include "screens/notifications/notifications_screen.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/support/delete_account_screen.h"
 
 #include <QHash>
 
@@ -34,6 +37,12 @@ const QHash<QString, Factory> &table()
          [](const Args &a) -> QWidget * {
              return new PageScreen(text(a, "slug"), text(a, "title"));
          }},
+        {QStringLiteral("SettingsScreen"),
+         [](const Args &) -> QWidget * { return new SettingsScreen(); }},
+        {QStringLiteral("NotificationsScreen"),
+         [](const Args &) -> QWidget * { return new NotificationsScreen(); }},
+        {QStringLiteral("DeleteAccountScreen"),
+         [](const Args &) -> QWidget * { return new DeleteAccountScreen(); }},
     };
     return t;
 }
