@@ -1,6 +1,6 @@
 // The demo shop's home: the dashboard figures (worked out from the saved bills), the stock
-// list with alert levels, the month's expenses, the top sellers of the sales report and the
-// unread notifications.
+// list with alert levels, the month's expenses and the top sellers of the sales report (the
+// unread notifications are in fixtures_account.cpp).
 
 #include "fixtures.h"
 #include "fixtures_invoice.h"
@@ -272,7 +272,6 @@ const demo::Registrar home(5, [](fake::FakeServer &server) {
     server.on("GET", "/products", products);
     server.on("GET", "/reports/sales", salesReport);
     server.on("GET", "/expenses", expenses);
-    server.on("GET", "/notifications/unread-count", fake::Reply::json(json::object{{"count", 3}}));
 });
 
 } // namespace
