@@ -3,6 +3,7 @@
 // account-deletion request of the owner and of a staff member.
 
 #include "components/field.h"
+#include "components/form_page.h"
 #include "fake_server.h"
 #include "gallery.h"
 #include "net/api.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -87,11 +90,17 @@ const gallery::Registrar
                         setText(s, "invoice_prefix", QStringLiteral("sai"));
                         s->_save();
                     }});
-const gallery::Registrar settingsStaff(
-    {QStringLiteral("SettingsScreenStaff"),
-     [] { return gallery::asStaff([] { return gallery::inNavigator(new SettingsScreen()); }); },
-     300,
-     {}});
+// The lower part: payment details with the UPI note, the invoice preview and "Delete account".
+const gallery::Registrar
+    settingsLower({QStringLiteral("SettingsScreenLower"),
+                   [] { return gallery::inNavigator(new SettingsScreen()); }, 900,
+                   [](QWidget *c) {
+                       auto *page = c->findChild<FormPage *>();
+                       if (!page)
+                           return;
+                       QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+                       bar->setValue(bar->maximum());
+                   }});
 
 const gallery::Registrar
     notificationsShot({QStringLiteral("NotificationsScreen"),
