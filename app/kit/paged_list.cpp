@@ -296,11 +296,6 @@ void PagedList::setEmptyText(const QString &text)
     m_emptyTitle->setText(text);
 }
 
-QString PagedList::emptyText() const
-{
-    return m_o.emptyText;
-}
-
 void PagedList::setQ(const QString &q)
 {
     m_model->setQ(q);

@@ -64,9 +64,9 @@ public:
     QString path() const;
     const json::object &params() const;
 
-    // The title of the empty view (a filter of the owner may change what "empty" means).
+    // The title of the empty view; the owner may change it as its search changes.
     void setEmptyText(const QString &text);
-    QString emptyText() const;
+    QString emptyText() const { return m_o.emptyText; }
 
     // The search text; setting it does not reload (call reload()).
     QString q() const;

@@ -700,4 +700,18 @@ json::object sale(int id)
     return it == store().sales.end() ? json::object{} : it->second;
 }
 
+json::array customerSales(int customerId)
+{
+    json::array out;
+    for (int id : store().order) {
+        const json::object &sale = store().sales[id];
+        int owner = int(common::numOf(json::at(sale, "customer_id")));
+        if (const json::object *c = json::objectAt(sale, "customer"); c && owner == 0)
+            owner = int(common::numOf(json::at(*c, "id")));
+        if (owner == customerId)
+            out.push_back(listRow(sale));
+    }
+    return out;
+}
+
 } // namespace demo::invoice

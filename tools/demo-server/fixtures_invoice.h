@@ -19,6 +19,9 @@ json::object sale(int id);
 // Every saved bill, newest first (as GET /sales/{id} answers, without the envelope).
 std::vector<json::object> all();
 
+// A customer's bills as GET /sales lists them, newest first.
+json::array customerSales(int customerId);
+
 // Keeps a bill made at the counter with the saved bills, so that it is listed, opened, paid
 // against and returned like them.
 void addSale(json::object sale);
