@@ -345,9 +345,9 @@ private Q_SLOTS:
         QTest::newRow("expenses") << "more_Expenses"
                                   << "Unavailable: Expenses";
         QTest::newRow("delete") << "more_Deleteaccount"
-                                << "Unavailable: Delete account";
+                                << "DeleteAccountScreen";
         QTest::newRow("settings") << "more_Shopsettings"
-                                  << "Unavailable: Shop settings";
+                                  << "SettingsScreen";
     }
     void moreRowsOpenTheirPages()
     {
