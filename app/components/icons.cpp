@@ -309,9 +309,6 @@ const std::map<QString, const char *> &shapes()
          R"(<circle cx="12" cy="13" r="3.5"/>)"},
         {"visibility", R"(<path d="M2 12s3.5-6.5 10-6.5S22 12 22 12s-3.5 6.5-10 6.5S2 12 2 12z"/>)"
                        R"(<circle cx="12" cy="12" r="3"/>)"},
-        {"copy", R"(<rect x="8.5" y="8.5" width="11.5" height="12" rx="2"/>)"
-                 R"(<path d="M15.5 8.5V5.5a1.5 1.5 0 0 0-1.5-1.5H5.5A1.5 1.5 0 0 0 4 5.5V15)"
-                 R"(a1.5 1.5 0 0 0 1.5 1.5h3"/>)"},
         {"timer", R"(<circle cx="12" cy="13.5" r="7.5"/><path d="M12 9.5v4.5l2.8 1.8M9.5 2.5h5)"
                   R"(M12 2.5V6M18.5 6.5l1.5-1.5"/>)"},
     };
