@@ -229,9 +229,6 @@ const std::map<QString, const char *> &shapes()
         {"exchange", R"(<path d="M5 9.5a7 7 0 0 1 12.6-3.2L19.5 8M19.5 4v4h-4)"
                      R"(M19 14.5a7 7 0 0 1-12.6 3.2L4.5 16M4.5 20v-4h4"/>)"},
         // The shells' menus, tabs and dashboards.
-        {"point_of_sale", R"(<rect x="3.5" y="11" width="17" height="9.5" rx="1.5"/>)"
-                          R"(<path d="M7 11V4h7.5v7M14.5 6.5H18V11M7.5 14.5h.01M12 14.5h.01)"
-                          R"(M16.5 14.5h.01M8 17.5h8"/>)"},
         {"business_add", R"(<path d="M3.5 20.5V6l6-2.5v17M9.5 9H16v4.5M3 20.5h9.5"/>)"
                          R"(<path d="M6.5 8.5h.01M6.5 12h.01M6.5 15.5h.01M12.5 12h.01"/>)"
                          R"(<path d="M18 15v6M15 18h6"/>)"},
@@ -267,8 +264,6 @@ const std::map<QString, const char *> &shapes()
                         R"(<rect x="13" y="3" width="8" height="8" rx="1.8"/>)"
                         R"(<rect x="3" y="13" width="8" height="8" rx="1.8"/>)"
                         R"(<rect x="13" y="13" width="8" height="8" rx="1.8"/>)"},
-        {"warehouse", R"(<path d="M3 20.5V8.5L12 4l9 4.5v12"/>)"
-                      R"(<path d="M6.5 20.5v-9h11v9M6.5 14.5h11M6.5 17.5h11"/>)"},
         {"qr_code", R"(<rect x="3.5" y="3.5" width="6.5" height="6.5" rx="1"/>)"
                     R"(<rect x="14" y="3.5" width="6.5" height="6.5" rx="1"/>)"
                     R"(<rect x="3.5" y="14" width="6.5" height="6.5" rx="1"/>)"
