@@ -67,16 +67,47 @@ const QLocale &inLocale()
     return locale;
 }
 
-QString money(double amount)
+std::optional<qint64> paiseOf(double amount)
+{
+    const double paise = std::round(amount * 100);
+    // Within 64 bits with room to spare; NaN fails both tests.
+    if (!(paise >= -9.2e18 && paise <= 9.2e18))
+        return std::nullopt;
+    return qint64(paise);
+}
+
+QString rupeeDigits(double amount, bool *negative)
 {
     if (!std::isfinite(amount))
         amount = 0;
-    // Round to paise first so that -0.004 shows as ₹0.00, not -₹0.00.
-    double rounded = std::round(amount * 100) / 100;
-    if (rounded == 0)
-        rounded = 0;
-    const QString digits = inLocale().toString(std::fabs(rounded), 'f', 2);
-    return (rounded < 0 ? QStringLiteral("-₹") : QStringLiteral("₹")) + digits;
+    if (const std::optional<qint64> p = paiseOf(amount)) {
+        const qint64 whole = *p < 0 ? -*p : *p;
+        if (negative)
+            *negative = *p < 0;
+        const qint64 rupees = whole / 100;
+        const qint64 paise = whole % 100;
+        return inLocale().toString(rupees) + u'.' + QString::number(paise).rightJustified(2, u'0');
+    }
+    // So large that no paise are left to round: the digits group the same way.
+    if (negative)
+        *negative = amount < 0;
+    return inLocale().toString(std::fabs(std::round(amount)), 'f', 2);
+}
+
+QString wholeText(double n)
+{
+    if (!std::isfinite(n))
+        return QStringLiteral("0");
+    const double r = std::trunc(n);
+    return json::plainNumber(r == 0 ? 0.0 : r);
+}
+
+QString money(double amount)
+{
+    // Rounded to paise first, so that -0.004 shows as ₹0.00, not -₹0.00.
+    bool negative = false;
+    const QString digits = rupeeDigits(amount, &negative);
+    return (negative ? QStringLiteral("-₹") : QStringLiteral("₹")) + digits;
 }
 
 QString money(const json::value &v)

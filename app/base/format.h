@@ -21,6 +21,16 @@ double numOf(const json::value *v);
 double numOf(const json::object &rec, std::string_view key);
 double numOf(const QString &text); // the same rule for typed text
 
+// An amount is rounded once, to whole paise with halves away from zero, and every figure and
+// the words of that amount come from that one number. Nothing when the amount is not finite
+// or holds more paise than 64 bits do (beyond 9 x 10^16 rupees).
+std::optional<qint64> paiseOf(double amount);
+// The digits of an amount with Indian grouping and two decimals, without a sign
+// ("1,23,456.70"); `negative` tells whether it is below zero once rounded. Not finite is 0.
+QString rupeeDigits(double amount, bool *negative = nullptr);
+// A whole number as plain digits, whatever its size ("10000000000000000000"); not finite is 0.
+QString wholeText(double n);
+
 // Rupees: "₹1,23,456.00", "-₹5.00".
 QString money(double amount);
 QString money(const json::value &v);

@@ -70,16 +70,25 @@ const array *arrayAt(const value &rec, std::string_view key)
     return rec.is_object() ? arrayAt(rec.get_object(), key) : nullptr;
 }
 
-static QString realText(double d)
+QString plainNumber(double d)
 {
     if (std::isnan(d))
         return QStringLiteral("NaN");
     if (std::isinf(d))
         return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, d);
-    QString out = QString::fromLatin1(buf, res.ptr - buf);
-    if (!out.contains(u'.') && !out.contains(u'e'))
+    // Fixed notation, shortest digits that read back the same: the largest double has 309
+    // digits before the point, the smallest 324 after it.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return QStringLiteral("0");
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+static QString realText(double d)
+{
+    QString out = plainNumber(d);
+    if (std::isfinite(d) && !out.contains(u'.'))
         out += QStringLiteral(".0");
     return out;
 }

@@ -35,9 +35,12 @@ const array *arrayAt(const value &rec, std::string_view key);
 const array *arrayAt(const object &rec, std::string_view key);
 
 // The text form of a value: strings as they are, integers as digits, reals in their shortest
-// form with at least one decimal ("18.0", "2.5"), booleans as "true"/"false", null as "null",
-// objects and arrays as JSON text.
+// plain decimal form with at least one decimal ("18.0", "2.5", "100000.0", "0.0000001"; never
+// in exponent form), booleans as "true"/"false", null as "null", objects and arrays as JSON text.
 QString text(const value &v);
+// The shortest plain decimal that reads back as the number, never in exponent form: "100000",
+// "123456789.5", "0.0000001"; "NaN", "Infinity" and "-Infinity" for those.
+QString plainNumber(double d);
 
 // Parses JSON text; null for empty or malformed input (never throws).
 value parse(const QByteArray &bytes);

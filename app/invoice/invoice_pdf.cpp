@@ -479,18 +479,24 @@ const char *const kUnits[20] = {"",        "One",     "Two",       "Three",    "
 const char *const kTens[10] = {"",      "",      "Twenty",  "Thirty", "Forty",
                                "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
 
-QString words(qint64 n)
+// The words of whole rupees written as decimal digits, of any length: everything above the
+// last seven digits is a number of crores, written the same way.
+QString words(const QString &digits)
 {
-    if (n <= 0)
+    qsizetype start = 0;
+    while (start < digits.size() && digits.at(start) == u'0')
+        ++start;
+    const QString n = digits.mid(start);
+    if (n.isEmpty())
         return QStringLiteral("Zero");
-    const qint64 crores = n / 10000000;
-    const qint64 r = n % 10000000;
-    const int lakhs = int(r / 100000);
-    const qint64 s = r % 100000;
-    const int thousands = int(s / 1000);
-    const int rest = int(s % 1000);
+    const qsizetype split = std::max<qsizetype>(0, n.size() - 7);
+    const QString crores = n.left(split);
+    const int below = n.mid(split).toInt(); // at most 9,999,999
+    const int lakhs = below / 100000;
+    const int thousands = below % 100000 / 1000;
+    const int rest = below % 1000;
     QStringList parts;
-    if (crores > 0)
+    if (!crores.isEmpty())
         parts << words(crores) + QStringLiteral(" Crore");
     if (lakhs > 0)
         parts << InvoicePdf::_two(lakhs) + QStringLiteral(" Lakh");
@@ -532,16 +538,13 @@ QString InvoicePdf::_inWords(double amount)
     double a = std::fabs(amount);
     if (!std::isfinite(a))
         a = 0;
-    // Whole rupees in 64 bits: amounts past a lakh crore still read correctly.
-    a = std::min(a, 9.0e18);
-    qint64 rupees = qint64(std::floor(a));
-    qint64 paise = qint64(std::round((a - double(rupees)) * 100));
-    if (paise >= 100) {
-        rupees += 1;
-        paise = 0;
-    }
-    QString out = words(rupees);
-    if (paise >= 1)
-        out += QStringLiteral(" and ") + _two(int(paise)) + QStringLiteral(" Paise");
+    // One rounding to whole paise, the same as the printed figure: rupees and paise both come
+    // from that number, so 2.675 reads "Two and Sixty Eight Paise" beside 2.68.
+    const std::optional<qint64> paise = common::paiseOf(a);
+    if (!paise) // no paise are left to round at this size
+        return words(common::wholeText(std::round(a)));
+    QString out = words(QString::number(*paise / 100));
+    if (const int p = int(*paise % 100); p >= 1)
+        out += QStringLiteral(" and ") + _two(p) + QStringLiteral(" Paise");
     return out;
 }

@@ -101,13 +101,10 @@ InvoiceValues InvoiceValues::read(const json::object &bill, const json::object &
 
 QString InvoiceValues::n2(double value)
 {
-    if (!std::isfinite(value))
-        value = 0;
-    double r = std::round(value * 100) / 100;
-    if (r == 0)
-        r = 0; // no "-0.00"
-    const QString digits = common::inLocale().toString(std::fabs(r), 'f', 2);
-    return r < 0 ? QStringLiteral("-") + digits : digits;
+    // The same rounding to paise as the amount in words, so that figure and words agree.
+    bool negative = false;
+    const QString digits = common::rupeeDigits(value, &negative);
+    return negative ? QStringLiteral("-") + digits : digits;
 }
 
 QString InvoiceValues::n2(const json::value *value)
@@ -169,11 +166,7 @@ QString InvoiceValues::rateText(double rate)
 {
     if (!std::isfinite(rate))
         return QStringLiteral("0");
-    if (std::fmod(rate, 1.0) == 0 && std::fabs(rate) < 1e15)
-        return QString::number(qlonglong(rate));
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, rate);
-    return QString::fromLatin1(buf, res.ptr - buf);
+    return json::plainNumber(rate == 0 ? 0.0 : rate);
 }
 
 QString InvoiceValues::gstPct(const json::object &item)
@@ -183,8 +176,7 @@ QString InvoiceValues::gstPct(const json::object &item)
 
 QString InvoiceValues::qtyText(const json::object &item)
 {
-    const double q = SaleItem(item).qty();
-    return QString::number(qlonglong(std::trunc(q)));
+    return common::wholeText(SaleItem(item).qty());
 }
 
 double InvoiceValues::parsed(const json::object &item, std::string_view key)

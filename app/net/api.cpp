@@ -2,16 +2,17 @@
 
 #include "base/async.h"
 #include "net/config.h"
+#include "net/exchange.h"
 #include "net/secret_store.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
@@ -28,6 +29,8 @@ QUrl g_server;
 bool g_serverSet = false;
 std::chrono::milliseconds g_jsonTimeout = 40s;
 std::chrono::milliseconds g_downloadTimeout = 60s;
+qint64 g_jsonLimit = Api::kJsonReplyLimit;
+qint64 g_downloadLimit = Api::kDownloadLimit;
 SecretStore *g_store = nullptr;
 
 SecretStore &store()
@@ -47,7 +50,7 @@ QNetworkAccessManager &client()
     static QPointer<QNetworkAccessManager> nam;
     if (!nam) {
         nam = new QNetworkAccessManager(QCoreApplication::instance());
-        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        nam->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
         QObject::connect(nam, &QObject::destroyed, [] { g_shutDown = true; });
     }
     return *nam;
@@ -79,76 +82,6 @@ QByteArray formEncode(const QString &text)
     return out;
 }
 
-enum class Charset { Utf8, Latin1, Ascii, Unknown };
-
-Charset charsetByName(QByteArray name)
-{
-    name = name.trimmed().toLower();
-    if (name.startsWith('"') && name.endsWith('"') && name.size() >= 2)
-        name = name.mid(1, name.size() - 2);
-    static const QList<QByteArray> utf8 = {"utf-8", "utf8"};
-    static const QList<QByteArray> latin1 = {"iso-8859-1",  "iso_8859-1",     "iso8859-1", "latin1",
-                                             "l1",          "iso-ir-100",     "cp819",     "ibm819",
-                                             "csisolatin1", "iso_8859-1:1987"};
-    static const QList<QByteArray> ascii = {
-        "us-ascii", "ascii",   "iso646-us", "ansi_x3.4-1968",   "ansi_x3.4-1986", "cp367",
-        "ibm367",   "csascii", "us",        "iso_646.irv:1991", "iso-ir-6"};
-    if (utf8.contains(name))
-        return Charset::Utf8;
-    if (latin1.contains(name))
-        return Charset::Latin1;
-    if (ascii.contains(name))
-        return Charset::Ascii;
-    return Charset::Unknown;
-}
-
-// Decodes a reply body by its Content-Type; nullopt when the bytes do not decode.
-std::optional<QString> decodeBody(const QByteArray &contentType, const QByteArray &body)
-{
-    Charset cs = Charset::Unknown;
-    bool isJson = false;
-    const QList<QByteArray> parts = contentType.split(';');
-    if (!parts.isEmpty())
-        isJson = parts.first().trimmed().toLower() == "application/json";
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray p = parts[i].trimmed();
-        const qsizetype eq = p.indexOf('=');
-        if (eq > 0 && p.left(eq).trimmed().toLower() == "charset")
-            cs = charsetByName(p.mid(eq + 1));
-    }
-    const bool hasCharsetParam = contentType.toLower().contains("charset");
-    if (cs == Charset::Unknown)
-        cs = (isJson && !hasCharsetParam) ? Charset::Utf8 : Charset::Latin1;
-
-    switch (cs) {
-    case Charset::Utf8: {
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = dec(body);
-        if (dec.hasError())
-            return std::nullopt;
-        // A byte-order mark is not part of the JSON text.
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
-    case Charset::Ascii:
-        for (char c : body)
-            if (static_cast<unsigned char>(c) > 0x7F)
-                return std::nullopt;
-        return QString::fromLatin1(body);
-    default:
-        return QString::fromLatin1(body);
-    }
-}
-
-json::value decodeValue(const QByteArray &contentType, const QByteArray &body)
-{
-    const auto text = decodeBody(contentType, body);
-    if (!text || text->isEmpty())
-        return nullptr;
-    return json::parse(*text);
-}
-
 bool isSocketFailure(QNetworkReply::NetworkError e)
 {
     switch (e) {
@@ -161,11 +94,37 @@ bool isSocketFailure(QNetworkReply::NetworkError e)
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
+    // The connection closed before the answer and the request was not sent again.
+    case QNetworkReply::ContentReSendError:
         return true;
     default:
         return false;
     }
 }
+
+// Failures that happen before any byte of the request can have reached the server.
+bool surelyNotSent(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ApiException noAnswer(const QString &message, bool unknownOutcome)
+{
+    ApiException e(0, message);
+    e.unknownOutcome = unknownOutcome;
+    return e;
+}
+
+const QString kUnexpected = QStringLiteral("Unexpected reply from the server");
 
 QNetworkRequest jsonRequest(const QUrl &url)
 {
@@ -173,23 +132,11 @@ QNetworkRequest jsonRequest(const QUrl &url)
     req.setRawHeader("Accept", "application/json");
     if (g_token)
         req.setRawHeader("Authorization", "Bearer " + g_token->toUtf8());
+    // Every redirect is judged by the reply's watch: the token stays with the server's origin.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::UserVerifiedRedirectPolicy);
     return req;
 }
-
-// Bounds a reply in time; remembers whether the limit was what ended it.
-struct Deadline {
-    QTimer timer;
-    bool expired = false;
-    Deadline(QNetworkReply *reply, std::chrono::milliseconds limit)
-    {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, reply, [this, reply] {
-            expired = true;
-            reply->abort();
-        });
-        timer.start(limit);
-    }
-};
 
 // Deletes later: the objects of a reply may still be inside the signal that resumed us.
 struct LaterDeleter {
@@ -210,28 +157,54 @@ QCoro::Task<bool> finished(QNetworkReply *reply)
 }
 
 // Waits for a JSON reply and turns it into a value or an ApiException (steps shared by every
-// JSON request and the multipart upload). `session` is the sign-in the request was issued under.
-QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, Later keepAlive = {})
+// JSON request and the multipart upload). `session` is the sign-in the request was issued under;
+// `body` is the request's body, if any.
+QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::OnceBody *body,
+                                Later keepAlive = {})
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
-    Deadline deadline(reply, g_jsonTimeout);
+    const QNetworkRequest req = reply->request();
+    net::ReplyWatch watch(reply, req.url(), g_jsonTimeout, g_jsonLimit, net::Redirects::SameOrigin,
+                          req.hasRawHeader("Authorization"), body);
     if (!co_await finished(reply)) {
         guard.release();
-        throw ApiException(0, QStringLiteral("Network error. Please retry."));
+        throw noAnswer(QStringLiteral("Network error. Please retry."), true);
     }
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (deadline.expired || !statusAttr.isValid()) {
-        if (!deadline.expired && isSocketFailure(reply->error()))
-            throw ApiException(0, QStringLiteral("No internet connection"));
-        throw ApiException(0, QStringLiteral("Network error. Please retry."));
+    if (watch.tooLarge)
+        throw noAnswer(QStringLiteral("The reply from the server is too large."), true);
+    const int redirect = statusAttr.toInt();
+    if (watch.refusedRedirect || (redirect >= 300 && redirect < 400)) {
+        // An answer that sends the request elsewhere is not the server's answer: a redirect
+        // away from the server, or one that would send a change's body a second time.
+        ApiException e(redirect, kUnexpected);
+        e.unknownOutcome = true;
+        throw e;
+    }
+    if (watch.expired || !statusAttr.isValid()) {
+        const QNetworkReply::NetworkError error = reply->error();
+        const bool unknown = watch.sent || watch.expired || !surelyNotSent(error);
+        if (!watch.expired && isSocketFailure(error))
+            throw noAnswer(QStringLiteral("No internet connection"), unknown);
+        throw noAnswer(QStringLiteral("Network error. Please retry."), unknown);
     }
     const int status = statusAttr.toInt();
-    const json::value value = decodeValue(reply->rawHeader("Content-Type"), reply->readAll());
-    if (status >= 200 && status < 300)
-        co_return value;
+    const net::Decoded decoded =
+        net::decodeReply(reply->rawHeader("Content-Type"), reply->readAll());
+    if (status >= 200 && status < 300) {
+        // No body means done; a body that is not JSON (a portal's page, a cut-off reply) is
+        // not an answer of the server.
+        if (!decoded.ok) {
+            ApiException e(status, kUnexpected);
+            e.unknownOutcome = true;
+            throw e;
+        }
+        co_return decoded.value;
+    }
 
+    const json::value &value = decoded.value;
     QString message;
     const json::value *msg = json::at(value, "message");
     if (msg && !msg->is_null())
@@ -255,14 +228,23 @@ QCoro::Task<json::value> sendJson(QByteArray verb, QString path, json::object qu
     refuseAfterShutdown();
     const quint64 session = g_session;
     QNetworkRequest req = jsonRequest(Api::_uri(path, query));
-    QByteArray bytes;
-    if (body) {
-        req.setRawHeader("Content-Type", "application/json");
-        bytes = json::serialize(*body);
+    QNetworkReply *reply = nullptr;
+    net::OnceBody *once = nullptr;
+    if (verb == "GET") {
+        reply = client().sendCustomRequest(req, verb);
+    } else {
+        // A change goes out once: its body cannot be rewound for a second attempt. DELETE
+        // carries an empty one for the same reason.
+        once = new net::OnceBody();
+        if (body) {
+            req.setRawHeader("Content-Type", "application/json");
+            once->add(json::serialize(*body));
+        }
+        once->finishBuilding();
+        reply = client().sendCustomRequest(req, verb, once);
+        once->setParent(reply);
     }
-    QNetworkReply *reply =
-        body ? client().sendCustomRequest(req, verb, bytes) : client().sendCustomRequest(req, verb);
-    co_return co_await finish(reply, session);
+    co_return co_await finish(reply, session, once);
 }
 
 } // namespace
@@ -341,69 +323,99 @@ QCoro::Task<json::value> Api::multipart(QString path, FormFields fields,
                                         std::optional<QString> filePath, QString fileField)
 {
     refuseAfterShutdown();
-    auto *parts = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    std::unique_ptr<QObject> partsOwner(parts);
+    // multipart/form-data, built here so that the upload, like every change, goes out once.
+    auto *body = new net::OnceBody();
+    std::unique_ptr<QObject> bodyOwner(body);
+    QByteArray boundary = "velmora-";
+    for (int i = 0; i < 3; ++i)
+        boundary += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    // Names and file names stay inside their quotes and on their line.
+    auto quoted = [](QString s) {
+        for (QChar bad : {u'"', u'\r', u'\n'})
+            s.replace(bad, u'_');
+        return s.toUtf8();
+    };
     for (const auto &[name, value] : fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(name));
-        part.setBody(value.toUtf8());
-        parts->append(part);
+        body->add("--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + quoted(name) +
+                  "\"\r\n\r\n" + value.toUtf8() + "\r\n");
     }
     if (filePath) {
-        auto *file = new QFile(*filePath, parts);
-        if (!file->open(QIODevice::ReadOnly))
+        auto *file = new QFile(*filePath);
+        if (!file->open(QIODevice::ReadOnly)) {
+            delete file;
             throw ApiException(0, QStringLiteral("Network error. Please retry."));
-        const QString fileName = QFileInfo(*filePath).fileName();
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                           .arg(fileField, QString(fileName).replace(u'"', u'_')));
-        part.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
-        part.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
-        part.setBodyDevice(file);
-        parts->append(part);
+        }
+        const qint64 size = file->size();
+        body->add("--" + boundary + "\r\nContent-Disposition: form-data; name=\"" +
+                  quoted(fileField) + "\"; filename=\"" + quoted(QFileInfo(*filePath).fileName()) +
+                  "\"\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                  QByteArray::number(size) + "\r\n\r\n");
+        body->add(file, size);
+        body->add("\r\n");
     }
+    body->add("--" + boundary + "--\r\n");
+    body->finishBuilding();
+
     // A client of its own for this one upload.
     auto *uploader = new QNetworkAccessManager();
     Later uploaderOwner(uploader);
     const quint64 session = g_session;
     QNetworkRequest req = jsonRequest(_uri(path));
-    QNetworkReply *reply = uploader->post(req, parts);
-    parts->setParent(reply);
-    partsOwner.release();
-    co_return co_await finish(reply, session, std::move(uploaderOwner));
+    req.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    QNetworkReply *reply = uploader->post(req, body);
+    body->setParent(reply);
+    bodyOwner.release();
+    co_return co_await finish(reply, session, body, std::move(uploaderOwner));
 }
 
 QCoro::Task<Download> Api::download(QString path)
 {
     if (g_shutDown)
         throw NetworkError(QStringLiteral("The application is closing."));
-    QNetworkRequest req(_uri(path));
-    if (g_token)
-        req.setRawHeader("Authorization", "Bearer " + g_token->toUtf8());
-    QNetworkReply *reply = client().get(req);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
-        reply, [](QNetworkReply *r) { r->deleteLater(); });
-    Deadline deadline(reply, g_downloadTimeout);
-    if (!co_await finished(reply)) {
-        guard.release();
-        throw NetworkError(QStringLiteral("The download was cancelled."));
+    const QUrl origin = _uri(path);
+    QUrl url = origin;
+    bool withToken = bool(g_token);
+    QDeadlineTimer left(g_downloadTimeout);
+    // A redirect to another origin is fetched again without the token, a few times at most.
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest req(url);
+        if (withToken)
+            req.setRawHeader("Authorization", "Bearer " + g_token->toUtf8());
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+        QNetworkReply *reply = client().get(req);
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
+            reply, [](QNetworkReply *r) { r->deleteLater(); });
+        net::ReplyWatch watch(reply, origin,
+                              std::chrono::milliseconds(std::max<qint64>(0, left.remainingTime())),
+                              g_downloadLimit, net::Redirects::TokenStaysHome, withToken);
+        if (!co_await finished(reply)) {
+            guard.release();
+            throw NetworkError(QStringLiteral("The download was cancelled."));
+        }
+        if (watch.elsewhere && hop < 8) {
+            url = *watch.elsewhere;
+            withToken = false;
+            continue;
+        }
+        const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (watch.expired)
+            throw NetworkError(QStringLiteral("The download timed out."));
+        if (watch.tooLarge)
+            throw NetworkError(QStringLiteral("The file is too large to download."));
+        if (!statusAttr.isValid())
+            throw NetworkError(reply->errorString());
+        const int status = statusAttr.toInt();
+        if (status >= 300 || watch.refusedRedirect || watch.elsewhere)
+            throw ApiException(status,
+                               QStringLiteral("Could not download the file (%1)").arg(status));
+        Download out;
+        out.status = status;
+        for (const auto &[name, value] : reply->rawHeaderPairs())
+            out.headers.insert(name.toLower(), value);
+        out.body = reply->readAll();
+        co_return out;
     }
-    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (deadline.expired)
-        throw NetworkError(QStringLiteral("The download timed out."));
-    if (!statusAttr.isValid())
-        throw NetworkError(reply->errorString());
-    const int status = statusAttr.toInt();
-    if (status >= 300)
-        throw ApiException(status, QStringLiteral("Could not download the file (%1)").arg(status));
-    Download out;
-    out.status = status;
-    for (const auto &[name, value] : reply->rawHeaderPairs())
-        out.headers.insert(name.toLower(), value);
-    out.body = reply->readAll();
-    co_return out;
 }
 
 std::optional<QString> Api::token()
@@ -510,6 +522,12 @@ void Api::setTimeouts(std::chrono::milliseconds jsonLimit, std::chrono::millisec
 {
     g_jsonTimeout = jsonLimit;
     g_downloadTimeout = downloadLimit;
+}
+
+void Api::setReplyLimits(qint64 json, qint64 download)
+{
+    g_jsonLimit = json;
+    g_downloadLimit = download;
 }
 
 void Api::setSecretStore(SecretStore *s)

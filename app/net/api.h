@@ -1,8 +1,10 @@
 #pragma once
 // The one client of the API server. Every JSON request goes through here: URL building,
-// headers, the time limit, charset decoding and errors as ApiException. A sign-in the server
-// no longer accepts (401) or refuses (403) is reported once through Api::events(); the program
-// decides what the user sees.
+// headers, the time and size limits, charset decoding and errors as ApiException. A request
+// that changes something (POST, PUT, PATCH, DELETE, uploads) is sent once and never again by
+// the network stack; the bearer token never follows a redirect away from the server's origin. A
+// sign-in the server no longer accepts (401) or refuses (403) is reported once through
+// Api::events(); the program decides what the user sees.
 
 #include "base/json.h"
 
@@ -27,10 +29,20 @@ class ApiException : public std::exception {
 public:
     ApiException(int status, QString message, json::object errors = {}, json::value body = nullptr);
 
-    int status = 0;      // 0 when no reply arrived
+    int status = 0;      // the HTTP status; 0 when no reply arrived
     QString message;     // text for the user
     json::object errors; // field key -> list of messages
     json::value body;    // the decoded reply, or null
+
+    // True when the request may have been carried out although no usable answer came back:
+    // the connection dropped or was reset after the request went out (status 0, "No internet
+    // connection"), the time limit passed (status 0, "Network error. Please retry."), the reply
+    // was too large (status 0), or a 2xx reply was not JSON or a redirect led away (the reply's
+    // status, "Unexpected reply from the server"). A screen that saved something says then that
+    // the outcome is unknown instead of inviting a second save. False for every error status the
+    // server answered with, and when the request surely never left (connection refused, host
+    // not found, the program closing, a file that could not be read).
+    bool unknownOutcome = false;
 
     // The message when there are no field errors, else every field message on its own line.
     QString full() const;
@@ -103,6 +115,10 @@ public:
     static void setServer(const QUrl &server);
     static QUrl server();
     static void setTimeouts(std::chrono::milliseconds json, std::chrono::milliseconds download);
+    // Size caps of a reply: a JSON reply or a download past its cap is abandoned.
+    static constexpr qint64 kJsonReplyLimit = 32 * 1024 * 1024;
+    static constexpr qint64 kDownloadLimit = 64 * 1024 * 1024;
+    static void setReplyLimits(qint64 json, qint64 download);
     static void setSecretStore(SecretStore *store); // not owned; nullptr restores the default
 
     // Program-wide reports (created on first use, owned by the application object).

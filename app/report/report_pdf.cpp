@@ -174,7 +174,10 @@ std::vector<std::pair<QString, std::vector<json::object>>> sectionsOf(const json
                 heading = QStringLiteral("GST payable (Output - Credit notes - Input = Net)");
             else
                 heading = common::humanize(key);
-            out.emplace_back(heading, mapsIn(kv.value().get_array()));
+            // A list without a single record is no section, as for a plain list.
+            auto list = mapsIn(kv.value().get_array());
+            if (!list.empty())
+                out.emplace_back(heading, std::move(list));
         }
     }
     return out;
@@ -210,7 +213,8 @@ Ptr sectionTable(const std::vector<json::object> &rows)
             columns << key;
         }
     }
-    const json::object &first = rows.front();
+    static const json::object none;
+    const json::object &first = rows.empty() ? none : rows.front();
     std::vector<int> right;
     for (int c = 0; c < columns.size(); ++c) {
         const json::value *v = json::at(first, json::ss(columns[c]));

@@ -63,8 +63,9 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
                 if (e.status == 422 && hooks.onValidation) {
                     const QString notice = hooks.onValidation(e);
                     common::toast(screen, notice.isEmpty() ? e.message : notice);
-                } else if (e.status == 0) {
-                    // The request may have reached the server before the line went quiet.
+                } else if (e.unknownOutcome) {
+                    // The request may have reached the server before the line went quiet, or
+                    // its answer could not be read.
                     common::toast(screen, hooks.unknownOutcome.isEmpty() ? unknownOutcome()
                                                                          : hooks.unknownOutcome);
                 } else {

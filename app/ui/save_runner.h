@@ -6,8 +6,9 @@
 //   as the notice (or the field messages themselves when none has a field); positional keys
 //   ("payments.0.amount", "items.2.discount") name rows as they were sent and are turned into
 //   the rows on screen (setSentRows);
-// - no answer or a dropped connection says that the outcome is unknown (the form's own words,
-//   or a general text): the save may have gone through, so it is never reported as failed;
+// - no answer, a dropped connection or an unreadable answer (ApiException::unknownOutcome)
+//   says that the outcome is unknown (the form's own words, or a general text): the save may
+//   have gone through, so it is never reported as failed;
 // - any other failure is the server's message (common::showError, silent for 401 and 403);
 // - nothing is shown or done once the screen has closed, and the caller gets no value then.
 //

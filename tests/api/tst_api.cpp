@@ -303,7 +303,8 @@ private Q_SLOTS:
         QCOMPARE(got.value_or(QStringLiteral("<none>")), field);
     }
 
-    void successWithoutJsonIsNull_data()
+    // No body on a 2xx reply means done.
+    void successWithoutBodyIsNull_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
@@ -311,13 +312,10 @@ private Q_SLOTS:
         QTest::newRow("204") << 204 << QByteArray() << QByteArray();
         QTest::newRow("200 empty") << 200 << QByteArray() << QByteArray("application/json");
         QTest::newRow("200 blanks") << 200 << QByteArray("  \n") << QByteArray("application/json");
-        QTest::newRow("200 text") << 200 << QByteArray("saved") << QByteArray("text/plain");
-        QTest::newRow("200 broken json")
-            << 200 << QByteArray(R"({"a":)") << QByteArray("application/json");
-        QTest::newRow("201 bad utf-8")
-            << 201 << QByteArray("\"\xff\"") << QByteArray("application/json; charset=utf-8");
+        QTest::newRow("200 json null")
+            << 200 << QByteArray("null") << QByteArray("application/json");
     }
-    void successWithoutJsonIsNull()
+    void successWithoutBodyIsNull()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
@@ -325,6 +323,40 @@ private Q_SLOTS:
         env->server.on("DELETE", "/x", Reply::raw(status, body, contentType));
         const json::value v = testing::await(Api::del(QStringLiteral("/x")));
         QVERIFY(v.is_null());
+    }
+
+    // A 2xx reply with a body that is not JSON is no answer of the server: a captive portal's
+    // page, a reply cut short, bytes that do not decode.
+    void successThatIsNotJson_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("200 text") << 200 << QByteArray("saved") << QByteArray("text/plain");
+        QTest::newRow("200 portal page")
+            << 200 << QByteArray("<html><body>Hotel Wi-Fi: sign in</body></html>")
+            << QByteArray("text/html");
+        QTest::newRow("200 cut short")
+            << 200 << QByteArray("{\"data\":{\"id\":12,\"invoice_no\":\"INV-")
+            << QByteArray("application/json");
+        QTest::newRow("201 bad utf-8")
+            << 201 << QByteArray("\"\xff\"") << QByteArray("application/json; charset=utf-8");
+    }
+    void successThatIsNotJson()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        env->server.on("POST", "/sales", Reply::raw(status, body, contentType));
+        env->server.on("GET", "/sales/12", Reply::raw(status, body, contentType));
+        for (bool save : {true, false}) {
+            const ApiException e = save ? testing::failure(Api::post(QStringLiteral("/sales")))
+                                        : testing::failure(Api::get(QStringLiteral("/sales/12")));
+            QCOMPARE(e.status, status);
+            QCOMPARE(e.message, QStringLiteral("Unexpected reply from the server"));
+            QVERIFY(e.unknownOutcome);
+            QVERIFY(e.body.is_null());
+        }
     }
 
     void htmlServerError()
@@ -344,7 +376,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("text"); // "<null>" when the value is null
+        QTest::addColumn<QString>("text"); // "<null>" when the bytes do not decode
         const QByteArray rupee = "\"\xE2\x82\xB9"
                                  "5\"";
         QTest::newRow("json, no charset: utf-8") << QByteArray("application/json") << rupee << "₹5";
@@ -374,11 +406,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         env->server.on("GET", "/meta", Reply::raw(200, bytes, contentType));
-        const json::value v = testing::await(Api::get(QStringLiteral("/meta")));
-        if (text == QLatin1String("<null>"))
-            QVERIFY(v.is_null());
-        else
-            QCOMPARE(json::text(v), text);
+        if (text == QLatin1String("<null>")) {
+            // Bytes that do not decode are no answer.
+            const ApiException e = testing::failure(Api::get(QStringLiteral("/meta")));
+            QCOMPARE(e.message, QStringLiteral("Unexpected reply from the server"));
+        } else {
+            QCOMPARE(json::text(testing::await(Api::get(QStringLiteral("/meta")))), text);
+        }
     }
 
     void timeLimits()
@@ -389,6 +423,7 @@ private Q_SLOTS:
         QCOMPARE(e.status, 0);
         QCOMPARE(e.message, QStringLiteral("Network error. Please retry."));
         QVERIFY(e.body.is_null());
+        QVERIFY(e.unknownOutcome);
 
         env->server.on("POST", "/upload", Reply::noAnswer());
         const ApiException up = testing::failure(
@@ -431,6 +466,157 @@ private Q_SLOTS:
         QCOMPARE(e.message, QStringLiteral("No internet connection"));
         QVERIFY(e.errors.empty());
         QVERIFY(e.body.is_null());
+        // A refused connection never carried the bill; a dropped one may have.
+        QCOMPARE(e.unknownOutcome, !refused);
+    }
+
+    // One call, one request: a request that changes something is never sent again by the
+    // client, also when the server read it and then dropped the connection.
+    void changesAreSentOnce_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<bool>("warm"); // an earlier request left a kept-alive connection
+        for (const char *op : {"POST", "PUT", "PATCH", "DELETE"}) {
+            QTest::newRow(op) << QString::fromLatin1(op) << false;
+            QTest::newRow(QByteArray(op) + " on a reused connection")
+                << QString::fromLatin1(op) << true;
+        }
+    }
+    void changesAreSentOnce()
+    {
+        QFETCH(QString, op);
+        QFETCH(bool, warm);
+        const QByteArray verb = op.toLatin1();
+        const QString path = QStringLiteral("/sales");
+        env->server.on("GET", "/me", Reply::json(json::object{}));
+        env->server.on(verb, path, Reply::drop());
+        if (warm)
+            testing::await(Api::get(QStringLiteral("/me")));
+        const json::object body{{"total", 500}};
+        ApiException e(-1, QString());
+        if (op == "POST")
+            e = testing::failure(Api::post(path, body));
+        else if (op == "PUT")
+            e = testing::failure(Api::put(path, body));
+        else if (op == "PATCH")
+            e = testing::failure(Api::patch(path, body));
+        else
+            e = testing::failure(Api::del(path));
+        QCOMPARE(env->server.count(verb, path), 1);
+        QCOMPARE(e.status, 0);
+        QVERIFY(e.body.is_null());
+    }
+
+    // The token stays with the server's origin: a JSON request redirected to another port is
+    // refused before anything reaches it; one redirected within the server keeps the token.
+    void redirectsKeepTheTokenHome()
+    {
+        fake::FakeServer other;
+        QVERIFY(other.start());
+        other.on("GET", "/me", Reply::json(json::object{{"id", 1}}));
+        testing::await(Api::saveToken(QStringLiteral("tok-home")));
+
+        Reply away = Reply::raw(302, "", "text/html");
+        away.headers << std::pair{QByteArray("Location"),
+                                  other.url().toEncoded() + api::basePath + "/me"};
+        env->server.on("GET", "/me", away);
+        const ApiException e = testing::failure(Api::get(QStringLiteral("/me")));
+        QCOMPARE(e.status, 302);
+        QCOMPARE(e.message, QStringLiteral("Unexpected reply from the server"));
+        QVERIFY(other.log().isEmpty());
+
+        Reply within = Reply::raw(302, "", "text/html");
+        within.headers << std::pair{QByteArray("Location"), QByteArray(api::basePath) + "/me2"};
+        env->server.on("GET", "/old", within);
+        env->server.on("GET", "/me2", Reply::json(json::object{{"id", 2}}));
+        QCOMPARE(testing::await(Api::get(QStringLiteral("/old"))), js(R"({"id":2})"));
+        QCOMPARE(env->server.last().path, QStringLiteral("/me2"));
+        QCOMPARE(env->server.last().header("authorization"), QByteArray("Bearer tok-home"));
+    }
+
+    // A save redirected with its body (307, 308) is not sent a second time, not even there:
+    // the caller learns that the outcome is unknown. One redirected as a GET (303) is followed.
+    void saveRedirects()
+    {
+        Reply moved = Reply::raw(307, "", "text/html");
+        moved.headers << std::pair{QByteArray("Location"), QByteArray(api::basePath) + "/sales2"};
+        env->server.on("POST", "/sales", moved);
+        env->server.on("POST", "/sales2", Reply::json(json::object{{"id", 5}}, 201));
+        const ApiException e =
+            testing::failure(Api::post(QStringLiteral("/sales"), json::object{{"total", 500}}));
+        QCOMPARE(e.status, 307);
+        QCOMPARE(e.message, QStringLiteral("Unexpected reply from the server"));
+        QVERIFY(e.unknownOutcome);
+        QCOMPARE(env->server.count("POST", "/sales"), 1);
+        QCOMPARE(env->server.count("POST", "/sales2"), 0);
+
+        Reply seeOther = Reply::raw(303, "", "text/html");
+        seeOther.headers << std::pair{QByteArray("Location"),
+                                      QByteArray(api::basePath) + "/sales/5"};
+        env->server.on("POST", "/sales", seeOther);
+        env->server.on("GET", "/sales/5", Reply::json(json::object{{"id", 5}}));
+        QCOMPARE(testing::await(Api::post(QStringLiteral("/sales"), json::object{{"total", 5}})),
+                 js(R"({"id":5})"));
+        QCOMPARE(env->server.count("POST", "/sales"), 2);
+        QCOMPARE(env->server.count("GET", "/sales/5"), 1);
+    }
+
+    // A download redirected to another origin (a file store) is fetched there without the token.
+    void downloadRedirectLeavesTheTokenHome()
+    {
+        fake::FakeServer store;
+        QVERIFY(store.start());
+        store.on("GET", "/files/9", Reply::raw(200, "PNGDATA", "image/png"));
+        testing::await(Api::saveToken(QStringLiteral("tok-dl")));
+        Reply away = Reply::raw(302, "", "text/html");
+        away.headers << std::pair{QByteArray("Location"),
+                                  store.url().toEncoded() + api::basePath + "/files/9"};
+        env->server.on("GET", "/expenses/4/receipt", away);
+        const Download d = testing::await(Api::download(QStringLiteral("/expenses/4/receipt")));
+        QCOMPARE(d.status, 200);
+        QCOMPARE(d.body, QByteArray("PNGDATA"));
+        QCOMPARE(env->server.last().header("authorization"), QByteArray("Bearer tok-dl"));
+        QCOMPARE(store.log().size(), 1);
+        QVERIFY(!store.last().headers.contains("authorization"));
+    }
+
+    // Replies are bounded: one declared too large, or one that never ends, is abandoned with
+    // a clear error instead of being buffered without end.
+    void repliesAreBounded()
+    {
+        Api::setReplyLimits(4096, 8192);
+        const QByteArray big = "[" + QByteArray("1,").repeated(3000) + "1]";
+        env->server.on("GET", "/big", Reply::raw(200, big, "application/json"));
+        const ApiException declared = testing::failure(Api::get(QStringLiteral("/big")));
+        QCOMPARE(declared.status, 0);
+        QCOMPARE(declared.message, QStringLiteral("The reply from the server is too large."));
+        QVERIFY(declared.unknownOutcome);
+
+        env->server.on("GET", "/stream", Reply::endless());
+        const ApiException endless = testing::failure(Api::get(QStringLiteral("/stream")));
+        QCOMPARE(endless.status, 0);
+        QCOMPARE(endless.message, QStringLiteral("The reply from the server is too large."));
+
+        // Just under the cap still arrives whole.
+        const QByteArray fits = "[" + QByteArray("1,").repeated(2000) + "1]";
+        env->server.on("GET", "/fits", Reply::raw(200, fits, "application/json"));
+        QCOMPARE(testing::await(Api::get(QStringLiteral("/fits"))).as_array().size(), 2001u);
+
+        // Downloads have a cap of their own.
+        env->server.on("GET", "/files/1", Reply::raw(200, QByteArray(6000, 'x'), "image/png"));
+        QCOMPARE(testing::await(Api::download(QStringLiteral("/files/1"))).body.size(), 6000);
+        env->server.on("GET", "/files/2", Reply::raw(200, QByteArray(9000, 'x'), "image/png"));
+        env->server.on("GET", "/files/3", Reply::endless());
+        for (const char *file : {"/files/2", "/files/3"}) {
+            QString error;
+            try {
+                testing::await(Api::download(QString::fromLatin1(file)));
+            } catch (const NetworkError &e) {
+                error = QString::fromUtf8(e.what());
+            } catch (...) {
+            }
+            QCOMPARE(error, QStringLiteral("The file is too large to download."));
+        }
     }
 
     void bearerFollowsTheToken()

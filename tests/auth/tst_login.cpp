@@ -238,6 +238,48 @@ private Q_SLOTS:
         QCOMPARE(testing::toastText(screen()), QString());
     }
 
+    // A page from a hotel or captive portal (or a reply cut short) is no answer: the screen
+    // says so and stays where it is.
+    void sendAnsweredByAPortalPage()
+    {
+        env->server.on(
+            "POST", "/auth/send-otp",
+            Reply::raw(200, "<html><body>Sign in to the Wi-Fi</body></html>", "text/html"));
+        requestCode();
+        QVERIFY(!screen()->otpStep());
+        QCOMPARE(label("mobileError")->text(), QStringLiteral("Unexpected reply from the server"));
+        QCOMPARE(testing::toastText(screen()), QString());
+        QVERIFY(getOtp()->isEnabled());
+        QCOMPARE(env->server.count("POST", "/auth/send-otp"), 1);
+    }
+
+    void verifyWithoutAnAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("portal page")
+            << QByteArray("<html><body>Sign in</body></html>") << QByteArray("text/html");
+        QTest::newRow("cut short")
+            << QByteArray("{\"status\":\"registration_req") << QByteArray("application/json");
+        QTest::newRow("no registration token")
+            << QByteArray("{}") << QByteArray("application/json");
+    }
+    void verifyWithoutAnAnswer()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        sendOk();
+        requestCode();
+        env->server.on("POST", "/auth/verify-otp", Reply::raw(200, body, contentType));
+        testing::type(otpField(), QStringLiteral("123456"));
+        QVERIFY(testing::waitUntil([&] { return !screen()->otpError().isEmpty(); }));
+        QCOMPARE(label("otpError")->text(), QStringLiteral("Unexpected reply from the server"));
+        QCOMPARE(navigator->depth(), 1);
+        QVERIFY(screen()->otpStep());
+        QVERIFY(!Api::token());
+        QVERIFY(!screen()->busy());
+    }
+
     void wrongCodeStaysInRedBoxes()
     {
         sendOk();

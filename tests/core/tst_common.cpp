@@ -83,6 +83,10 @@ private Q_SLOTS:
                                        << "₹0.13";
         QTest::newRow("tiny negative") << "-0.004"
                                        << "₹0.00";
+        QTest::newRow("half paisa from binary") << "2.675"
+                                                << "₹2.68";
+        QTest::newRow("beyond 64 bits") << "-1e19"
+                                        << "-₹1,00,00,00,00,00,00,00,00,000.00";
         QTest::newRow("blanks") << R"("  12.5 ")"
                                 << "₹12.50";
         QTest::newRow("true") << "true"
@@ -137,6 +141,27 @@ private Q_SLOTS:
                               << "18.0";
         QTest::newRow("bool") << "false"
                               << "false";
+        // Reals never in exponent form.
+        QTest::newRow("1e5") << "1e5"
+                             << "100000.0";
+        QTest::newRow("100000.0") << "100000.0"
+                                  << "100000.0";
+        QTest::newRow("2e5") << "2e5"
+                             << "200000.0";
+        QTest::newRow("1e6") << "1e6"
+                             << "1000000.0";
+        QTest::newRow("1.5e7") << "1.5e7"
+                               << "15000000.0";
+        QTest::newRow("123456789.5") << "123456789.5"
+                                     << "123456789.5";
+        QTest::newRow("1e-7") << "1e-7"
+                              << "0.0000001";
+        QTest::newRow("-2.5e-5") << "-2.5e-5"
+                                 << "-0.000025";
+        QTest::newRow("1e21") << "1e21"
+                              << "1000000000000000000000.0";
+        QTest::newRow("0.1") << "0.1"
+                             << "0.1";
     }
     void str()
     {

@@ -1,8 +1,10 @@
 // Amounts in Indian words, as the bills print them.
 
 #include "invoice/invoice_pdf.h"
+#include "invoice/invoice_values.h"
 
 #include <QtTest>
+#include <limits>
 
 class TestAmountWords : public QObject {
     Q_OBJECT
@@ -47,6 +49,38 @@ private Q_SLOTS:
     {
         QFETCH(double, amount);
         QFETCH(QString, words);
+        QCOMPARE(InvoicePdf::_inWords(amount), words);
+    }
+
+    // The printed figure and the words come from one rounding to whole paise.
+    void figureAndWordsAgree_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("2.675") << 2.675 << "2.68"
+                               << "Two and Sixty Eight Paise";
+        QTest::newRow("100.005") << 100.005 << "100.01"
+                                 << "One Hundred and One Paise";
+        QTest::newRow("99.995") << 99.995 << "100.00"
+                                << "One Hundred";
+        QTest::newRow("1.005") << 1.005 << "1.00"
+                               << "One";
+        QTest::newRow("0.125") << 0.125 << "0.13"
+                               << "Zero and Thirteen Paise";
+        QTest::newRow("negative") << -1180.5 << "-1,180.50"
+                                  << "One Thousand One Hundred Eighty and Fifty Paise";
+        QTest::newRow("beyond 64 bits of paise") << 1e19 << "1,00,00,00,00,00,00,00,00,000.00"
+                                                 << "One Lakh Crore Crore";
+        QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << "0.00"
+                                    << "Zero";
+    }
+    void figureAndWordsAgree()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, figure);
+        QFETCH(QString, words);
+        QCOMPARE(InvoiceValues::n2(amount), figure);
         QCOMPARE(InvoicePdf::_inWords(amount), words);
     }
 

@@ -111,6 +111,15 @@ private Q_SLOTS:
         QTest::newRow("none") << QByteArray(R"({"qty":"two"})") << "0%"
                               << "0%"
                               << "0";
+        // Numbers past 64 bits and tiny ones print as plain digits.
+        QTest::newRow("huge qty") << QByteArray(R"({"gst_percent":1e20,"qty":1e19})")
+                                  << "100000000000000000000%"
+                                  << "100000000000000000000%"
+                                  << "10000000000000000000";
+        QTest::newRow("negative huge qty")
+            << QByteArray(R"({"gst_percent":1e-7,"qty":-1e19})") << "0.0000001%"
+            << "0.0000001%"
+            << "-10000000000000000000";
     }
     void rates()
     {

@@ -465,6 +465,28 @@ private Q_SLOTS:
         QCOMPARE(failed, rollFails);
     }
 
+    // A quantity past 64 bits prints as its digits, and the total's figure and words agree.
+    void hugeQuantityAndHalfPaise()
+    {
+        json::object b = bill(1);
+        json::object line = item(1);
+        line["qty"] = 1e19;
+        b["items"] = json::array{line};
+        b["total"] = 2.675;
+        b["paid"] = 2.675;
+        b["payments"] = json::array{json::object{{"mode", "cash"}, {"amount", 2.675}}};
+        const QString a4Text = pdfcheck::squeeze(pdfcheck::Pdf(a4(b)).all());
+        const QString rollText = pdfcheck::squeeze(pdfcheck::Pdf(roll(b)).all());
+        for (const QString &text : {a4Text, rollText}) {
+            // The narrow quantity column may clip the digits, but never wraps the number.
+            QVERIFY2(text.contains(QStringLiteral("0000000000000000")), qPrintable(text));
+            QVERIFY(!text.contains(QStringLiteral("9223372036854775808")));
+            QVERIFY(text.contains(QStringLiteral("2.68")));
+            QVERIFY(!text.contains(QStringLiteral("2.67")));
+            QVERIFY2(text.contains(QStringLiteral("TwoandSixtyEightPaiseOnly")), qPrintable(text));
+        }
+    }
+
     void walkInAndExchange()
     {
         json::object b = bill(1);

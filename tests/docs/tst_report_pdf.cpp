@@ -172,6 +172,40 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("One(2)Only56")));
     }
 
+    // Sections whose lists hold no records (or records without a column) never break the
+    // document: no section for the first, an empty table for the second.
+    void sectionsWithoutRecords_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("numbers only") << QByteArray(R"({"rows":{"b2c":[1]}})")
+                                      << QStringList{"Nodataforthisperiod."} << QStringList{"B2c"};
+        QTest::newRow("beside a real section")
+            << QByteArray(
+                   R"({"rows":{"b2c":[1,"x",null],"by_rate":[{"gst_rate":18,"taxable":100}]}})")
+            << QStringList{"ByGSTrate(1)", "18%Rs.100.00"} << QStringList{"B2c", "Nodata"};
+        QTest::newRow("list of numbers")
+            << QByteArray(R"({"rows":[1,2]})") << QStringList{"Nodataforthisperiod."}
+            << QStringList{"Details"};
+        QTest::newRow("records without columns")
+            << QByteArray(R"({"rows":{"b2c":[{},{"id":4},{"x":[1]}]}})") << QStringList{"B2c(3)"}
+            << QStringList{"Nodata"};
+    }
+    void sectionsWithoutRecords()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, absent);
+        pdfcheck::Pdf pdf(render(obj(data)));
+        QVERIFY(pdf.ok());
+        const QString text = pdfcheck::squeeze(pdf.all());
+        for (const QString &s : shown)
+            QVERIFY2(text.contains(s), qPrintable(text));
+        for (const QString &s : absent)
+            QVERIFY2(!text.contains(s), qPrintable(text));
+    }
+
     void zeroPaymentModes()
     {
         const QString text = pdfcheck::squeeze(

@@ -1,5 +1,6 @@
 // Reading sale records: the first key present with a value other than null wins.
 
+#include "screens/sales/data/sale_fields.h"
 #include "screens/sales/data/sale_record.h"
 
 #include <QtTest>
@@ -55,6 +56,24 @@ private Q_SLOTS:
                                          {"discount", s.discount()},
                                          {"roundOff", s.roundOff()}};
         QCOMPARE(got.value(field), expected);
+    }
+
+    // The collect dialog starts from the due as the server sent it: never in exponent form.
+    void dueTextIsPlain_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1e5") << QByteArray(R"({"due":100000.0})") << "100000.0";
+        QTest::newRow("1.5e7") << QByteArray(R"({"due":1.5e7})") << "15000000.0";
+        QTest::newRow("paise") << QByteArray(R"({"balance_due":123456789.5})") << "123456789.5";
+        QTest::newRow("tiny") << QByteArray(R"({"due":1e-7})") << "0.0000001";
+        QTest::newRow("text as sent") << QByteArray(R"({"due":"1,500"})") << "1,500";
+    }
+    void dueTextIsPlain()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, text);
+        QCOMPARE(sales::dueText(json::parse(record).get_object()), text);
     }
 
     void lists()

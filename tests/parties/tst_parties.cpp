@@ -308,6 +308,12 @@ private Q_SLOTS:
             << R"({"id": 8, "name": "Pooja", "opening_balance": 900})" << QStringList{} << "PUT"
             << "/customers/8"
             << R"({"name":"Pooja"})";
+        QTest::newRow("a supplier's opening balance of 100000.0 saves as it came")
+            << "suppliers"
+            << R"({"id": 5, "name": "Metro Telecom", "opening_balance": 100000.0})" << QStringList{}
+            << "PUT"
+            << "/suppliers/5"
+            << R"({"name":"Metro Telecom","opening_balance":1E5})";
         QTest::newRow("cleared e-mail is left out when editing")
             << "customers"
             << R"({"id": "c/9", "name": "Vikram", "email": "v@example.in", "state_code": 27})"

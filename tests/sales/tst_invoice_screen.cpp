@@ -401,11 +401,12 @@ private Q_SLOTS:
         serve(sale());
         // The server takes the payment and never answers: the outcome is unknown.
         env->server.on("POST", "/sales/7/payments", Reply::noAnswer());
-        Api::setTimeouts(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
         InvoiceScreen *screen = open();
         screen->bar()->mainButton()->click();
         QDialog *dialog = nullptr;
         QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
+        // Only the payment runs out of time; the bill has loaded by now.
+        Api::setTimeouts(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
         // Pressed again while the dialog is open: no second dialog.
         screen->bar()->mainButton()->click();
         QVERIFY(screen->collecting());

@@ -4,6 +4,7 @@
 #include "screens/sales/data/pos_model.h"
 
 #include <QtTest>
+#include <limits>
 
 using sales::Bill;
 using sales::Line;
@@ -105,12 +106,31 @@ private Q_SLOTS:
                                                   << "250";
         QTest::newRow("nothing gives 0") << R"({"name": "Cable"})"
                                          << "0";
+        // Large and small reals stay plain decimals, so the line still reads as a number.
+        QTest::newRow("1e5") << R"({"sale_price": 100000.0})"
+                             << "100000.0";
+        QTest::newRow("2e5") << R"({"sale_price": 2e5})"
+                             << "200000.0";
+        QTest::newRow("1e6") << R"({"sale_price": 1e6})"
+                             << "1000000.0";
+        QTest::newRow("1.5e7") << R"({"sale_price": 1.5e7})"
+                               << "15000000.0";
+        QTest::newRow("123456789.5") << R"({"sale_price": 123456789.5})"
+                                     << "123456789.5";
+        QTest::newRow("1e-7") << R"({"sale_price": 1e-7})"
+                              << "0.0000001";
     }
     void startingRate()
     {
         QFETCH(QString, hit);
         QFETCH(QString, rate);
-        QCOMPARE(Line(json::parse(hit).as_object()).rate, rate);
+        const json::object rec = json::parse(hit).as_object();
+        QCOMPARE(Line(rec).rate, rate);
+        // The rate the line starts with is a number the bill counts, not an "Enter a number".
+        Bill bill;
+        bill.lines.append(Line(rec));
+        QVERIFY(bill.amountErrors().isEmpty());
+        QCOMPARE(bill.subtotal(), common::numOf(json::first(rec, {"sale_price", "rate"})));
     }
 
     void totals_data()
@@ -295,6 +315,8 @@ private Q_SLOTS:
             << "1000" << QStringList{"100.50", ""} << QStringList{"100.50", "900"};
         QTest::newRow("nothing due writes 0")
             << "100" << QStringList{"150", "9"} << QStringList{"150", "0"};
+        QTest::newRow("beyond 64 bits")
+            << "20000000000000000000" << QStringList{""} << QStringList{"20000000000000000000"};
     }
     void payFull()
     {
@@ -331,6 +353,18 @@ private Q_SLOTS:
         QCOMPARE(bill.mergeTarget(json::object{{"imei_id", 50}, {"product_id", 9}}), -1);
         QCOMPARE(bill.mergeTarget(json::object{{"product_id", 3}}), -1);
         QCOMPARE(bill.itemCount(), 3);
+        // Quantities typed up to the 64-bit limit add up without wrapping.
+        {
+            Bill big;
+            for (const char *q : {"9223372036854775807", "5"}) {
+                Line l(json::object{{"product_id", 1}});
+                l.quantity = QString::fromLatin1(q);
+                big.lines.append(l);
+            }
+            QCOMPARE(big.itemCount(), std::numeric_limits<qint64>::max());
+            big.lines[1].quantity = QStringLiteral("-9223372036854775808");
+            QCOMPARE(big.itemCount(), qint64(-1));
+        }
         bill.lines[1].quantity = QStringLiteral("4");
         bill.lines[2].quantity = QStringLiteral("x");
         QCOMPARE(bill.itemCount(), 5);

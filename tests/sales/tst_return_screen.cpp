@@ -96,6 +96,8 @@ private Q_SLOTS:
         QTest::newRow("two of 12.5 each") << 25.0 << 2 << 2 << "25";
         QTest::newRow("qty 0 divides by one") << 500.0 << 0 << 0 << "0";
         QTest::newRow("missing qty allows one") << 799.0 << -1 << 1 << "799";
+        // Far beyond 64 bits: plain digits, not a wrapped-around number.
+        QTest::newRow("huge total") << 1e19 << 1 << 1 << "10000000000000000000";
     }
     void refundFollowsTheCounts()
     {

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
+#include <memory>
 
 namespace fake {
 
@@ -127,6 +128,13 @@ Reply Reply::drop()
 {
     Reply r;
     r.fault = Fault::Drop;
+    return r;
+}
+
+Reply Reply::endless()
+{
+    Reply r;
+    r.fault = Fault::Endless;
     return r;
 }
 
@@ -297,6 +305,23 @@ void FakeServer::respond(QPointer<QTcpSocket> socket, const Reply &reply)
         return;
     if (reply.fault == Reply::Fault::Drop) {
         socket->abort();
+        return;
+    }
+    if (reply.fault == Reply::Fault::Endless) {
+        // Writes more whenever the client has taken what was sent: memory stays flat here.
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                      "Connection: close\r\n\r\n[");
+        auto written = std::make_shared<qint64>(0);
+        auto pump = [socket, written] {
+            static const QByteArray chunk = QByteArray("1,").repeated(32 * 1024);
+            while (socket && socket->state() == QAbstractSocket::ConnectedState &&
+                   socket->bytesToWrite() < 4 * chunk.size() && *written < (qint64(1) << 30)) {
+                socket->write(chunk);
+                *written += chunk.size();
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+        pump();
         return;
     }
     QByteArray out =

@@ -1,6 +1,7 @@
 #pragma once
 // A fake API server on 127.0.0.1 for tests and the demo: per-route replies, a log of every
-// request, and faults on demand (delay, no answer, dropped connection, any status and body).
+// request, and faults on demand (delay, no answer, dropped connection, a body that never ends,
+// any status and body).
 
 #include "base/json.h"
 
@@ -42,7 +43,9 @@ struct Request {
 };
 
 struct Reply {
-    enum class Fault { None, NoAnswer, Drop };
+    // Endless: a 200 reply without a length whose body never ends (it stops when the client
+    // goes away, or after 1 GiB).
+    enum class Fault { None, NoAnswer, Drop, Endless };
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
@@ -56,6 +59,7 @@ struct Reply {
     static Reply error(int status, const QString &message);
     static Reply noAnswer();
     static Reply drop();
+    static Reply endless();
     Reply delayed(int ms) const;
 };
 

@@ -37,6 +37,7 @@ void Env::reset()
     Api::resetForTests();
     Api::setServer(server.url());
     Api::setTimeouts(std::chrono::seconds(40), std::chrono::seconds(60));
+    Api::setReplyLimits(Api::kJsonReplyLimit, Api::kDownloadLimit);
     secrets = std::make_unique<MemorySecretStore>();
     Api::setSecretStore(secrets.get());
     Shop::clear();

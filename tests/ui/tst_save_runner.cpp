@@ -163,6 +163,8 @@ private Q_SLOTS:
             << ""
             << "No answer from the server. It may have been saved: check before saving again.";
         QTest::newRow("no answer in time") << "silent" << bill << bill;
+        QTest::newRow("a portal's page instead of the answer") << "portal" << bill << bill;
+        QTest::newRow("refused: surely not saved") << "refused" << bill << "No internet connection";
         QTest::newRow("server error") << "500" << bill << "Server is down";
         QTest::newRow("signed out: the program handles it") << "401" << bill << "";
     }
@@ -176,6 +178,11 @@ private Q_SLOTS:
         else if (fault == QLatin1String("silent")) {
             env->server.on("POST", "/sales", Reply::noAnswer());
             Api::setTimeouts(300ms, 300ms);
+        } else if (fault == QLatin1String("portal")) {
+            env->server.on("POST", "/sales",
+                           Reply::raw(200, "<html><body>Sign in</body></html>", "text/html"));
+        } else if (fault == QLatin1String("refused")) {
+            Api::setServer(testing::refusedServer());
         } else {
             env->server.on("POST", "/sales",
                            Reply::error(fault.toInt(), QStringLiteral("Server is down")));

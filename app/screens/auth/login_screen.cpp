@@ -604,6 +604,11 @@ QCoro::Task<void> LoginScreen::_verify()
                 auth::goHome(this);
                 co_return;
             }
+        } else if (result.registrationToken.isEmpty()) {
+            // Neither signed in nor a registration to go on with: no usable answer.
+            m_otpError = result.message.isEmpty()
+                             ? QStringLiteral("Unexpected reply from the server")
+                             : result.message;
         } else {
             auth::openRegistration(this, result.registrationToken, number);
         }

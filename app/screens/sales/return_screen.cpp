@@ -125,7 +125,7 @@ void ReturnScreen::_recalc()
     for (int i = 0; i < m_items.size(); ++i)
         sum += _unit(m_items.at(i)) * count(i);
     // std::round takes halves away from zero, as the refund is rounded to whole rupees.
-    m_refund->setText(QString::number(qlonglong(std::round(sum))));
+    m_refund->setText(common::wholeText(std::round(sum)));
 }
 
 json::object ReturnScreen::requestBody() const

@@ -4,8 +4,10 @@
 #include "screens/products/data/product_names.h"
 
 #include <QRegularExpression>
+#include <QtNumeric>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sales {
 
@@ -228,9 +230,14 @@ double Bill::balanceDue() const
 
 qint64 Bill::itemCount() const
 {
+    // Typed quantities may be as large as 64 bits hold: the count stops at the limit.
     qint64 n = 0;
-    for (const Line &line : lines)
-        n += line.units();
+    for (const Line &line : lines) {
+        const qint64 units = line.units();
+        if (qAddOverflow(n, units, &n))
+            return units > 0 ? std::numeric_limits<qint64>::max()
+                             : std::numeric_limits<qint64>::min();
+    }
     return n;
 }
 
@@ -269,7 +276,7 @@ void Bill::payFull()
     if (pays.isEmpty())
         pays.append(Pay{});
     const double v = (payable() - paidTotal()) + readNumber(pays.last().amount).value_or(0);
-    pays.last().amount = v > 0 ? QString::number(qlonglong(round0(v))) : QStringLiteral("0");
+    pays.last().amount = v > 0 ? common::wholeText(round0(v)) : QStringLiteral("0");
 }
 
 QMap<QString, QString> Bill::amountErrors() const
