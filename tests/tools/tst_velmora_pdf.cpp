@@ -60,9 +60,9 @@ private Q_SLOTS:
         env = std::make_unique<testing::Env>();
         tool = QCoreApplication::applicationDirPath() +
                QStringLiteral("/../tools/velmora-pdf/velmora-pdf");
-        samples = QFileInfo(QStringLiteral(__FILE__))
-                      .absoluteDir()
-                      .filePath(QStringLiteral("../../tools/velmora-pdf/samples"));
+        // From the build, not from __FILE__: a compiler cache may record the source path
+        // relative to the build directory.
+        samples = QStringLiteral(VELMORA_PDF_SAMPLES);
         if (!QFileInfo::exists(tool))
             QSKIP("velmora-pdf is not built");
     }
