@@ -2,16 +2,17 @@
 
 #include "base/format.h"
 #include "components/app_loader.h"
-#include "components/desk_header.h"
+#include "components/desk_table.h"
 #include "components/error_view.h"
 #include "components/icons.h"
 #include "components/surface.h"
+#include "components/table_view.h"
 #include "components/ui.h"
-#include "net/api.h"
-#include "ui/nav.h"
+#include "kit/paged_model.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,12 +24,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
-// The rows' holder asks for its full preferred height: a scroll area that resizes its widget
-// gives it only its minimum, which would squeeze rows that could be taller.
+// The cards' holder asks for its full preferred height: a scroll area that resizes its widget
+// gives it only its minimum, which would squeeze cards that could be taller.
 class RowsHost final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -38,24 +38,43 @@ public:
     }
 };
 
-constexpr int listView = 0;
+constexpr int cardsView = 0;
 constexpr int emptyView = 1;
 constexpr int errorView = 2;
+constexpr int tableView = 3;
 
-int wholePage(double n, int lo, int hi)
+QWidget *loaderStrip(QWidget *parent, const QString &name)
 {
-    if (!std::isfinite(n))
-        return lo;
-    return int(std::clamp(std::trunc(n), double(lo), double(hi)));
+    auto *row = new QWidget(parent);
+    row->setObjectName(name);
+    auto *l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 4, 0, 4);
+    l->addWidget(new AppLoader(70, row), 0, Qt::AlignCenter);
+    row->hide();
+    return row;
+}
+
+QString scrollBarCss()
+{
+    return QStringLiteral(
+               "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 0; }"
+               "QScrollBar::handle:vertical { background: %1; border-radius: 4px; "
+               "min-height: 32px; }"
+               "QScrollBar::handle:vertical:hover { background: %2; }"
+               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+        .arg(ui::css(QColor::fromRgb(theme::border)), ui::css(QColor::fromRgb(theme::faintSlate)));
 }
 
 } // namespace
 
 PagedList::PagedList(Options options, QWidget *parent)
-    : QWidget(parent), m_o(std::move(options)), m_timer(new QTimer(this))
+    : QWidget(parent), m_o(std::move(options)),
+      m_model(new PagedModel(m_o.path, m_o.params, m_o.columns, this)), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("pagedList"));
     setFocusPolicy(Qt::ClickFocus);
+    m_model->setOwner(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_frame = new Surface(this);
@@ -68,7 +87,7 @@ PagedList::PagedList(Options options, QWidget *parent)
     m_timer->setSingleShot(true);
     m_timer->setInterval(searchDelayMs);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        m_q = m_search ? m_search->text().trimmed() : QString();
+        m_model->setQ(m_search ? m_search->text() : QString());
         reload();
     });
 
@@ -95,79 +114,50 @@ PagedList::PagedList(Options options, QWidget *parent)
         refresh->setIconSize(QSize(18, 18));
         refresh->setFixedSize(36, 36);
         refresh->setCursor(Qt::PointingHandCursor);
-        refresh->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; background: transparent; border-radius: 6px; }"
-            "QToolButton:hover { background: #EEF2FB; }"));
+        refresh->setStyleSheet(theme::sheet(
+            QStringLiteral("QToolButton { border: none; background: transparent; border-radius: "
+                           "6px; }"
+                           "QToolButton:hover { background: @tint; }")));
         connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
         row->addWidget(refresh);
-        m_searchRow = box;
         m_frameLayout->addWidget(box);
         connect(m_search, &QLineEdit::textChanged, this, [this] { m_timer->start(); });
+        // The user types the search first; F5 still reaches the list from the box.
+        setFocusProxy(m_search);
+        m_searchRow = box;
+        m_search->installEventFilter(this);
     }
     if (m_o.header) {
         m_o.header->setParent(m_frame);
         m_frameLayout->addWidget(m_o.header, 0, Qt::AlignLeft);
     }
-    if (m_o.deskHeader) {
-        // The header sits in a holder whose right margin follows the rows' scroll bar, so that
-        // its columns stay over the cells.
-        m_headerHolder = new QWidget(m_frame);
-        auto *h = new QHBoxLayout(m_headerHolder);
-        h->setContentsMargins(0, 0, 0, 0);
-        m_deskHeader = new DeskHeader(*m_o.deskHeader, m_headerHolder);
-        h->addWidget(m_deskHeader);
-        m_headerHolder->hide();
-    }
 
     m_views = new QStackedWidget(m_frame);
     m_views->setObjectName(QStringLiteral("listViews"));
-    // The table's rows hang straight under its header.
-    auto *table = new QVBoxLayout();
-    table->setSpacing(0);
-    if (m_headerHolder)
-        table->addWidget(m_headerHolder);
-    table->addWidget(m_views, 1);
-    m_frameLayout->addLayout(table, 1);
+    m_frameLayout->addWidget(m_views, 1);
 
-    // The rows.
+    // The cards.
     m_scroll = new QScrollArea(m_views);
     m_scroll->setObjectName(QStringLiteral("listScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Always scrollable, as the list is on a phone, so that the end of a short list is reached.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 0; }"
-        "QScrollBar::handle:vertical { background: #C6CEDC; border-radius: 4px; min-height: 32px; }"
-        "QScrollBar::handle:vertical:hover { background: #9AA6BC; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    m_scroll->setStyleSheet(scrollBarCss());
     m_rowsHost = new RowsHost(m_scroll);
     m_rowsHost->setObjectName(QStringLiteral("rowsHost"));
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
-    m_loaderRow = new QWidget(m_rowsHost);
-    m_loaderRow->setObjectName(QStringLiteral("loaderRow"));
-    auto *loaderLayout = new QHBoxLayout(m_loaderRow);
-    loaderLayout->setContentsMargins(0, 4, 0, 4);
-    loaderLayout->addWidget(new AppLoader(70, m_loaderRow), 0, Qt::AlignCenter);
-    m_loaderRow->hide();
+    m_loaderRow = loaderStrip(m_rowsHost, QStringLiteral("loaderRow"));
     m_rowsLayout->addWidget(m_loaderRow);
-    // Room below the last row (a floating button may sit there).
-    m_rowsLayout->addSpacing(110);
+    // Room below the last card (a floating button may sit there).
+    m_rowsLayout->addSpacing(bottomRoom);
     m_rowsLayout->addStretch(1);
     m_scroll->setWidget(m_rowsHost);
     m_views->addWidget(m_scroll);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
-        if (m_headerHolder)
-            m_headerHolder->layout()->setContentsMargins(0, 0, max > 0 ? 8 : 0, 0);
-    });
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value > m_scroll->verticalScrollBar()->maximum() - prefetchPx)
-            _more();
-    });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { scrolled(value, m_scroll->verticalScrollBar()->maximum()); });
 
     // The empty view.
     m_emptyView = new QWidget(m_views);
@@ -177,7 +167,7 @@ PagedList::PagedList(Options options, QWidget *parent)
         column->setSpacing(8);
         column->addStretch();
         auto *circle = new Surface(m_emptyView);
-        circle->setFill(QColor(0xFFE8EEFC))->setRadius(36);
+        circle->setFill(QColor::fromRgb(theme::brandTint))->setRadius(36);
         circle->setFixedSize(72, 72);
         auto *c = new QHBoxLayout(circle);
         c->setContentsMargins(0, 0, 0, 0);
@@ -212,8 +202,79 @@ PagedList::PagedList(Options options, QWidget *parent)
     m_errorHolder->layout()->setContentsMargins(0, 0, 0, 0);
     m_views->addWidget(m_errorHolder);
 
+    // The table: the grid over the model, and the loading animation under it.
+    m_tablePage = new QWidget(m_views);
+    m_tablePage->setObjectName(QStringLiteral("tablePage"));
+    auto *tableColumn = new QVBoxLayout(m_tablePage);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(0);
+    if (!m_o.columns.isEmpty()) {
+        m_table = new DeskTable(m_model, m_tablePage);
+        m_table->setBottomRoom(bottomRoom);
+        tableColumn->addWidget(m_table, 1);
+        m_tableLoader = loaderStrip(m_tablePage, QStringLiteral("tableLoader"));
+        tableColumn->addWidget(m_tableLoader);
+        QScrollBar *bar = m_table->view()->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this,
+                [this, bar](int value) { scrolled(value, bar->maximum()); });
+        connect(m_table, &DeskTable::rowOpened, this, &PagedList::openRow);
+    }
+    m_views->addWidget(m_tablePage);
+
+    connect(m_model, &PagedModel::stateChanged, this, &PagedList::rebuild);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_tableLook)
+            syncCards();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &PagedList::clearCards);
+    connect(m_model, &PagedModel::pageFinished, this, [this](bool current) {
+        Q_EMIT pageFinished(current);
+        if (current)
+            scheduleFill();
+    });
+
     applyLook();
     rebuild();
+}
+
+QString PagedList::path() const
+{
+    return m_model->path();
+}
+
+const json::object &PagedList::params() const
+{
+    return m_model->params();
+}
+
+QString PagedList::q() const
+{
+    return m_model->q();
+}
+
+const QList<json::object> &PagedList::items() const
+{
+    return m_model->records();
+}
+
+int PagedList::page() const
+{
+    return m_model->page();
+}
+
+int PagedList::lastPage() const
+{
+    return m_model->lastPage();
+}
+
+bool PagedList::isLoading() const
+{
+    return m_model->isLoading();
+}
+
+std::exception_ptr PagedList::error() const
+{
+    return m_model->error();
 }
 
 QString PagedList::shownView() const
@@ -230,7 +291,7 @@ QString PagedList::shownView() const
 
 void PagedList::setQ(const QString &q)
 {
-    m_q = q.trimmed();
+    m_model->setQ(q);
     if (m_search) {
         QSignalBlocker block(m_search);
         m_search->setText(q);
@@ -240,83 +301,32 @@ void PagedList::setQ(const QString &q)
 
 void PagedList::setQuery(const QString &path, const json::object &params)
 {
-    if (path == m_o.path && json::serialize(params) == json::serialize(m_o.params))
-        return;
-    m_o.path = path;
-    m_o.params = params;
-    if (m_started)
+    if (m_model->setQuery(path, params) && m_model->hasStarted())
         reload();
 }
 
 QCoro::Task<void> PagedList::reload()
 {
-    m_started = true;
-    // A new query: whatever is still on its way belongs to the old one.
-    ++m_generation;
-    m_loading = false;
-    m_items.clear();
-    m_page = 0;
-    m_lastPage = 1;
-    m_error = nullptr;
-    clearRows();
-    co_await _more(true);
+    return m_model->reload();
 }
 
 QCoro::Task<void> PagedList::_more(bool force)
 {
-    if (m_loading || (!force && m_page >= m_lastPage))
-        co_return;
-    QPointer<PagedList> self = this;
-    const quint64 generation = m_generation;
-    m_loading = true;
-    rebuild();
-
-    json::object query = m_o.params;
-    query["q"] = json::js(m_q);
-    query["page"] = m_page + 1;
-    json::value reply;
-    std::exception_ptr failure;
-    try {
-        reply = co_await Api::get(m_o.path, query);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A closed screen shows nothing more; its list may linger until the deferred delete.
-    if (!self || !nav::isOpen(self))
-        co_return;
-    if (generation != m_generation) {
-        Q_EMIT pageFinished(false);
-        co_return;
-    }
-    if (failure) {
-        m_error = failure;
-    } else {
-        const int before = int(m_items.size());
-        const json::value *records = reply.is_object() ? json::at(reply, "data") : &reply;
-        if (records && records->is_array()) {
-            for (const json::value &r : records->get_array())
-                if (r.is_object())
-                    m_items.push_back(r.get_object());
-        }
-        if (reply.is_object()) {
-            const json::object &o = reply.get_object();
-            m_page = wholePage(common::numOf(json::at(o, "current_page")), 1, 1073741824);
-            const json::value *last = json::first(o, {"last_page"});
-            m_lastPage = last ? wholePage(common::numOf(*last), 0, 1073741824) : m_page;
-        } else {
-            m_page = 1;
-            m_lastPage = 1;
-        }
-        appendRows(before);
-    }
-    m_loading = false;
-    rebuild();
-    Q_EMIT pageFinished(true);
-    if (!failure)
-        scheduleFill();
+    return m_model->_more(force);
 }
 
-void PagedList::clearRows()
+void PagedList::openRow(int modelRow)
+{
+    if (!m_o.onOpen || modelRow < 0 || modelRow >= m_model->rowCount())
+        return;
+    const json::object record = m_model->record(modelRow);
+    m_o.onOpen(record, [self = QPointer<PagedList>(this)] {
+        if (self)
+            self->reload();
+    });
+}
+
+void PagedList::clearCards()
 {
     for (QWidget *w : std::as_const(m_rowWrappers)) {
         m_rowsLayout->removeWidget(w);
@@ -328,20 +338,15 @@ void PagedList::clearRows()
     m_rowWidgets.clear();
 }
 
-QWidget *PagedList::wrapRow(QWidget *row)
+QWidget *PagedList::wrapCard(QWidget *row)
 {
-    if (m_table)
-        return row;
-    if (m_o.flat) {
-        auto *holder = new QWidget(m_rowsHost);
-        auto *l = new QVBoxLayout(holder);
-        l->setContentsMargins(0, 0, 0, 6);
-        l->addWidget(row);
-        return holder;
-    }
     auto *holder = new QWidget(m_rowsHost);
     auto *l = new QVBoxLayout(holder);
     l->setContentsMargins(0, 0, 0, 6);
+    if (m_o.flat) {
+        l->addWidget(row);
+        return holder;
+    }
     auto *card = new Surface(holder);
     card->setObjectName(QStringLiteral("rowCard"));
     card->setFill(Qt::white)->setBorder(QColor(theme::border))->setRadius(8);
@@ -352,19 +357,19 @@ QWidget *PagedList::wrapRow(QWidget *row)
     return holder;
 }
 
-void PagedList::appendRows(int from)
+void PagedList::syncCards()
 {
     const std::function<void()> again = [self = QPointer<PagedList>(this)] {
         if (self)
             self->reload();
     };
-    for (int i = from; i < m_items.size(); ++i) {
-        QWidget *row =
-            m_o.itemBuilder ? m_o.itemBuilder(m_rowsHost, m_items.at(i), again) : nullptr;
+    const QList<json::object> &items = m_model->records();
+    for (qsizetype i = m_rowWidgets.size(); i < items.size(); ++i) {
+        QWidget *row = m_o.itemBuilder ? m_o.itemBuilder(m_rowsHost, items.at(i), again) : nullptr;
         if (!row)
             row = new QWidget(m_rowsHost);
         row->setParent(m_rowsHost);
-        QWidget *wrapped = wrapRow(row);
+        QWidget *wrapped = wrapCard(row);
         m_rowsLayout->insertWidget(m_rowsLayout->indexOf(m_loaderRow), wrapped);
         m_rowWidgets << row;
         m_rowWrappers << wrapped;
@@ -373,10 +378,13 @@ void PagedList::appendRows(int from)
 
 void PagedList::rebuild()
 {
-    m_loaderRow->setVisible(m_loading);
-    int view = listView;
-    if (m_items.isEmpty() && !m_loading)
-        view = m_error ? errorView : emptyView;
+    const bool loading = m_model->isLoading();
+    m_loaderRow->setVisible(loading && !m_tableLook);
+    if (m_tableLoader)
+        m_tableLoader->setVisible(loading && m_tableLook);
+    int view = m_tableLook ? tableView : cardsView;
+    if (m_model->records().isEmpty() && !loading)
+        view = m_model->error() ? errorView : emptyView;
     if (view == errorView) {
         auto *layout = m_errorHolder->layout();
         while (QLayoutItem *item = layout->takeAt(0)) {
@@ -388,7 +396,7 @@ void PagedList::rebuild()
             delete item;
         }
         layout->addWidget(new ErrorView(
-            m_error, [this] { reload(); }, m_errorHolder));
+            m_model->error(), [this] { reload(); }, m_errorHolder));
     }
     m_views->setCurrentIndex(view);
 }
@@ -398,28 +406,30 @@ void PagedList::applyLook()
     const bool wide = common::isWide(this);
     if (m_looked && wide == m_wide)
         return;
-    const bool rebuildRows = m_looked && !m_items.isEmpty();
     m_looked = true;
     m_wide = wide;
-    m_table = wide && m_o.deskHeader.has_value();
-    if (m_headerHolder)
-        m_headerHolder->setVisible(m_table);
+    m_tableLook = wide && m_table;
     auto *outer = static_cast<QVBoxLayout *>(layout());
-    if (m_table) {
+    if (m_tableLook) {
         outer->setContentsMargins(16, 12, 16, 0);
-        m_frame->setFill(Qt::white)->setBorder(QColor(0xFFE2E8F0))->setRadius(10);
-        m_frameLayout->setContentsMargins(12, 12, 12, 0);
+        m_frame->setFill(Qt::white)->setBorder(QColor::fromRgb(theme::borderWide))->setRadius(10);
+        m_frameLayout->setContentsMargins(12, 12, 12, 12);
     } else {
         outer->setContentsMargins(0, 0, 0, 0);
         m_frame->setFill(Qt::transparent)->setBorder(QColor())->setRadius(0);
         m_frameLayout->setContentsMargins(12, 10, 12, 0);
+        // Cards are built for the records that have none yet; the table needs nothing.
+        syncCards();
     }
+    rebuild();
+}
 
-    // Rows are built for one look; a change of look builds them again from the records.
-    if (rebuildRows) {
-        clearRows();
-        appendRows(0);
-    }
+void PagedList::scrolled(int value, int maximum)
+{
+    // The user moved the list: a page that failed may be asked for again.
+    m_model->allowRetry();
+    if (value > maximum - prefetchPx)
+        _more();
 }
 
 void PagedList::scheduleFill()
@@ -435,23 +445,34 @@ void PagedList::scheduleFill()
 
 void PagedList::fillView()
 {
-    if (!isVisible() || m_loading || m_error || m_page >= m_lastPage ||
-        m_views->currentIndex() != listView)
+    // canFetchMore is false while a failed page waits for the user to scroll again.
+    if (!isVisible() || !m_model->canFetchMore({}) || shownView() != QLatin1String("list"))
         return;
     // Measured from the rows' own size: the scroll range may not have caught up with the rows
     // just added, and a list shorter than its view has no range to scroll at all.
-    m_rowsLayout->activate();
-    const int content = m_rowsHost->sizeHint().height();
-    const int maxScroll = std::max(0, content - m_scroll->viewport()->height());
-    if (m_scroll->verticalScrollBar()->value() > maxScroll - prefetchPx)
+    int content;
+    int viewport;
+    int value;
+    if (m_tableLook) {
+        TableView *view = m_table->view();
+        content = view->verticalHeader()->length();
+        viewport = view->viewport()->height();
+        value = view->verticalScrollBar()->value();
+    } else {
+        m_rowsLayout->activate();
+        content = m_rowsHost->sizeHint().height();
+        viewport = m_scroll->viewport()->height();
+        value = m_scroll->verticalScrollBar()->value();
+    }
+    const int maxScroll = std::max(0, content - viewport);
+    if (value > maxScroll - prefetchPx)
         _more();
 }
 
 void PagedList::showEvent(QShowEvent *)
 {
     applyLook();
-    if (!m_started) {
-        m_started = true;
+    if (!m_model->hasStarted()) {
         reload();
         return;
     }
@@ -461,8 +482,21 @@ void PagedList::showEvent(QShowEvent *)
 void PagedList::resizeEvent(QResizeEvent *)
 {
     applyLook();
-    if (m_started)
+    if (m_model->hasStarted())
         scheduleFill();
+}
+
+bool PagedList::eventFilter(QObject *watched, QEvent *event)
+{
+    // The search row carries the focus ring of its box.
+    if (watched == m_search &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool focused = event->type() == QEvent::FocusIn;
+        m_searchRow->setBorder(QColor::fromRgb(focused ? theme::focus : theme::border),
+                               focused ? 2 : 1);
+        m_searchRow->update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PagedList::keyPressEvent(QKeyEvent *e)

@@ -1,22 +1,25 @@
 #pragma once
 // A list the server delivers page by page: an optional search box (400 ms after the last
 // keystroke the list starts over with the new text), an optional header, the rows, and the
-// next page loaded as the user scrolls within 300 pixels of the end. In wide windows with a
-// desktop header it takes the table look. F5 and the refresh button reload it.
-//
-// Every page request carries the generation of the query it belongs to; a reply to an older
-// query is dropped, so the rows always belong to the latest query. Pages keep loading while the
-// rows do not fill the view and pages remain, so a tall window never waits for a scroll that
-// cannot happen.
+// next page loaded as the user scrolls within 300 pixels of the end. F5 and the refresh button
+// reload it. The records live in a PagedModel (paging, the stale-reply guard); the list shows
+// them in one of two looks:
+// - wide windows (common::isWide) with columns: a DeskTable over the model, no widget per row;
+//   header clicks sort, the keyboard cursor moves by rows and Enter or a click opens a row
+//   (Options::onOpen);
+// - otherwise: a card per record built by Options::itemBuilder. Cards are built when the
+//   narrow look first needs them and kept, so crossing the width back and forth rebuilds
+//   nothing.
+// Pages keep loading while the rows do not fill the view and pages remain, so a tall window
+// never waits for a scroll that cannot happen.
 
 #include "base/json.h"
-#include "components/desk_col.h"
+#include "base/table_columns.h"
 
 #include <QList>
 #include <QWidget>
 #include <exception>
 #include <functional>
-#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QLineEdit;
@@ -25,24 +28,26 @@ class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
 class Surface;
-class DeskHeader;
-class AppLoader;
+class DeskTable;
+class PagedModel;
 
 class PagedList : public QWidget {
     Q_OBJECT
 public:
     using ItemBuilder = std::function<QWidget *(QWidget *context, const json::object &item,
                                                 std::function<void()> reload)>;
+    using OpenRow = std::function<void(const json::object &item, std::function<void()> reload)>;
     struct Options {
-        QString path{};                       // as "/sales"
-        json::object params{};                // further query values; null and "" are not sent
-        ItemBuilder itemBuilder{};            // builds the row of one record
-        QString emptyText{};                  // title of the empty view
-        bool searchable = false;              // a search box above the list
-        QString hint{};                       // the search box's hint
-        QWidget *header = nullptr;            // shown between the search box and the rows
-        bool flat = false;                    // rows without a card frame
-        std::optional<DeskCols> deskHeader{}; // table look in wide windows
+        QString path{};            // as "/sales"
+        json::object params{};     // further query values; null and "" are not sent
+        ItemBuilder itemBuilder{}; // builds the card of one record (narrow look)
+        QString emptyText{};       // title of the empty view
+        bool searchable = false;   // a search box above the list
+        QString hint{};            // the search box's hint
+        QWidget *header = nullptr; // shown between the search box and the rows
+        bool flat = false;         // cards without a card frame
+        table::Columns columns{};  // the table of the wide look; none: cards in every width
+        OpenRow onOpen{};          // what opening a table row does
     };
 
     explicit PagedList(Options options, QWidget *parent = nullptr);
@@ -55,30 +60,36 @@ public:
     // The owner's new path and parameters: the list starts over only when they differ (the
     // search text is kept).
     void setQuery(const QString &path, const json::object &params);
-    QString path() const { return m_o.path; }
-    const json::object &params() const { return m_o.params; }
+    QString path() const;
+    const json::object &params() const;
 
     // The search text; setting it does not reload (call reload()).
-    QString q() const { return m_q; }
+    QString q() const;
     void setQ(const QString &q);
 
-    const QList<json::object> &items() const { return m_items; }
-    int page() const { return m_page; }
-    int lastPage() const { return m_lastPage; }
-    bool isLoading() const { return m_loading; }
-    std::exception_ptr error() const { return m_error; }
-    bool isTableLook() const { return m_table; }
+    PagedModel *model() const { return m_model; }
+    const QList<json::object> &items() const;
+    int page() const;
+    int lastPage() const;
+    bool isLoading() const;
+    std::exception_ptr error() const;
+    bool isTableLook() const { return m_tableLook; }
 
     QLineEdit *searchBox() const { return m_search; }
     QTimer *searchTimer() const { return m_timer; }
+    // The cards' scroll area (narrow look).
     QScrollArea *scrollArea() const { return m_scroll; }
-    // The row widgets as built, in order.
+    // The table of the wide look (none without columns).
+    DeskTable *table() const { return m_table; }
+    // The cards as built, in order (narrow look; none before it was first shown).
     QList<QWidget *> rows() const { return m_rowWidgets; }
     // "list", "empty" or "error".
     QString shownView() const;
 
     static constexpr int searchDelayMs = 400;
     static constexpr int prefetchPx = 300;
+    // Room under the last row for a floating button.
+    static constexpr int bottomRoom = 110;
 
 Q_SIGNALS:
     // Every page request that ends; current is false when its reply was dropped because a
@@ -89,42 +100,39 @@ protected:
     void showEvent(QShowEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
     void applyLook();
-    void appendRows(int from);
-    void clearRows();
-    QWidget *wrapRow(QWidget *row);
+    void syncCards();
+    void clearCards();
+    QWidget *wrapCard(QWidget *card);
     void fillView();
     void scheduleFill();
+    void scrolled(int value, int maximum);
+    void openRow(int modelRow);
 
     Options m_o;
-    QList<json::object> m_items;
-    int m_page = 0;
-    int m_lastPage = 1;
-    bool m_loading = false;
-    std::exception_ptr m_error;
-    QString m_q;
-    quint64 m_generation = 0;
-    bool m_started = false;
-    bool m_table = false;
+    PagedModel *m_model;
+    bool m_tableLook = false;
     bool m_wide = false;
     bool m_looked = false;
     bool m_fillPending = false;
 
     Surface *m_frame;
     QVBoxLayout *m_frameLayout;
-    QWidget *m_searchRow = nullptr;
+    Surface *m_searchRow = nullptr;
     QLineEdit *m_search = nullptr;
     QTimer *m_timer;
-    DeskHeader *m_deskHeader = nullptr;
-    QWidget *m_headerHolder = nullptr;
     QStackedWidget *m_views;
     QScrollArea *m_scroll;
     QWidget *m_rowsHost;
     QVBoxLayout *m_rowsLayout;
     QWidget *m_loaderRow;
+    QWidget *m_tablePage = nullptr;
+    DeskTable *m_table = nullptr;
+    QWidget *m_tableLoader = nullptr;
     QWidget *m_emptyView;
     QWidget *m_errorHolder;
     QList<QWidget *> m_rowWidgets;  // as built by the item builder

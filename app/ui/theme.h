@@ -91,6 +91,12 @@ inline constexpr QRgb hoverWash = 0xFFF1F5FF;
 
 inline constexpr int radius = 6;
 
+// Desktop tables (besides borderWide, rowHover, slate, slateMuted and focus).
+inline constexpr QRgb headerFill = 0xFFF1F5F9; // a table's header strip
+inline constexpr QRgb faintSlate = 0xFF94A3B8; // empty cells, scroll bar handles
+inline constexpr QRgb cellInk = 0xFF111827;    // the main line of a cell
+inline constexpr QRgb rowCurrent = 0xFFE8F0FE; // the row under the keyboard cursor
+
 struct Theme {
     QString styleSheet;
     QColor pageBackground;

@@ -1,13 +1,10 @@
-// Images, brands, bills, GST pills, desktop table parts and the common table cells, through
+// Images, brands, bills, GST pills and the desktop panel, through
 // their widgets; network images over real HTTP against the fake server.
 
 #include "components/app_loader.h"
 #include "components/bill_card.h"
 #include "components/brand_logo.h"
-#include "components/desk_cells.h"
-#include "components/desk_header.h"
 #include "components/desk_panel.h"
-#include "components/desk_row.h"
 #include "components/elided_label.h"
 #include "components/gst_split.h"
 #include "components/logo_picker.h"
@@ -334,46 +331,6 @@ private Q_SLOTS:
         QCOMPARE(split.text(), text);
     }
 
-    void deskRowPutsCellsInTheirColumns()
-    {
-        const DeskCols cols{{QStringLiteral("Bill No"), 2, Qt::AlignLeft},
-                            {QStringLiteral("Date"), 2, Qt::AlignLeft},
-                            {QStringLiteral("Supplier"), 4, Qt::AlignLeft},
-                            {QStringLiteral("Items"), 1, Qt::AlignRight},
-                            {QStringLiteral("Amount"), 2, Qt::AlignRight}};
-        int taps = 0;
-        auto *page = new QWidget();
-        auto *l = new QVBoxLayout(page);
-        l->setSpacing(0);
-        auto *header = new DeskHeader(cols);
-        auto *row = new DeskRow(cols,
-                                {common::deskText(QStringLiteral("PB-1")),
-                                 common::deskText(QStringLiteral("01 Jan 2025")),
-                                 common::deskText(QStringLiteral("Shree Ganesh"))},
-                                [&] { ++taps; });
-        l->addWidget(header);
-        l->addWidget(row);
-        l->addStretch();
-        testing::showInWindow(page, 1124, 300);
-        QCOMPARE(header->height(), 34);
-        QVERIFY(row->height() >= 38);
-        QCOMPARE(header->labels().at(2)->text(), QStringLiteral("SUPPLIER"));
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(row->slot(i)->findChildren<QWidget *>().isEmpty(), i >= 3);
-        // Widths follow the flex shares 2 : 2 : 4 : 1 : 2, header and row alike.
-        int total = 0;
-        for (int i = 0; i < 5; ++i)
-            total += row->slot(i)->width();
-        QVERIFY(qAbs(row->slot(2)->width() - total * 4 / 11) <= 2);
-        QVERIFY(qAbs(row->slot(3)->width() - total / 11) <= 2);
-        const QRect headerCell = header->findChild<QWidget *>(QStringLiteral("cell2"))->geometry();
-        QCOMPARE(headerCell.left(), row->slot(2)->geometry().left());
-        QCOMPARE(headerCell.width(), row->slot(2)->width());
-        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(900, 15));
-        QCOMPARE(taps, 1);
-        QCOMPARE(row->hovered(), false);
-    }
-
     void deskPanelHeadLine()
     {
         auto *panel = new DeskPanel(QStringLiteral("Today's sales"), QStringLiteral("bar_chart"),
@@ -387,26 +344,6 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return panel->width() <= 170; }));
         QVERIFY(panel->headText().contains(QString::fromUtf8("…")));
         QVERIFY(!panel->headText().contains(QStringLiteral("2025")));
-    }
-
-    void deskTextCells()
-    {
-        std::unique_ptr<QWidget> empty(common::deskText(QString()));
-        QCOMPARE(empty->findChild<ElidedLabel *>(QStringLiteral("deskTextMain"))->text(),
-                 QString::fromUtf8("—"));
-        QVERIFY(!empty->findChild<ElidedLabel *>(QStringLiteral("deskTextSub")));
-        std::unique_ptr<QWidget> two(common::deskText(QStringLiteral("Anita Deshmukh"), true,
-                                                      QColor(0xFF1749D6),
-                                                      QStringLiteral("Samsung Galaxy S24")));
-        auto *main = two->findChild<ElidedLabel *>(QStringLiteral("deskTextMain"));
-        QVERIFY(main->styleSheet().contains(QStringLiteral("font-weight: 700")));
-        QVERIFY(main->styleSheet().contains(QStringLiteral("#1749d6")));
-        QCOMPARE(two->findChild<ElidedLabel *>(QStringLiteral("deskTextSub"))->text(),
-                 QStringLiteral("Samsung Galaxy S24"));
-        std::unique_ptr<QWidget> noSub(common::deskText(QStringLiteral("x"), false, {}, {}));
-        QVERIFY(!noSub->findChild<ElidedLabel *>(QStringLiteral("deskTextSub")));
-        std::unique_ptr<QWidget> tag(common::deskTag(QStringLiteral("upi"), QColor(0xFF16A34A)));
-        QCOMPARE(qobject_cast<QLabel *>(tag.get())->text(), QStringLiteral("UPI"));
     }
 
     void stateDropOffersTheStates()

@@ -2,11 +2,12 @@
 // search debounce, empty and error views, reloads, and replies of superseded queries.
 
 #include "base/format.h"
-#include "components/desk_cells.h"
-#include "components/desk_header.h"
-#include "components/desk_row.h"
+#include "base/record_model.h"
+#include "components/desk_table.h"
 #include "components/error_view.h"
+#include "components/table_view.h"
 #include "kit/paged_list.h"
+#include "kit/paged_model.h"
 #include "testing.h"
 #include "ui/notices.h"
 
@@ -53,6 +54,26 @@ PagedList::ItemBuilder rowOf(int height = 80)
         l->setFixedHeight(height);
         return l;
     };
+}
+
+// Two columns of a bill table: its number and an amount that sorts by value.
+table::Columns billColumns()
+{
+    return {
+        {.key = QStringLiteral("no"),
+         .title = QStringLiteral("Bill No"),
+         .flex = 2,
+         .cell = [](const table::Record &r) -> table::Cell {
+             return {.text = common::str(r, "no")};
+         }},
+        {.key = QStringLiteral("id"),
+         .title = QStringLiteral("Id"),
+         .kind = table::Kind::Money,
+         .flex = 1,
+         .cell = [](const table::Record &r) -> table::Cell {
+             return {.text = common::str(r, "id")};
+         },
+         .sortValue = [](const table::Record &r) -> QVariant { return common::numOf(r, "id"); }}};
 }
 
 QStringList shownTitles(PagedList *list)
@@ -380,29 +401,172 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, table);
         env->server.on("GET", "/purchases", Reply::json(rows(1, 3)));
-        const DeskCols cols{{QStringLiteral("Bill No"), 2, Qt::AlignLeft},
-                            {QStringLiteral("Amount"), 2, Qt::AlignRight}};
-        auto *list =
-            show({.path = QStringLiteral("/purchases"),
-                  .itemBuilder = [cols](QWidget *context, const json::object &item,
-                                        std::function<void()>) -> QWidget * {
-                      if (common::isWide(context))
-                          return new DeskRow(cols, {common::deskText(common::str(item, "no"))});
-                      return new QLabel(common::str(item, "no"));
-                  },
-                  .deskHeader = cols},
-                 width, 800);
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 3; }));
+        auto *list = show({.path = QStringLiteral("/purchases"),
+                           .itemBuilder = rowOf(),
+                           .columns = billColumns()},
+                          width, 800);
+        QVERIFY(testing::waitUntil([&] { return list->items().size() == 3; }));
         QCOMPARE(list->isTableLook(), table);
-        auto *header = testing::find<DeskHeader>(list, QStringLiteral("deskHeader"));
-        QVERIFY(header);
-        QCOMPARE(header->isVisible(), table);
-        QCOMPARE(qobject_cast<DeskRow *>(list->rows().first()) != nullptr, table);
-        // Crossing the width rebuilds the rows for the other look.
+        QVERIFY(list->table());
+        QCOMPARE(list->table()->isVisible(), table);
+        // The table shows the model's rows without a widget per row; cards exist only when the
+        // narrow look asked for them.
+        QCOMPARE(list->table()->shownRows(), 3);
+        QCOMPARE(list->rows().size(), table ? 0 : 3);
+        QCOMPARE(list->table()->textAt(2, QStringLiteral("no")), QStringLiteral("Bill 3"));
+
+        // Crossing the width shows the other look; nothing is reset or built twice.
+        QSignalSpy resets(list->model(), &QAbstractItemModel::modelReset);
         list->window()->resize(table ? 412 : 1366, 800);
         QVERIFY(testing::waitUntil([&] { return list->isTableLook() != table; }));
         QCOMPARE(list->rows().size(), 3);
-        QCOMPARE(qobject_cast<DeskRow *>(list->rows().first()) != nullptr, !table);
+        const QList<QWidget *> cards = list->rows();
+        list->window()->resize(table ? 1366 : 412, 800);
+        QVERIFY(testing::waitUntil([&] { return list->isTableLook() == table; }));
+        list->window()->resize(table ? 412 : 1366, 800);
+        QVERIFY(testing::waitUntil([&] { return list->isTableLook() != table; }));
+        QCOMPARE(list->rows(), cards);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(list->table()->shownRows(), 3);
+        QCOMPARE(env->server.count("GET", "/purchases"), 1);
+    }
+
+    // ---- The table look: the same paging into the model behind the table ----
+
+    void tablePagesFillTheModelAsTheTableScrolls()
+    {
+        env->server.on("GET", "/sales", pages(30, 3));
+        auto *list = show(
+            {.path = QStringLiteral("/sales"), .itemBuilder = rowOf(), .columns = billColumns()},
+            1366, 820);
+        QVERIFY(list->isTableLook());
+        QVERIFY(testing::waitUntil([&] { return list->model()->rowCount() == 30; }));
+        QVERIFY(testing::waitUntil([&] { return !list->isLoading(); }));
+        QCoreApplication::processEvents();
+        // A first page taller than the view asks for nothing more by itself.
+        QCOMPARE(env->server.count("GET", "/sales"), 1);
+        DeskTable *table = list->table();
+        // Sorted meanwhile: new pages take their places in the sorted rows.
+        table->sortBy(QStringLiteral("id"), Qt::DescendingOrder);
+        QScrollBar *bar = table->view()->verticalScrollBar();
+        QVERIFY(testing::waitUntil([&] {
+            bar->setValue(bar->maximum() - 250);
+            return list->model()->rowCount() == 60;
+        }));
+        QVERIFY(testing::waitUntil([&] {
+            bar->setValue(bar->maximum());
+            return list->model()->rowCount() == 90;
+        }));
+        QVERIFY(testing::waitUntil([&] { return !list->isLoading(); }));
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QCOMPARE(env->server.count("GET", "/sales"), 3);
+        const auto sent = env->server.requests("GET", "/sales");
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(sent.at(i).queryValue(QStringLiteral("page")), QString::number(i + 1));
+        QCOMPARE(table->shownRows(), 90);
+        QCOMPARE(table->textAt(0, QStringLiteral("no")), QStringLiteral("Bill 90"));
+        QCOMPARE(table->textAt(89, QStringLiteral("no")), QStringLiteral("Bill 1"));
+        QVERIFY(list->rows().isEmpty()); // no card was built
+    }
+
+    void tableOfShortPagesKeepsLoadingUntilFull()
+    {
+        env->server.on("GET", "/stock", pages(2, 3));
+        auto *list = show(
+            {.path = QStringLiteral("/stock"), .itemBuilder = rowOf(), .columns = billColumns()},
+            1366, 820);
+        QVERIFY(testing::waitUntil([&] { return list->model()->rowCount() == 6; }));
+        QVERIFY(testing::waitUntil([&] { return !list->isLoading(); }));
+        QCOMPARE(env->server.count("GET", "/stock"), 3);
+        QCOMPARE(list->page(), 3);
+        QVERIFY(!list->model()->canFetchMore({}));
+    }
+
+    // Two queries on the way at once, answered in whichever order: the rows are the latest
+    // query's, and the other reply is dropped.
+    void tableShowsOnlyTheLatestQuery()
+    {
+        env->server.on("GET", "/sales", [](const fake::Request &r) {
+            if (r.queryValue(QStringLiteral("q")) == QLatin1String("new"))
+                return Reply::json(rows(100, 2, "New"));
+            return Reply::json(rows(1, 5, "Old"));
+        });
+        auto *list = new PagedList({.path = QStringLiteral("/sales"),
+                                    .itemBuilder = rowOf(),
+                                    .searchable = true,
+                                    .columns = billColumns()});
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        list->reload(); // the first query goes out
+        list->setQ(QStringLiteral("new"));
+        list->reload(); // the second, before any reply can have come
+        testing::showInWindow(list, 1366, 820);
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
+        QCOMPARE(env->server.count("GET", "/sales"), 2);
+        int dropped = 0;
+        for (const auto &signal : finished)
+            dropped += signal.at(0).toBool() ? 0 : 1;
+        QCOMPARE(dropped, 1);
+        QCOMPARE(list->table()->shownRows(), 2);
+        QCOMPARE(list->table()->textAt(0, QStringLiteral("no")), QStringLiteral("New 100"));
+        QCOMPARE(list->table()->textAt(1, QStringLiteral("no")), QStringLiteral("New 101"));
+        QVERIFY(!list->isLoading());
+    }
+
+    void tableErrorShowsRetryAndALaterFailureKeepsTheRows()
+    {
+        env->server.on("GET", "/sales", Reply::error(500, QStringLiteral("Server error")));
+        auto *list = show(
+            {.path = QStringLiteral("/sales"), .itemBuilder = rowOf(), .columns = billColumns()},
+            1366, 820);
+        QVERIFY(testing::waitUntil([&] { return list->shownView() == QLatin1String("error"); }));
+        auto *view = testing::find<ErrorView>(list, QStringLiteral("errorView"));
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(view->message(), QStringLiteral("Server error"));
+        QVERIFY(!list->table()->isVisible());
+
+        // Retry: the first page comes; the second fails once and leaves the rows alone.
+        int calls = 0;
+        env->server.on("GET", "/sales", [&](const fake::Request &r) {
+            ++calls;
+            const int page = r.queryValue(QStringLiteral("page")).toInt();
+            if (page == 2 && calls == 2)
+                return Reply::error(502, QStringLiteral("Bad gateway"));
+            return Reply::json(json::object{
+                {"data", rows((page - 1) * 30 + 1, 30)}, {"current_page", page}, {"last_page", 2}});
+        });
+        view->retryButton()->click();
+        QVERIFY(testing::waitUntil([&] { return list->model()->rowCount() == 30; }));
+        QVERIFY(list->table()->isVisible());
+        QCOMPARE(list->shownView(), QStringLiteral("list"));
+        QSignalSpy finished(list, &PagedList::pageFinished);
+        QScrollBar *bar = list->table()->view()->verticalScrollBar();
+        QVERIFY(testing::waitUntil([&] { return bar->maximum() > 0; }));
+        bar->setValue(bar->maximum());
+        QVERIFY(finished.wait(5000));
+        QVERIFY(list->error());
+        QCOMPARE(list->model()->rowCount(), 30);
+        QCOMPARE(list->shownView(), QStringLiteral("list"));
+        // The failed page is not asked for again by itself...
+        QVERIFY(!list->model()->canFetchMore({}));
+        // ...but the next scroll towards the end asks again.
+        QVERIFY(testing::waitUntil([&] {
+            bar->setValue(bar->maximum() - 1);
+            bar->setValue(bar->maximum());
+            return list->model()->rowCount() == 60;
+        }));
+        QCOMPARE(env->server.count("GET", "/sales"), 4);
+    }
+
+    // Without columns the list keeps its cards in every width.
+    void noColumnsKeepsCardsWhenWide()
+    {
+        env->server.on("GET", "/purchases", Reply::json(rows(1, 2)));
+        auto *list =
+            show({.path = QStringLiteral("/purchases"), .itemBuilder = rowOf()}, 1366, 800);
+        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 2; }));
+        QVERIFY(!list->isTableLook());
+        QVERIFY(!list->table());
     }
 };
 

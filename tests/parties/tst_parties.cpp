@@ -2,10 +2,13 @@
 // requests over real HTTP against the fake server.
 
 #include "base/format.h"
+#include "base/record_model.h"
+#include "components/desk_table.h"
 #include "components/drop.h"
 #include "components/elided_label.h"
 #include "components/field.h"
 #include "components/save_bar.h"
+#include "components/table_view.h"
 #include "kit/paged_list.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
@@ -205,21 +208,50 @@ private Q_SLOTS:
                                                             {"balance_due", 12400}}}));
         auto *browse = new PartiesScreen(QStringLiteral("customers"), false);
         push(browse, 1366);
-        QVERIFY(testing::waitUntil([&] { return browse->list()->rows().size() == 1; }));
-        QCOMPARE(browse->list()->rows().first()->objectName(), QStringLiteral("partyRow"));
+        QVERIFY(testing::waitUntil([&] { return browse->list()->items().size() == 1; }));
         QVERIFY(browse->list()->isTableLook());
+        DeskTable *table = browse->list()->table();
+        QCOMPARE(table->shownRows(), 1);
+        QVERIFY(browse->list()->rows().isEmpty()); // no card, no widget per row
         // The city stands in for a missing address; the balance shows in the last column.
-        QStringList shown;
-        for (ElidedLabel *l : browse->list()->rows().first()->findChildren<ElidedLabel *>())
-            shown << l->text();
-        QVERIFY2(shown.contains(QStringLiteral("Pune")), qPrintable(shown.join(u'|')));
-        QVERIFY(shown.contains(QStringLiteral("₹12,400.00")));
+        QCOMPARE(table->textAt(0, QStringLiteral("name")), QStringLiteral("Amit Shah Traders"));
+        QCOMPARE(table->textAt(0, QStringLiteral("mobile")), QStringLiteral("+91 9823456780"));
+        QCOMPARE(table->textAt(0, QStringLiteral("gstin")), QStringLiteral("—"));
+        QCOMPARE(table->textAt(0, QStringLiteral("address")), QStringLiteral("Pune"));
+        QCOMPARE(table->textAt(0, QStringLiteral("balance")), QStringLiteral("₹12,400.00"));
+        const int balance = table->model()->columnOf(QStringLiteral("balance"));
+        QCOMPARE(table->model()->cell(0, balance).tone, table::Tone::Red);
+        QVERIFY(table->model()->cell(0, balance).bold);
+        QCOMPARE(table->model()->columns().at(balance).kind, table::Kind::Money);
 
         auto *picker = new PartiesScreen(QStringLiteral("customers"), true);
         push(picker, 1366);
         QVERIFY(testing::waitUntil([&] { return picker->list()->rows().size() == 1; }));
         QVERIFY(qobject_cast<PartyCard *>(picker->list()->rows().first()));
         QVERIFY(!picker->list()->isTableLook());
+        QVERIFY(!picker->list()->table()); // no desktop header either
+    }
+
+    // The wide table takes the keyboard: its cursor moves by rows and Esc still goes back.
+    void wideTableKeyboardAndEscape()
+    {
+        json::array parties;
+        for (int i = 1; i <= 3; ++i)
+            parties.push_back(supplier(i, i == 2 ? "Metro Telecom" : "Shree Ganesh", 100 * i));
+        env->server.on("GET", "/suppliers", Reply::json(parties));
+        auto *screen = new PartiesScreen(QStringLiteral("suppliers"), false);
+        auto result = push(screen, 1366);
+        QVERIFY(testing::waitUntil([&] { return screen->list()->items().size() == 3; }));
+        DeskTable *table = screen->list()->table();
+        table->setFocus();
+        QTest::keyClick(table->view(), Qt::Key_End);
+        QTest::keyClick(table->view(), Qt::Key_Up);
+        QCOMPARE(table->currentRow(), 1);
+        QCOMPARE(table->textAt(1, QStringLiteral("name")), QStringLiteral("Metro Telecom"));
+        QCOMPARE(table->textAt(1, QStringLiteral("balance")), QStringLiteral("₹200.00"));
+        QTest::keyClick(table->view(), Qt::Key_Escape);
+        QVERIFY(testing::waitUntil([&] { return result->is_null(); }));
+        QCOMPARE(navigator->depth(), 1);
     }
 
     void pickReturnsTheTappedParty()

@@ -2,11 +2,13 @@
 // chips, search, paging, the narrow card and the wide table row, and opening a bill.
 
 #include "base/format.h"
+#include "base/record_model.h"
 #include "components/bill_card.h"
 #include "components/chip_button.h"
 #include "components/date_presets.h"
-#include "components/desk_row.h"
-#include "components/elided_label.h"
+#include "components/desk_table.h"
+#include "components/table_header.h"
+#include "components/table_view.h"
 #include "kit/paged_list.h"
 #include "screens/sales/invoice_screen.h"
 #include "screens/sales/sale_tile.h"
@@ -50,11 +52,9 @@ fake::Handler pages(int per, int last)
     };
 }
 
-QString deskText(QWidget *cell)
+table::Cell cellOf(DeskTable *table, int shownRow, const QString &key)
 {
-    if (auto *main = cell->findChild<ElidedLabel *>(QStringLiteral("deskTextMain")))
-        return main->text();
-    return {};
+    return table->model()->cell(table->modelRow(shownRow), table->model()->columnOf(key));
 }
 
 } // namespace
@@ -138,6 +138,13 @@ private Q_SLOTS:
         QCOMPARE(first.rawQuery, QByteArray("page=1"));
         QCOMPARE(screen->list()->rows().size(), 3);
         QVERIFY(screen->presets()->chip(QStringLiteral("all"))->isSelected());
+        // The user types the search first.
+        QVERIFY(testing::waitUntil([&] { return screen->list()->searchBox()->hasFocus(); }));
+        // F5 from the box reloads the list.
+        env->server.clearLog();
+        QTest::keyClick(screen->list()->searchBox(), Qt::Key_F5);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }));
+        QCOMPARE(env->server.last().queryValue("page"), QStringLiteral("1"));
     }
 
     void periodChipsSetFromAndTo_data()
@@ -267,15 +274,74 @@ private Q_SLOTS:
         env->server.on("GET", "/sales", Reply::json(json::array{s}));
         SalesListScreen *screen = open(1366, 820);
         QVERIFY(screen->list()->isTableLook());
-        auto *row = screen->list()->rows().first()->findChild<DeskRow *>();
-        QVERIFY(row);
-        auto *tagLabel = row->findChild<QLabel *>(QStringLiteral("statusTag"));
-        QVERIFY(tagLabel);
-        QCOMPARE(tagLabel->text().toUpper(), tag.toUpper());
-        auto *bal = row->findChild<QWidget *>(QStringLiteral("balance"));
-        QCOMPARE(deskText(bal), balance);
-        QCOMPARE(deskText(row->findChild<QWidget *>(QStringLiteral("billNo"))),
-                 QStringLiteral("SM/5"));
+        DeskTable *table = screen->list()->table();
+        QCOMPARE(table->shownRows(), 1);
+        QCOMPARE(table->textAt(0, QStringLiteral("status")).toUpper(), tag.toUpper());
+        QCOMPARE(table->textAt(0, QStringLiteral("balance")), balance);
+        QCOMPARE(table->textAt(0, QStringLiteral("invoice")), QStringLiteral("SM/5"));
+        QCOMPARE(table->textAt(0, QStringLiteral("customer")), QStringLiteral("Priya Kulkarni"));
+        QCOMPARE(cellOf(table, 0, QStringLiteral("customer")).sub, QStringLiteral("9890456712"));
+        QCOMPARE(table->textAt(0, QStringLiteral("amount")), QStringLiteral("₹19,198.00"));
+        QCOMPARE(table->textAt(0, QStringLiteral("date")), QStringLiteral("05 Mar 2025"));
+        // The tag's colour follows the bill: returned or cancelled red, due orange, paid green.
+        const table::Tone tone = cellOf(table, 0, QStringLiteral("status")).tone;
+        QCOMPARE(tone, tag == QLatin1String("Paid")  ? table::Tone::Green
+                       : tag == QLatin1String("Due") ? table::Tone::Orange
+                                                     : table::Tone::Red);
+        QCOMPARE(cellOf(table, 0, QStringLiteral("balance")).tone,
+                 balance == QStringLiteral("—") ? table::Tone::Faint : table::Tone::Red);
+        // No widget per row: the table holds the rows, no cards were built.
+        QVERIFY(screen->list()->rows().isEmpty());
+    }
+
+    // The wide table: a header click sorts, the keyboard moves the cursor, Enter opens the bill
+    // and its closing reloads the list.
+    void wideTableSortsAndOpensByKeyboard()
+    {
+        json::array sales;
+        const int totals[] = {500, 19198, 1200};
+        for (int i = 0; i < 3; ++i)
+            sales.push_back(listed(i + 1, {{"total", totals[i]}}));
+        env->server.on("GET", "/sales", Reply::json(sales));
+        env->server.on("GET", "/sales/*", Reply::json(listed(2)));
+        SalesListScreen *screen = open(1366, 820);
+        DeskTable *table = screen->list()->table();
+        QCOMPARE(table->textAt(0, QStringLiteral("invoice")), QStringLiteral("SM/1"));
+        auto *header = table->header();
+        const int amount = table->model()->columnOf(QStringLiteral("amount"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(amount) + 20, 17));
+        QCOMPARE(table->textAt(0, QStringLiteral("amount")), QStringLiteral("₹500.00"));
+        QCOMPARE(table->textAt(2, QStringLiteral("amount")), QStringLiteral("₹19,198.00"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(amount) + 20, 17));
+        QCOMPARE(table->textAt(0, QStringLiteral("invoice")), QStringLiteral("SM/2"));
+
+        table->view()->setFocus();
+        QTest::keyClick(table->view(), Qt::Key_Home);
+        QTest::keyClick(table->view(), Qt::Key_Down);
+        QCOMPARE(table->currentRow(), 2); // SM/3, the second largest
+        // F5 from the table reloads the list; the sort stays.
+        env->server.clearLog();
+        QTest::keyClick(table->view(), Qt::Key_F5);
+        QVERIFY(testing::waitUntil([&] {
+            return env->server.count("GET", "/sales") == 1 && !screen->list()->isLoading() &&
+                   table->shownRows() == 3;
+        }));
+        QCOMPARE(table->textAt(0, QStringLiteral("invoice")), QStringLiteral("SM/2"));
+        table->setFocus();
+        QTest::keyClick(table->view(), Qt::Key_Home);
+        QTest::keyClick(table->view(), Qt::Key_Down);
+        QCOMPARE(table->currentRow(), 2);
+        env->server.clearLog();
+        QTest::keyClick(table->view(), Qt::Key_Return);
+        InvoiceScreen *invoice = nullptr;
+        QVERIFY(testing::waitUntil(
+            [&] { return (invoice = qobject_cast<InvoiceScreen *>(navigator->top())); }));
+        QCOMPARE(invoice->id(), json::value(3));
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }));
+        QCOMPARE(env->server.last().queryValue("page"), QStringLiteral("1"));
     }
 
     void tapOpensTheInvoiceAndReloadsOnReturn()

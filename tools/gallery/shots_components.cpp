@@ -6,10 +6,8 @@
 #include "components/brand_logo.h"
 #include "components/date_presets.h"
 #include "components/decimal_field.h"
-#include "components/desk_cells.h"
-#include "components/desk_header.h"
 #include "components/desk_panel.h"
-#include "components/desk_row.h"
+#include "components/desk_table.h"
 #include "components/error_view.h"
 #include "components/field.h"
 #include "components/form_banner.h"
@@ -294,30 +292,73 @@ QWidget *statusSheet()
                       {QStringLiteral("Icons"), iconGrid}});
 }
 
-const DeskCols billCols{
-    {QStringLiteral("Invoice"), 2, Qt::AlignLeft}, {QStringLiteral("Customer"), 4, Qt::AlignLeft},
-    {QStringLiteral("Status"), 2, Qt::AlignLeft},  {QStringLiteral("Mode"), 1, Qt::AlignHCenter},
-    {QStringLiteral("Amount"), 2, Qt::AlignRight}, {QStringLiteral("Balance"), 2, Qt::AlignRight}};
-
-QWidget *billRow(QWidget *context, const json::object &b, std::function<void()>)
+const table::Columns &billColumns()
 {
-    const double due = common::numOf(b, "balance_due");
-    if (common::isWide(context)) {
-        return new DeskRow(
-            billCols,
-            {common::deskText(common::str(b, "invoice_no"), true, QColor(theme::brand)),
-             common::deskText(common::str(b, "customer_name"), false, QColor(),
-                              common::str(b, "item")),
-             new StatusChip(common::str(b, "status")),
-             common::deskTag(common::str(b, "payment_mode"), QColor(0xFF0F8FB8)),
-             common::deskText(common::money(common::numOf(b, "total")), true),
-             common::deskText(due > 0 ? common::money(due) : QString(), false, QColor(0xFFB91C1C))},
-            [] {});
-    }
+    using table::Cell;
+    using table::Record;
+    static const table::Columns cols = {
+        {.key = QStringLiteral("invoice"),
+         .title = QStringLiteral("Invoice"),
+         .flex = 2,
+         .cell = [](const Record &b) -> Cell {
+             return {
+                 .text = common::str(b, "invoice_no"), .tone = table::Tone::Brand, .bold = true};
+         }},
+        {.key = QStringLiteral("customer"),
+         .title = QStringLiteral("Customer"),
+         .kind = table::Kind::TwoLine,
+         .flex = 4,
+         .cell = [](const Record &b) -> Cell {
+             return {.text = common::str(b, "customer_name"), .sub = common::str(b, "item")};
+         }},
+        {.key = QStringLiteral("status"),
+         .title = QStringLiteral("Status"),
+         .kind = table::Kind::Tag,
+         .flex = 2,
+         .cell = [](const Record &b) -> Cell {
+             const QString status = common::str(b, "status");
+             const table::Tone tone = status == QLatin1String("paid")     ? table::Tone::Green
+                                      : status == QLatin1String("unpaid") ? table::Tone::Red
+                                                                          : table::Tone::Orange;
+             return {.text = common::humanize(status), .tone = tone};
+         }},
+        {.key = QStringLiteral("mode"),
+         .title = QStringLiteral("Mode"),
+         .kind = table::Kind::Tag,
+         .width = 90,
+         .align = Qt::AlignHCenter,
+         .cell = [](const Record &b) -> Cell {
+             return {.text = common::str(b, "payment_mode"), .tone = table::Tone::Brand};
+         }},
+        {.key = QStringLiteral("amount"),
+         .title = QStringLiteral("Amount"),
+         .kind = table::Kind::Money,
+         .flex = 2,
+         .cell = [](const Record &b) -> Cell {
+             return {.text = common::money(common::numOf(b, "total")), .bold = true};
+         },
+         .sortValue = [](const Record &b) -> QVariant { return common::numOf(b, "total"); }},
+        {.key = QStringLiteral("balance"),
+         .title = QStringLiteral("Balance"),
+         .kind = table::Kind::Money,
+         .flex = 2,
+         .cell = [](const Record &b) -> Cell {
+             const double due = common::numOf(b, "balance_due");
+             if (due > 0)
+                 return {.text = common::money(due), .tone = table::Tone::Red};
+             return {.text = QString(), .tone = table::Tone::Faint};
+         },
+         .sortValue = [](const Record &b) -> QVariant { return common::numOf(b, "balance_due"); }},
+    };
+    return cols;
+}
+
+QWidget *billCard(QWidget *, const json::object &b, std::function<void()>)
+{
     return new BillCard({common::str(b, "invoice_no"), common::str(b, "customer_name"),
                          QStringLiteral("person"), common::niceDate(common::str(b, "invoice_date")),
-                         common::numOf(b, "total"), due, common::str(b, "status"),
-                         QStringLiteral("receipt")},
+                         common::numOf(b, "total"), common::numOf(b, "balance_due"),
+                         common::str(b, "status"), QStringLiteral("receipt")},
                         [] {});
 }
 
@@ -327,12 +368,12 @@ QWidget *listSheet()
     auto *chips = new DatePresets(period, {});
     auto *custom = new DatePresets(DateRange{QDate(2024, 11, 3), QDate(2024, 11, 24)}, {}, false);
     auto *list = new PagedList({.path = QStringLiteral("/gallery/bills"),
-                                .itemBuilder = billRow,
+                                .itemBuilder = billCard,
                                 .emptyText = QStringLiteral("No sales yet"),
                                 .searchable = true,
                                 .hint = QStringLiteral("Search invoice, customer or IMEI"),
                                 .flat = true,
-                                .deskHeader = billCols});
+                                .columns = billColumns()});
     list->setMinimumHeight(430);
 
     auto *panelBody = stack({new KV(QStringLiteral("Bills"), QStringLiteral("18")),
@@ -413,7 +454,15 @@ const gallery::Registrar
 const gallery::Registrar
     components2({QStringLiteral("Components2"), [] { return statusSheet(); }, 900, {}});
 const gallery::Registrar
-    components3({QStringLiteral("Components3"), [] { return listSheet(); }, 1000, {}});
+    components3({QStringLiteral("Components3"), [] { return listSheet(); }, 1000,
+                 [](QWidget *root) {
+                     // The table sorted by amount, with the keyboard cursor on its second row.
+                     if (auto *table = root->findChild<DeskTable *>()) {
+                         table->sortBy(QStringLiteral("amount"), Qt::DescendingOrder);
+                         table->setFocus();
+                         table->setCurrentRow(table->modelRow(1));
+                     }
+                 }});
 const gallery::Registrar authFrame({QStringLiteral("DesktopAuthFrame"),
                                     [] { return new DesktopAuthFrame(new SignInPreview()); },
                                     500,

@@ -1,13 +1,12 @@
 #include "screens/parties/parties_screen.h"
 
 #include "base/format.h"
-#include "components/desk_cells.h"
-#include "components/desk_row.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
+#include "screens/parties/data/party_columns.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/products/products.h"
 #include "session/meta.h"
@@ -28,8 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor slate(0x47, 0x55, 0x69);
 
 // Opens a link in the system's own application, for the schemes a party card uses only.
 void launch(const QString &link)
@@ -112,37 +109,6 @@ QWidget *PartyCard::round(const QString &icon, const QColor &c, const QString &l
             .arg(ui::css(ui::withAlpha(c.rgb(), 0.10)), ui::css(ui::withAlpha(c.rgb(), 0.20))));
     QObject::connect(b, &QToolButton::clicked, b, [link] { launch(link); });
     return b;
-}
-
-const DeskCols &PartyCard::columns()
-{
-    static const DeskCols cols = {{QStringLiteral("Name"), 4, Qt::AlignLeft},
-                                  {QStringLiteral("Mobile"), 2, Qt::AlignLeft},
-                                  {QStringLiteral("GSTIN"), 3, Qt::AlignLeft},
-                                  {QStringLiteral("Address"), 4, Qt::AlignLeft},
-                                  {QStringLiteral("Balance"), 2, Qt::AlignRight}};
-    return cols;
-}
-
-QWidget *PartyCard::row(const json::object &party, std::function<void()> onTap)
-{
-    const QString name = common::str(party, "name");
-    const QString mobile = common::str(party, "mobile");
-    const double balance = common::numOf(party, "balance_due");
-    const json::value *address = json::first(party, {"address"});
-    const QString place =
-        address ? common::str(*address) : common::str(json::first(party, {"city"}));
-    QList<QWidget *> cells{
-        common::deskText(name, true),
-        common::deskText(mobile.isEmpty() ? QString() : QStringLiteral("+91 ") + mobile),
-        common::deskText(common::str(party, "gstin")),
-        common::deskText(place),
-        balance > 0 ? common::deskText(common::money(balance), true, QColor(theme::red))
-                    : common::deskText(QString(), false, QColor(0x64, 0x74, 0x8B)),
-    };
-    auto *row = new DeskRow(columns(), cells, std::move(onTap));
-    row->setObjectName(QStringLiteral("partyRow"));
-    return row;
 }
 
 PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
@@ -307,16 +273,21 @@ PartiesScreen::PartiesScreen(QString kind, bool pick, QWidget *parent)
     o.searchable = true;
     o.hint = QStringLiteral("Search name or mobile");
     o.flat = true;
-    if (!m_pick)
-        o.deskHeader = PartyCard::columns();
-    o.itemBuilder = [this](QWidget *context, const json::object &party,
+    // Pick mode keeps the cards in every width.
+    if (!m_pick) {
+        o.columns = parties::listColumns();
+        o.onOpen = [self = QPointer<PartiesScreen>(this)](const json::object &party,
+                                                          std::function<void()>) {
+            if (self)
+                self->_tap(party);
+        };
+    }
+    o.itemBuilder = [this](QWidget *, const json::object &party,
                            std::function<void()>) -> QWidget * {
         auto onTap = [self = QPointer<PartiesScreen>(this), party] {
             if (self)
                 self->_tap(party);
         };
-        if (!m_pick && common::isWide(context))
-            return PartyCard::row(party, onTap);
         return new PartyCard(party, sup(), m_pick, onTap);
     };
     m_list = new PagedList(std::move(o), this);

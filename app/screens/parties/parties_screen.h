@@ -5,7 +5,6 @@
 // purchase form its supplier.
 
 #include "base/json.h"
-#include "components/desk_col.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -17,16 +16,13 @@
 class PagedList;
 class QPushButton;
 
-// One party of the list: a card (narrow windows and pick mode) or a desktop table row.
+// One party of the list on narrow windows and in pick mode (wide windows in browse mode show
+// the parties as table rows, parties::listColumns).
 class PartyCard : public QAbstractButton {
     Q_OBJECT
 public:
     PartyCard(const json::object &party, bool supplier, bool pick, std::function<void()> onTap,
               QWidget *parent = nullptr);
-
-    // The desktop row of the same party.
-    static QWidget *row(const json::object &party, std::function<void()> onTap);
-    static const DeskCols &columns();
 
     // "RK" for "ravi kumar singh", "S" for "sharma", "?" for nothing.
     static QString initials(const QString &name);

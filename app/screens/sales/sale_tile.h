@@ -1,33 +1,28 @@
 #pragma once
-// One sale in any list of sales: a bill card on narrow windows, a desktop table row on wide
-// ones. A tap opens the invoice detail and, once it closes, tells the list (onChanged).
+// One sale in a list of sales on narrow windows: a bill card. A tap opens the invoice detail
+// and, once it closes, tells the list (onChanged). Wide windows show sales as rows of a table
+// (sales::listColumns) whose opened rows go through SaleTile::open as well.
 
 #include "base/json.h"
-#include "components/desk_col.h"
+#include "screens/sales/data/sale_columns.h"
 
 #include <QWidget>
 #include <functional>
 #include <qcoro/qcorotask.h>
 
-namespace sales {
-// The customer name shown for a sale: the customer map's name (even when empty), else
-// customer_name when not empty, else "Walk-in".
-QString customerOf(const json::object &sale);
-// The bill number shown for a sale: invoice_no, else number, else "#" and the id.
-QString billNoOf(const json::object &sale);
-} // namespace sales
-
 class SaleTile : public QWidget {
     Q_OBJECT
 public:
     SaleTile(json::object sale, std::function<void()> onChanged = {}, bool flat = false,
-             bool wide = false, QWidget *parent = nullptr);
-
-    // The desktop table's columns, shared by its header and its rows.
-    static const DeskCols &columns();
+             QWidget *parent = nullptr);
 
     const json::object &sale() const { return m_sale; }
     QCoro::Task<void> _open();
+
+    // Opens the invoice detail of a sale over the screen of `from`; when it closes, whatever
+    // its result, calls onChanged unless that screen has closed meanwhile.
+    static QCoro::Task<void> open(QWidget *from, json::object sale,
+                                  std::function<void()> onChanged);
 
 private:
     QWidget *build();
@@ -35,5 +30,4 @@ private:
     json::object m_sale;
     std::function<void()> m_onChanged;
     bool m_flat;
-    bool m_wide;
 };

@@ -33,16 +33,20 @@ SalesListScreen::SalesListScreen(bool embedded, QWidget *parent)
     PagedList::Options o;
     o.path = QStringLiteral("/sales");
     o.params = query();
-    o.itemBuilder = [](QWidget *context, const json::object &sale,
+    o.itemBuilder = [](QWidget *, const json::object &sale,
                        std::function<void()> reload) -> QWidget * {
-        return new SaleTile(sale, reload, false, common::isWide(context));
+        return new SaleTile(sale, reload, false);
     };
     o.emptyText = QStringLiteral("No invoices found");
     o.searchable = true;
     o.hint = QStringLiteral("Search invoice, customer, mobile or IMEI");
     o.header = m_presets;
     o.flat = true;
-    o.deskHeader = SaleTile::columns();
+    o.columns = sales::listColumns();
+    o.onOpen = [self](const json::object &sale, std::function<void()> reload) {
+        if (self)
+            SaleTile::open(self, sale, reload);
+    };
     m_list = new PagedList(std::move(o));
     m_list->setObjectName(QStringLiteral("salesList"));
 
@@ -59,6 +63,7 @@ SalesListScreen::SalesListScreen(bool embedded, QWidget *parent)
     body->setContentsMargins(12, 12, 12, 0);
     body->addWidget(m_list);
     outer->addLayout(body, 1);
+    setFocusProxy(m_list);
 }
 
 json::object SalesListScreen::query() const

@@ -1,0 +1,298 @@
+#include "base/record_model.h"
+
+#include <QDate>
+#include <cmath>
+#include <limits>
+
+namespace table {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+Qt::Alignment alignmentOf(const Column &c)
+{
+    if (c.kind == Kind::Money)
+        return Qt::AlignRight | Qt::AlignVCenter;
+    return (c.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+}
+
+} // namespace
+
+int naturalCompare(const QString &a, const QString &b)
+{
+    const QChar *p = a.constData();
+    const QChar *const pe = p + a.size();
+    const QChar *q = b.constData();
+    const QChar *const qe = q + b.size();
+    while (p < pe && q < qe) {
+        if (isDigit(*p) && isDigit(*q)) {
+            // Digit runs compare by value: leading zeros skipped, then the longer run is the
+            // larger number, then digit by digit.
+            while (p < pe && *p == u'0')
+                ++p;
+            while (q < qe && *q == u'0')
+                ++q;
+            const QChar *ps = p;
+            const QChar *qs = q;
+            while (p < pe && isDigit(*p))
+                ++p;
+            while (q < qe && isDigit(*q))
+                ++q;
+            const auto plen = p - ps;
+            const auto qlen = q - qs;
+            if (plen != qlen)
+                return plen < qlen ? -1 : 1;
+            for (; ps < p; ++ps, ++qs)
+                if (*ps != *qs)
+                    return ps->unicode() < qs->unicode() ? -1 : 1;
+            continue;
+        }
+        if (*p != *q)
+            return p->unicode() < q->unicode() ? -1 : 1;
+        ++p;
+        ++q;
+    }
+    if (p < pe)
+        return 1;
+    if (q < qe)
+        return -1;
+    return 0;
+}
+
+RecordModel::RecordModel(Columns columns, QObject *parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+    m_keys.resize(m_columns.size());
+}
+
+int RecordModel::columnOf(const QString &key) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).key == key)
+            return i;
+    return -1;
+}
+
+int RecordModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_records.size());
+}
+
+int RecordModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+Cell RecordModel::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_records.size() || column < 0 || column >= m_columns.size())
+        return {};
+    const Column &c = m_columns.at(column);
+    return c.cell ? c.cell(m_records.at(row)) : Cell{};
+}
+
+QString RecordModel::shownText(int row, int column) const
+{
+    // A column without cells shows nothing, not even the dash.
+    if (column >= 0 && column < m_columns.size() && !m_columns.at(column).cell)
+        return {};
+    const QString text = cell(row, column).text;
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
+QVariant RecordModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_records.size() || index.column() >= m_columns.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return shownText(index.row(), index.column());
+    case Qt::AccessibleTextRole: {
+        const Cell c = cell(index.row(), index.column());
+        const QString main = c.text.isEmpty() ? QStringLiteral("—") : c.text;
+        return c.sub.isEmpty() ? main : main + QStringLiteral(", ") + c.sub;
+    }
+    case CellRole:
+        if (!m_columns.at(index.column()).cell)
+            return {};
+        return QVariant::fromValue(cell(index.row(), index.column()));
+    case KindRole:
+        return int(m_columns.at(index.column()).kind);
+    case RecordRole:
+        return QString::fromUtf8(json::serialize(m_records.at(index.row())));
+    case Qt::TextAlignmentRole:
+        return int(alignmentOf(m_columns.at(index.column())));
+    default:
+        return {};
+    }
+}
+
+QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_columns.at(section).title;
+    case Qt::TextAlignmentRole:
+        return int(alignmentOf(m_columns.at(section)));
+    case KindRole:
+        return int(m_columns.at(section).kind);
+    default:
+        return {};
+    }
+}
+
+void RecordModel::setRecords(QList<Record> records)
+{
+    beginResetModel();
+    m_records = std::move(records);
+    dropCaches();
+    if (m_searchable)
+        extendSearchTexts();
+    endResetModel();
+}
+
+void RecordModel::setRows(const json::value &reply)
+{
+    QList<Record> records;
+    for (const json::value &row : json::rows(reply))
+        if (row.is_object())
+            records.push_back(row.get_object());
+    setRecords(std::move(records));
+}
+
+void RecordModel::setSearchable(bool searchable)
+{
+    m_searchable = searchable;
+    if (searchable)
+        extendSearchTexts();
+}
+
+void RecordModel::append(QList<Record> records)
+{
+    if (records.isEmpty())
+        return;
+    const int first = int(m_records.size());
+    beginInsertRows({}, first, first + int(records.size()) - 1);
+    m_records.append(std::move(records));
+    if (m_searchable)
+        extendSearchTexts();
+    endInsertRows();
+}
+
+void RecordModel::clear()
+{
+    if (m_records.isEmpty())
+        return;
+    beginResetModel();
+    m_records.clear();
+    dropCaches();
+    endResetModel();
+}
+
+void RecordModel::dropCaches()
+{
+    for (auto &keys : m_keys)
+        keys.clear();
+    m_search.clear();
+}
+
+RecordModel::Key RecordModel::keyOf(int row, int column) const
+{
+    const Column &c = m_columns.at(column);
+    Key key;
+    if (!c.sortValue) {
+        key.text = cell(row, column).text.toCaseFolded();
+        return key;
+    }
+    const QVariant v = c.sortValue(m_records.at(row));
+    // No value (an invalid variant, an invalid date, not a number) sorts before every value.
+    constexpr double none = -std::numeric_limits<double>::infinity();
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        key.isNumber = true;
+        key.number = none;
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        key.isNumber = true;
+        key.number = v.toDouble();
+        if (std::isnan(key.number))
+            key.number = none;
+        break;
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        key.isNumber = true;
+        key.number = d.isValid() ? double(d.toJulianDay()) : none;
+        break;
+    }
+    default:
+        key.text = v.toString().toCaseFolded();
+    }
+    return key;
+}
+
+bool RecordModel::lessThan(int column, int leftRow, int rightRow) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return leftRow < rightRow;
+    // Rows are only ever added at the end, so the keys of the rows seen so far stay valid.
+    std::vector<Key> &keys = m_keys[size_t(column)];
+    if (keys.size() < size_t(m_records.size())) {
+        keys.reserve(size_t(m_records.size()));
+        for (int row = int(keys.size()); row < m_records.size(); ++row)
+            keys.push_back(keyOf(row, column));
+    }
+    const Key &l = keys[size_t(leftRow)];
+    const Key &r = keys[size_t(rightRow)];
+    if (l.isNumber != r.isNumber)
+        return l.isNumber; // numbers before texts
+    if (l.isNumber)
+        return l.number < r.number;
+    return naturalCompare(l.text, r.text) < 0;
+}
+
+QString RecordModel::searchTextOf(int row) const
+{
+    QString out;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const Cell c = cell(row, column);
+        out += c.text;
+        out += u'\n';
+        if (!c.sub.isEmpty()) {
+            out += c.sub;
+            out += u'\n';
+        }
+    }
+    return std::move(out).toCaseFolded();
+}
+
+void RecordModel::extendSearchTexts() const
+{
+    if (m_search.size() >= size_t(m_records.size()))
+        return;
+    m_search.reserve(size_t(m_records.size()));
+    for (int r = int(m_search.size()); r < m_records.size(); ++r)
+        m_search.push_back(searchTextOf(r));
+}
+
+bool RecordModel::contains(int row, const QString &foldedText) const
+{
+    if (foldedText.isEmpty())
+        return true;
+    extendSearchTexts();
+    return m_search[size_t(row)].contains(foldedText);
+}
+
+} // namespace table

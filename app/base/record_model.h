@@ -1,0 +1,83 @@
+#pragma once
+// Server records as a table model: one row per record, one column per table::Column. Cells are
+// worked out from the record when asked for (only the rows on screen are), while sort keys and
+// the searchable text are worked out once per record, on the first sort or filter, and kept,
+// so that sorting or filtering tens of thousands of rows stays quick.
+
+#include "base/table_columns.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+namespace table {
+
+class RecordModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role {
+        CellRole = Qt::UserRole + 1, // the table::Cell
+        KindRole,                    // the column's table::Kind as an int
+        RecordRole,                  // the record as JSON text (for inspection only)
+    };
+
+    explicit RecordModel(Columns columns, QObject *parent = nullptr);
+
+    const Columns &columns() const { return m_columns; }
+    // The column with the key, or -1.
+    int columnOf(const QString &key) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    const QList<Record> &records() const { return m_records; }
+    const Record &record(int row) const { return m_records.at(row); }
+    Cell cell(int row, int column) const;
+    // The text a cell shows: its main line, or "—" when that is empty ("" in a column
+    // without a cell accessor, which stays blank).
+    QString shownText(int row, int column) const;
+
+    // All rows replaced (a reset), rows added at the end, or none left.
+    void setRecords(QList<Record> records);
+    // All rows replaced by the map rows of a list reply (a bare list, or its "data").
+    void setRows(const json::value &reply);
+    void append(QList<Record> records);
+    void clear();
+
+    // Keeps each record's search text from the moment it arrives (rows cost a little more to
+    // add), so that the first filter is as quick as the next: for tables with a filter box.
+    // Otherwise the texts are worked out on the first filter.
+    void setSearchable(bool searchable);
+    bool isSearchable() const { return m_searchable; }
+
+    // For the sort and filter proxy.
+    bool lessThan(int column, int leftRow, int rightRow) const;
+    // Whether any cell text of the row contains the text, which must be case-folded.
+    bool contains(int row, const QString &foldedText) const;
+
+private:
+    struct Key {
+        double number = 0;
+        QString text;
+        bool isNumber = false;
+    };
+    Key keyOf(int row, int column) const;
+    QString searchTextOf(int row) const;
+    void dropCaches();
+    void extendSearchTexts() const;
+
+    Columns m_columns;
+    QList<Record> m_records;
+    // Per column, the sort keys of every row once the column has been sorted by.
+    mutable std::vector<std::vector<Key>> m_keys;
+    // Per row, the case-folded texts of all its cells once a filter has been asked for.
+    mutable std::vector<QString> m_search;
+    bool m_searchable = false;
+};
+
+// Compares texts without case, digit runs by their value: "SM/9" < "SM/10".
+int naturalCompare(const QString &a, const QString &b);
+
+} // namespace table

@@ -1,0 +1,75 @@
+#pragma once
+// The columns of a record table: what a column is called, what it shows of a record, what it
+// sorts by, how it is drawn and aligned, and its share of the width. Plain data without widgets,
+// so that an area's data part defines its tables next to its records; the view turns the tones
+// into theme colours.
+//
+//     const table::Columns &stockColumns()
+//     {
+//         static const table::Columns cols = {
+//             {.key = "name", .title = "Product", .kind = table::Kind::TwoLine, .flex = 4,
+//              .cell = [](const table::Record &p) {
+//                  return table::Cell{.text = common::str(p, "name"), .sub = brandOf(p),
+//                                     .bold = true};
+//              }},
+//             {.key = "price", .title = "Price", .kind = table::Kind::Money, .flex = 2,
+//              .cell = [](const table::Record &p) {
+//                  return table::Cell{.text = common::money(common::numOf(p, "price"))};
+//              },
+//              .sortValue = [](const table::Record &p) { return common::numOf(p, "price"); }},
+//         };
+//         return cols;
+//     }
+
+#include "base/json.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <Qt>
+#include <functional>
+
+namespace table {
+
+using Record = json::object;
+
+// How a cell is drawn.
+enum class Kind : quint8 {
+    Text,    // one line, cut with an ellipsis
+    TwoLine, // a main line over a smaller grey second line (rows grow to hold both)
+    Tag,     // a small upper-cased tag framed in its tone
+    Money,   // one line kept to the right edge, so that figures line up
+};
+
+// What a cell's colour means; the view picks the theme colour.
+enum class Tone : quint8 { Ink, Brand, Slate, Faint, Green, Orange, Red };
+
+// What one record shows in one column.
+struct Cell {
+    QString text{};        // the main line; an empty one shows "—"
+    QString sub{};         // the grey second line of a TwoLine column ("" for none)
+    Tone tone = Tone::Ink; // colour of the main line (of the frame and text for a tag)
+    bool bold = false;
+};
+
+struct Column {
+    QString key;   // names the column (tests, sorting from code)
+    QString title; // the header label (shown upper-cased)
+    Kind kind = Kind::Text;
+    int flex = 1;                               // share of the width that fixed columns leave
+    int width = 0;                              // a fixed width in pixels instead, when above 0
+    Qt::Alignment align = Qt::AlignLeft;        // Money columns always sit at the right
+    std::function<Cell(const Record &)> cell{}; // none: the column stays blank
+    // What the column sorts by: a number (any numeric QVariant), a QDate, or a text; texts
+    // compare without case and with digit runs as numbers ("SM/9" before "SM/10"), and come
+    // after numbers; no value (an invalid QVariant or date) comes first. Without it the column
+    // sorts by its cell's text.
+    std::function<QVariant(const Record &)> sortValue{};
+};
+
+using Columns = QList<Column>;
+
+} // namespace table
+
+Q_DECLARE_METATYPE(table::Cell)

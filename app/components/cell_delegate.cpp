@@ -1,0 +1,162 @@
+#include "components/cell_delegate.h"
+
+#include "base/record_model.h"
+#include "components/table_view.h"
+#include "ui/theme.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The cell's rectangle inside its padding; the first and the last column keep the row's edge.
+QRect innerRect(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const int columns = index.model() ? index.model()->columnCount(index.parent()) : 1;
+    int left = CellDelegate::padding;
+    int right = CellDelegate::padding;
+    if (auto *view = qobject_cast<const QTableView *>(option.widget)) {
+        const int visual = view->horizontalHeader()->visualIndex(index.column());
+        if (visual == 0)
+            left += CellDelegate::edge;
+        if (visual == columns - 1)
+            right += CellDelegate::edge;
+    }
+    return option.rect.adjusted(left, 0, -right, 0);
+}
+
+} // namespace
+
+CellDelegate::CellDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+}
+
+QColor CellDelegate::colorOf(table::Tone tone)
+{
+    switch (tone) {
+    case table::Tone::Brand:
+        return QColor::fromRgb(theme::brand);
+    case table::Tone::Slate:
+        return QColor::fromRgb(theme::slateMuted);
+    case table::Tone::Faint:
+        return QColor::fromRgb(theme::faintSlate);
+    case table::Tone::Green:
+        return QColor::fromRgb(theme::green);
+    case table::Tone::Orange:
+        return QColor::fromRgb(theme::orange);
+    case table::Tone::Red:
+        return QColor::fromRgb(theme::red);
+    case table::Tone::Ink:
+        break;
+    }
+    return QColor::fromRgb(theme::cellInk);
+}
+
+QFont CellDelegate::mainFont(const QFont &base, bool bold)
+{
+    QFont f = base;
+    f.setPixelSize(13);
+    f.setWeight(bold ? QFont::Bold : QFont::Medium);
+    return f;
+}
+
+QFont CellDelegate::subFont(const QFont &base)
+{
+    QFont f = base;
+    f.setPixelSize(12);
+    f.setWeight(QFont::Normal);
+    return f;
+}
+
+QFont CellDelegate::tagFont(const QFont &base)
+{
+    QFont f = base;
+    f.setPixelSize(10);
+    f.setWeight(QFont::ExtraBold);
+    return f;
+}
+
+QSize CellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto kind = table::Kind(index.data(table::RecordModel::KindRole).toInt());
+    const int h = kind == table::Kind::TwoLine ? twoLineHeight : oneLineHeight;
+    const QFontMetrics fm(mainFont(option.font, true));
+    return {fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * padding, h};
+}
+
+void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
+{
+    p->save();
+    const QRect r = option.rect;
+
+    // The row's fill: the cursor's row, the row under the pointer, or white.
+    QColor fill = Qt::white;
+    if (option.state & QStyle::State_Selected)
+        fill = QColor::fromRgb(theme::rowCurrent);
+    else if (auto *view = qobject_cast<const TableView *>(option.widget);
+             view && view->hoverRow() == index.row())
+        fill = QColor::fromRgb(theme::rowHover);
+    p->fillRect(r, fill);
+    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor::fromRgb(theme::borderWide));
+
+    const QVariant data = index.data(table::RecordModel::CellRole);
+    if (!data.isValid()) { // a column without cells
+        p->restore();
+        return;
+    }
+    const auto cell = data.value<table::Cell>();
+    const auto kind = table::Kind(index.data(table::RecordModel::KindRole).toInt());
+    const Qt::Alignment align =
+        Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+    const QRect inner = innerRect(option, index);
+    const QColor color = colorOf(cell.tone);
+    const QString text = cell.text.isEmpty() ? QStringLiteral("—") : cell.text;
+    p->setRenderHint(QPainter::TextAntialiasing);
+
+    if (kind == table::Kind::Tag && !cell.text.isEmpty()) {
+        const QFont f = tagFont(option.font);
+        const QFontMetrics fm(f);
+        const QString shown =
+            fm.elidedText(cell.text.toUpper(), Qt::ElideRight, std::max(0, inner.width() - 12));
+        const int w = fm.horizontalAdvance(shown) + 12;
+        const int h = fm.height() + 4;
+        int x = inner.left();
+        if (align & Qt::AlignRight)
+            x = inner.right() - w + 1;
+        else if (align & Qt::AlignHCenter)
+            x = inner.left() + (inner.width() - w) / 2;
+        const QRectF tag(x + 0.5, r.top() + (r.height() - h) / 2 + 0.5, w - 1, h - 1);
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(QPen(color, 1));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(tag, 3, 3);
+        p->setFont(f);
+        p->drawText(tag, Qt::AlignCenter, shown);
+        p->restore();
+        return;
+    }
+
+    const QFont mf = mainFont(option.font, cell.bold);
+    const QFontMetrics mm(mf);
+    const bool twoLines = kind == table::Kind::TwoLine && !cell.sub.isEmpty();
+    const QFont sf = subFont(option.font);
+    const QFontMetrics sm(sf);
+    const int block = mm.height() + (twoLines ? 1 + sm.height() : 0);
+    const int top = r.top() + (r.height() - block) / 2;
+    const Qt::Alignment h =
+        kind == table::Kind::Money ? Qt::AlignRight : (align ? align : Qt::AlignLeft);
+    p->setFont(mf);
+    p->setPen(color);
+    p->drawText(QRect(inner.left(), top, inner.width(), mm.height()), int(h | Qt::AlignVCenter),
+                mm.elidedText(text, Qt::ElideRight, inner.width()));
+    if (twoLines) {
+        p->setFont(sf);
+        p->setPen(QColor::fromRgb(theme::slateMuted));
+        p->drawText(QRect(inner.left(), top + mm.height() + 1, inner.width(), sm.height()),
+                    int(h | Qt::AlignVCenter),
+                    sm.elidedText(cell.sub, Qt::ElideRight, inner.width()));
+    }
+    p->restore();
+}
