@@ -11,6 +11,7 @@
 #include "session/shop.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/keyboard.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -26,9 +27,10 @@ void VelmoraApp::initialise(QApplication &app)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(title));
+    // No display name: the platform would add it to every window title ("... — Velmora").
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     theme::apply(app, theme::buildTheme());
+    keyboard::install(app);
     sessionGuard::install();
     kit::installDocumentServices();
 }

@@ -165,6 +165,8 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
     showTermsError({});
+    // The shop's name is typed first.
+    setFocusProxy(m_fields.value(QStringLiteral("shop_name")));
 }
 
 bool RegisterScreen::busy() const

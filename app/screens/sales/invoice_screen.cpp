@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QToolButton>
@@ -91,6 +92,9 @@ InvoiceScreen::InvoiceScreen(json::value id, bool justCreated, QWidget *parent)
         [self]() -> std::optional<json::object> { return self ? self->m_sale : std::nullopt; },
         this);
     outer->addWidget(m_bar);
+    // Nothing to type here: the keyboard starts on the main action, so Enter collects the
+    // balance or starts the next bill.
+    setFocusProxy(m_bar->mainButton());
 }
 
 QCoro::Task<void> InvoiceScreen::reload()
