@@ -9,9 +9,9 @@
 #include "screens/home/home_screen.h"
 #include "session/meta.h"
 #include "session/shop.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
-#include "ui/keyboard.h"
 #include "ui/theme.h"
 
 #include <QApplication>

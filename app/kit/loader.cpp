@@ -82,8 +82,13 @@ void Loader::setView(QWidget *w)
         m_view->deleteLater();
     }
     m_view = w;
-    if (w)
+    if (w) {
         m_layout->addWidget(w, 1);
+        // Shown now rather than when the layout gets to it, so that its controls can take the
+        // keyboard at once.
+        if (isVisible())
+            w->show();
+    }
     if (w && placeFocus && isVisible())
         keyboard::focusEntry(keyboard::screenOf(this));
 }

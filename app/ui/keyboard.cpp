@@ -27,11 +27,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // A page that scrolls never takes the keyboard itself: it shows no focus ring, and Tab
-        // would stop on it for nothing. The controls inside it take the keyboard, and the page
-        // scrolls to them.
+        // A page that scrolls does not take the keyboard itself: Tab would stop on it for
+        // nothing. The controls inside it take the keyboard, and the page scrolls to them.
+        // Pages that are read rather than filled in ("keyboardScroll") keep it, with a ring.
         if (event->type() == QEvent::Polish) {
-            if (auto *scroll = qobject_cast<QScrollArea *>(watched))
+            auto *scroll = qobject_cast<QScrollArea *>(watched);
+            if (scroll && !scroll->property("keyboardScroll").toBool())
                 scroll->setFocusPolicy(Qt::NoFocus);
             return false;
         }

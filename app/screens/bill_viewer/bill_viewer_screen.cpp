@@ -137,6 +137,8 @@ BillViewerScreen::BillViewerScreen(json::object sale, bool thermal, QWidget *par
     actions->addWidget(m_share, 1);
     actions->addWidget(m_print, 1);
     outer->addWidget(bottom);
+    // The bill is looked at, then printed: Enter prints.
+    setFocusProxy(m_print);
 
     redraw();
 }

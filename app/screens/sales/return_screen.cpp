@@ -329,12 +329,16 @@ void ReturnScreen::refresh()
         // wrong item.
         const bool canLess = n > 0;
         const bool canMore = n < returnable(m_items.at(i));
-        minus->setEnabled(canLess);
-        plus->setEnabled(canMore);
+        if (canLess)
+            minus->setEnabled(true);
+        if (canMore)
+            plus->setEnabled(true);
         if (!canMore && canLess && plus->hasFocus())
             minus->setFocus(Qt::OtherFocusReason);
         if (!canLess && canMore && minus->hasFocus())
             plus->setFocus(Qt::OtherFocusReason);
+        minus->setEnabled(canLess);
+        plus->setEnabled(canMore);
     }
     const bool busy = m_form->isBusy();
     m_save->setEnabled(!busy);
