@@ -105,34 +105,34 @@ void PosScreen::build()
     m_bar->addAction(m_dateChip);
     root->addWidget(m_bar);
 
-    // The bill side: search and lines.
+    // The bill: search, lines, the customer and the old phone taken in exchange.
     m_left = new QWidget();
     m_left->setObjectName(QStringLiteral("posLeft"));
     auto *left = new QVBoxLayout(m_left);
     left->setSpacing(10);
     m_search = new pos::Search(m_left);
     m_lines = new pos::Lines(m_bill, m_form, m_left);
+    m_customer = new pos::Customer(m_bill, m_form, m_left);
+    m_exchange = new pos::Exchange(m_bill, m_form, m_left);
     left->addWidget(m_search);
     left->addWidget(m_lines);
+    left->addWidget(m_customer);
+    left->addWidget(m_exchange);
     left->addStretch(1);
 
-    // The customer side: customer, exchange, payment and the bill discount.
+    // Paying it: payments, the bill discount and the figures. On the desktop this is a side
+    // column that holds all of it at the default window size, beside the bill.
     m_right = new QWidget();
     m_right->setObjectName(QStringLiteral("posRight"));
     auto *right = new QVBoxLayout(m_right);
-    right->setSpacing(10);
-    m_customer = new pos::Customer(m_bill, m_form, m_right);
-    m_exchange = new pos::Exchange(m_bill, m_form, m_right);
+    right->setSpacing(8);
     m_payments = new pos::Payments(m_bill, m_form, m_right);
     m_billDiscount = new pos::BillDiscount(m_bill, m_form, m_right);
-    right->addWidget(m_customer);
-    right->addWidget(m_exchange);
+    m_summary = new pos::Summary(m_bill, m_right);
     right->addWidget(m_payments);
     right->addWidget(m_billDiscount);
+    right->addWidget(m_summary);
     right->addStretch(1);
-
-    // The totals: pinned under the side column on the desktop, so they never scroll away.
-    m_summary = new pos::Summary(m_bill);
 
     m_leftScroll = column(this, QStringLiteral("posScroll"));
     m_rightScroll = column(this, QStringLiteral("posSideScroll"));
@@ -141,7 +141,7 @@ void PosScreen::build()
     m_side->setStyleSheet(
         theme::sheet(QStringLiteral("QFrame#posSide { border: none; border-left: 1px solid "
                                     "@borderWide; background: @panel; }")));
-    m_side->setFixedWidth(460);
+    m_side->setFixedWidth(520);
     auto *side = new QVBoxLayout(m_side);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);
@@ -209,33 +209,29 @@ void PosScreen::_layoutColumns()
     m_leftScroll->takeWidget();
     m_rightScroll->takeWidget();
     auto *column = static_cast<QVBoxLayout *>(m_column->layout());
-    auto *side = static_cast<QVBoxLayout *>(m_side->layout());
-    for (QWidget *w : {m_left, m_right, static_cast<QWidget *>(m_summary)})
+    for (QWidget *w : {m_left, m_right})
         column->removeWidget(w);
-    side->removeWidget(m_summary);
     if (wide) {
         m_leftScroll->setWidget(m_left);
         m_rightScroll->setWidget(m_right);
-        side->addWidget(m_summary);
         m_side->show();
         m_column->setParent(this);
         m_column->hide();
-        m_left->layout()->setContentsMargins(20, 16, 20, 20);
-        m_right->layout()->setContentsMargins(18, 14, 18, 14);
-        m_summary->layout()->setContentsMargins(18, 10, 18, 12);
+        m_left->layout()->setContentsMargins(18, 16, 18, 20);
+        m_right->layout()->setContentsMargins(16, 6, 16, 8);
     } else {
         m_column->setParent(nullptr);
         column->addWidget(m_left);
         column->addWidget(m_right);
-        column->addWidget(m_summary);
         m_leftScroll->setWidget(m_column);
         m_side->hide();
         m_left->layout()->setContentsMargins(14, 12, 14, 0);
-        m_right->layout()->setContentsMargins(14, 4, 14, 0);
-        m_summary->layout()->setContentsMargins(14, 8, 14, 16);
+        m_right->layout()->setContentsMargins(14, 4, 14, 16);
     }
-    for (QWidget *w : {m_left, m_right, static_cast<QWidget *>(m_summary)})
+    for (QWidget *w : {m_left, m_right})
         w->show();
+    m_customer->setWide(wide == 1);
+    m_exchange->setWide(wide == 1);
     // Lines are laid out as one row on the desktop and as a small card on narrow windows.
     m_lines->rebuild(wide == 1);
     refresh();

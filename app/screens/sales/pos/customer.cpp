@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,9 +39,9 @@ Customer::Customer(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
         heading(QStringLiteral("person"), QStringLiteral("Customer"), nullptr, m_pick));
 
     auto *card = panel(this, QStringLiteral("customerCard"));
-    auto *col = new QVBoxLayout(card);
-    col->setContentsMargins(14, 12, 14, 12);
-    col->setSpacing(8);
+    m_grid = new QGridLayout(card);
+    m_grid->setContentsMargins(14, 12, 14, 12);
+    m_grid->setHorizontalSpacing(10);
 
     m_mobile = fieldBox(QStringLiteral("Mobile"), QStringLiteral("phone"),
                         QStringLiteral("customerMobile"), card);
@@ -48,33 +49,22 @@ Customer::Customer(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
     m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_name = fieldBox(QStringLiteral("Name"), QStringLiteral("person"),
                       QStringLiteral("customerName"), card);
-    auto *pair = new QHBoxLayout();
-    pair->setSpacing(10);
-    pair->addWidget(m_mobile, 1);
-    pair->addWidget(m_name, 1);
-    col->addLayout(pair);
-
     m_address = fieldBox(QStringLiteral("Address"), QStringLiteral("home"),
                          QStringLiteral("customerAddress"), card);
-    col->addWidget(m_address);
-
     m_state =
         common::stateDrop(m_bill.customerState.value_or(QString()), [this](const QString &code) {
             if (!code.isEmpty())
                 m_bill.customerState = code;
         });
+    m_state->setParent(card);
     m_state->setObjectName(QStringLiteral("customerState"));
     m_state->setHint(QStringLiteral("Select state"));
-    col->addWidget(m_state);
-
     m_gstin = fieldBox(QStringLiteral("GSTIN (for B2B bill)"), QStringLiteral("verified"),
                        QStringLiteral("customerGstin"), card);
     m_gstin->lineEdit()->setMaxLength(15);
-    col->addWidget(m_gstin);
-
-    auto *note = new QLabel(QStringLiteral("Leave empty for a walk-in customer"), card);
-    note->setProperty("note", true);
-    col->addWidget(note);
+    m_note = new QLabel(QStringLiteral("Leave empty for a walk-in customer"), card);
+    m_note->setProperty("note", true);
+    setWide(false);
     outer->addWidget(card);
 
     connect(m_mobile->lineEdit(), &QLineEdit::textChanged, this,
@@ -91,6 +81,39 @@ Customer::Customer(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
     form->add(QStringLiteral("customer.address"), m_address);
     form->add(QStringLiteral("customer.state_code"), m_state);
     form->add(QStringLiteral("customer.gstin"), m_gstin);
+}
+
+void Customer::setWide(bool wide)
+{
+    m_wide = wide;
+    for (QWidget *w : {static_cast<QWidget *>(m_mobile), static_cast<QWidget *>(m_name),
+                       static_cast<QWidget *>(m_address), static_cast<QWidget *>(m_state),
+                       static_cast<QWidget *>(m_gstin), static_cast<QWidget *>(m_note)})
+        m_grid->removeWidget(w);
+    for (int c = 0; c < 3; ++c)
+        m_grid->setColumnStretch(c, 0);
+    // Fields keep room for their messages below them; rows of a wide bill sit closer.
+    m_grid->setVerticalSpacing(wide ? 2 : 8);
+    if (wide) {
+        // Two rows across the bill's width: mobile, name, state; address, GSTIN.
+        m_grid->addWidget(m_mobile, 0, 0);
+        m_grid->addWidget(m_name, 0, 1);
+        m_grid->addWidget(m_state, 0, 2);
+        m_grid->addWidget(m_address, 1, 0, 1, 2);
+        m_grid->addWidget(m_gstin, 1, 2);
+        m_grid->addWidget(m_note, 2, 0, 1, 3);
+        for (int c = 0; c < 3; ++c)
+            m_grid->setColumnStretch(c, 1);
+    } else {
+        m_grid->addWidget(m_mobile, 0, 0);
+        m_grid->addWidget(m_name, 0, 1);
+        m_grid->addWidget(m_address, 1, 0, 1, 2);
+        m_grid->addWidget(m_state, 2, 0, 1, 2);
+        m_grid->addWidget(m_gstin, 3, 0, 1, 2);
+        m_grid->addWidget(m_note, 4, 0, 1, 2);
+        m_grid->setColumnStretch(0, 1);
+        m_grid->setColumnStretch(1, 1);
+    }
 }
 
 QList<QWidget *> Customer::tabOrder() const

@@ -9,6 +9,8 @@
 class Drop;
 class Field;
 class Form;
+class QGridLayout;
+class QLabel;
 class QPushButton;
 namespace sales {
 class Bill;
@@ -23,6 +25,8 @@ public:
 
     // Opens the customers list to pick one (or add one); the chosen record fills the inputs.
     QCoro::Task<void> pick();
+    // Two rows across a wide bill, or one field under another.
+    void setWide(bool wide);
     QList<QWidget *> tabOrder() const;
 
 private:
@@ -33,6 +37,9 @@ private:
     Field *m_address = nullptr;
     Drop *m_state = nullptr;
     Field *m_gstin = nullptr;
+    QLabel *m_note = nullptr;
+    QGridLayout *m_grid = nullptr;
+    bool m_wide = false;
 };
 
 } // namespace pos

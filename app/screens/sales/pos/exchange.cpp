@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -34,11 +35,11 @@ Exchange::Exchange(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
 
     auto *panelBox = panel(this, QStringLiteral("exchangePanel"));
     m_panel = panelBox;
-    auto *col = new QVBoxLayout(panelBox);
-    col->setContentsMargins(14, 12, 14, 12);
-    col->setSpacing(8);
+    m_grid = new QGridLayout(panelBox);
+    m_grid->setContentsMargins(14, 12, 14, 12);
+    m_grid->setHorizontalSpacing(10);
 
-    m_brand = new Drop(QStringLiteral("Brand"), common::brandItems());
+    m_brand = new Drop(QStringLiteral("Brand"), common::brandItems(), {}, panelBox);
     m_brand->setObjectName(QStringLiteral("exchangeBrand"));
     m_brand->setHint(QStringLiteral("Select brand"));
     m_brand->onChanged([this](const json::value &id) {
@@ -47,12 +48,8 @@ Exchange::Exchange(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
         else
             m_bill.exchangeBrand.reset();
     });
-    col->addWidget(m_brand);
-
     m_model = fieldBox(QStringLiteral("Model"), QStringLiteral("smartphone"),
                        QStringLiteral("exchangeModel"), panelBox);
-    col->addWidget(m_model);
-
     m_imei = fieldBox(QStringLiteral("IMEI"), QStringLiteral("scan"),
                       QStringLiteral("exchangeImei"), panelBox);
     m_imei->lineEdit()->setMaxLength(15);
@@ -65,15 +62,11 @@ Exchange::Exchange(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
     m_scan->setIcon(icons::icon(QStringLiteral("scan"), QColor(theme::brand)));
     connect(m_scan, &QPushButton::clicked, this, [this] { scanImei(); });
     m_imei->setSuffix(m_scan);
-    m_value = fieldBox(QStringLiteral("Exchange value"), QStringLiteral("rupee"),
-                       QStringLiteral("exchangeValue"), panelBox);
+    // The rupee sign once, as on every amount of the counter.
+    m_value = fieldBox(QStringLiteral("Exchange value"), QString(), QStringLiteral("exchangeValue"),
+                       panelBox);
     m_value->setPrefix(QStringLiteral("₹"));
     m_value->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto *pair = new QHBoxLayout();
-    pair->setSpacing(10);
-    pair->addWidget(m_imei, 3);
-    pair->addWidget(m_value, 2);
-    col->addLayout(pair);
 
     m_toStock = new QCheckBox(QStringLiteral("Add old phone to stock"), panelBox);
     m_toStock->setObjectName(QStringLiteral("exchangeToStock"));
@@ -82,7 +75,7 @@ Exchange::Exchange(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
         m_bill.oldPhoneToStock = on;
         Q_EMIT changed();
     });
-    col->addWidget(m_toStock);
+    setWide(false);
     outer->addWidget(panelBox);
 
     connect(m_model->lineEdit(), &QLineEdit::textChanged, this,
@@ -105,6 +98,38 @@ Exchange::Exchange(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
     form->add(QStringLiteral("exchange.model"), m_model);
     form->add(QStringLiteral("exchange.imei1"), m_imei);
     form->add(QStringLiteral("exchange.value"), m_value);
+}
+
+void Exchange::setWide(bool wide)
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_brand), static_cast<QWidget *>(m_model),
+                       static_cast<QWidget *>(m_imei), static_cast<QWidget *>(m_value),
+                       static_cast<QWidget *>(m_toStock)})
+        m_grid->removeWidget(w);
+    for (int c = 0; c < 4; ++c)
+        m_grid->setColumnStretch(c, 0);
+    // Fields keep room for their messages below them; rows of a wide bill sit closer.
+    m_grid->setVerticalSpacing(wide ? 2 : 8);
+    if (wide) {
+        // One row across the bill's width.
+        m_grid->addWidget(m_brand, 0, 0);
+        m_grid->addWidget(m_model, 0, 1);
+        m_grid->addWidget(m_imei, 0, 2);
+        m_grid->addWidget(m_value, 0, 3);
+        m_grid->addWidget(m_toStock, 1, 0, 1, 4);
+        m_grid->setColumnStretch(0, 2);
+        m_grid->setColumnStretch(1, 3);
+        m_grid->setColumnStretch(2, 3);
+        m_grid->setColumnStretch(3, 2);
+    } else {
+        m_grid->addWidget(m_brand, 0, 0, 1, 2);
+        m_grid->addWidget(m_model, 1, 0, 1, 2);
+        m_grid->addWidget(m_imei, 2, 0);
+        m_grid->addWidget(m_value, 2, 1);
+        m_grid->addWidget(m_toStock, 3, 0, 1, 2);
+        m_grid->setColumnStretch(0, 3);
+        m_grid->setColumnStretch(1, 2);
+    }
 }
 
 QList<QWidget *> Exchange::tabOrder() const

@@ -10,6 +10,7 @@ class Drop;
 class Field;
 class Form;
 class QCheckBox;
+class QGridLayout;
 class QPushButton;
 class Toggle;
 namespace sales {
@@ -23,6 +24,8 @@ class Exchange : public QWidget {
 public:
     Exchange(sales::Bill &bill, Form *form, QWidget *parent = nullptr);
 
+    // One row across a wide bill, or one field under another.
+    void setWide(bool wide);
     QList<QWidget *> tabOrder() const;
 
 Q_SIGNALS:
@@ -43,6 +46,7 @@ private:
     QPushButton *m_scan = nullptr;
     Field *m_value = nullptr;
     QCheckBox *m_toStock = nullptr;
+    QGridLayout *m_grid = nullptr;
 };
 
 } // namespace pos

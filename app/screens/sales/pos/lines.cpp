@@ -210,15 +210,15 @@ void Lines::rebuild(bool wide)
             // One row, columns lined up from card to card.
             auto *row = new QHBoxLayout(v.card);
             row->setContentsMargins(12, 8, 8, 10);
-            row->setSpacing(12);
+            row->setSpacing(10);
             row->addWidget(tile, 0, Qt::AlignVCenter);
             row->addLayout(texts, 1);
-            v.rate->setFixedWidth(132);
-            v.discount->setFixedWidth(150);
+            v.rate->setFixedWidth(120);
+            v.discount->setFixedWidth(138);
             row->addWidget(v.rate, 0, Qt::AlignBottom);
             row->addWidget(v.discount, 0, Qt::AlignBottom);
             row->addWidget(qtyColumn, 0, Qt::AlignBottom);
-            v.net->setMinimumWidth(112);
+            v.net->setMinimumWidth(104);
             row->addWidget(v.net, 0, Qt::AlignVCenter);
             row->addWidget(v.remove, 0, Qt::AlignVCenter);
         } else {

@@ -34,11 +34,12 @@ QFrame *panel(QWidget *parent, const QString &name)
     return f;
 }
 
-QWidget *heading(const QString &icon, const QString &title, QLabel **badge, QWidget *trailing)
+QWidget *heading(const QString &icon, const QString &title, QLabel **badge, QWidget *trailing,
+                 bool top)
 {
     auto *w = new QWidget();
     auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(2, 6, 2, 0);
+    row->setContentsMargins(2, top ? 0 : 6, 2, 0);
     row->setSpacing(8);
     auto *glyph = new QLabel(w);
     glyph->setPixmap(icons::pixmap(icon, 18, QColor(theme::brand), 2.0));

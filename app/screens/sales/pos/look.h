@@ -34,8 +34,9 @@ Field *fieldBox(const QString &label, const QString &icon, const QString &name,
 QFrame *panel(QWidget *parent, const QString &name = {});
 
 // A section heading: icon, title, an optional count badge ("itemsBadge") and an optional
-// control at the right.
-QWidget *heading(const QString &icon, const QString &title, QLabel **badge, QWidget *trailing);
+// control at the right; some room above it unless it opens a column.
+QWidget *heading(const QString &icon, const QString &title, QLabel **badge, QWidget *trailing,
+                 bool top = false);
 
 // The small chip at the end of a discount that flips it between rupees and percent.
 QPushButton *unitToggle(bool percent, QWidget *parent = nullptr);

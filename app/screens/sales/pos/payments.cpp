@@ -32,6 +32,9 @@ public:
     {
         setObjectName(QStringLiteral("modes"));
         setFocusPolicy(Qt::StrongFocus);
+        // A little closer than the theme's chips, so that the usual modes fit on one line of
+        // the counter's side column.
+        setStyleSheet(QStringLiteral("QPushButton[chip=\"true\"] { padding: 5px 9px; }"));
         auto *flow = new FlowLayout(this, 6, 6);
         for (const auto &entry : Meta::paymentModes()) {
             if (!entry.is_object())

@@ -28,7 +28,7 @@ BillDiscount::BillDiscount(sales::Bill &bill, Form *form, QWidget *parent)
     setObjectName(QStringLiteral("billDiscountBox"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(3);
+    col->setSpacing(0);
     m_field = fieldBox(QStringLiteral("Bill discount ₹"), QStringLiteral("tag"),
                        QStringLiteral("billDiscount"), this);
     m_field->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -74,12 +74,13 @@ Summary::Summary(sales::Bill &bill, QWidget *parent) : QWidget(parent), m_bill(b
 {
     setObjectName(QStringLiteral("posTotals"));
     auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
     col->addWidget(totals());
 
     auto *taxRow = panel(this, QStringLiteral("taxRow"));
     auto *row = new QHBoxLayout(taxRow);
-    row->setContentsMargins(14, 10, 14, 10);
+    row->setContentsMargins(14, 5, 14, 5);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Prices include GST"), taxRow);
@@ -124,13 +125,13 @@ QWidget *Summary::totals()
         "QFrame#summary QLabel { color: @onNavyMuted; background: transparent; font-size: 13.5px; }"
         "QFrame#summary QLabel[amount=\"true\"] { color: white; font-weight: 700; }"
         "QFrame#summary QLabel#sumPayableLabel { color: white; font-size: 15px; font-weight: 800; }"
-        "QFrame#summary QLabel#sumPayable { color: white; font-size: 24px; font-weight: 800; }"
+        "QFrame#summary QLabel#sumPayable { color: white; font-size: 22px; font-weight: 800; }"
         "QFrame#summary QLabel#sumBalance[due=\"true\"] { color: @redOnNavy; }"
         "QFrame#summary QFrame#sumDivider { background: rgba(255,255,255,0.16); border: none;"
         " min-height: 1px; max-height: 1px; }")));
     auto *col = new QVBoxLayout(box);
-    col->setContentsMargins(16, 14, 16, 14);
-    col->setSpacing(7);
+    col->setContentsMargins(16, 9, 16, 9);
+    col->setSpacing(2);
     auto addRow = [&](const QString &key, const QString &label) {
         auto *w = new QWidget(box);
         auto *row = new QHBoxLayout(w);
@@ -227,7 +228,7 @@ Checkout::Checkout(QWidget *parent) : QFrame(parent)
                        "QPushButton#createBill:focus { border: 2px solid @focus; }"
                        "QPushButton#createBill[empty=\"true\"] { background: @disabledMuted; }")));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(18, 10, 14, 12);
+    row->setContentsMargins(18, 8, 14, 8);
     row->setSpacing(12);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(0);
@@ -238,8 +239,13 @@ Checkout::Checkout(QWidget *parent) : QFrame(parent)
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("checkoutCount"));
     texts->addWidget(caption);
-    texts->addWidget(m_total);
-    texts->addWidget(m_count);
+    // The count beside the total keeps the bar low, leaving the bill its room.
+    auto *figures = new QHBoxLayout();
+    figures->setSpacing(12);
+    figures->addWidget(m_total);
+    figures->addWidget(m_count, 0, Qt::AlignBottom);
+    figures->addStretch(1);
+    texts->addLayout(figures);
     row->addLayout(texts, 1);
     m_create = new Tap(QStringLiteral("Create Bill"), this);
     m_create->setObjectName(QStringLiteral("createBill"));
