@@ -157,6 +157,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 
     m_linkRow = _links();
     m_linkRow->setParent(m_content);
+    common::keepClearOfNotices(m_linkRow);
 
     m_scroll->setWidget(m_content);
     refresh();

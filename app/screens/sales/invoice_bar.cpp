@@ -5,6 +5,7 @@
 #include "screens/sales/data/sale_fields.h"
 #include "screens/sales/invoice_detail/look.h"
 #include "session/shop.h"
+#include "ui/notices.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@ InvoiceBar::InvoiceBar(std::function<void()> onReturn, std::function<void()> onM
       m_current(std::move(current))
 {
     setObjectName(QStringLiteral("InvoiceBar"));
+    common::keepClearOfNotices(this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(theme::sheet(QStringLiteral(
         "QWidget#InvoiceBar { background: white; border-top: 1px solid @border; }")));

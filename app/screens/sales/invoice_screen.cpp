@@ -26,6 +26,7 @@
 #include "ui/save_runner.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -266,7 +267,8 @@ QCoro::Task<void> InvoiceScreen::_saveBill()
         bool downloads = false;
         InvoicePdf::saveFolder(&downloads);
         if (self)
-            common::toast(self, downloads ? QStringLiteral("Bill saved to Downloads")
+            common::toast(self, downloads ? QStringLiteral("Bill saved to Downloads: ") +
+                                                QFileInfo(path).fileName()
                                           : QStringLiteral("Saved: ") + path);
     } catch (const std::exception &e) {
         if (self)

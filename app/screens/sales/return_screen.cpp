@@ -241,6 +241,7 @@ void ReturnScreen::build()
 
     m_save = new Tap(QStringLiteral("Save return"), column);
     m_save->setObjectName(QStringLiteral("saveReturnButton"));
+    common::keepClearOfNotices(m_save);
     m_save->setProperty("main", true);
     m_save->setCursor(Qt::PointingHandCursor);
     connect(m_save, &QPushButton::clicked, this, [this] { _save(); });

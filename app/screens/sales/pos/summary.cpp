@@ -9,6 +9,7 @@
 #include "components/toggle.h"
 #include "screens/sales/data/pos_model.h"
 #include "screens/sales/pos/look.h"
+#include "ui/notices.h"
 #include "ui/theme.h"
 
 #include <QFrame>
@@ -215,6 +216,7 @@ QList<QWidget *> Summary::tabOrder() const
 Checkout::Checkout(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("checkoutBar"));
+    common::keepClearOfNotices(this);
     setStyleSheet(theme::sheet(
         QStringLiteral("QFrame#checkoutBar { background: white; border-top: 1px solid @border; }"
                        "QLabel { background: transparent; }"
