@@ -4,6 +4,10 @@
 
 #include "base/json.h"
 
+#include <QDate>
+#include <QString>
+#include <utility>
+
 namespace demo::invoice {
 
 // A bill with a balance still due, a customer with GSTIN and an old phone in exchange.
@@ -11,11 +15,16 @@ inline constexpr int dueSaleId = 1042;
 // A paid walk-in bill of accessories.
 inline constexpr int walkInSaleId = 1041;
 
-// The bill as GET /sales/{id} answers (without the "data" envelope); empty when unknown.
+// The demo shop's bill as GET /sales/{id} answers (without the "data" envelope); empty when
+// unknown.
 json::object sale(int id);
 
-// Keeps a bill made at the counter with the saved bills, so that it is listed, opened, paid
-// against and returned like them.
-void addSale(json::object sale);
+// The id and number of the shop's next bill, in the series of its saved bills.
+std::pair<int, QString> nextBill(const QString &shop, const QDate &date);
+int nextPaymentId(const QString &shop);
+
+// Keeps a bill made at the counter with the shop's saved bills, so that it is listed, opened,
+// paid against and returned like them. The bill is complete, as GET /sales/{id} answers.
+void addSale(const QString &shop, json::object sale);
 
 } // namespace demo::invoice
