@@ -167,6 +167,74 @@ const std::map<QString, const char *> &shapes()
                         R"(M19.5 4.5L11 13"/>)"},
         {"exchange", R"(<path d="M5 9.5a7 7 0 0 1 12.6-3.2L19.5 8M19.5 4v4h-4)"
                      R"(M19 14.5a7 7 0 0 1-12.6 3.2L4.5 16M4.5 20v-4h4"/>)"},
+        // The shells' menus, tabs and dashboards.
+        {"point_of_sale", R"(<rect x="3.5" y="11" width="17" height="9.5" rx="1.5"/>)"
+                          R"(<path d="M7 11V4h7.5v7M14.5 6.5H18V11M7.5 14.5h.01M12 14.5h.01)"
+                          R"(M16.5 14.5h.01M8 17.5h8"/>)"},
+        {"business_add", R"(<path d="M3.5 20.5V6l6-2.5v17M9.5 9H16v4.5M3 20.5h9.5"/>)"
+                         R"(<path d="M6.5 8.5h.01M6.5 12h.01M6.5 15.5h.01M12.5 12h.01"/>)"
+                         R"(<path d="M18 15v6M15 18h6"/>)"},
+        {"box", R"(<path d="M3.5 7.5L12 3.5l8.5 4v9L12 20.5l-8.5-4z"/>)"
+                R"(<path d="M3.5 7.5l8.5 4 8.5-4M12 11.5v9"/>)"},
+        {"box_filled", R"(F<path d="M3.5 7.5L12 3.5l8.5 4v9L12 20.5l-8.5-4z"/>)"
+                       R"(<path d="M3.5 7.5l8.5 4 8.5-4M12 11.5v9" fill="none" stroke="white")"
+                       R"( stroke-width="1.5" stroke-linejoin="round"/>)"},
+        {"box_add",
+         R"(<path d="M20.5 11.5v-4l-8.5-4-8.5 4v9l8.5 4 .8-.4"/>)"
+         R"(<path d="M3.5 7.5l8.5 4 8.5-4M12 11.5v9"/><path d="M18.5 14.5v6M15.5 17.5h6"/>)"},
+        {"scanner",
+         R"(<path d="M3 8V5.5A1.5 1.5 0 0 1 4.5 4H7M17 4h2.5A1.5 1.5 0 0 1 21 5.5V8)"
+         R"(M21 16v2.5a1.5 1.5 0 0 1-1.5 1.5H17M7 20H4.5A1.5 1.5 0 0 1 3 18.5V16M3 12h18"/>)"},
+        {"shopping_bag", R"(<path d="M5 7.5h14l-1 13H6z"/><path d="M9 10V6.5a3 3 0 0 1 6 0V10"/>)"},
+        {"payments", R"(<rect x="2.5" y="5.5" width="16" height="10" rx="1.5"/>)"
+                     R"(<circle cx="10.5" cy="10.5" r="2.3"/><path d="M6 18.5h15.5v-9"/>)"},
+        {"long_receipt", R"(<path d="M6 2.5h12v19l-2-1.3-2 1.3-2-1.3-2 1.3-2-1.3-2 1.3z"/>)"
+                         R"(<path d="M9 7h6M9 10.5h6M9 14h6M9 17.5h3"/>)"},
+        {"long_receipt_filled",
+         R"(F<path d="M6 2.5h12v19l-2-1.3-2 1.3-2-1.3-2 1.3-2-1.3-2 1.3z"/>)"
+         R"(<path d="M9 7h6M9 10.5h6M9 14h6" fill="none" stroke="white" stroke-width="1.6")"
+         R"( stroke-linecap="round"/>)"},
+        {"home_filled", R"(F<path d="M3.5 10.5L12 3.5l8.5 7V20.5h-6v-6h-5v6h-6z"/>)"},
+        {"bar_chart_filled", R"(F<rect x="4.5" y="11" width="4" height="9.5" rx="1"/>)"
+                             R"(<rect x="10" y="4.5" width="4" height="16" rx="1"/>)"
+                             R"(<rect x="15.5" y="8" width="4" height="12.5" rx="1"/>)"},
+        {"grid", R"(<rect x="3.5" y="3.5" width="7" height="7" rx="1.5"/>)"
+                 R"(<rect x="13.5" y="3.5" width="7" height="7" rx="1.5"/>)"
+                 R"(<rect x="3.5" y="13.5" width="7" height="7" rx="1.5"/>)"
+                 R"(<rect x="13.5" y="13.5" width="7" height="7" rx="1.5"/>)"},
+        {"grid_filled", R"(F<rect x="3" y="3" width="8" height="8" rx="1.8"/>)"
+                        R"(<rect x="13" y="3" width="8" height="8" rx="1.8"/>)"
+                        R"(<rect x="3" y="13" width="8" height="8" rx="1.8"/>)"
+                        R"(<rect x="13" y="13" width="8" height="8" rx="1.8"/>)"},
+        {"warehouse", R"(<path d="M3 20.5V8.5L12 4l9 4.5v12"/>)"
+                      R"(<path d="M6.5 20.5v-9h11v9M6.5 14.5h11M6.5 17.5h11"/>)"},
+        {"qr_code", R"(<rect x="3.5" y="3.5" width="6.5" height="6.5" rx="1"/>)"
+                    R"(<rect x="14" y="3.5" width="6.5" height="6.5" rx="1"/>)"
+                    R"(<rect x="3.5" y="14" width="6.5" height="6.5" rx="1"/>)"
+                    R"(<path d="M14 14h3v3h-3zM20.5 14v.01M17 20.5h3.5v-3M14 20.5h.01"/>)"},
+        {"library_add", R"(<rect x="7.5" y="3.5" width="13" height="13" rx="1.5"/>)"
+                        R"(<path d="M3.5 7.5V19a1.5 1.5 0 0 0 1.5 1.5h11.5M14 7v6M11 10h6"/>)"},
+        {"insights", R"(<path d="M3.5 18l5.5-6 4 3.5 7.5-8.5"/><circle cx="9" cy="12" r="1.2"/>)"
+                     R"(<circle cx="13" cy="15.5" r="1.2"/><path d="M15.5 7h5v5"/>)"},
+        {"trend_up", R"(<path d="M3.5 17l6-6 4 4 7-7.5"/><path d="M15 7.5h5.5V13"/>)"},
+        {"contact_support",
+         R"(<path d="M4 11a8 7 0 1 1 8 7h-1l-5 3v-4A7 7 0 0 1 4 11z"/>)"
+         R"(<path d="M10 8.8a2 2 0 1 1 2.8 1.8c-.5.2-.8.7-.8 1.2v.4M12 14.6h.01"/>)"},
+        {"support_agent", R"(<path d="M5 13v-2a7 7 0 0 1 14 0v2"/>)"
+                          R"(<rect x="3.5" y="12" width="3.5" height="5.5" rx="1.2"/>)"
+                          R"(<rect x="17" y="12" width="3.5" height="5.5" rx="1.2"/>)"
+                          R"(<path d="M18.8 17.5v.5a2.5 2.5 0 0 1-2.5 2.5H13"/>)"},
+        {"delete_forever",
+         R"(<path d="M4 7h16M9.5 7V4.5h5V7M6.5 7l1 13h9l1-13M10 11.5l4 4M14 11.5l-4 4"/>)"},
+        {"account", R"(<circle cx="12" cy="12" r="9"/><circle cx="12" cy="10" r="3"/>)"
+                    R"(<path d="M6.5 18.2a6.5 6.5 0 0 1 11 0"/>)"},
+        {"manage_accounts", R"(<circle cx="10" cy="8" r="3.8"/><path d="M3 20a7 7 0 0 1 9.5-6.5"/>)"
+                            R"(<circle cx="18" cy="17" r="2"/>)"
+                            R"(<path d="M18 13.2V15M18 19v1.8M14.2 17H16M20 17h1.8"/>)"},
+        {"arrow_drop_down", R"(F<path d="M7 10l5 5 5-5z"/>)"},
+        {"arrow_up", R"(<path d="M12 19V5M6 11l6-6 6 6"/>)"},
+        {"arrow_down", R"(<path d="M12 5v14M6 13l6 6 6-6"/>)"},
+        {"warning", R"(<path d="M12 3.5L21.5 20h-19z"/><path d="M12 10v4.5M12 17.3h.01"/>)"},
     };
     return s;
 }

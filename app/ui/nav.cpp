@@ -6,7 +6,6 @@
 #include <QApplication>
 
 #include <QKeyEvent>
-#include <QShortcut>
 
 namespace nav {
 
@@ -43,10 +42,21 @@ struct Navigator::Waiter {
 Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("navigator"));
-    // Esc does what the system back does, for the innermost navigator that holds focus.
-    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, [this] { back(); });
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does what the system back does. A key event travels from the focused widget up
+    // through its parents, so the innermost navigator gets it first; when it has nothing to go
+    // back to, the key goes on to the widgets around it (an outer stack, a shell).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (back())
+            event->accept();
+        else
+            event->ignore();
+        return;
+    }
+    QStackedWidget::keyPressEvent(event);
 }
 
 Navigator::~Navigator()
@@ -135,8 +145,18 @@ void Navigator::close(QWidget *screen, json::value result)
     finish(screen, std::move(result));
 }
 
+QWidget *Navigator::pageOf(QWidget *widget) const
+{
+    QWidget *page = widget;
+    while (page && page->parentWidget() != this)
+        page = page->parentWidget();
+    return page;
+}
+
 void Navigator::replace(QWidget *old, QWidget *screen)
 {
+    // A screen shown inside a frame page is replaced with its whole page.
+    old = pageOf(old);
     const int index = old ? indexOf(old) : -1;
     if (index < 0) {
         push(screen);
@@ -205,6 +225,12 @@ Navigator *Navigator::of(const QWidget *widget)
             return n;
     }
     return nullptr;
+}
+
+void discard(QWidget *widget)
+{
+    if (widget)
+        retire(widget);
 }
 
 void close(QWidget *screen, json::value result)

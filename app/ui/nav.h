@@ -1,7 +1,9 @@
 #pragma once
 // Screen stacks. A Navigator shows the top of a stack of screens; push() completes with the
 // value the pushed screen closes with (null on back). Navigators nest: the desktop shell keeps
-// its own inner one, and of() finds the nearest.
+// its own inner one, and of() finds the nearest. Esc goes back on the innermost navigator
+// around the focus that can go back; one that cannot passes the key on to the widgets around
+// it.
 
 #include "base/json.h"
 
@@ -38,8 +40,8 @@ public:
     QCoro::Task<json::value> pushNamed(const QString &route);
     // Closes the given screen (or the top when null) with a value.
     void close(QWidget *screen, json::value result = nullptr);
-    // Puts a screen in place of the given one; whoever waits on the old screen now waits on
-    // the new one.
+    // Puts a screen in place of the given one (or of the page that holds it); whoever waits on
+    // the old screen now waits on the new one.
     void replace(QWidget *old, QWidget *screen);
     // Removes every screen and shows the named route alone.
     void clearTo(const QString &route);
@@ -55,7 +57,12 @@ public:
 Q_SIGNALS:
     void stackChanged();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // The page of this stack that holds the widget (the widget itself when it is one).
+    QWidget *pageOf(QWidget *widget) const;
     struct Waiter;
     void finish(QWidget *screen, json::value result);
     void show(QWidget *screen);
@@ -74,5 +81,9 @@ bool isOpen(const QWidget *widget);
 
 // Closes the screen on its navigator with a value (true after a save, a record for pickers).
 void close(QWidget *screen, json::value result = nullptr);
+
+// Takes a widget out of use: marked closed (its late replies see isOpen() false), hidden, and
+// deleted once the event loop is back (it may be the sender of the signal being handled).
+void discard(QWidget *widget);
 
 } // namespace nav

@@ -81,6 +81,9 @@ const QHash<QString, QRgb> &roles()
         {"brandTint", brandTint},
         {"brandWash", brandWash},
         {"hoverWash", hoverWash},
+        {"cyan", cyan},
+        {"pink", pink},
+        {"tableHead", tableHead},
     };
     return r;
 }

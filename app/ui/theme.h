@@ -88,6 +88,10 @@ inline constexpr QRgb dividerSoft = 0xFFE4E8F0;
 inline constexpr QRgb brandTint = 0xFFE8EEFC;
 inline constexpr QRgb brandWash = 0xFFEEF3FF;
 inline constexpr QRgb hoverWash = 0xFFF1F5FF;
+// The menus, entries and dashboards of the two shells.
+inline constexpr QRgb cyan = 0xFF0891B2;
+inline constexpr QRgb pink = 0xFFDB2777;
+inline constexpr QRgb tableHead = 0xFFF1F5F9; // the header strip of small desktop tables
 
 inline constexpr int radius = 6;
 

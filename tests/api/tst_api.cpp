@@ -32,12 +32,10 @@ QString base()
 
 class TestApi : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void getDropsNullAndEmptyQueryValues()
     {
@@ -432,9 +430,10 @@ private Q_SLOTS:
         QCOMPARE(up.status, 0);
         QCOMPARE(up.message, QStringLiteral("Network error. Please retry."));
 
-        // A reply slower than the limit counts as none.
-        env->server.on("GET", "/late", Reply::json(json::object{}).delayed(600));
+        // A reply that comes after the limit counts as none.
+        fake::Gate late = env->server.hold("GET", "/late", Reply::json(json::object{}));
         QCOMPARE(testing::failure(Api::get(QStringLiteral("/late"))).status, 0);
+        late.release();
 
         env->server.on("GET", "/files/1", Reply::noAnswer());
         bool networkError = false;

@@ -36,12 +36,10 @@ QWidget *signInLike()
 
 class TestAuthFrame : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void switchesAtOneThousandPixels_data()
     {

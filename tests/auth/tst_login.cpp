@@ -19,7 +19,7 @@ using fake::Reply;
 
 class TestLogin : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QPointer<nav::Navigator> navigator;
 
     LoginScreen *screen() const
@@ -66,7 +66,6 @@ class TestLogin : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -77,7 +76,6 @@ private Q_SLOTS:
         if (navigator)
             navigator->window()->close();
     }
-    void cleanupTestCase() { env.reset(); }
 
     void invalidNumberNeverReachesServer_data()
     {
@@ -100,7 +98,7 @@ private Q_SLOTS:
                  QStringLiteral("Enter a valid 10-digit mobile number"));
         QVERIFY(label("mobileError")->isVisible());
         QCOMPARE(box->borderColour(), QColor(0xFFDC2626));
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
 
         // The next edit removes the message.
@@ -448,13 +446,16 @@ private Q_SLOTS:
     {
         sendOk();
         requestCode();
-        env->server.on("POST", "/auth/verify-otp",
-                       Reply::json(json::object{{"message", "Wrong"}}, 422).delayed(300));
+        fake::Gate verifying = env->server.hold(
+            "POST", "/auth/verify-otp", Reply::json(json::object{{"message", "Wrong"}}, 422));
         testing::type(otpField(), QStringLiteral("123456"));
         QVERIFY(screen()->busy());
         QVERIFY(!testing::find<PrimaryButton>(screen(), "verifyButton")->isEnabled());
+        QVERIFY(verifying.waitForArrival());
         QTest::keyClick(otpField(), Qt::Key_Backspace);
         testing::type(otpField(), QStringLiteral("9"));
+        QVERIFY(screen()->busy());
+        verifying.release();
         QVERIFY(testing::waitUntil([&] { return !screen()->busy(); }));
         QCOMPARE(env->server.count("POST", "/auth/verify-otp"), 1);
         QCOMPARE(label("otpError")->text(), QStringLiteral("Wrong"));

@@ -24,7 +24,7 @@ using fake::Reply;
 
 class TestRegister : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QPointer<nav::Navigator> navigator;
     QPointer<RegisterScreen> screen;
 
@@ -85,7 +85,6 @@ class TestRegister : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -99,13 +98,12 @@ private Q_SLOTS:
         if (navigator)
             navigator->window()->close();
     }
-    void cleanupTestCase() { env.reset(); }
 
     void termsMustBeAccepted()
     {
         env->server.on("POST", "/auth/register", Reply::json(json::object{}));
         submit();
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
         auto *error = testing::find<QLabel>(screen, "termsError");
         QCOMPARE(error->text(),
@@ -262,12 +260,16 @@ private Q_SLOTS:
 
     void busyIgnoresSecondSubmit()
     {
-        env->server.on("POST", "/auth/register", Reply::json(json::object{}, 500).delayed(300));
+        fake::Gate registering =
+            env->server.hold("POST", "/auth/register", Reply::json(json::object{}, 500));
         acceptTerms();
         submit();
         QVERIFY(screen->busy());
         QVERIFY(testing::find<PrimaryButton>(screen, "submitButton")->isBusy());
         submit();
+        QVERIFY(registering.waitForArrival());
+        submit(); // also once the request is on the server
+        registering.release();
         QVERIFY(testing::waitUntil([&] { return !screen->busy(); }));
         QCOMPARE(env->server.count("POST", "/auth/register"), 1);
     }

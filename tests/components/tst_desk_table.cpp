@@ -66,7 +66,7 @@ QList<Record> products(int n)
 
 class TestDeskTable : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     table::RecordModel *model = nullptr;
 
     DeskTable *show(int rows, int width = 1000, int height = 600)
@@ -89,9 +89,7 @@ class TestDeskTable : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void headerClicksSortUpDownThenServerOrder()
     {

@@ -61,7 +61,7 @@ QWidget *placeholder()
 
 class TestDisplayParts : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
     NetImage *showImage(const QString &address)
     {
@@ -71,9 +71,7 @@ class TestDisplayParts : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void vectorImagesAreKnownByThePath_data()
     {
@@ -106,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, type);
         env->server.on("GET", QString::fromLatin1(path), Reply::raw(200, body, type));
-        NetImage *image = showImage(url(*env, path.constData()) + QStringLiteral("?v=1"));
+        NetImage *image = showImage(url(env, path.constData()) + QStringLiteral("?v=1"));
         QVERIFY(testing::waitUntil([&] { return image->state() == NetImage::State::Loaded; }));
         QVERIFY(!image->placeholder()->isVisible());
         const QImage shot = image->grab().toImage();
@@ -139,7 +137,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         env->server.on("GET", path, Reply::raw(status, body, "application/octet-stream"));
-        NetImage *image = showImage(url(*env, path.toLatin1().constData()));
+        NetImage *image = showImage(url(env, path.toLatin1().constData()));
         QVERIFY(
             testing::waitUntil([&] { return image->state() == NetImage::State::Failed; }, 10000));
         QVERIFY(image->placeholder()->isVisible());

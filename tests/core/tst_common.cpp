@@ -44,16 +44,14 @@ QCoro::Task<json::value> saveCustomer(bool failLocally)
 
 class TestCommon : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
         Meta::data = obj(QString::fromUtf8(kBrands));
     }
-    void cleanupTestCase() { env.reset(); }
 
     // ---- values and texts ----
 
@@ -624,8 +622,8 @@ private Q_SLOTS:
 
     void busyOnAClosedScreenStaysQuiet()
     {
-        env->server.on("POST", "/products",
-                       Reply::json(js(R"({"message":"Bad"})"), 500).delayed(60));
+        fake::Gate saving =
+            env->server.hold("POST", "/products", Reply::json(js(R"({"message":"Bad"})"), 500));
         auto *navigator = new nav::Navigator();
         testing::showInWindow(navigator, 800, 600);
         auto *first = new QWidget();
@@ -636,9 +634,11 @@ private Q_SLOTS:
         auto task = common::busy(
             screen, [] { return Api::post(QStringLiteral("/products")); },
             [&](bool on) { flags << on; });
+        QVERIFY(saving.waitForArrival());
         nav::close(screen); // the user leaves before the reply
         QVERIFY(!nav::isOpen(screen));
         QVERIFY(nav::isOpen(first));
+        saving.release();
         QVERIFY(!testing::await(std::move(task)));
         QCOMPARE(flags, (QList<bool>{true, false}));
         QVERIFY(testing::toastText(navigator).isEmpty());

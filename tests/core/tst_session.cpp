@@ -10,19 +10,25 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QtTest>
-#include <qcoro/qcorotimer.h>
+#ifndef Q_MOC_RUN // moc cannot read the C++20 headers below it
+#include "base/async.h"
+#endif
 
 using fake::Reply;
-using namespace std::chrono_literals;
 
 namespace {
 
-// A credential store that counts removals and can answer slowly, as a real one does.
+// A credential store that counts removals and can answer slowly, as a real one does: a slow
+// removal waits until the test ends it with finishRemoval().
 class CountingStore final : public SecretStore {
 public:
     int removes = 0;
     bool slow = false;
+    bool removing = false;
+    async::Completion<bool> removal;
     QHash<QString, QString> values;
+
+    void finishRemoval() const { removal.complete(true); }
 
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
@@ -38,8 +44,11 @@ public:
     QCoro::Task<void> remove(QString key) override
     {
         ++removes;
-        if (slow)
-            co_await QCoro::sleepFor(40ms);
+        if (slow) {
+            removing = true;
+            co_await removal;
+            removing = false;
+        }
         values.remove(key);
     }
 };
@@ -53,7 +62,7 @@ json::value js(const QString &text)
 
 class TestSession : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     CountingStore *store = nullptr;
     QPointer<nav::Navigator> navigator;
     QHash<QString, int> built;
@@ -67,17 +76,19 @@ class TestSession : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void cleanupTestCase()
     {
         env->reset();
+        if (store)
+            store->finishRemoval(); // a test that failed midway leaves no waiting removal
         delete store;
-        env.reset();
     }
 
     void init()
     {
         env->reset();
+        if (store)
+            store->finishRemoval(); // a test that failed midway leaves no waiting removal
         delete store;
         store = new CountingStore();
         Api::setSecretStore(store);
@@ -129,14 +140,23 @@ private Q_SLOTS:
         QFETCH(bool, slowStore);
         QFETCH(int, status);
         store->slow = slowStore;
-        env->server.on("GET", "/a", Reply::error(401, QStringLiteral("Expired")).delayed(20));
-        env->server.on("GET", "/b", Reply::json(json::object{}, status).delayed(40));
+        fake::Gate a = env->server.hold("GET", "/a", Reply::error(401, QStringLiteral("Expired")));
+        fake::Gate b = env->server.hold("GET", "/b", Reply::json(json::object{}, status));
         auto first = Api::get(QStringLiteral("/a"));
         auto second = Api::get(QStringLiteral("/b"));
+        QVERIFY(a.waitForArrival());
+        QVERIFY(b.waitForArrival());
+        a.release();
         QCOMPARE(testing::failure(std::move(first)).status, 401);
+        // A slow store is still clearing the token when the second failure comes.
+        if (slowStore)
+            QVERIFY(testing::waitUntil([&] { return store->removing; }));
+        b.release();
         QCOMPARE(testing::failure(std::move(second)).status, status);
+        store->finishRemoval();
         QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
-        QTest::qWait(100); // room for a second sign-out, had there been one
+        QVERIFY(testing::waitUntil([&] { return !sessionGuard::_redirecting; }));
+        QVERIFY(testing::settle());
         QCOMPARE(store->removes, 1);
         QCOMPARE(built.value(QStringLiteral("/login")), 1);
         QVERIFY(!blockedDialog());
@@ -146,11 +166,15 @@ private Q_SLOTS:
     // A failure of a request made under an earlier sign-in leaves the new sign-in alone.
     void staleFailureKeepsNewSignIn()
     {
-        env->server.on("GET", "/sales", Reply::error(401, QStringLiteral("Old")).delayed(50));
+        fake::Gate old =
+            env->server.hold("GET", "/sales", Reply::error(401, QStringLiteral("Old")));
         auto stale = Api::get(QStringLiteral("/sales"));
+        QVERIFY(old.waitForArrival());
         testing::await(Api::saveToken(QStringLiteral("fresh")));
+        old.release();
         QCOMPARE(testing::failure(std::move(stale)).status, 401);
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
+        QVERIFY(!sessionGuard::_redirecting);
         QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("fresh")));
         QCOMPARE(route(), QStringLiteral("/home"));
     }
@@ -180,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Shop blocked"));
         QCOMPARE(testing::find<QLabel>(dialog, QStringLiteral("dialogText"))->text(), text);
         QVERIFY(!Api::token());
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         QCOMPARE(route(), QStringLiteral("/home")); // only after the dialog closes
         if (escape)
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -224,7 +248,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         env->server.on("GET", "/x", Reply::error(status, QStringLiteral("no")));
         QCOMPARE(testing::failure(Api::get(QStringLiteral("/x"))).status, status);
-        QTest::qWait(20);
+        QVERIFY(testing::settle());
         QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok")));
         QCOMPARE(route(), QStringLiteral("/home"));
         QVERIFY(testing::toastText(navigator).isEmpty());
@@ -235,7 +259,7 @@ private Q_SLOTS:
         sessionGuard::root = nullptr;
         env->server.on("GET", "/me", Reply::error(401, QStringLiteral("Expired")));
         QCOMPARE(testing::failure(Api::get(QStringLiteral("/me"))).status, 401);
-        QTest::qWait(20);
+        QVERIFY(testing::settle());
         QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok")));
         QCOMPARE(route(), QStringLiteral("/home"));
     }
@@ -254,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(e.status, status);
         QCOMPARE(e.message, QStringLiteral("Could not download the file (%1)").arg(status));
         QVERIFY(e.errors.empty());
-        QTest::qWait(20);
+        QVERIFY(testing::settle());
         QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok")));
         QCOMPARE(route(), QStringLiteral("/home"));
         QVERIFY(!blockedDialog());

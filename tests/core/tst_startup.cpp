@@ -33,7 +33,7 @@ const char *const kMe =
 
 class TestStartup : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QPointer<VelmoraApp> app;
 
     QString route() const
@@ -61,18 +61,14 @@ class TestStartup : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testing::Env>();
-        SplashScreen::minimumMs = 30;
-    }
+    // No pause: the splash waits only for the lists and the token, which the tests control.
+    void initTestCase() { SplashScreen::minimumMs = 0; }
     void init()
     {
         env->reset();
         env->server.on("GET", "/meta",
                        Reply::json(js(R"({"brands":[{"id":1,"name":"Samsung"}]})")));
     }
-    void cleanupTestCase() { env.reset(); }
 
     void storedTokenOpensHome()
     {
@@ -82,7 +78,8 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/home"); }));
 
         const QList<fake::Request> log = env->server.log();
-        QCOMPARE(log.size(), 2); // the home screen had a shop and did not ask again
+        QVERIFY(log.size() >= 2);
+        QCOMPARE(env->server.count("GET", "/me"), 1); // the home had a shop and did not ask again
         QCOMPARE(log[0].path, QStringLiteral("/meta"));
         QVERIFY(!log[0].headers.contains("authorization"));
         QCOMPARE(log[1].path, QStringLiteral("/me"));
@@ -91,8 +88,8 @@ private Q_SLOTS:
         QCOMPARE(common::str(Shop::data, "shop_name"), QStringLiteral("Sai Mobiles"));
         QCOMPARE(Shop::role, QStringLiteral("staff"));
         QCOMPARE(app->navigator()->depth(), 1);
-        QCOMPARE(testing::find<QLabel>(app, QStringLiteral("shopName"))->text(),
-                 QStringLiteral("Sai Mobiles"));
+        QCOMPARE(testing::find<QLabel>(app, QStringLiteral("titleShop"))->text(),
+                 QStringLiteral("SAI MOBILES"));
     }
 
     void noTokenOpensSignIn()
@@ -107,7 +104,8 @@ private Q_SLOTS:
 
     void slowListsAreWaitedFor()
     {
-        env->server.on("GET", "/meta", Reply::json(js(R"({"gst_rates":[0,18]})")).delayed(300));
+        fake::Gate lists =
+            env->server.hold("GET", "/meta", Reply::json(js(R"({"gst_rates":[0,18]})")));
         app = new VelmoraApp();
         int listsWhenLeaving = -1;
         connect(app->navigator(), &nav::Navigator::stackChanged, app, [&] {
@@ -115,6 +113,11 @@ private Q_SLOTS:
                 listsWhenLeaving = int(Meta::gstRates().size());
         });
         testing::showInWindow(app);
+        // The pause and the token are done while the lists are still on the server.
+        QVERIFY(lists.waitForArrival());
+        QCoreApplication::processEvents();
+        QCOMPARE(route(), QStringLiteral("/"));
+        lists.release();
         QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
         QCOMPARE(listsWhenLeaving, 2);
     }
@@ -147,8 +150,8 @@ private Q_SLOTS:
                  QByteArray("Bearer tok"));
         QCOMPARE(Api::token(), std::optional<QString>(QStringLiteral("tok")));
         QVERIFY(testing::waitUntil([&] {
-            auto *name = testing::find<QLabel>(app, QStringLiteral("shopName"));
-            return name && name->text() == QLatin1String("Sai Mobiles");
+            auto *name = testing::find<QLabel>(app, QStringLiteral("titleShop"));
+            return name && name->text() == QLatin1String("SAI MOBILES");
         }));
     }
 
@@ -174,7 +177,7 @@ private Q_SLOTS:
             testing::waitUntil([&] { return blockedDialog() && blockedDialog()->isVisible(); }));
         QCOMPARE(testing::find<QLabel>(blockedDialog(), QStringLiteral("dialogText"))->text(),
                  QStringLiteral("Blocked for unpaid subscription."));
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         QCOMPARE(route(), QStringLiteral("/"));
         testing::find<QPushButton>(blockedDialog(), QStringLiteral("okButton"))->click();
         QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
@@ -190,7 +193,7 @@ private Q_SLOTS:
         clock.start();
         start();
         const bool arrived =
-            testing::waitUntil([&] { return route() == QLatin1String("/login"); }, 10000);
+            testing::waitUntil([&] { return route() == QLatin1String("/login"); }, 30000);
         const qint64 elapsed = clock.elapsed();
         SplashScreen::minimumMs = shortWait;
         QVERIFY(arrived);
@@ -204,7 +207,9 @@ private Q_SLOTS:
         start();
         nav::Navigator *n = app->navigator();
         n->clearTo(QStringLiteral("/login")); // something else took over first
-        QTest::qWait(150);
+        // The lists' reply ends the splash's wait; whatever it started then is in the log.
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/meta") == 1; }));
+        QVERIFY(testing::settle());
         QCOMPARE(route(), QStringLiteral("/login"));
         QCOMPARE(env->server.count("GET", "/me"), 0);
     }

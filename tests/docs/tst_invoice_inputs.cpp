@@ -28,6 +28,12 @@ json::object obj(const QByteArray &text)
     return json::parse(text).get_object();
 }
 
+// A reply that never comes while the test runs: held until the test ends.
+Reply unanswered()
+{
+    return Reply::json(json::object{}).held(fake::Gate());
+}
+
 const QByteArray kSvgWide =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\"><rect width=\"100\" "
     "height=\"50\" fill=\"#1749D6\"/></svg>";
@@ -52,10 +58,14 @@ const json::object kFullShop = obj(R"({"shop_name":"Sai Mobiles","upi_id":"sai@o
 
 class TestInvoiceInputs : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QTemporaryDir settingsDir;
 
     QString at(const QString &path) const { return env->server.url().toString() + path; }
+
+    // How long the documents wait for the server. Only a reply held at a gate cannot come in
+    // time, so only then is the wait short; otherwise it is a generous bound, never a race.
+    static void limitFor(const Reply &reply) { InvoicePdf::_limit = reply.gate ? 50ms : 60s; }
 
     void signIn(int id)
     {
@@ -65,24 +75,15 @@ class TestInvoiceInputs : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-        InvoicePdf::_limit = 400ms;
-        Api::setTimeouts(1500ms, 1500ms);
     }
     void init()
     {
         env->reset(); // signs out, which also forgets the cached settings and logos
+        limitFor(Reply{});
         QSettings().clear();
         signIn(1);
-    }
-    void cleanupTestCase()
-    {
-        // Requests that outlived the short completion limit end by the client's own limit;
-        // let them, so that none is still in flight when the process ends.
-        QTest::qWait(1700);
-        env.reset();
     }
 
     // ---- settings ----
@@ -138,23 +139,27 @@ private Q_SLOTS:
     void unreachableServerFallsBackToTheDeviceAndIsAskedAgain()
     {
         QFETCH(int, fault);
-        const Reply replies[] = {Reply::error(500, QStringLiteral("Down")), Reply::noAnswer(),
-                                 Reply::drop(), Reply::json(json::array{1, 2})};
+        fake::Gate unanswered;
+        const Reply replies[] = {Reply::error(500, QStringLiteral("Down")),
+                                 Reply::json(json::object{}).held(unanswered), Reply::drop(),
+                                 Reply::json(json::array{1, 2})};
         env->server.on("GET", "/settings", replies[fault]);
+        limitFor(replies[fault]);
         InvoicePdf::saveLocalPayment(
             obj(R"({"upi_id":"device@upi","bank_details":"","invoice_terms":"T"})"));
         const json::object given = obj(R"({"shop_name":"Sai","bank_details":"HDFC"})");
-        QElapsedTimer clock;
-        clock.start();
         const json::object got = testing::await(InvoicePdf::_withSettings(given));
-        QVERIFY(clock.elapsed() < 1400); // the completion's own limit, not the request's
+        // The completion's own limit ended the wait, not the request's: it is still held.
+        if (fault == 1)
+            QCOMPARE(unanswered.waiting(), 1);
+        // A dropped connection is tried again by the network layer: one or more requests.
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/settings") >= 1; }));
         const int asked = env->server.count("GET", "/settings");
-        QVERIFY(asked >= 1);
         QCOMPARE(common::str(got, "upi_id"), QStringLiteral("device@upi"));
         QCOMPARE(common::str(got, "bank_details"), QStringLiteral("HDFC"));
         QCOMPARE(common::str(got, "invoice_terms"), QStringLiteral("T"));
         testing::await(InvoicePdf::_withSettings(given));
-        QVERIFY(env->server.count("GET", "/settings") > asked);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/settings") > asked; }));
     }
 
     void anotherShopDropsTheCachedSettings()
@@ -252,14 +257,13 @@ private Q_SLOTS:
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<int>("asked");
         QTest::newRow("no customer at all")
-            << QByteArray(R"({"invoice_no":"A","total":5})") << Reply::noAnswer() << 0;
+            << QByteArray(R"({"invoice_no":"A","total":5})") << unanswered() << 0;
         QTest::newRow("customer with an address")
             << QByteArray(R"({"customer":{"id":9,"name":"Amit","address":"Kothrud, Pune"}})")
-            << Reply::noAnswer() << 0;
+            << unanswered() << 0;
         QTest::newRow("server fails")
             << QByteArray(R"({"customer_id":9})") << Reply::error(500, "x") << 1;
-        QTest::newRow("server is slow")
-            << QByteArray(R"({"customer_id":9})") << Reply::noAnswer() << 1;
+        QTest::newRow("server is slow") << QByteArray(R"({"customer_id":9})") << unanswered() << 1;
         QTest::newRow("not a map")
             << QByteArray(R"({"customer_id":9})") << Reply::json(json::array{}) << 1;
     }
@@ -269,10 +273,13 @@ private Q_SLOTS:
         QFETCH(Reply, reply);
         QFETCH(int, asked);
         env->server.on("GET", "/customers/9", reply);
+        limitFor(reply);
         const json::object given = obj(bill);
         QCOMPARE(testing::await(InvoicePdf::_withCustomer(given)), given);
-        QVERIFY(testing::waitUntil(
-            [&] { return env->server.count("GET", "/customers/9") >= asked; }, 1000));
+        QVERIFY(
+            testing::waitUntil([&] { return env->server.count("GET", "/customers/9") >= asked; }));
+        if (asked == 0)
+            QVERIFY(testing::settle()); // whatever was sent is in the log by now
         QCOMPARE(env->server.count("GET", "/customers/9"), asked);
     }
 
@@ -318,16 +325,19 @@ private Q_SLOTS:
         QTest::newRow("not found") << Reply::raw(404, png(4, 4), "image/png");
         QTest::newRow("empty body") << Reply::raw(200, QByteArray(), "image/png");
         QTest::newRow("not an image") << Reply::raw(200, "hello", "image/png");
-        QTest::newRow("no answer") << Reply::noAnswer();
+        QTest::newRow("no answer") << unanswered();
     }
     void failedLogoIsAskedForAgain()
     {
         QFETCH(Reply, reply);
         env->server.on("GET", "/logo.png", reply);
+        // Here the limit also ends the request itself: a held one gets long enough to reach the
+        // server, which it must for the count below.
+        InvoicePdf::_limit = reply.gate ? 3s : 60s;
         const json::object settings{{"logo_url", json::js(at("/logo.png"))}};
         QVERIFY(testing::await(InvoicePdf::_logo(settings)).isNull());
         QVERIFY(testing::await(InvoicePdf::_logo(settings)).isNull());
-        QCOMPARE(env->server.count("GET", "/logo.png"), 2);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/logo.png") == 2; }));
     }
 
     void logoIsFetchedOnlyFromWebAddresses_data()

@@ -71,7 +71,7 @@ QString a4Link(const QString &amount)
 
 class TestInvoiceLayouts : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
     QByteArray a4(const json::object &b, const json::object &s = shop())
     {
@@ -83,7 +83,6 @@ class TestInvoiceLayouts : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -96,7 +95,6 @@ private Q_SLOTS:
         // Every layout here has what it needs: nothing may have been asked of the server.
         QCOMPARE(env->server.log().size(), qsizetype(0));
     }
-    void cleanupTestCase() { env.reset(); }
 
     void onePage()
     {

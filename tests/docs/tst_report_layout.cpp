@@ -59,12 +59,11 @@ QByteArray render(const json::object &data)
 
 class TestReportLayout : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         // Which face "Helvetica" finds depends on the fonts a machine has; page counts are
         // pinned against the documents' own Noto Sans.
         QVERIFY(InvoicePdf::_fonts());
@@ -78,7 +77,6 @@ private Q_SLOTS:
         Meta::data = json::object{
             {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}}}}};
     }
-    void cleanupTestCase() { env.reset(); }
 
     // 400 rows of nine columns: every row on one line but the few whose customer has three
     // words, so the register takes as many pages as its rows need and no more.

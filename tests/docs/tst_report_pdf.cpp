@@ -30,17 +30,15 @@ QByteArray render(const json::object &data, const json::object &shop = kShop,
 
 class TestReportPdf : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
         Meta::data = obj(R"({"states":[{"code":"27","name":"Maharashtra"}],
             "payment_modes":[{"key":"cash","label":"Cash"},{"key":"upi","label":"UPI"}]})");
     }
-    void cleanupTestCase() { env.reset(); }
 
     void moneyKeys_data()
     {

@@ -26,7 +26,7 @@ public Q_SLOTS:
 
 class TestInfo : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     Launcher launcher;
     QPointer<nav::Navigator> navigator;
     const QStringList schemes = {"http",       "https", "tel",     "mailto", "file",
@@ -54,7 +54,6 @@ class TestInfo : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         for (const QString &s : schemes)
             QDesktopServices::setUrlHandler(s, &launcher, "open");
     }
@@ -72,7 +71,6 @@ private Q_SLOTS:
     {
         for (const QString &s : schemes)
             QDesktopServices::unsetUrlHandler(s);
-        env.reset();
     }
 
     void pageLook_data()

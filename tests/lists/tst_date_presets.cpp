@@ -20,17 +20,15 @@ std::optional<DateRange> range(QDate a, QDate b)
 
 class TestDatePresets : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
         DatePresets::setToday(QDate(2025, 1, 10));
     }
     void cleanup() { DatePresets::setToday(std::nullopt); }
-    void cleanupTestCase() { env.reset(); }
 
     void chipsGiveTheirPeriods_data()
     {

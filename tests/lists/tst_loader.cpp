@@ -49,25 +49,25 @@ json::value titled(const char *title)
 
 class TestLoader : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void showsTheAnimationUntilTheDataArrives()
     {
-        env->server.on("GET", "/dashboard", Reply::json(titled("Today")).delayed(200));
+        fake::Gate gate = env->server.hold("GET", "/dashboard", Reply::json(titled("Today")));
         Loader *loader = makeLoader();
         QSignalSpy finished(loader, &Loader::finished);
         testing::showInWindow(loader);
+        QVERIFY(gate.waitForArrival());
         QCOMPARE(loader->view()->objectName(), QStringLiteral("loadingView"));
         auto *animation = testing::find<AppLoader>(loader, QStringLiteral("appLoader"));
         QVERIFY(animation);
         QCOMPARE(animation->size(), QSize(130, 130));
         QVERIFY(animation->isAnimating());
-        QVERIFY(finished.wait(3000));
+        gate.release();
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(shown(loader), QStringLiteral("Today"));
         QVERIFY(!loader->isLoading());
         QCOMPARE(env->server.count("GET", "/dashboard"), 1);
@@ -79,13 +79,13 @@ private Q_SLOTS:
         Loader *loader = makeLoader();
         QSignalSpy finished(loader, &Loader::finished);
         testing::showInWindow(loader);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         auto *view = qobject_cast<ErrorView *>(loader->view());
         QVERIFY(view);
         QCOMPARE(view->message(), QStringLiteral("Try later"));
         env->server.on("GET", "/dashboard", Reply::json(titled("Back")));
         view->retryButton()->click();
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         QCOMPARE(shown(loader), QStringLiteral("Back"));
         QVERIFY(!loader->error());
     }
@@ -98,18 +98,20 @@ private Q_SLOTS:
         Loader *loader = makeLoader(&builds, &reload);
         QSignalSpy finished(loader, &Loader::finished);
         testing::showInWindow(loader);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(shown(loader), QStringLiteral("First"));
         QWidget *content = loader->view();
 
         // While reloading: the earlier data, not the large animation.
-        env->server.on("GET", "/dashboard",
-                       Reply::error(503, QStringLiteral("Maintenance")).delayed(200));
+        fake::Gate failing =
+            env->server.hold("GET", "/dashboard", Reply::error(503, QStringLiteral("Maintenance")));
         reload();
+        QVERIFY(failing.waitForArrival());
         QVERIFY(loader->isLoading());
         QCOMPARE(loader->view(), content);
         QVERIFY(!testing::find<AppLoader>(loader, QStringLiteral("appLoader")));
-        QVERIFY(finished.wait(3000));
+        failing.release();
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         // Failed: still the earlier data, the failure kept as the error.
         QCOMPARE(loader->view(), content);
         QCOMPARE(shown(loader), QStringLiteral("First"));
@@ -120,7 +122,7 @@ private Q_SLOTS:
         env->server.on("GET", "/dashboard", Reply::json(titled("Second")));
         loader->setFocus();
         QTest::keyClick(loader, Qt::Key_F5);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 3; }));
         QCOMPARE(shown(loader), QStringLiteral("Second"));
         QCOMPARE(env->server.count("GET", "/dashboard"), 3);
     }
@@ -131,30 +133,33 @@ private Q_SLOTS:
         Loader *loader = makeLoader();
         QSignalSpy finished(loader, &Loader::finished);
         testing::showInWindow(loader);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(shown(loader), QStringLiteral("(nothing)"));
     }
 
     void aLaterReloadWinsOverAnEarlierOne()
     {
         int calls = 0;
+        fake::Gate stale;
         env->server.on("GET", "/dashboard", [&](const fake::Request &) {
             ++calls;
             if (calls == 2)
-                return Reply::json(titled("Stale")).delayed(300);
+                return Reply::json(titled("Stale")).held(stale);
             return Reply::json(titled(calls == 1 ? "Start" : "Fresh"));
         });
         Loader *loader = makeLoader();
         QSignalSpy finished(loader, &Loader::finished);
         testing::showInWindow(loader);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         loader->reload();
-        QVERIFY(testing::waitUntil([&] { return calls == 2; }));
+        QVERIFY(stale.waitForArrival());
         loader->reload();
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         QCOMPARE(shown(loader), QStringLiteral("Fresh"));
         // The overtaken reply arrives later and changes nothing.
-        QVERIFY(!finished.wait(600));
+        stale.release();
+        QVERIFY(testing::settle());
+        QCOMPARE(finished.size(), 2);
         QCOMPARE(shown(loader), QStringLiteral("Fresh"));
     }
 };

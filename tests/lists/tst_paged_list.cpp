@@ -96,7 +96,7 @@ void scrollToEnd(PagedList *list)
 
 class TestPagedList : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
     PagedList *show(PagedList::Options o, int width = 412, int height = 915)
     {
@@ -106,9 +106,7 @@ class TestPagedList : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void bareListIsOneWholePage()
     {
@@ -118,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(list->page(), 1);
         QCOMPARE(list->lastPage(), 1);
         scrollToEnd(list);
-        QCoreApplication::processEvents();
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         const fake::Request r = env->server.last();
         QCOMPARE(r.rawQuery, QByteArray("page=1"));
@@ -132,8 +130,7 @@ private Q_SLOTS:
                            .itemBuilder = rowOf()});
         QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
         // A full first page does not load the next one by itself.
-        QSignalSpy finished(list, &PagedList::pageFinished);
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         // Scrolling to within 300 pixels of the end does.
         QScrollBar *bar = list->scrollArea()->verticalScrollBar();
@@ -147,7 +144,7 @@ private Q_SLOTS:
             return list->rows().size() == 60;
         }));
         scrollToEnd(list);
-        QCoreApplication::processEvents();
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 3);
         const auto sent = env->server.requests("GET", "/sales");
         for (int i = 0; i < 3; ++i) {
@@ -214,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(list->lastPage(), last);
         QCOMPARE(list->items().size(), body.contains("\"id\"") ? 1 : 0);
         scrollToEnd(list);
-        QCoreApplication::processEvents();
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/parties"), 1);
     }
 
@@ -235,8 +232,10 @@ private Q_SLOTS:
         // Nothing is sent while the user is typing.
         QVERIFY(list->searchTimer()->isActive());
         QCOMPARE(env->server.count("GET", "/sales"), 0);
+        // The pause ends: one request for the whole text.
         QSignalSpy finished(list, &PagedList::pageFinished);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::fire(list->searchTimer()));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         QCOMPARE(env->server.last().queryValue(QStringLiteral("q")), QStringLiteral("ram"));
         QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
@@ -245,7 +244,8 @@ private Q_SLOTS:
         // Blanks only: the list starts over without "q".
         list->searchBox()->clear();
         QTest::keyClicks(list->searchBox(), QStringLiteral("   "));
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::fire(list->searchTimer()));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         QVERIFY(!env->server.last().hasQuery(QStringLiteral("q")));
         QCOMPARE(list->q(), QString());
     }
@@ -262,12 +262,12 @@ private Q_SLOTS:
         list->setQ(QStringLiteral("Asha"));
         list->setQuery(QStringLiteral("/sales"),
                        json::object{{"from", "2025-01-01"}, {"to", "2025-01-31"}});
-        QCoreApplication::processEvents();
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         QSignalSpy finished(list, &PagedList::pageFinished);
         list->setQuery(QStringLiteral("/sales"),
                        json::object{{"from", "2025-01-05"}, {"to", "2025-01-31"}});
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(env->server.count("GET", "/sales"), 2);
         const fake::Request r = env->server.last();
         QCOMPARE(r.queryValue(QStringLiteral("from")), QStringLiteral("2025-01-05"));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         // The desktop stand-in for pulling down.
         QSignalSpy finished(list, &PagedList::pageFinished);
         testing::find<QPushButton>(list, QStringLiteral("emptyRefresh"))->click();
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(env->server.count("GET", "/tickets"), 2);
     }
 
@@ -323,8 +323,13 @@ private Q_SLOTS:
         auto *list = show({.path = QStringLiteral("/sales"), .itemBuilder = rowOf()});
         QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
         QSignalSpy finished(list, &PagedList::pageFinished);
-        scrollToEnd(list);
-        QVERIFY(finished.wait(3000));
+        // The scroll range follows the layout, which may not have run yet on a loaded machine:
+        // scroll until the next page is asked for, then no more.
+        QVERIFY(testing::waitUntil([&] {
+            if (!list->isLoading() && finished.isEmpty())
+                scrollToEnd(list);
+            return finished.size() == 1;
+        }));
         QVERIFY(list->error());
         QCOMPARE(list->rows().size(), 20);
         QCOMPARE(list->shownView(), QStringLiteral("list"));
@@ -340,24 +345,30 @@ private Q_SLOTS:
     // A reload while a page is on its way: the old query's rows never show.
     void replyOfASupersededQueryIsDropped()
     {
-        env->server.on("GET", "/sales", [](const fake::Request &r) {
+        fake::Gate old;
+        env->server.on("GET", "/sales", [old](const fake::Request &r) {
             if (r.queryValue(QStringLiteral("q")) == QLatin1String("new"))
                 return Reply::json(rows(100, 2, "New"));
-            return Reply::json(rows(1, 5, "Old")).delayed(300);
+            return Reply::json(rows(1, 5, "Old")).held(old);
         });
         auto *list = new PagedList(
             {.path = QStringLiteral("/sales"), .itemBuilder = rowOf(), .searchable = true});
         QSignalSpy finished(list, &PagedList::pageFinished);
         testing::showInWindow(list);
-        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }));
+        QVERIFY(old.waitForArrival());
         list->setQ(QStringLiteral("new"));
         list->reload();
-        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
+        // The new query's reply comes first and counts.
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
         QCOMPARE(shownTitles(list),
                  (QStringList{QStringLiteral("New 100"), QStringLiteral("New 101")}));
-        // The new query's reply came first and counted; the old one was dropped.
-        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        // Then the old one arrives and is dropped.
+        old.release();
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         QCOMPARE(finished.at(1).at(0).toBool(), false);
+        QCOMPARE(shownTitles(list),
+                 (QStringList{QStringLiteral("New 100"), QStringLiteral("New 101")}));
         QVERIFY(!list->isLoading());
         QCOMPARE(list->items().size(), 2);
     }
@@ -379,12 +390,12 @@ private Q_SLOTS:
         }));
         QSignalSpy finished(list, &PagedList::pageFinished);
         rowReload();
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(list->rows().size(), 20);
         QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
         list->setFocus();
         QTest::keyClick(list, Qt::Key_F5);
-        QVERIFY(finished.wait(3000));
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         QCOMPARE(env->server.count("GET", "/sales"), 4);
         QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
     }
@@ -483,14 +494,22 @@ private Q_SLOTS:
         QVERIFY(!list->model()->canFetchMore({}));
     }
 
-    // Two queries on the way at once, answered in whichever order: the rows are the latest
+    // Two queries on the way at once, answered in either order: the rows are the latest
     // query's, and the other reply is dropped.
+    void tableShowsOnlyTheLatestQuery_data()
+    {
+        QTest::addColumn<bool>("newerFirst");
+        QTest::newRow("older query answers first") << false;
+        QTest::newRow("newer query answers first") << true;
+    }
     void tableShowsOnlyTheLatestQuery()
     {
-        env->server.on("GET", "/sales", [](const fake::Request &r) {
+        QFETCH(bool, newerFirst);
+        fake::Gate gate;
+        env->server.on("GET", "/sales", [gate](const fake::Request &r) {
             if (r.queryValue(QStringLiteral("q")) == QLatin1String("new"))
-                return Reply::json(rows(100, 2, "New"));
-            return Reply::json(rows(1, 5, "Old"));
+                return Reply::json(rows(100, 2, "New")).held(gate);
+            return Reply::json(rows(1, 5, "Old")).held(gate);
         });
         auto *list = new PagedList({.path = QStringLiteral("/sales"),
                                     .itemBuilder = rowOf(),
@@ -501,6 +520,14 @@ private Q_SLOTS:
         list->setQ(QStringLiteral("new"));
         list->reload(); // the second, before any reply can have come
         testing::showInWindow(list, 1366, 820);
+        QVERIFY(gate.waitForArrival(2));
+        const int newer =
+            gate.request(0).queryValue(QStringLiteral("q")) == QLatin1String("new") ? 0 : 1;
+        const int older = 1 - newer;
+        gate.release(newerFirst ? newer : older);
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
+        QCOMPARE(finished.at(0).at(0).toBool(), newerFirst); // an older reply is dropped
+        gate.release(newerFirst ? older : newer);
         QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
         QCOMPARE(env->server.count("GET", "/sales"), 2);
         int dropped = 0;
@@ -526,12 +553,12 @@ private Q_SLOTS:
         QVERIFY(!list->table()->isVisible());
 
         // Retry: the first page comes; the second fails once and leaves the rows alone.
-        int calls = 0;
+        int secondPages = 0;
+        fake::Gate failing;
         env->server.on("GET", "/sales", [&](const fake::Request &r) {
-            ++calls;
             const int page = r.queryValue(QStringLiteral("page")).toInt();
-            if (page == 2 && calls == 2)
-                return Reply::error(502, QStringLiteral("Bad gateway"));
+            if (page == 2 && ++secondPages == 1)
+                return Reply::error(502, QStringLiteral("Bad gateway")).held(failing);
             return Reply::json(json::object{
                 {"data", rows((page - 1) * 30 + 1, 30)}, {"current_page", page}, {"last_page", 2}});
         });
@@ -539,16 +566,33 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return list->model()->rowCount() == 30; }));
         QVERIFY(list->table()->isVisible());
         QCOMPARE(list->shownView(), QStringLiteral("list"));
-        QSignalSpy finished(list, &PagedList::pageFinished);
+        // The second page is asked for by scrolling to the end, or already by the table filling
+        // its height (which depends on when the layout ran).
         QScrollBar *bar = list->table()->view()->verticalScrollBar();
-        QVERIFY(testing::waitUntil([&] { return bar->maximum() > 0; }));
-        bar->setValue(bar->maximum());
-        QVERIFY(finished.wait(5000));
-        QVERIFY(list->error());
-        QCOMPARE(list->model()->rowCount(), 30);
-        QCOMPARE(list->shownView(), QStringLiteral("list"));
+        QVERIFY(testing::waitUntil([&] {
+            if (failing.arrived() == 0 && !list->isLoading() && bar->maximum() > 0)
+                bar->setValue(bar->maximum());
+            return failing.arrived() == 1;
+        }));
+        // The list as the failure leaves it, read when it reports the page.
+        struct {
+            bool seen = false, error = false, more = true;
+            int rows = -1;
+            QString view;
+        } failed;
+        QObject scope; // the connection ends with this test
+        connect(list, &PagedList::pageFinished, &scope, [&] {
+            if (!std::exchange(failed.seen, true))
+                failed = {true, list->error() != nullptr, list->model()->canFetchMore({}),
+                          list->model()->rowCount(), list->shownView()};
+        });
+        failing.release();
+        QVERIFY(testing::waitUntil([&] { return failed.seen; }));
+        QVERIFY(failed.error);
+        QCOMPARE(failed.rows, 30);
+        QCOMPARE(failed.view, QStringLiteral("list"));
         // The failed page is not asked for again by itself...
-        QVERIFY(!list->model()->canFetchMore({}));
+        QVERIFY(!failed.more);
         // ...but the next scroll towards the end asks again.
         QVERIFY(testing::waitUntil([&] {
             bar->setValue(bar->maximum() - 1);

@@ -49,7 +49,7 @@ QStringList texts(QWidget *root, const QString &name)
 
 class TestParties : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
 
     // A navigator with a base page, the screen pushed on it, and the task waiting for its
@@ -71,7 +71,6 @@ class TestParties : public QObject {
     Field *field(QWidget *form, const QString &key) { return testing::find<Field>(form, key); }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -79,7 +78,6 @@ private Q_SLOTS:
             {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}},
                                    json::object{{"code", "29"}, {"name", "Karnataka"}}}}};
     }
-    void cleanupTestCase() { env.reset(); }
 
     void initialsAndColours_data()
     {
@@ -454,13 +452,14 @@ private Q_SLOTS:
         testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
         QCOMPARE(field(form, QStringLiteral("opening_balance"))->errorText(),
                  QStringLiteral("Enter a number"));
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("POST", "/suppliers"), 0);
     }
 
     void saveRunsOnceWhileBusy()
     {
-        env->server.on("POST", "/customers", Reply::json(json::object{{"id", 3}}).delayed(300));
+        fake::Gate saving =
+            env->server.hold("POST", "/customers", Reply::json(json::object{{"id", 3}}));
         auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
         auto result = push(form);
         field(form, QStringLiteral("name"))->setText(QStringLiteral("Imran"));
@@ -468,6 +467,10 @@ private Q_SLOTS:
         button->click();
         button->click();
         qobject_cast<PartyFormScreen *>(form)->_save();
+        QVERIFY(saving.waitForArrival());
+        button->click();
+        qobject_cast<PartyFormScreen *>(form)->_save();
+        saving.release();
         QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
         QCOMPARE(env->server.count("POST", "/customers"), 1);
     }

@@ -94,7 +94,7 @@ constexpr double rollWidth = 226.77;
 
 class TestBillViewer : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     RecordingPrintService printer;
     nav::Navigator *navigator = nullptr;
 
@@ -120,11 +120,7 @@ public:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testing::Env>();
-        PrintService::setCurrent(&printer);
-    }
+    void initTestCase() { PrintService::setCurrent(&printer); }
     void init()
     {
         env->reset();
@@ -138,11 +134,7 @@ private Q_SLOTS:
         QDir(downloads()).removeRecursively();
         QFile::remove(downloads());
     }
-    void cleanupTestCase()
-    {
-        PrintService::setCurrent(nullptr);
-        env.reset();
-    }
+    void cleanupTestCase() { PrintService::setCurrent(nullptr); }
 
     void pageFormats()
     {
@@ -255,17 +247,19 @@ private Q_SLOTS:
     {
         // The settings request keeps the build waiting, so the save's busy state can be seen.
         Shop::set(json::object{{"shop_name", "Sai Mobiles"}, {"state_code", "27"}});
-        env->server.on("GET", "/settings",
-                       Reply::json(json::object{{"upi_id", "sai@upi"}}).delayed(400));
+        fake::Gate settings =
+            env->server.hold("GET", "/settings", Reply::json(json::object{{"upi_id", "sai@upi"}}));
         BillViewerScreen *screen = open(bill(), false);
         auto *save = testing::find<QPushButton>(screen, "saveButton");
         save->click();
+        QVERIFY(settings.waitForArrival());
         QVERIFY(screen->isBusy());
         QVERIFY(!save->isEnabled());
         QVERIFY(testing::find<QPushButton>(screen, "shareButton")->isEnabled());
         QVERIFY(testing::find<QPushButton>(screen, "printButton")->isEnabled());
         // Switching the layout meanwhile changes the preview, not the file being written.
         testing::find<QPushButton>(screen, "thermalTab")->click();
+        settings.open();
         // The notice names the file, so it can be found among the others there.
         QCOMPARE(testing::waitForToast(screen, 10000),
                  QStringLiteral("Saved to Downloads: SM_25-26_0142.pdf"));

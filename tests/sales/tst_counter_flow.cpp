@@ -207,9 +207,8 @@ private Q_SLOTS:
                     return !items.isEmpty() && sales::imeiOf(items.first()) != imei;
                 }));
             // The bill is paid: the bar's main button starts the next one.
-            QVERIFY(testing::waitUntil([&] {
-                return invoice->bar()->mainButton()->text() == QLatin1String("New Bill");
-            }));
+            QVERIFY(testing::waitUntil(
+                [&] { return invoice->bar()->mainButton()->text() == QLatin1String("New Bill"); }));
             invoice->bar()->mainButton()->click();
         }
         QVERIFY(top<PosScreen>(navigator));

@@ -118,7 +118,7 @@ QDialog *collectDialog()
 
 class TestInvoiceScreen : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QList<QUrl> launched;
     nav::Navigator *navigator = nullptr;
 
@@ -142,7 +142,6 @@ class TestInvoiceScreen : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         sales::setLauncher([this](const QUrl &url) {
             launched << url;
             return true;
@@ -159,11 +158,7 @@ private Q_SLOTS:
                                           json::object{{"key", "card"}, {"label", "Card"}}}},
             {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}}}}};
     }
-    void cleanupTestCase()
-    {
-        sales::setLauncher({});
-        env.reset();
-    }
+    void cleanupTestCase() { sales::setLauncher({}); }
 
     void loadsTheSaleByItsId()
     {
@@ -355,7 +350,7 @@ private Q_SLOTS:
         QDialog *dialog = nullptr;
         QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
         dialog->reject();
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("POST", "/sales/7/payments"), 0);
         QCOMPARE(env->server.count("GET", "/sales/7"), 1);
     }
@@ -399,24 +394,23 @@ private Q_SLOTS:
     void collectPressedAgainWhileThePaymentIsOut()
     {
         serve(sale());
-        // The server takes the payment and never answers: the outcome is unknown.
-        env->server.on("POST", "/sales/7/payments", Reply::noAnswer());
+        // The server takes the payment and then the connection ends without an answer: the
+        // outcome is unknown.
+        fake::Gate payment = env->server.hold("POST", "/sales/7/payments", Reply::drop());
         InvoiceScreen *screen = open();
         screen->bar()->mainButton()->click();
         QDialog *dialog = nullptr;
         QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
-        // Only the payment runs out of time; the bill has loaded by now.
-        Api::setTimeouts(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
         // Pressed again while the dialog is open: no second dialog.
         screen->bar()->mainButton()->click();
         QVERIFY(screen->collecting());
         testing::find<QPushButton>(dialog, "collectSave")->click();
-        QVERIFY(testing::waitUntil(
-            [&] { return env->server.count("POST", "/sales/7/payments") == 1; }));
+        QVERIFY(payment.waitForArrival());
         QVERIFY(screen->collecting());
         screen->bar()->mainButton()->click();
         screen->bar()->mainButton()->click();
         QVERIFY(!collectDialog());
+        payment.release();
         QCOMPARE(testing::waitForToast(screen),
                  QStringLiteral("No answer from the server. The payment may have been recorded: "
                                 "check the bill before collecting again."));
@@ -439,22 +433,24 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
         testing::find<QPushButton>(dialog, "collectSave")->click();
         QCOMPARE(testing::waitForToast(screen), QStringLiteral("Amount exceeds the balance."));
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales/7"), 1);
     }
 
     void buttonsDoNothingBeforeTheFirstLoad()
     {
-        env->server.on("GET", "/sales/7", Reply::json(sale()).delayed(1500));
+        fake::Gate load = env->server.hold("GET", "/sales/7", Reply::json(sale()));
         InvoiceScreen *screen = open(json::value(7), false, false);
+        QVERIFY(load.waitForArrival());
         QCOMPARE(screen->bar()->mainButton()->text(), QStringLiteral("New Bill"));
         QVERIFY(screen->bar()->returnButton()->isVisible());
         screen->bar()->mainButton()->click();
         screen->bar()->returnButton()->click();
-        QTest::qWait(100);
+        testing::flushPostedEvents();
         QCOMPARE(navigator->depth(), 1);
         QCOMPARE(navigator->top(), screen);
         QVERIFY(!collectDialog());
+        load.release();
         QVERIFY(testing::waitUntil([&] { return screen->sale().has_value(); }));
         QCOMPARE(screen->bar()->mainButton()->text(), QStringLiteral("Collect ₹12,999.00"));
     }
@@ -628,7 +624,7 @@ private Q_SLOTS:
             return env->server.count("GET", "/sales/7/items/71/replacement-options") == 1;
         }));
         navigator->back();
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales/7"), 1);
     }
 
@@ -668,7 +664,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return screen->loader()->error() != nullptr; }));
         QVERIFY(!screen->sale());
         screen->bar()->mainButton()->click();
-        QTest::qWait(50);
+        QVERIFY(testing::settle());
         QCOMPARE(navigator->depth(), 1);
     }
 };

@@ -71,7 +71,7 @@ template <typename T = QWidget> T *in(QWidget *root, const QString &path)
 
 class TestPosScreen : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
     PosScreen *screen = nullptr;
 
@@ -107,11 +107,7 @@ class TestPosScreen : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testing::Env>();
-        PosScreen::debounceMs = 350;
-    }
+    void initTestCase() { PosScreen::debounceMs = 350; }
     void init()
     {
         env->reset();
@@ -120,7 +116,6 @@ private Q_SLOTS:
             {"data", json::object{{"shop_name", "Sai Mobiles"}, {"state_code", "27"}}}});
         screen = nullptr;
     }
-    void cleanupTestCase() { env.reset(); }
 
     void searchWaitsForAPauseAndSendsOneRequest_data()
     {
@@ -140,18 +135,19 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, query);
         env->server.on("GET", "/lookup", Reply::json(json::object{{"data", json::array{}}}));
+        // A pause of no length: it ends as soon as the event loop runs, and the keys below
+        // arrive without the event loop running in between.
+        PosScreen::debounceMs = 0;
+        const auto restore = qScopeGuard([] { PosScreen::debounceMs = 350; });
         open();
         QTest::keyClicks(search(), typed);
         QCOMPARE(env->server.count("GET", "/lookup"), 0); // nothing before the pause
-        if (query.isEmpty()) {
-            QTest::qWait(PosScreen::debounceMs + 200);
-            QCOMPARE(env->server.count("GET", "/lookup"), 0);
-            return;
+        if (!query.isEmpty()) {
+            QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/lookup") == 1; }));
+            QCOMPARE(env->server.last().queryValue(QStringLiteral("q")), query);
         }
-        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/lookup") == 1; }));
-        QCOMPARE(env->server.last().queryValue(QStringLiteral("q")), query);
-        QTest::qWait(PosScreen::debounceMs + 100);
-        QCOMPARE(env->server.count("GET", "/lookup"), 1);
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("GET", "/lookup"), query.isEmpty() ? 0 : 1);
     }
 
     void resultsShowTitlesStockAndPrice()
@@ -538,7 +534,8 @@ private Q_SLOTS:
 
     void createBillPostsOnceWhileSaving()
     {
-        env->server.on("POST", "/sales", Reply::json(json::object{{"id", 9}}).delayed(400));
+        fake::Gate saving =
+            env->server.hold("POST", "/sales", Reply::json(json::object{{"id", 9}}));
         env->server.on("GET", "/sales/9", Reply::json(json::object{{"id", 9}}));
         open();
         addHit(accessoryHit(30, "8901234567890", 499));
@@ -551,6 +548,12 @@ private Q_SLOTS:
         QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(screen->saving());
         QCOMPARE(button->text(), QStringLiteral("Saving…"));
+        // Still saving while the request waits on the server; presses now send nothing either.
+        QVERIFY(saving.waitForArrival());
+        QVERIFY(screen->saving());
+        button->click();
+        QTest::keyClick(button, Qt::Key_Return, Qt::NoModifier);
+        saving.release();
         QVERIFY(testing::waitUntil(
             [&] { return qobject_cast<InvoiceScreen *>(navigator->top()) != nullptr; }));
         QCOMPARE(env->server.count("POST", "/sales"), 1);
@@ -558,23 +561,25 @@ private Q_SLOTS:
 
     void lateReplyOfAnOlderQueryIsDropped()
     {
-        env->server.on("GET", "/lookup", [](const fake::Request &r) {
+        fake::Gate slow;
+        env->server.on("GET", "/lookup", [slow](const fake::Request &r) {
             const QString q = r.queryValue(QStringLiteral("q"));
             if (q == QLatin1String("8901234567890")) // slow, and an exact hit
-                return Reply::json(json::array{accessoryHit(30, "8901234567890", 499)})
-                    .delayed(600);
+                return Reply::json(json::array{accessoryHit(30, "8901234567890", 499)}).held(slow);
             return Reply::json(json::array{phoneHit(7, "356789104567891", 16999),
                                            phoneHit(8, "356789104567892", 16999)});
         });
         open();
         QTest::keyClicks(search(), QStringLiteral("8901234567890"));
         QTest::keyClick(search(), Qt::Key_Return);
+        QVERIFY(slow.waitForArrival());
         search()->clear();
         QTest::keyClicks(search(), QStringLiteral("galaxy"));
         QTest::keyClick(search(), Qt::Key_Return);
         QVERIFY(testing::waitUntil([&] { return screen->results().size() == 2; }));
-        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/lookup") == 2; }));
-        QTest::qWait(800); // the slow reply has arrived by now
+        QCOMPARE(env->server.count("GET", "/lookup"), 2);
+        slow.release(); // the older query answers last
+        QVERIFY(testing::settle());
         QCOMPARE(screen->results().size(), 2);
         QVERIFY(screen->bill().lines.isEmpty());
         QVERIFY(!screen->searching());
@@ -610,7 +615,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return in<QLabel>(screen, error)->isVisible(); }));
         QCOMPARE(in<QLabel>(screen, error)->text(), QStringLiteral("Enter a number"));
         QVERIFY(in(screen, "errorPanel")->isVisible());
-        QTest::qWait(100);
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("POST", "/sales"), 0);
     }
 
@@ -716,7 +721,7 @@ private Q_SLOTS:
         addHit(accessoryHit(30, "8901234567890", 499));
         click(QStringLiteral("exchangeSwitch"));
         click(QStringLiteral("splitPayment"));
-        QTest::qWait(50); // let the layouts settle
+        testing::flushPostedEvents(); // let the layouts settle
         search()->setFocus();
         QTRY_VERIFY(search()->hasFocus());
         // Positions within the scrolled content, which moves as focus travels; the checkout

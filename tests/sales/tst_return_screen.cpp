@@ -54,7 +54,7 @@ QPushButton *button(QWidget *root, const QString &name)
 
 class TestReturnScreen : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
     std::optional<json::value> closedWith;
 
@@ -72,7 +72,6 @@ class TestReturnScreen : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
@@ -80,7 +79,6 @@ private Q_SLOTS:
             {"refund_modes", json::array{json::object{{"key", "cash"}, {"label", "Cash"}},
                                          json::object{{"key", "upi"}, {"label", "UPI"}}}}};
     }
-    void cleanupTestCase() { env.reset(); }
 
     // ---- Return ----
 
@@ -380,22 +378,25 @@ private Q_SLOTS:
 
     void busyWhileSaving()
     {
-        env->server.on("POST", "/sales/7/return", Reply::json(json::object{}).delayed(400));
+        fake::Gate saving =
+            env->server.hold("POST", "/sales/7/return", Reply::json(json::object{}));
         auto *screen = push(new ReturnScreen(saleWith({item(11, 100, 1)})));
         button(screen, "plus_0")->click();
         button(screen, "saveReturnButton")->click();
-        QVERIFY(testing::waitUntil([&] { return screen->isBusy(); }));
+        QVERIFY(saving.waitForArrival());
+        QVERIFY(screen->isBusy());
         QCOMPARE(button(screen, "saveReturnButton")->text(), QStringLiteral("Saving..."));
         QVERIFY(!button(screen, "saveReturnButton")->isEnabled());
         screen->_save(); // a second save while busy sends nothing
+        saving.release();
         QVERIFY(testing::waitUntil([&] { return closedWith.has_value(); }));
         QCOMPARE(env->server.count("POST", "/sales/7/return"), 1);
     }
 
     void aLateReplyAfterLeavingChangesNothing()
     {
-        env->server.on("POST", "/sales/7/return",
-                       Reply::json(json::object{{"credit_note_no", "CN9"}}).delayed(300));
+        fake::Gate saving = env->server.hold("POST", "/sales/7/return",
+                                             Reply::json(json::object{{"credit_note_no", "CN9"}}));
         auto *screen = push(new ReturnScreen(saleWith({item(11, 100, 1)})));
         QWidget *below = navigator->widget(0);
         button(screen, "plus_0")->click();
@@ -403,9 +404,9 @@ private Q_SLOTS:
         navigator->back();
         QVERIFY(closedWith.has_value());
         QCOMPARE(*closedWith, json::value());
-        QVERIFY(
-            testing::waitUntil([&] { return env->server.count("POST", "/sales/7/return") == 1; }));
-        QTest::qWait(500);
+        QVERIFY(saving.waitForArrival());
+        saving.release(); // the reply comes after the screen has gone
+        QVERIFY(testing::settle());
         QCOMPARE(testing::toastText(below), QString());
         QCOMPARE(navigator->top(), below);
     }

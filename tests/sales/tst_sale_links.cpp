@@ -8,14 +8,13 @@
 
 class TestSaleLinks : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QList<QUrl> opened;
     bool launcherAnswer = true;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         sales::setLauncher([this](const QUrl &url) {
             opened << url;
             return launcherAnswer;
@@ -27,11 +26,7 @@ private Q_SLOTS:
         opened.clear();
         launcherAnswer = true;
     }
-    void cleanupTestCase()
-    {
-        sales::setLauncher({});
-        env.reset();
-    }
+    void cleanupTestCase() { sales::setLauncher({}); }
 
     void mobileLinks_data()
     {

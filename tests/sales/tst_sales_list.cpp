@@ -61,7 +61,7 @@ table::Cell cellOf(DeskTable *table, int shownRow, const QString &key)
 
 class TestSalesList : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
 
     SalesListScreen *open(int width = 412, int height = 915)
@@ -79,14 +79,12 @@ class TestSalesList : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
         DatePresets::setToday(QDate(2025, 1, 10));
     }
     void cleanup() { DatePresets::setToday(std::nullopt); }
-    void cleanupTestCase() { env.reset(); }
 
     void customerOf_data()
     {
@@ -196,8 +194,8 @@ private Q_SLOTS:
         QLineEdit *search = screen->list()->searchBox();
         search->setFocus();
         testing::type(search, QStringLiteral("9890"));
-        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales") == 1; }, 3000));
-        QTest::qWait(PagedList::searchDelayMs + 100);
+        QVERIFY(testing::fire(screen->list()->searchTimer())); // the typing pause ends
+        QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 1);
         fake::Request r = env->server.last();
         QCOMPARE(r.queryValue("q"), QStringLiteral("9890"));

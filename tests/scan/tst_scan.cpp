@@ -67,16 +67,11 @@ Opened open(bool imeiOnly)
 
 class TestScan : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testing::Env>();
-        ScanScreen::cameraAllowed = false;
-    }
+    void initTestCase() { ScanScreen::cameraAllowed = false; }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void isImei_data()
     {

@@ -2,6 +2,8 @@
 
 #include "net/api.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHttpServerRequest>
 #include <QTcpSocket>
 #include <QTimer>
@@ -9,6 +11,194 @@
 #include <memory>
 
 namespace fake {
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 422:
+        return "Unprocessable Entity";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    default:
+        return "Status";
+    }
+}
+
+void write(QTcpSocket *socket, const Reply &reply)
+{
+    if (reply.fault == Reply::Fault::NoAnswer)
+        return;
+    if (reply.fault == Reply::Fault::Drop) {
+        socket->abort();
+        return;
+    }
+    if (reply.fault == Reply::Fault::Endless) {
+        // Writes more whenever the client has taken what was sent: memory stays flat here.
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                      "Connection: close\r\n\r\n[");
+        auto written = std::make_shared<qint64>(0);
+        QPointer<QTcpSocket> target = socket;
+        auto pump = [target, written] {
+            static const QByteArray chunk = QByteArray("1,").repeated(32 * 1024);
+            while (target && target->state() == QAbstractSocket::ConnectedState &&
+                   target->bytesToWrite() < 4 * chunk.size() && *written < (qint64(1) << 30)) {
+                target->write(chunk);
+                *written += chunk.size();
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+        pump();
+        return;
+    }
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    out += "Connection: keep-alive\r\n\r\n";
+    out += reply.body;
+    socket->write(out);
+}
+
+// Answers on the socket, now or after the reply's delay; nothing when the client has gone.
+void deliver(const QPointer<QTcpSocket> &socket, const Reply &reply)
+{
+    if (!socket)
+        return;
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, socket, [socket, reply] {
+            if (socket)
+                write(socket, reply);
+        });
+    else
+        write(socket, reply);
+}
+
+// Runs the event loop until the predicate holds or the time runs out.
+bool spinUntil(const std::function<bool()> &predicate, int timeoutMs)
+{
+    if (predicate())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (predicate() || clock.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    tick.start(2);
+    loop.exec();
+    return predicate();
+}
+
+} // namespace
+
+struct GateState {
+    struct Entry {
+        Request request;
+        Reply reply; // without its gate, so that the state does not own itself
+        QPointer<QTcpSocket> socket;
+        bool waiting = true;
+    };
+    QList<Entry> entries;
+    bool open = false; // later arrivals pass at once
+
+    void answer(int index, const Reply &reply)
+    {
+        if (index < 0 || index >= entries.size()) {
+            qWarning("fake::Gate: no request %d has arrived (%d so far)", index,
+                     int(entries.size()));
+            return;
+        }
+        Entry &e = entries[index];
+        if (!e.waiting) {
+            qWarning("fake::Gate: request %d was already released", index);
+            return;
+        }
+        e.waiting = false;
+        Reply out = reply;
+        out.gate.reset();
+        deliver(e.socket, out);
+    }
+};
+
+Gate::Gate() : d(std::make_shared<GateState>())
+{
+}
+
+int Gate::arrived() const
+{
+    return int(d->entries.size());
+}
+
+int Gate::waiting() const
+{
+    int n = 0;
+    for (const auto &e : d->entries)
+        n += e.waiting ? 1 : 0;
+    return n;
+}
+
+Request Gate::request(int index) const
+{
+    return index >= 0 && index < d->entries.size() ? d->entries.at(index).request : Request{};
+}
+
+bool Gate::waitForArrival(int count) const
+{
+    return spinUntil([this, count] { return d->entries.size() >= count; }, 30000);
+}
+
+void Gate::release()
+{
+    for (int i = 0; i < d->entries.size(); ++i)
+        if (d->entries.at(i).waiting)
+            d->answer(i, d->entries.at(i).reply);
+}
+
+void Gate::release(int index)
+{
+    if (index >= 0 && index < d->entries.size())
+        d->answer(index, d->entries.at(index).reply);
+    else
+        d->answer(index, Reply{});
+}
+
+void Gate::release(int index, const Reply &reply)
+{
+    d->answer(index, reply);
+}
+
+void Gate::open()
+{
+    d->open = true;
+    release();
+}
 
 QString Request::queryValue(const QString &key) const
 {
@@ -145,6 +335,13 @@ Reply Reply::delayed(int ms) const
     return r;
 }
 
+Reply Reply::held(const Gate &gate) const
+{
+    Reply r = *this;
+    r.gate = gate.d;
+    return r;
+}
+
 FakeServer::FakeServer(QObject *parent) : QAbstractHttpServer(parent)
 {
 }
@@ -168,6 +365,22 @@ void FakeServer::on(const QByteArray &method, const QString &path, Handler handl
 void FakeServer::on(const QByteArray &method, const QString &path, Reply reply)
 {
     on(method, path, [reply](const Request &) { return reply; });
+}
+
+Gate FakeServer::hold(const QByteArray &method, const QString &path, Reply reply)
+{
+    Gate gate;
+    on(method, path, reply.held(gate));
+    return gate;
+}
+
+void FakeServer::endHeld()
+{
+    const QList<std::shared_ptr<GateState>> gates = std::exchange(m_gates, {});
+    for (const auto &gate : gates)
+        for (int i = 0; i < gate->entries.size(); ++i)
+            if (gate->entries.at(i).waiting)
+                gate->answer(i, Reply::error(503, QStringLiteral("The test ended first.")));
 }
 
 QList<Request> FakeServer::requests(const QByteArray &method, const QString &path) const
@@ -252,88 +465,22 @@ bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
             break;
         }
     }
-    QPointer<QTcpSocket> target = socket;
-    if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, this, [this, target, reply] { respond(target, reply); });
-    else
-        respond(target, reply);
+    if (const std::shared_ptr<GateState> gate = reply.gate) {
+        if (!m_gates.contains(gate))
+            m_gates << gate;
+        reply.gate.reset();
+        gate->entries << GateState::Entry{r, reply, socket, !gate->open};
+        if (gate->open)
+            deliver(socket, reply);
+        return true;
+    }
+    deliver(socket, reply);
     return true;
 }
 
 void FakeServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
 {
-    respond(socket, Reply::error(404, QStringLiteral("Not found.")));
-}
-
-static QByteArray reasonPhrase(int status)
-{
-    switch (status) {
-    case 200:
-        return "OK";
-    case 201:
-        return "Created";
-    case 204:
-        return "No Content";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 409:
-        return "Conflict";
-    case 422:
-        return "Unprocessable Entity";
-    case 429:
-        return "Too Many Requests";
-    case 500:
-        return "Internal Server Error";
-    case 502:
-        return "Bad Gateway";
-    default:
-        return "Status";
-    }
-}
-
-void FakeServer::respond(QPointer<QTcpSocket> socket, const Reply &reply)
-{
-    if (!socket)
-        return;
-    if (reply.fault == Reply::Fault::NoAnswer)
-        return;
-    if (reply.fault == Reply::Fault::Drop) {
-        socket->abort();
-        return;
-    }
-    if (reply.fault == Reply::Fault::Endless) {
-        // Writes more whenever the client has taken what was sent: memory stays flat here.
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                      "Connection: close\r\n\r\n[");
-        auto written = std::make_shared<qint64>(0);
-        auto pump = [socket, written] {
-            static const QByteArray chunk = QByteArray("1,").repeated(32 * 1024);
-            while (socket && socket->state() == QAbstractSocket::ConnectedState &&
-                   socket->bytesToWrite() < 4 * chunk.size() && *written < (qint64(1) << 30)) {
-                socket->write(chunk);
-                *written += chunk.size();
-            }
-        };
-        connect(socket, &QTcpSocket::bytesWritten, socket, pump);
-        pump();
-        return;
-    }
-    QByteArray out =
-        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
-    if (!reply.contentType.isEmpty())
-        out += "Content-Type: " + reply.contentType + "\r\n";
-    for (const auto &[name, value] : reply.headers)
-        out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    out += "Connection: keep-alive\r\n\r\n";
-    out += reply.body;
-    socket->write(out);
+    deliver(socket, Reply::error(404, QStringLiteral("Not found.")));
 }
 
 } // namespace fake

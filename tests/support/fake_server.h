@@ -1,7 +1,8 @@
 #pragma once
 // A fake API server on 127.0.0.1 for tests and the demo: per-route replies, a log of every
-// request, and faults on demand (delay, no answer, dropped connection, a body that never ends,
-// any status and body).
+// request, faults on demand (no answer, dropped connection, a body that never ends, any status
+// and body), and replies held until the test releases them, which is how tests order replies
+// (never by time).
 
 #include "base/json.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class QTcpSocket;
 
@@ -42,6 +44,49 @@ struct Request {
     QList<Part> parts() const;   // multipart/form-data parts in order
 };
 
+struct Reply;
+struct GateState;
+
+// Replies held until the test releases them. Requests that reach a gate are logged as usual
+// and then wait, unanswered, in the order they arrived:
+//
+//     fake::Gate gate = server.hold("POST", "/sales", Reply::json(sale));
+//     click(save);
+//     QVERIFY(gate.waitForArrival());   // the request is on the server now
+//     QVERIFY(screen->saving());        // ... assert the busy state, press again ...
+//     gate.release();                   // the reply goes out
+//
+// Two requests on one route answer in any chosen order: waitForArrival(2), then release(1)
+// before release(0); open() also lets every later request through. A handler picks per request
+// with `reply.held(gate)`. A gate is a handle: copies share the same requests. Whatever is still
+// held when the test ends (Env::reset) is answered with 503, so nothing hangs into the next test.
+class Gate {
+public:
+    Gate();
+
+    int arrived() const;              // requests that reached the gate so far
+    int waiting() const;              // of those, the ones not yet released
+    Request request(int index) const; // an arrival by index (0 = first)
+
+    // Processes events until `count` requests have arrived; false when that takes more than
+    // half a minute (a bound for a test that would otherwise hang, not a timing).
+    bool waitForArrival(int count = 1) const;
+
+    // Answers every waiting request with the reply it was held with, in arrival order.
+    void release();
+    // Answers one arrival, with the reply it was held with or with another (any status, body
+    // or fault; the network layer tries a dropped request again, which arrives anew).
+    void release(int index);
+    void release(int index, const Reply &reply);
+    // Releases every waiting request and lets later arrivals through at once.
+    void open();
+
+private:
+    friend class FakeServer;
+    friend struct Reply;
+    std::shared_ptr<GateState> d;
+};
+
 struct Reply {
     // Endless: a 200 reply without a length whose body never ends (it stops when the client
     // goes away, or after 1 GiB).
@@ -51,7 +96,8 @@ struct Reply {
     QByteArray contentType = "application/json";
     QList<std::pair<QByteArray, QByteArray>> headers;
     Fault fault = Fault::None;
-    int delayMs = 0;
+    int delayMs = 0;                 // the demo's pacing; tests hold replies instead
+    std::shared_ptr<GateState> gate; // held there until released
 
     static Reply json(const json::value &v, int status = 200);
     static Reply raw(int status, QByteArray body, QByteArray contentType);
@@ -61,6 +107,8 @@ struct Reply {
     static Reply drop();
     static Reply endless();
     Reply delayed(int ms) const;
+    // The same reply, held at the gate until the test releases it.
+    Reply held(const Gate &gate) const;
 };
 
 using Handler = std::function<Reply(const Request &)>;
@@ -79,6 +127,11 @@ public:
     // to match any rest. Later routes win over earlier ones for the same method and path.
     void on(const QByteArray &method, const QString &path, Handler handler);
     void on(const QByteArray &method, const QString &path, Reply reply);
+    // A route whose replies wait at a new gate until the test releases them.
+    Gate hold(const QByteArray &method, const QString &path,
+              Reply reply = Reply::json(json::object{}));
+    // Answers every request still held at a gate with 503 (the test that held it has ended).
+    void endHeld();
 
     const QList<Request> &log() const { return m_log; }
     QList<Request> requests(const QByteArray &method, const QString &path) const;
@@ -100,9 +153,8 @@ private:
         QString path;
         Handler handler;
     };
-    void respond(QPointer<QTcpSocket> socket, const Reply &reply);
-
     QList<Route> m_routes;
+    QList<std::shared_ptr<GateState>> m_gates; // every gate a request reached
     QList<Request> m_log;
     quint16 m_port = 0;
 };

@@ -7,6 +7,8 @@
 #include "session/shop.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTimer>
@@ -27,11 +29,23 @@ Env::Env() : secrets(std::make_unique<MemorySecretStore>())
 
 Env::~Env()
 {
+    // No request outlives the tests: the program's replies are all in before it ends.
+    server.endHeld();
+    settle();
+    // The client lets go of its kept-alive connections while the server still stands, so its
+    // network thread ends here rather than during the application's teardown, busy with the
+    // server closing them (that crashed in the network thread, rarely, on a loaded machine).
+    for (auto *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(
+             Qt::FindDirectChildrenOnly))
+        manager->clearConnectionCache();
     Api::setSecretStore(nullptr);
 }
 
 void Env::reset()
 {
+    // Nothing of the last test is still on its way when the next begins.
+    server.endHeld();
+    settle();
     server.clearRoutes();
     server.clearLog();
     Api::resetForTests();
@@ -75,6 +89,22 @@ QUrl refusedServer()
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
 }
 
+bool settle(int timeoutMs)
+{
+    // The client's replies are children of its one QNetworkAccessManager, which belongs to the
+    // application object.
+    auto inFlight = [] {
+        for (auto *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(
+                 Qt::FindDirectChildrenOnly))
+            for (auto *reply : manager->findChildren<QNetworkReply *>())
+                if (!reply->isFinished())
+                    return true;
+        return false;
+    };
+    QCoreApplication::processEvents();
+    return waitUntil([&] { return !inFlight(); }, timeoutMs);
+}
+
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -86,6 +116,21 @@ bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)
         QTest::qWait(5);
     }
     return true;
+}
+
+void flushPostedEvents()
+{
+    for (int round = 0; round < 50; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
+bool fire(QTimer *timer)
+{
+    if (!timer || !timer->isActive())
+        return false;
+    timer->stop();
+    // timeout() is a private signal: raise it through the meta-object, as the timer would.
+    return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }
 
 QString toastText(const QWidget *anyWidgetInWindow)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -19,16 +20,35 @@ class MemorySecretStore;
 
 namespace testing {
 
-// Prepares a test process: test-mode paths and preferences, an in-memory secret store, the
-// theme, and a fake server that Api talks to. Call once from initTestCase().
+// The shared fixture: one member of the test object,
+//
+//     testing::Env env; // the fake server and a clean program state for each test
+//
+// prepares the process when the test object is made (test-mode paths and preferences, an
+// in-memory secret store, the theme, and a fake server that Api talks to) and stops the server
+// when it goes. Each test's init() calls env->reset() and then sets up what that test needs.
 struct Env {
     Env();
     ~Env();
+    Env(const Env &) = delete;
+    Env &operator=(const Env &) = delete;
+
     fake::FakeServer server;
     std::unique_ptr<MemorySecretStore> secrets;
-    // Clears the server's routes and log, the token, Shop and Meta, and closes stray windows.
+    // Answers replies still held from the last test (503), clears the server's routes and
+    // log, the token, Shop and Meta, and closes stray windows.
     void reset();
+
+    // env->server reads the same as env.server (the fixture used to be held by pointer).
+    Env *operator->() { return this; }
+    const Env *operator->() const { return this; }
 };
+
+// Waits until every request Api has started has been answered or has failed, after
+// letting already posted work run. Use it before asserting that something was NOT sent: by
+// then whatever the last action sent is in the server's log. Never true while a gate holds a
+// request; false after a generous bound.
+bool settle(int timeoutMs = 30000);
 
 // Runs the event loop until the task finishes and returns its value, or rethrows its failure.
 // A task that does not finish within a minute ends the test program.
@@ -98,6 +118,14 @@ QUrl refusedServer();
 // The default is generous: sanitizer builds under a loaded machine are slow, and a wait
 // returns as soon as the predicate holds.
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 15000);
+
+// Delivers every posted event, and what those post in turn (a layout request climbs the widget
+// tree one level per round), without waiting for any timer: layouts are settled afterwards.
+void flushPostedEvents();
+
+// Fires a running timer now, as if its time had come: a test ends a debounce this way instead
+// of sleeping through it. False when the timer was not running.
+bool fire(QTimer *timer);
 
 template <typename T = QWidget> T *find(const QObject *root, const QString &objectName)
 {

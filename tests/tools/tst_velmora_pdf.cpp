@@ -11,7 +11,7 @@
 
 class TestVelmoraPdf : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     QTemporaryDir dir;
     QString tool;
     QString samples;
@@ -57,7 +57,6 @@ class TestVelmoraPdf : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testing::Env>();
         tool = QCoreApplication::applicationDirPath() +
                QStringLiteral("/../tools/velmora-pdf/velmora-pdf");
         // From the build, not from __FILE__: a compiler cache may record the source path
@@ -67,7 +66,6 @@ private Q_SLOTS:
             QSKIP("velmora-pdf is not built");
     }
     void init() { env->reset(); }
-    void cleanupTestCase() { env.reset(); }
 
     void rendersTheSamplesWithoutTheServer_data()
     {

@@ -54,7 +54,7 @@ QCoro::Task<void> record(QCoro::Task<std::optional<json::value>> task, Outcome *
 
 class TestSaveRunner : public QObject {
     Q_OBJECT
-    std::unique_ptr<testing::Env> env;
+    testing::Env env;
     nav::Navigator *navigator = nullptr;
     QWidget *screen = nullptr;
 
@@ -68,13 +68,11 @@ class TestSaveRunner : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testing::Env>(); }
     void init()
     {
         env->reset();
         open();
     }
-    void cleanupTestCase() { env.reset(); }
 
     void busyWhileRunningAndASecondPressIsIgnored()
     {

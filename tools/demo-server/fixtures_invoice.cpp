@@ -694,6 +694,15 @@ void addSale(const QString &shop, json::object sale)
     st.order.insert(st.order.begin(), id);
 }
 
+std::vector<json::object> all(const QString &shop)
+{
+    Store &st = store(shop);
+    std::vector<json::object> out;
+    for (int id : st.order)
+        out.push_back(st.sales[id]);
+    return out;
+}
+
 json::object sale(int id)
 {
     Store &st = store(QString::fromLatin1(demoToken));

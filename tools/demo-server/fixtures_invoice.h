@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <utility>
+#include <vector>
 
 namespace demo::invoice {
 
@@ -26,5 +27,8 @@ int nextPaymentId(const QString &shop);
 // Keeps a bill made at the counter with the shop's saved bills, so that it is listed, opened,
 // paid against and returned like them. The bill is complete, as GET /sales/{id} answers.
 void addSale(const QString &shop, json::object sale);
+
+// Every saved bill of a shop, newest first (as GET /sales/{id} answers, without the envelope).
+std::vector<json::object> all(const QString &shop);
 
 } // namespace demo::invoice

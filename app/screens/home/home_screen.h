@@ -1,26 +1,33 @@
 #pragma once
-// The screen behind "/home". Until the shells arrive it shows the shop's name and a log-out
-// action; when it opens with no shop record it asks GET /me again.
+// The screen behind "/home". At 1000 logical pixels and wider it shows the desktop shell and
+// nothing of its own; narrower it shows the phone-style home. The selected tab of the phone
+// home lives here, so it survives a switch to the wide layout and back; the shell and the tab
+// pages are made afresh on each switch. When it opens with no shop record it asks GET /me.
 
+#include <QPointer>
 #include <QWidget>
-#include <qcoro/qcorotask.h>
 
-class QLabel;
+class DesktopShell;
+class PhoneHome;
 
-class HomeScreen : public QWidget {
+class HomeScreen final : public QWidget {
     Q_OBJECT
 public:
     explicit HomeScreen(QWidget *parent = nullptr);
 
+    int tab() const { return m_tab; }
+    DesktopShell *shell() const;
+    PhoneHome *phone() const;
+
 protected:
     void showEvent(QShowEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
-    QCoro::Task<void> _loadShop();
-    QCoro::Task<void> _logout();
-    void refresh();
+    void applyLayout();
 
-    QLabel *m_shopName;
-    QLabel *m_role;
+    int m_tab = 0;
     bool m_started = false;
+    QPointer<DesktopShell> m_shell;
+    QPointer<PhoneHome> m_phone;
 };

@@ -1,0 +1,442 @@
+#include "screens/dashboard/desk_panels.h"
+
+#include "base/format.h"
+#include "components/elided_label.h"
+#include "components/icons.h"
+#include "components/ui.h"
+#include "screens/sales/sale_tile.h"
+#include "ui/desktop.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont fontOf(int px, int weight)
+{
+    QFont f(QStringLiteral("Noto Sans"));
+    f.setPixelSize(px);
+    f.setWeight(QFont::Weight(weight));
+    return f;
+}
+
+} // namespace
+
+// ---- FitText ----
+
+FitText::FitText(QString text, int px, int weight, QColor colour, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_px(px), m_weight(weight),
+      m_colour(std::move(colour))
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(QFontMetrics(fontOf(px, weight)).height());
+}
+
+void FitText::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+
+void FitText::setAlignment(Qt::Alignment a)
+{
+    m_align = a;
+    update();
+}
+
+QSize FitText::sizeHint() const
+{
+    return {QFontMetrics(fontOf(m_px, m_weight)).horizontalAdvance(m_text), height()};
+}
+
+QSize FitText::minimumSizeHint() const
+{
+    return {10, height()};
+}
+
+void FitText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    int px = m_px;
+    QFont f = fontOf(px, m_weight);
+    while (px > 8 && QFontMetrics(f).horizontalAdvance(m_text) > width())
+        f = fontOf(--px, m_weight);
+    const QFontMetrics fm(f);
+    p.setFont(f);
+    p.setPen(m_colour);
+    const QString shown = fm.elidedText(m_text, Qt::ElideRight, width());
+    const double x = (m_align & Qt::AlignHCenter) ? (width() - fm.horizontalAdvance(shown)) / 2.0
+                     : (m_align & Qt::AlignRight) ? width() - fm.horizontalAdvance(shown)
+                                                  : 0;
+    p.drawText(QPointF(x, (height() + fm.ascent() - fm.descent()) / 2.0), shown);
+}
+
+// ---- Tag ----
+
+Tag::Tag(QString text, QRgb colour, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_colour(colour)
+{
+    setObjectName(QStringLiteral("tag"));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setFixedHeight(20);
+}
+
+QSize Tag::sizeHint() const
+{
+    return {QFontMetrics(fontOf(11, 800)).horizontalAdvance(m_text) + 14, 20};
+}
+
+QSize Tag::minimumSizeHint() const
+{
+    return {16, 20};
+}
+
+void Tag::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    int px = 11;
+    QFont f = fontOf(px, 800);
+    while (px > 7 && QFontMetrics(f).horizontalAdvance(m_text) + 8 > width())
+        f = fontOf(--px, 800);
+    const int w =
+        std::min(width(), QFontMetrics(f).horizontalAdvance(m_text) + (px == 11 ? 14 : 8));
+    const QRectF box(0, 0, w, height());
+    p.setPen(Qt::NoPen);
+    p.setBrush(ui::withAlpha(m_colour, 0.12));
+    p.drawRoundedRect(box, 5, 5);
+    p.setFont(f);
+    p.setPen(QColor::fromRgb(m_colour));
+    p.drawText(box, Qt::AlignCenter, QFontMetrics(f).elidedText(m_text, Qt::ElideRight, w - 4));
+}
+
+// ---- Kpi ----
+
+Kpi::Kpi(const QString &label, const QString &value, const QString &icon, QRgb colour,
+         std::optional<QString> change, bool neutral, QWidget *parent)
+    : Surface(parent), m_label(label), m_neutral(neutral)
+{
+    setObjectName(QStringLiteral("kpi"));
+    setProperty("label", label);
+    setFill(ui::withAlpha(colour, 0.06))->setBorder(ui::withAlpha(colour, 0.22))->setRadius(10);
+    setFixedHeight(92);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    auto *square = new Surface(this);
+    square->setFill(ui::withAlpha(colour, 0.14))->setRadius(9);
+    square->setFixedSize(42, 42);
+    auto *squareRow = new QHBoxLayout(square);
+    squareRow->setContentsMargins(0, 0, 0, 0);
+    squareRow->addWidget(ui::iconLabel(icon, 22, QColor::fromRgb(colour), square), 0,
+                         Qt::AlignCenter);
+    row->addWidget(square, 0, Qt::AlignVCenter);
+    auto *column = new QVBoxLayout();
+    column->setSpacing(2);
+    auto *title = new ElidedLabel(label, this);
+    title->setObjectName(QStringLiteral("kpiLabel"));
+    title->setLook(12, 700, QColor(theme::slateMuted));
+    column->addWidget(title);
+    m_value = new FitText(value, 22, 900, QColor(theme::inkStrong), this);
+    m_value->setObjectName(QStringLiteral("kpiValue"));
+    column->addWidget(m_value);
+    m_changeRow = new QWidget(this);
+    auto *changeRow = new QHBoxLayout(m_changeRow);
+    changeRow->setContentsMargins(0, 0, 0, 0);
+    changeRow->setSpacing(3);
+    m_changeIcon = new QLabel(m_changeRow);
+    m_changeIcon->setFixedSize(13, 13);
+    m_change = new QLabel(m_changeRow);
+    m_change->setObjectName(QStringLiteral("kpiChange"));
+    changeRow->addWidget(m_changeIcon);
+    changeRow->addWidget(m_change);
+    changeRow->addStretch(1);
+    column->addWidget(m_changeRow);
+    row->addLayout(column, 1);
+    setChange(std::move(change));
+}
+
+void Kpi::setValue(const QString &value)
+{
+    m_value->setText(value);
+}
+
+QString Kpi::value() const
+{
+    return m_value->text();
+}
+
+QString Kpi::changeText() const
+{
+    return m_changeRow->isHidden() ? QString() : m_change->text();
+}
+
+void Kpi::setChange(std::optional<QString> change)
+{
+    if (!change) {
+        m_changeRow->hide();
+        m_arrow.clear();
+        return;
+    }
+    m_changeRow->show();
+    m_change->setText(*change);
+    if (m_neutral) {
+        m_arrow.clear();
+        m_changeColour = QColor(theme::inkStrong);
+        m_changeIcon->hide();
+    } else {
+        const bool down = change->startsWith(u'-');
+        m_arrow = down ? QStringLiteral("down") : QStringLiteral("up");
+        m_changeColour = QColor::fromRgb(down ? theme::red : theme::green);
+        m_changeIcon->show();
+        m_changeIcon->setPixmap(
+            icons::pixmap(down ? QStringLiteral("arrow_down") : QStringLiteral("arrow_up"), 13,
+                          m_changeColour, devicePixelRatioF()));
+    }
+    m_change->setStyleSheet(ui::fontCss(12, 700, m_changeColour));
+}
+
+// ---- MiniTable ----
+
+MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const QString &emptyText,
+                     QWidget *parent)
+    : QWidget(parent), m_rows(int(rows.size())), m_empty(emptyText), m_cells(rows)
+{
+    setObjectName(QStringLiteral("miniTable"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // Each cell sits in a slot of its column's share; texts fill the slot and are cut with an
+    // ellipsis, other cells (tags) keep their own width at the left.
+    auto line = [&](const QList<QWidget *> &cells, QWidget *holder) {
+        auto *row = new QHBoxLayout(holder);
+        row->setContentsMargins(8, 0, 8, 0);
+        row->setSpacing(6);
+        for (int i = 0; i < columns.size(); ++i) {
+            auto *slot = new QWidget(holder);
+            slot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            auto *h = new QHBoxLayout(slot);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(0);
+            if (QWidget *c = i < cells.size() ? cells[i] : nullptr) {
+                c->setParent(slot);
+                const bool text = qobject_cast<ElidedLabel *>(c) != nullptr ||
+                                  qobject_cast<FitText *>(c) != nullptr;
+                h->addWidget(c, text ? 1 : 0, Qt::AlignVCenter);
+                if (!text)
+                    h->addStretch(1);
+            }
+            row->addWidget(slot, columns[i].flex);
+        }
+    };
+    auto *head = new Surface(this);
+    head->setObjectName(QStringLiteral("miniTableHead"));
+    head->setFill(QColor(theme::tableHead))->setRadius(6);
+    head->setFixedHeight(30);
+    QList<QWidget *> titles;
+    for (const Column &c : columns) {
+        if (titles.isEmpty()) {
+            auto *t = new ElidedLabel(c.title);
+            t->setLook(11.5, 800, QColor(theme::slateMuted));
+            titles << t;
+        } else {
+            titles << new FitText(c.title, 12, 800, QColor(theme::slateMuted));
+        }
+    }
+    line(titles, head);
+    column->addWidget(head);
+    if (rows.isEmpty()) {
+        auto *empty = ui::label(emptyText, 13, 500, QColor(theme::slateMuted), this);
+        empty->setObjectName(QStringLiteral("emptyText"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setWordWrap(true);
+        empty->setMinimumHeight(70);
+        column->addWidget(empty);
+    }
+    for (const QList<QWidget *> &cells : rows) {
+        auto *holder = new Surface(this);
+        holder->setObjectName(QStringLiteral("miniTableRow"));
+        holder->setFill(Qt::transparent)->setBorder(QColor(theme::borderWide), 1, Surface::Bottom);
+        holder->setFixedHeight(36);
+        line(cells, holder);
+        column->addWidget(holder);
+    }
+    column->addStretch(1);
+}
+
+QString MiniTable::cellText(int row, int column) const
+{
+    if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_cells[row].size())
+        return {};
+    QWidget *c = m_cells[row][column];
+    if (auto *e = qobject_cast<ElidedLabel *>(c))
+        return e->text();
+    if (auto *f = qobject_cast<FitText *>(c))
+        return f->text();
+    if (auto *t = qobject_cast<Tag *>(c))
+        return t->text();
+    if (auto *l = qobject_cast<QLabel *>(c))
+        return l->text();
+    return {};
+}
+
+// ---- RecentRow ----
+
+QString RecentRow::billNoOf(const json::object &bill)
+{
+    if (const json::value *no = json::first(bill, {"invoice_no"}))
+        return common::str(*no);
+    return QStringLiteral("#") + common::str(bill, "id");
+}
+
+QString RecentRow::detailOf(const json::object &bill)
+{
+    QString status = common::str(bill, "status");
+    if (status.isEmpty())
+        status = QStringLiteral("Completed");
+    else
+        status[0] = status.at(0).toUpper();
+    return common::niceDate(common::str(json::first(bill, {"invoice_date", "date"}))) +
+           QStringLiteral(" · ") + status;
+}
+
+RecentRow::RecentRow(const json::object &bill, std::function<void()> onTap, QWidget *parent)
+    : Surface(parent), m_onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("recentBill"));
+    setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(8);
+    setHoverFill(QColor(theme::panel));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    m_billNo = billNoOf(bill);
+    m_customer = sales::customerOf(bill).toUpper();
+    m_detail = detailOf(bill);
+    m_amount =
+        common::money(common::numOf(common::str(json::first(bill, {"total", "grand_total"}))));
+    const double due = common::numOf(common::str(json::first(bill, {"due", "balance_due"})));
+    m_tag = due > 0 ? QStringLiteral("Due") : QStringLiteral("Paid");
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(10);
+    auto *square = new Surface(this);
+    square->setFill(ui::withAlpha(theme::green, 0.12))->setRadius(7);
+    square->setFixedSize(34, 34);
+    auto *squareRow = new QHBoxLayout(square);
+    squareRow->setContentsMargins(0, 0, 0, 0);
+    squareRow->addWidget(ui::iconLabel(QStringLiteral("receipt"), 18, QColor(theme::green), square),
+                         0, Qt::AlignCenter);
+    row->addWidget(square);
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(1);
+    auto *no = new ElidedLabel(m_billNo, this);
+    no->setObjectName(QStringLiteral("billNo"));
+    no->setLook(13, 800, QColor(theme::inkStrong));
+    auto *who = new ElidedLabel(m_customer, this);
+    who->setObjectName(QStringLiteral("customer"));
+    who->setLook(11, 700, QColor(theme::slateMuted));
+    auto *when = new ElidedLabel(m_detail, this);
+    when->setObjectName(QStringLiteral("detail"));
+    when->setLook(11, 500, QColor(theme::slateMuted));
+    texts->addWidget(no);
+    texts->addWidget(who);
+    texts->addWidget(when);
+    row->addLayout(texts, 1);
+    auto *right = new QVBoxLayout();
+    right->setSpacing(3);
+    auto *amount = ui::label(m_amount, 13, 800, QColor(theme::inkStrong), this);
+    amount->setObjectName(QStringLiteral("amount"));
+    amount->setAlignment(Qt::AlignRight);
+    right->addWidget(amount, 0, Qt::AlignRight);
+    right->addWidget(deskdash::tag(m_tag, due > 0 ? theme::orangeAccent : theme::green, this), 0,
+                     Qt::AlignRight);
+    row->addLayout(right);
+}
+
+void RecentRow::tap()
+{
+    if (m_onTap)
+        m_onTap();
+}
+
+void RecentRow::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        tap();
+}
+
+void RecentRow::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+        tap();
+        return;
+    }
+    Surface::keyPressEvent(e);
+}
+
+void RecentRow::focusInEvent(QFocusEvent *e)
+{
+    setBorder(QColor(theme::blueAction), 2);
+    Surface::focusInEvent(e);
+}
+
+void RecentRow::focusOutEvent(QFocusEvent *e)
+{
+    setBorder(QColor(theme::borderWide), 1);
+    Surface::focusOutEvent(e);
+}
+
+// ---- helpers ----
+
+namespace deskdash {
+
+QWidget *viewAll(std::function<void()> onTap, QWidget *parent)
+{
+    auto *b = new QPushButton(QStringLiteral("View All"), parent);
+    b->setObjectName(QStringLiteral("viewAll"));
+    b->setProperty("flat", true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setLayoutDirection(Qt::RightToLeft);
+    b->setIcon(icons::icon(QStringLiteral("arrow_forward"), QColor(theme::blueAction)));
+    b->setIconSize(QSize(14, 14));
+    b->setStyleSheet(
+        theme::sheet(QStringLiteral("QPushButton { color: @blueAction; font-size: 12px; "
+                                    "font-weight: 700; padding: 3px 6px; border: none; "
+                                    "background: transparent; }"
+                                    "QPushButton:hover { background: @brandWash; }"
+                                    "QPushButton:focus { border: 1.5px solid @blueAction; }")));
+    QObject::connect(b, &QPushButton::clicked, b, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
+    return b;
+}
+
+Tag *tag(const QString &text, QRgb colour, QWidget *parent)
+{
+    return new Tag(text, colour, parent);
+}
+
+QWidget *cell(const QString &text, int px, int weight, QColor colour)
+{
+    auto *l = new ElidedLabel(text);
+    l->setLook(px, weight, colour.isValid() ? colour : QColor(theme::inkStrong));
+    return l;
+}
+
+QWidget *fitCell(const QString &text, int px, int weight, QColor colour)
+{
+    return new FitText(text, px, weight, colour.isValid() ? colour : QColor(theme::inkStrong));
+}
+
+} // namespace deskdash

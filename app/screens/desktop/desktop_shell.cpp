@@ -1,0 +1,254 @@
+#include "screens/desktop/desktop_shell.h"
+
+#include "screens/dashboard/desk_dashboard.h"
+#include "screens/desktop/shell_menus.h"
+#include "screens/desktop/shell_parts.h"
+#include "screens/home/home.h"
+#include "screens/notifications/unread.h"
+#include "session/shop.h"
+#include "ui/desktop.h"
+#include "ui/nav.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace desktop;
+
+DesktopShell::DesktopShell(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DesktopShell"));
+    desktop::applyTheme(this, desktop::desktopTheme());
+    setAttribute(Qt::WA_StyledBackground);
+    setProperty("page", true);
+
+    QPointer<DesktopShell> self = this;
+    auto openId = [self](const QString &id) {
+        if (self)
+            self->open(id);
+    };
+    m_title = new TitleBar(
+        [self] {
+            if (self)
+                self->open(QStringLiteral("notif"));
+        },
+        [self](const QString &choice) {
+            if (!self)
+                return;
+            if (choice == QLatin1String("logout"))
+                self->_logout();
+            else if (choice == QLatin1String("settings"))
+                self->open(QStringLiteral("settings"));
+        },
+        this);
+    m_entries = new EntryBar(openId, this);
+    m_left = new LeftMenu(openId, this);
+    m_right = new RightMenu(
+        openId,
+        [self] {
+            if (self)
+                self->_deleteAccount();
+        },
+        [self] {
+            if (self)
+                self->_logout();
+        },
+        this);
+    m_status = new StatusBar(this);
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("contentArea"));
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_title);
+    column->addWidget(m_entries);
+    auto *row = new QHBoxLayout();
+    row->setSpacing(0);
+    row->addWidget(m_left);
+    row->addWidget(m_content, 1);
+    row->addWidget(m_right);
+    column->addLayout(row, 1);
+    column->addWidget(m_status);
+
+    connect(notifications::UnreadCount::instance(), &notifications::UnreadCount::changed, m_title,
+            [this](int count) { m_title->bell()->setCount(count); });
+    m_title->bell()->setCount(notifications::unreadNotifications());
+    // A shop record that arrives later (a start without network) shows at once in the bars
+    // and in the role filter of the menus.
+    connect(Shop::notifier(), &Shop::changed, this, [this] { refreshFrame(); });
+    installKeys();
+    rebuild();
+}
+
+void DesktopShell::installKeys()
+{
+    auto bind = [this](QKeyCombination key, std::function<void()> action) {
+        auto *s = new QShortcut(QKeySequence(key), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        s->setAutoRepeat(true);
+        connect(s, &QShortcut::activated, this, std::move(action));
+    };
+    bind(QKeyCombination(Qt::ControlModifier, Qt::Key_N),
+         [this] { open(QStringLiteral("e_sale")); });
+    bind(QKeyCombination(Qt::Key_F5), [this] { refresh(); });
+    // Owner-only items are bound for every role: opening refuses them for staff.
+    for (const Binding &b : bindings()) {
+        const QString id = b.id;
+        bind(b.key, [this, id] { open(id); });
+    }
+}
+
+nav::Navigator *DesktopShell::inner() const
+{
+    return m_inner;
+}
+
+QWidget *DesktopShell::rootPage() const
+{
+    if (!m_inner || m_inner->depth() == 0)
+        return nullptr;
+    QWidget *page = m_inner->widget(0);
+    if (auto *frame = qobject_cast<EntryFrame *>(page))
+        return frame->page();
+    return page;
+}
+
+bool DesktopShell::open(const QString &id)
+{
+    const std::optional<Item> item = byId(id);
+    if (!item || !_ok(*item, Shop::isOwner()))
+        return false;
+    m_current = id;
+    ++m_generation;
+    rebuild();
+    return true;
+}
+
+void DesktopShell::refresh()
+{
+    ++m_generation;
+    rebuild();
+}
+
+void DesktopShell::_back()
+{
+    if (m_inner && m_inner->back())
+        return;
+    if (m_current != QLatin1String("dash"))
+        open(QStringLiteral("dash"));
+}
+
+bool DesktopShell::_openLabel(const QString &label)
+{
+    const std::optional<QString> id = idOfLabel(label, Shop::isOwner());
+    return id && open(*id);
+}
+
+QCoro::Task<json::value> DesktopShell::_push(QWidget *page)
+{
+    if (!m_inner) {
+        delete page;
+        co_return json::value();
+    }
+    co_return co_await m_inner->push(page);
+}
+
+QCoro::Task<void> DesktopShell::_logout()
+{
+    co_await home::logout(this, QStringLiteral("computer"));
+}
+
+void DesktopShell::_deleteAccount()
+{
+    // From the shell itself the page covers the whole window, not only the content area.
+    home::open(this, QStringLiteral("DeleteAccountScreen"), {}, QStringLiteral("Delete account"));
+}
+
+QWidget *DesktopShell::_page(const Item &item)
+{
+    if (item.id == QLatin1String("dash")) {
+        QPointer<DesktopShell> self = this;
+        auto *dash = new DeskDashboard(
+            [self](const QString &label) {
+                if (self)
+                    self->_openLabel(label);
+            },
+            [self](QWidget *page) -> QCoro::Task<json::value> {
+                if (!self) {
+                    delete page;
+                    return []() -> QCoro::Task<json::value> { co_return json::value(); }();
+                }
+                return self->_push(page);
+            });
+        return dash;
+    }
+    QWidget *page = home::screen(item.screen, item.args, item.label);
+    if (framed(item))
+        return new EntryFrame(page);
+    return page;
+}
+
+void DesktopShell::refreshFrame()
+{
+    const bool owner = Shop::isOwner();
+    const Item current = _cur(m_current, owner);
+    m_title->refresh(current);
+    m_entries->refresh(owner, current.id);
+    m_left->refresh(owner, current.id);
+    m_right->refresh(owner, current.id);
+    m_status->refresh();
+}
+
+void DesktopShell::rebuild()
+{
+    refreshFrame();
+    const Item current = _cur(m_current, Shop::isOwner());
+    // A fresh stack for every opening: the old one and every page in it go.
+    if (m_inner)
+        nav::discard(m_inner);
+    auto *inner = new nav::Navigator(m_content);
+    inner->setObjectName(QStringLiteral("contentNavigator"));
+    m_inner = inner;
+    m_content->layout()->addWidget(inner);
+    QPointer<DesktopShell> self = this;
+    connect(inner, &nav::Navigator::stackChanged, this, [self, inner] {
+        // An entry page that closed itself after saving leaves the stack empty: show the
+        // dashboard rather than an empty content area.
+        if (self && self->m_inner == inner && inner->depth() == 0)
+            self->open(QStringLiteral("dash"));
+    });
+    inner->push(_page(current));
+}
+
+void DesktopShell::showEvent(QShowEvent *)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    home::loadShop(this);
+    notifications::refreshUnread();
+    if (m_inner)
+        if (QWidget *top = m_inner->top())
+            top->setFocus();
+}
+
+void DesktopShell::resizeEvent(QResizeEvent *)
+{
+    refreshFrame();
+}
+
+void DesktopShell::keyPressEvent(QKeyEvent *e)
+{
+    // Esc reaches the shell when the content area had nothing to go back to (or the focus was
+    // in a menu).
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        _back();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

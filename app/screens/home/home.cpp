@@ -1,0 +1,88 @@
+#include "screens/home/home.h"
+
+#include "net/api.h"
+#include "session/push.h"
+#include "session/shop.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/session_guard.h"
+
+#include <QPointer>
+
+namespace home {
+
+namespace {
+
+bool shopLoading = false;
+
+// The stack that knows "/login": the nearest one that has the route, else the program's own.
+nav::Navigator *loginStack(QWidget *from)
+{
+    for (nav::Navigator *n = nav::Navigator::of(from); n; n = nav::Navigator::of(n))
+        if (n->hasRoute(QStringLiteral("/login")))
+            return n;
+    return sessionGuard::root;
+}
+
+} // namespace
+
+QCoro::Task<json::value> go(QWidget *context, QWidget *page)
+{
+    nav::Navigator *navigator = nav::Navigator::of(context);
+    if (!navigator) {
+        delete page;
+        co_return json::value();
+    }
+    co_return co_await navigator->push(page);
+}
+
+QCoro::Task<json::value> open(QWidget *context, QString name, Args args, QString title)
+{
+    co_return co_await go(context, screen(name, args, title));
+}
+
+QCoro::Task<void> loadShop(QWidget *context)
+{
+    if (!Shop::data.empty() || shopLoading)
+        co_return;
+    QPointer<QWidget> self = context;
+    shopLoading = true;
+    try {
+        const json::value me = co_await Api::get(QStringLiteral("/me"));
+        // After a log-out meanwhile the answer belongs to nobody.
+        if (nav::isOpen(self))
+            Shop::set(me);
+    } catch (...) {
+        // Without an answer the shells show empty shop fields and the owner's view.
+    }
+    shopLoading = false;
+}
+
+QCoro::Task<void> logout(QWidget *context, QString where)
+{
+    QPointer<QWidget> self = context;
+    const bool yes =
+        co_await common::confirm(context, QStringLiteral("Log out"),
+                                 QStringLiteral("Log out of Velmora on this %1?").arg(where));
+    if (!yes)
+        co_return;
+    json::object body;
+    if (Push::token)
+        body["fcm_token"] = json::js(*Push::token);
+    try {
+        co_await Api::post(QStringLiteral("/auth/logout"), body);
+    } catch (...) {
+        // Signing out here does not depend on the server.
+    }
+    try {
+        co_await Api::clearToken();
+    } catch (...) {
+    }
+    Shop::clear();
+    if (!nav::isOpen(self))
+        co_return;
+    if (nav::Navigator *n = loginStack(self))
+        n->clearTo(QStringLiteral("/login"));
+}
+
+} // namespace home

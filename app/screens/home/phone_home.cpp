@@ -1,0 +1,155 @@
+#include "screens/home/phone_home.h"
+
+#include "components/icons.h"
+#include "components/v_app_bar.h"
+#include "screens/dashboard/dashboard.h"
+#include "screens/home/bottom_nav.h"
+#include "screens/home/home.h"
+#include "screens/home/more_tab.h"
+#include "session/shop.h"
+#include "ui/nav.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PhoneHome::PhoneHome(int tab, std::function<void(int)> onTab, QWidget *parent)
+    : QWidget(parent), m_onTab(std::move(onTab)), m_owner(Shop::isOwner())
+{
+    setObjectName(QStringLiteral("PhoneHome"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground);
+    if (tab == 3 && !m_owner)
+        tab = 0;
+    m_tab = std::clamp(tab, 0, 4);
+
+    QPointer<PhoneHome> self = this;
+    auto *imei = VAppBar::action(QStringLiteral("scanner"), QStringLiteral("IMEI search"), [self] {
+        if (self)
+            home::open(self, QStringLiteral("ImeiSearchScreen"), {}, QStringLiteral("IMEI search"));
+    });
+    imei->setObjectName(QStringLiteral("imeiSearchAction"));
+    m_bar = new VAppBar(QString(), QList<QWidget *>{imei}, this);
+
+    // Every page but Reports is made now and kept alive, so each keeps its state across tab
+    // switches. Reports waits for its tab: its loads are the owner's alone.
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("tabPages"));
+    m_dashboard = new Dashboard([self] {
+        if (self)
+            self->_newSale();
+    });
+    m_made = {m_dashboard,
+              home::screen(QStringLiteral("SalesListScreen"), {{"embedded", true}},
+                           QStringLiteral("Sales & Invoices")),
+              home::screen(QStringLiteral("ProductsTabs"),
+                           {{"embedded", true}, {"initialIndex", 0}}, QStringLiteral("Products")),
+              nullptr, new MoreTab()};
+    for (QWidget *p : m_made)
+        m_pages->addWidget(p ? p : new QWidget());
+
+    m_nav = new BottomNav(m_tab, [self](int index) {
+        if (self)
+            self->select(index);
+    });
+    m_nav->setParent(this);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_bar);
+    column->addWidget(m_pages, 1);
+    column->addWidget(m_nav);
+
+    m_newBill = new QPushButton(QStringLiteral("New Bill"), this);
+    m_newBill->setObjectName(QStringLiteral("newBillButton"));
+    m_newBill->setProperty("fab", true);
+    m_newBill->setIcon(icons::icon(QStringLiteral("add"), Qt::white));
+    m_newBill->setIconSize(QSize(20, 20));
+    m_newBill->setCursor(Qt::PointingHandCursor);
+    m_newBill->setStyleSheet(
+        QStringLiteral("QPushButton { padding: 12px 20px; border-radius: 16px; "
+                       "font-size: 15px; font-weight: 800; }"));
+    connect(m_newBill, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->_newSale();
+    });
+    showTab(m_tab);
+}
+
+QString PhoneHome::titleOf(int index)
+{
+    switch (index) {
+    case 1:
+        return QStringLiteral("Sales & Invoices");
+    case 2:
+        return QStringLiteral("Products");
+    case 4:
+        return QStringLiteral("More");
+    default:
+        return {};
+    }
+}
+
+QWidget *PhoneHome::page(int index) const
+{
+    return index >= 0 && index < m_made.size() ? m_made[index] : nullptr;
+}
+
+void PhoneHome::select(int index)
+{
+    if (index < 0 || index > 4 || index == m_tab)
+        return;
+    if (index == 3 && !m_owner)
+        return;
+    m_tab = index;
+    showTab(index);
+    if (m_onTab)
+        m_onTab(index);
+}
+
+void PhoneHome::showTab(int index)
+{
+    if (index == 3 && !m_made[3]) {
+        QWidget *reports =
+            home::screen(QStringLiteral("ReportsScreen"), {}, QStringLiteral("Reports"));
+        QWidget *blank = m_pages->widget(3);
+        m_pages->insertWidget(3, reports);
+        m_pages->removeWidget(blank);
+        blank->deleteLater();
+        m_made[3] = reports;
+    }
+    m_pages->setCurrentIndex(index);
+    m_nav->setSelected(index);
+    const QString title = titleOf(index);
+    m_bar->setVisible(!title.isEmpty());
+    m_bar->setTitle(title);
+    m_newBill->setVisible(index == 0 || index == 1);
+    placeButton();
+    if (m_newBill->isVisible())
+        m_newBill->raise();
+}
+
+void PhoneHome::resizeEvent(QResizeEvent *)
+{
+    placeButton();
+}
+
+void PhoneHome::placeButton()
+{
+    m_newBill->adjustSize();
+    const QSize s = m_newBill->sizeHint();
+    m_newBill->setGeometry(width() - s.width() - 16, height() - m_nav->height() - s.height() - 16,
+                           s.width(), s.height());
+}
+
+QCoro::Task<void> PhoneHome::_newSale()
+{
+    QPointer<PhoneHome> self = this;
+    co_await home::go(this,
+                      home::screen(QStringLiteral("PosScreen"), {}, QStringLiteral("New Bill")));
+    // Only the dashboard is refreshed: a new bill changes its figures.
+    if (nav::isOpen(self) && self->m_dashboard)
+        self->m_dashboard->reload();
+}

@@ -1,0 +1,72 @@
+#include "screens/home/screen_registry.h"
+
+#include "base/format.h"
+#include "screens/home/unavailable_screen.h"
+#include "screens/info/page_screen.h"
+#include "screens/info/pages_screen.h"
+#include "screens/parties/parties_screen.h"
+#include "screens/parties/party_form_screen.h"
+#include "screens/sales/pos_screen.h"
+#include "screens/sales/sales_list_screen.h"
+
+#include <QHash>
+
+namespace home {
+
+namespace {
+
+// One line per screen. The screens of later versions add theirs here.
+const QHash<QString, Factory> &table()
+{
+    static const QHash<QString, Factory> t = {
+        {QStringLiteral("PosScreen"), [](const Args &) -> QWidget * { return new PosScreen(); }},
+        {QStringLiteral("SalesListScreen"),
+         [](const Args &a) -> QWidget * { return new SalesListScreen(flag(a, "embedded")); }},
+        {QStringLiteral("PartiesScreen"),
+         [](const Args &a) -> QWidget * { return new PartiesScreen(text(a, "kind"), false); }},
+        {QStringLiteral("PartyFormScreen"),
+         [](const Args &a) -> QWidget * {
+             return new PartyFormScreen(text(a, "kind"), std::nullopt);
+         }},
+        {QStringLiteral("PagesScreen"),
+         [](const Args &) -> QWidget * { return new PagesScreen(); }},
+        {QStringLiteral("PageScreen"),
+         [](const Args &a) -> QWidget * {
+             return new PageScreen(text(a, "slug"), text(a, "title"));
+         }},
+    };
+    return t;
+}
+
+} // namespace
+
+bool available(const QString &name)
+{
+    return table().contains(name);
+}
+
+QWidget *screen(const QString &name, const Args &args, const QString &title)
+{
+    if (const Factory f = table().value(name))
+        if (QWidget *w = f(args))
+            return w;
+    return new UnavailableScreen(title, flag(args, "embedded"));
+}
+
+bool flag(const Args &args, std::string_view key)
+{
+    const json::value *v = json::at(args, key);
+    return v && v->is_bool() && v->get_bool();
+}
+
+QString text(const Args &args, std::string_view key)
+{
+    return common::str(args, key);
+}
+
+int number(const Args &args, std::string_view key)
+{
+    return int(common::numOf(args, key));
+}
+
+} // namespace home

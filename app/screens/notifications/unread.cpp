@@ -1,0 +1,57 @@
+#include "screens/notifications/unread.h"
+
+#include "base/format.h"
+#include "net/api.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <cmath>
+
+namespace notifications {
+
+UnreadCount *UnreadCount::instance()
+{
+    // Owned by the application object, so it goes with it.
+    static QPointer<UnreadCount> count;
+    if (!count) {
+        count = new UnreadCount();
+        count->setParent(QCoreApplication::instance());
+    }
+    return count;
+}
+
+void UnreadCount::set(int value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    Q_EMIT changed(value);
+}
+
+int unreadNotifications()
+{
+    return UnreadCount::instance()->value();
+}
+
+int unreadOf(const json::value &reply)
+{
+    const json::value *v = &reply;
+    if (const json::object *o = reply.if_object())
+        v = json::first(*o, {"count", "unread", "data"});
+    const double n = common::numOf(v);
+    if (!std::isfinite(n) || std::fabs(n) > 1e9)
+        return 0;
+    return int(std::trunc(n));
+}
+
+QCoro::Task<void> refreshUnread()
+{
+    try {
+        const json::value reply = co_await Api::get(QStringLiteral("/notifications/unread-count"));
+        UnreadCount::instance()->set(unreadOf(reply));
+    } catch (...) {
+        // The bell keeps the count it showed.
+    }
+}
+
+} // namespace notifications

@@ -1,0 +1,137 @@
+// The two shells and the dashboards: the desktop shell of the owner and of a staff member, an
+// entry page and a page still to come inside it, the phone-style home on each tab, the More
+// tab of both roles, and each dashboard on its own.
+
+#include "gallery.h"
+#include "screens/dashboard/dashboard.h"
+#include "screens/dashboard/desk_dashboard.h"
+#include "screens/desktop/desktop_shell.h"
+#include "screens/home/home.h"
+#include "screens/home/home_screen.h"
+#include "screens/home/more_tab.h"
+#include "screens/home/phone_home.h"
+#include "screens/home/unavailable_screen.h"
+#include "session/shop.h"
+
+#include <QObject>
+
+namespace {
+
+// Signs a staff member in for the life of the shot, and the owner back in after it.
+class StaffSession final : public QObject {
+public:
+    explicit StaffSession(QObject *parent)
+        : QObject(parent), m_role(Shop::role), m_staff(Shop::staff)
+    {
+        Shop::role = QStringLiteral("staff");
+        Shop::staff = json::object{{"id", 7}, {"name", "Amit Sharma"}, {"designation", "Sales"}};
+    }
+    ~StaffSession() override
+    {
+        Shop::role = m_role;
+        Shop::staff = m_staff;
+    }
+
+private:
+    QString m_role;
+    json::object m_staff;
+};
+
+QWidget *asStaff(const std::function<QWidget *()> &make)
+{
+    auto *guard = new QObject();
+    new StaffSession(guard);
+    QWidget *w = make();
+    guard->setParent(w);
+    return w;
+}
+
+QWidget *homeScreen()
+{
+    return gallery::inNavigator(new HomeScreen());
+}
+
+void selectTab(QWidget *content, int tab)
+{
+    if (auto *phone = content->findChild<PhoneHome *>())
+        phone->select(tab);
+}
+
+void openItem(QWidget *content, const QString &id)
+{
+    if (auto *shell = content->findChild<DesktopShell *>())
+        shell->open(id);
+}
+
+const std::vector<QSize> narrow{QSize(412, 915)};
+const std::vector<QSize> wide{QSize(1366, 820)};
+
+const gallery::Registrar owner({QStringLiteral("HomeScreen"), homeScreen, 1500, {}});
+const gallery::Registrar
+    staff({QStringLiteral("HomeScreenStaff"), [] { return asStaff(homeScreen); }, 1500, {}});
+const gallery::Registrar saleEntry({QStringLiteral("DesktopShellSaleEntry"), homeScreen, 900,
+                                    [](QWidget *c) { openItem(c, QStringLiteral("e_sale")); },
+                                    wide});
+const gallery::Registrar customers({QStringLiteral("DesktopShellCustomers"), homeScreen, 900,
+                                    [](QWidget *c) { openItem(c, QStringLiteral("customers")); },
+                                    wide});
+const gallery::Registrar comingSoon({QStringLiteral("DesktopShellNotAvailable"), homeScreen, 900,
+                                     [](QWidget *c) { openItem(c, QStringLiteral("r_gst")); },
+                                     wide});
+const gallery::Registrar salesTab({QStringLiteral("HomeScreenSales"), homeScreen, 900,
+                                   [](QWidget *c) { selectTab(c, 1); }, narrow});
+const gallery::Registrar stockTab({QStringLiteral("HomeScreenStock"), homeScreen, 900,
+                                   [](QWidget *c) { selectTab(c, 2); }, narrow});
+const gallery::Registrar reportsTab({QStringLiteral("HomeScreenReports"), homeScreen, 900,
+                                     [](QWidget *c) { selectTab(c, 3); }, narrow});
+const gallery::Registrar moreTab({QStringLiteral("HomeScreenMore"), homeScreen, 900,
+                                  [](QWidget *c) { selectTab(c, 4); }, narrow});
+const gallery::Registrar
+    more({QStringLiteral("MoreTab"), [] { return gallery::inNavigator(new MoreTab()); }, 300, {}});
+const gallery::Registrar
+    moreStaff({QStringLiteral("MoreTabStaff"),
+               [] { return asStaff([] { return gallery::inNavigator(new MoreTab()); }); },
+               300,
+               {}});
+const gallery::Registrar unavailable(
+    {QStringLiteral("UnavailableScreen"),
+     [] { return gallery::inNavigator(new UnavailableScreen(QStringLiteral("Stock Summary"))); },
+     100,
+     {}});
+const gallery::Registrar
+    deskDashboard({QStringLiteral("DeskDashboard"),
+                   [] {
+                       auto *dash =
+                           new DeskDashboard([](const QString &) {},
+                                             [](QWidget *page) { return home::go(nullptr, page); });
+                       return gallery::inNavigator(dash);
+                   },
+                   1500,
+                   {}});
+const gallery::Registrar deskDashboardStaff({QStringLiteral("DeskDashboardStaff"),
+                                             [] {
+                                                 return asStaff([] {
+                                                     auto *dash = new DeskDashboard(
+                                                         [](const QString &) {},
+                                                         [](QWidget *page) {
+                                                             return home::go(nullptr, page);
+                                                         });
+                                                     return gallery::inNavigator(dash);
+                                                 });
+                                             },
+                                             1500,
+                                             {},
+                                             wide});
+const gallery::Registrar dashboard({QStringLiteral("Dashboard"),
+                                    [] { return gallery::inNavigator(new Dashboard({})); },
+                                    1500,
+                                    {}});
+const gallery::Registrar dashboardWeek({QStringLiteral("DashboardWeek"),
+                                        [] { return gallery::inNavigator(new Dashboard({})); }, 900,
+                                        [](QWidget *c) {
+                                            if (auto *d = c->findChild<Dashboard *>())
+                                                d->setWeek(true);
+                                        },
+                                        narrow});
+
+} // namespace
