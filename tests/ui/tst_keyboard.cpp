@@ -105,7 +105,9 @@ const QList<Screen> &screens()
          "pageScroll"},
         {"information pages", [] { return new PagesScreen(); }, "pageTile_terms"},
         {"scanner", [] { return new ScanScreen(); }, ""},
-        {"home", [] { return new HomeScreen(); }, "newBillButton"},
+        // The dashboards, where nothing is typed: their first control.
+        {"home", [] { return new HomeScreen(); }, "rangeDrop"},
+        {"home, phone width", [] { return new HomeScreen(); }, "periodDrop", 412},
     };
     return all;
 }
