@@ -3,6 +3,7 @@
 #include "components/icons.h"
 #include "ui/theme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -62,6 +63,22 @@ void ChipButton::setIconName(const QString &icon)
     update();
 }
 
+void ChipButton::setTone(const QColor &tone)
+{
+    m_tone = tone;
+    update();
+}
+
+void ChipButton::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        click();
+        e->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
 QSize ChipButton::sizeHint() const
 {
     const QFontMetrics fm(chipFont(font()));
@@ -76,11 +93,13 @@ void ChipButton::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(r, 8, 8);
-    QColor fill = mix(Qt::white, QColor(theme::navy), m_level);
+    const QColor strong = m_tone.isValid() ? m_tone : QColor(theme::navy);
+    const QColor iconTone = m_tone.isValid() ? m_tone : QColor(theme::brand);
+    QColor fill = mix(Qt::white, strong, m_level);
     if (!m_selected && underMouse())
         fill = QColor(0xFFF1F4FB);
     p.fillPath(path, fill);
-    p.setPen(QPen(mix(QColor(theme::border), QColor(theme::navy), m_level), 1));
+    p.setPen(QPen(mix(QColor(theme::border), strong, m_level), 1));
     p.drawPath(path);
     if (hasFocus()) {
         p.setPen(QPen(QColor(theme::lightBlue), 1.5));
@@ -92,7 +111,7 @@ void ChipButton::paintEvent(QPaintEvent *)
     int x = 14;
     if (!m_icon.isEmpty()) {
         icons::paint(p, m_icon, QRectF(x, (height() - 16) / 2.0, 16, 16),
-                     mix(QColor(theme::brand), Qt::white, m_level));
+                     mix(iconTone, Qt::white, m_level));
         x += 22;
     }
     p.setPen(mix(QColor(theme::ink), Qt::white, m_level));

@@ -177,6 +177,7 @@ PagedList::PagedList(Options options, QWidget *parent)
         column->addSpacing(4);
         auto *title = ui::label(m_o.emptyText, 16, 800, QColor(theme::ink), m_emptyView);
         title->setObjectName(QStringLiteral("emptyText"));
+        m_emptyTitle = title;
         title->setAlignment(Qt::AlignCenter);
         title->setWordWrap(true);
         column->addWidget(title);
@@ -287,6 +288,12 @@ QString PagedList::shownView() const
     default:
         return QStringLiteral("list");
     }
+}
+
+void PagedList::setEmptyText(const QString &text)
+{
+    m_o.emptyText = text;
+    m_emptyTitle->setText(text);
 }
 
 void PagedList::setQ(const QString &q)

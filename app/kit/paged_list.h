@@ -22,6 +22,7 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QStackedWidget;
@@ -62,6 +63,10 @@ public:
     void setQuery(const QString &path, const json::object &params);
     QString path() const;
     const json::object &params() const;
+
+    // The title of the empty view; the owner may change it as its search changes.
+    void setEmptyText(const QString &text);
+    QString emptyText() const { return m_o.emptyText; }
 
     // The search text; setting it does not reload (call reload()).
     QString q() const;
@@ -134,6 +139,7 @@ private:
     DeskTable *m_table = nullptr;
     QWidget *m_tableLoader = nullptr;
     QWidget *m_emptyView;
+    QLabel *m_emptyTitle = nullptr;
     QWidget *m_errorHolder;
     QList<QWidget *> m_rowWidgets;  // as built by the item builder
     QList<QWidget *> m_rowWrappers; // what sits in the layout

@@ -710,4 +710,19 @@ json::object sale(int id)
     return it == st.sales.end() ? json::object{} : it->second;
 }
 
+json::array customerSales(int customerId)
+{
+    Store &st = store(QString::fromLatin1(demoToken));
+    json::array out;
+    for (int id : st.order) {
+        const json::object &sale = st.sales[id];
+        int owner = int(common::numOf(json::at(sale, "customer_id")));
+        if (const json::object *c = json::objectAt(sale, "customer"); c && owner == 0)
+            owner = int(common::numOf(json::at(*c, "id")));
+        if (owner == customerId)
+            out.push_back(listRow(sale));
+    }
+    return out;
+}
+
 } // namespace demo::invoice

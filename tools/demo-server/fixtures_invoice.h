@@ -31,4 +31,7 @@ void addSale(const QString &shop, json::object sale);
 // Every saved bill of a shop, newest first (as GET /sales/{id} answers, without the envelope).
 std::vector<json::object> all(const QString &shop);
 
+// A customer's bills in the demo shop as GET /sales lists them, newest first.
+json::array customerSales(int customerId);
+
 } // namespace demo::invoice

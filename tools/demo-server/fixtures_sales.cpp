@@ -7,6 +7,7 @@
 #include "fixtures_invoice.h"
 #include "fixtures_shops.h"
 #include "fixtures_stock.h"
+#include "fixtures_trace.h"
 
 #include "base/format.h"
 
@@ -164,16 +165,24 @@ void seed(Store *s)
 {
     s->stocked = true;
     s->customers = json::array{
-        party(1, "Priya Deshmukh", "9822012345", "", "Flat 4, Karve Nagar, Kothrud", "27", 0),
-        party(2, "Rahul Patil", "9890123456", "", "Sinhagad Road, Vadgaon", "27", 2500),
-        party(3, "Sneha Kulkarni", "9765432109", "", "FC Road, Shivajinagar", "27", 0),
-        party(4, "Amit Shah Traders", "9823456780", "27AAKFS1234H1Z2", "Laxmi Road, Budhwar Peth",
-              "27", 12400),
-        party(5, "Imran Shaikh", "9011223344", "", "Camp, MG Road", "27", 0),
-        party(6, "Kavya Reddy", "9845012345", "", "Hinjewadi Phase 1", "29", 0),
-        party(7, "Vikram Joshi", "9922334455", "", "Aundh, ITI Road", "27", 800),
-        party(8, "Pooja Nair", "9876501234", "", "Viman Nagar", "27", 0),
+        party(11, "Aarav Deshmukh", "9822012345", "",
+              "Flat 304, Shree Apartments, Kothrud, Pune 411038", "27", 0),
+        party(12, "Priya Kulkarni", "9890456712", "", "22, Model Colony, Shivajinagar, Pune 411016",
+              "27", 0),
+        party(13, "Nikhil Traders", "9765432109", "27AAKFN4521M1Z3",
+              "Shop 5, Market Yard, Gultekdi, Pune 411037", "27", 0),
+        party(14, "Sneha Patil", "9561234567", "", "B-12, Baner Road, Baner, Pune 411045", "27", 0),
+        party(15, "Rahul Iyer", "9845098450", "29ABCPI1234K1Z8",
+              "HSR Layout, Sector 2, Bengaluru 560102", "29", 0),
+        party(16, "Fatima Shaikh", "9011223344", "", "Lane 7, Kondhwa Khurd, Pune 411048", "27", 0),
+        party(17, "Vikram Joshi", "9372201188", "", "Parihar Chowk, Aundh, Pune 411007", "27", 0),
+        party(18, "Imran Shaikh", "9011223355", "", "Camp, MG Road", "27", 0),
+        party(19, "Kavya Reddy", "9845012345", "", "Hinjewadi Phase 1", "29", 0),
+        party(20, "Pooja Nair", "9876501234", "", "Viman Nagar", "27", 0),
     };
+    s->customers[1].as_object()["email"] = "priya.k@example.in";
+    s->customers[2].as_object()["email"] = "accounts@nikhiltraders.in";
+    s->customers[4].as_object()["email"] = "rahul.iyer@example.in";
     s->suppliers = json::array{
         party(21, "Shree Ganesh Mobile Distributors", "9822098220", "27AAECS5678K1Z9",
               "Shop 12, Budhwar Peth", "27", 48500),
@@ -183,6 +192,8 @@ void seed(Store *s)
         party(24, "Deccan Digital Pvt Ltd", "9049012345", "29AAGCD2468M1Z4", "SP Road, Bengaluru",
               "29", -1200),
     };
+    s->suppliers[0].as_object()["opening_balance"] = 15000;
+    s->suppliers[2].as_object()["opening_balance"] = 2500;
 }
 
 Store &storeOf(const QString &shop)
@@ -237,6 +248,35 @@ json::array *listOf(Store &store, const QString &kind)
     return kind == QLatin1String("suppliers") ? &store.suppliers : &store.customers;
 }
 
+// A customer owes what their bills still show as due; the shop owes a supplier the opening
+// balance and what its purchase bills still show as due.
+json::value withBalance(const QString &kind, json::value party)
+{
+    const int id = int(common::numOf(json::at(party, "id")));
+    const bool supplier = kind == QLatin1String("suppliers");
+    const json::array bills =
+        supplier ? demo::trace::supplierPurchases(id) : demo::invoice::customerSales(id);
+    double due = supplier ? common::numOf(json::at(party, "opening_balance")) : 0;
+    for (const json::value &bill : bills)
+        due += common::numOf(json::at(bill, "due"));
+    party.as_object()["balance_due"] = amount(due);
+    return party;
+}
+
+// The page of one party: the record with its bills.
+json::object detailOf(const QString &kind, const json::value &party)
+{
+    json::object p = withBalance(kind, party).as_object();
+    const int id = int(common::numOf(json::at(p, "id")));
+    if (kind == QLatin1String("suppliers")) {
+        p["purchased"] = amount(demo::trace::supplierPurchased(id));
+        p["purchases"] = demo::trace::supplierPurchases(id);
+    } else {
+        p["sales"] = demo::invoice::customerSales(id);
+    }
+    return p;
+}
+
 fake::Reply validation(const QString &key, const QString &message)
 {
     return fake::Reply::json(
@@ -272,7 +312,7 @@ void installParties(fake::FakeServer &server, const QString &kind)
             const auto &o = p.as_object();
             if (q.isEmpty() || contains(common::str(o, "name"), q) ||
                 contains(common::str(o, "mobile"), q))
-                all.push_back(p);
+                all.push_back(withBalance(kind, p));
         }
         const int perPage = 20;
         const int page = std::max(1, r.queryValue(QStringLiteral("page")).toInt());
@@ -288,7 +328,24 @@ void installParties(fake::FakeServer &server, const QString &kind)
         const QString id = r.path.section(u'/', 2, 2);
         for (const auto &p : *listOf(*store, kind)) {
             if (common::str(p.as_object(), "id") == id)
-                return fake::Reply::json(json::object{{"data", p}});
+                return fake::Reply::json(json::object{{"data", detailOf(kind, p)}});
+        }
+        return fake::Reply::error(404, QStringLiteral("Not found."));
+    });
+    server.on("DELETE", base + QStringLiteral("/*"), [store, kind](const fake::Request &r) {
+        const QString id = r.path.section(u'/', 2, 2);
+        json::array *list = listOf(*store, kind);
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if (common::str(it->as_object(), "id") != id)
+                continue;
+            const json::object detail = detailOf(kind, *it);
+            const json::array *bills =
+                json::arrayAt(detail, kind == QLatin1String("suppliers") ? "purchases" : "sales");
+            if (bills && !bills->empty())
+                return fake::Reply::error(409, QStringLiteral("Cannot delete: this party has "
+                                                              "bills."));
+            list->erase(it);
+            return fake::Reply::json(json::object{{"message", "Deleted"}});
         }
         return fake::Reply::error(404, QStringLiteral("Not found."));
     });

@@ -3,6 +3,7 @@
 // tab of both roles, and each dashboard on its own.
 
 #include "gallery.h"
+
 #include "screens/dashboard/dashboard.h"
 #include "screens/dashboard/desk_dashboard.h"
 #include "screens/desktop/desktop_shell.h"
@@ -12,6 +13,8 @@
 #include "screens/home/phone_home.h"
 #include "screens/home/unavailable_screen.h"
 #include "session/shop.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <QObject>
 
@@ -75,6 +78,24 @@ const gallery::Registrar saleEntry({QStringLiteral("DesktopShellSaleEntry"), hom
 const gallery::Registrar customers({QStringLiteral("DesktopShellCustomers"), homeScreen, 900,
                                     [](QWidget *c) { openItem(c, QStringLiteral("customers")); },
                                     wide});
+const gallery::Registrar imeiSearch({QStringLiteral("DesktopShellImeiSearch"), homeScreen, 900,
+                                     [](QWidget *c) {
+                                         openItem(c, QStringLiteral("e_imei"));
+                                         QElapsedTimer t;
+                                         t.start();
+                                         while (t.elapsed() < 1200)
+                                             QCoreApplication::processEvents();
+                                     },
+                                     wide});
+const gallery::Registrar stockPage({QStringLiteral("DesktopShellStock"), homeScreen, 900,
+                                    [](QWidget *c) { openItem(c, QStringLiteral("stock")); },
+                                    wide});
+const gallery::Registrar productEntry({QStringLiteral("DesktopShellProductEntry"), homeScreen, 900,
+                                       [](QWidget *c) { openItem(c, QStringLiteral("e_product")); },
+                                       wide});
+const gallery::Registrar summaryPage({QStringLiteral("DesktopShellStockSummary"), homeScreen, 900,
+                                      [](QWidget *c) { openItem(c, QStringLiteral("summary")); },
+                                      wide});
 const gallery::Registrar comingSoon({QStringLiteral("DesktopShellNotAvailable"), homeScreen, 900,
                                      [](QWidget *c) { openItem(c, QStringLiteral("r_gst")); },
                                      wide});

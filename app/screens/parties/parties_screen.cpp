@@ -7,14 +7,15 @@
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
 #include "screens/parties/data/party_columns.h"
+#include "screens/parties/party_detail_screen.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/products/products.h"
+#include "screens/sales/sale_links.h"
 #include "session/meta.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,31 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-
-// Opens a link in the system's own application, for the schemes a party card uses only.
-void launch(const QString &link)
-{
-    const QUrl url(link);
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("tel") && scheme != QLatin1String("https") &&
-        scheme != QLatin1String("http") && scheme != QLatin1String("mailto"))
-        return;
-    QDesktopServices::openUrl(url);
-}
-
-// The messaging service's public click-to-chat link for an Indian mobile number.
-QString chatLink(const QString &mobile)
-{
-    QString digits = mobile;
-    digits.remove(QRegularExpression(QStringLiteral("\\D")));
-    return QStringLiteral("https://wa.me/91") + digits;
-}
-
-} // namespace
 
 // ---- PartyCard ----
 
@@ -107,7 +84,7 @@ QWidget *PartyCard::round(const QString &icon, const QColor &c, const QString &l
                        " border-radius: 18px; }"
                        "QToolButton:hover, QToolButton:focus { background: %2; }")
             .arg(ui::css(ui::withAlpha(c.rgb(), 0.10)), ui::css(ui::withAlpha(c.rgb(), 0.20))));
-    QObject::connect(b, &QToolButton::clicked, b, [link] { launch(link); });
+    QObject::connect(b, &QToolButton::clicked, b, [b, link] { sales::openUrl(b, link); });
     return b;
 }
 
@@ -194,9 +171,10 @@ PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
         row->addWidget(
             ui::iconLabel(QStringLiteral("chevron_right"), 20, QColor(theme::muted), this));
     } else if (!mobile.isEmpty()) {
-        QWidget *call = round(QStringLiteral("phone"), QColor(theme::brand),
-                              QStringLiteral("tel:") + mobile, QStringLiteral("call"));
-        QWidget *chat = round(QStringLiteral("chat"), QColor(theme::green), chatLink(mobile),
+        // The number goes into the links as digits only.
+        QWidget *call = round(QStringLiteral("phone"), QColor(theme::brand), sales::telLink(mobile),
+                              QStringLiteral("call"));
+        QWidget *chat = round(QStringLiteral("chat"), QColor(theme::green), sales::chatLink(mobile),
                               QStringLiteral("chat"));
         call->setParent(this);
         chat->setParent(this);
@@ -334,9 +312,12 @@ QCoro::Task<void> PartiesScreen::_tap(json::object party)
         nav::close(this, party);
         co_return;
     }
-    // Browse mode opens the party's own page once the program has one; until then a tap
-    // changes nothing.
-    co_return;
+    // The party's own page; the list starts over when it closes, whatever happened there.
+    QPointer<PartiesScreen> self = this;
+    const json::value *id = json::first(party, {"id"});
+    co_await products::go2(this, new PartyDetailScreen(m_kind, id ? *id : json::value()));
+    if (nav::isOpen(self))
+        self->reload();
 }
 
 QCoro::Task<void> PartiesScreen::_add()

@@ -1,0 +1,94 @@
+#pragma once
+// The sales found for the phones of one IMEI list, kept for the list's life. A phone card asks
+// the book for its phone's sale; the first card that asks starts the search, and every later
+// card of the same phone (the list reloaded, another status chosen, the card built again) gets
+// the kept result without a request.
+//
+// The search (for a phone that has left stock and whose record names no sale):
+// 1. GET /sales with "q" = IMEI 1. Of its hits, the first few are read in full (GET
+//    /sales/<id>) and one counts only when one of its lines holds the phone (stock::pickSale).
+// 2. When none does, GET /sales with "from" = the purchase's bill date (no query without one),
+//    and the first 15 of those sales are read in full and judged the same way.
+// Every reply is kept for the list's life, so a sale read for one phone is not read again for
+// another, and two phones bought on the same day share the dated list. A search reads at most
+// 15 sales it has not read before, so one phone costs at most 17 requests, most phones 2.
+//
+// At most `maxRequests` requests of the book are on their way at once (4 by default); the rest
+// wait in the order they were asked for, so the cards at the top of the list are served first.
+// Failures are silent: a request that fails counts as no answer (and is not kept), and a
+// search that finds nothing ends with the sale not found. Nothing is sent once the screen that
+// owns the book has closed.
+
+#include "base/json.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+class TraceBook : public QObject {
+    Q_OBJECT
+public:
+    explicit TraceBook(QWidget *owner, int maxRequests = 4);
+    ~TraceBook() override;
+
+    enum class State {
+        None,     // nothing to look for (in stock, a sale in the record, no IMEI 1)
+        Finding,  // the search is running or waiting for a free request
+        Found,    // a sale that holds the phone
+        NotFound, // the search ended without one
+    };
+    struct Trace {
+        State state = State::None;
+        std::optional<json::object> sale; // the record's own sale, or the one found
+    };
+
+    // The sale of a phone for its card. Starts the search the first time a phone that needs
+    // one is asked for; afterwards answers from what is kept.
+    Trace trace(const json::object &unit);
+
+    int maxRequests() const { return m_max; }
+    // Requests sent so far, on their way now, and the most that were on their way at once.
+    int requestsSent() const { return m_sent; }
+    int inFlight() const { return m_inFlight; }
+    int peakInFlight() const { return m_peak; }
+    // Searches started so far.
+    int searches() const { return m_searches; }
+
+Q_SIGNALS:
+    // The search for the phone of this key (stock::traceKey) has ended.
+    void traced(const QString &key);
+
+private:
+    using Reply = std::optional<json::value>; // nullopt: the request failed
+
+    QCoro::Task<void> _findSale(QString key, json::object unit);
+    // The details of sales by id, read at once (each as its own request, within the limit).
+    QCoro::Task<QList<std::optional<json::object>>> _details(QList<json::value> ids);
+    // A GET answered from what is kept, or joined to the same request on its way, or sent.
+    QCoro::Task<Reply> _get(QString path, json::object query);
+    // Waits for a free request; false when the book is closing or its screen has closed.
+    QCoro::Task<bool> _slot();
+    void _release();
+    bool isKnown(const QString &key) const;
+    bool ownerOpen() const;
+    static QString requestKey(const QString &path, const json::object &query);
+
+    QPointer<QWidget> m_owner;
+    int m_max;
+    int m_inFlight = 0;
+    int m_peak = 0;
+    int m_sent = 0;
+    int m_searches = 0;
+    QHash<QString, Trace> m_traces;
+    QHash<QString, json::value> m_replies; // kept answers
+    // Requests being answered (by request key) and searches waiting for a free request.
+    struct Waits;
+    std::unique_ptr<Waits> m_waits;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
