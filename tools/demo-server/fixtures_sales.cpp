@@ -332,7 +332,8 @@ void installParties(fake::FakeServer &server, const QString &kind)
         }
         return fake::Reply::error(404, QStringLiteral("Not found."));
     });
-    server.on("DELETE", base + QStringLiteral("/*"), [store, kind](const fake::Request &r) {
+    server.on("DELETE", base + QStringLiteral("/*"), [kind](const fake::Request &r) {
+        Store *store = &storeOf(r);
         const QString id = r.path.section(u'/', 2, 2);
         json::array *list = listOf(*store, kind);
         for (auto it = list->begin(); it != list->end(); ++it) {
