@@ -6,17 +6,21 @@
 #include "screens/auth/auth_routes.h"
 #include "screens/auth/register_screen.h"
 #include "screens/bill_viewer/bill_viewer_screen.h"
+#include "screens/catalog/catalog_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/info/page_screen.h"
 #include "screens/info/pages_screen.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
+#include "screens/products/product_form_screen.h"
 #include "screens/sales/invoice_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/replace_screen.h"
 #include "screens/sales/return_screen.h"
 #include "screens/sales/sales_list_screen.h"
 #include "screens/scan/scan_screen.h"
+#include "screens/stock/imei_search_screen.h"
+#include "screens/stock_list/products_tabs.h"
 #include "session/meta.h"
 #include "session/shop.h"
 #include "testing.h"
@@ -105,6 +109,12 @@ const QList<Screen> &screens()
          "pageScroll"},
         {"information pages", [] { return new PagesScreen(); }, "pageTile_terms"},
         {"scanner", [] { return new ScanScreen(); }, ""},
+        {"products", [] { return new ProductsTabs(); }, "mobileList/searchBox"},
+        {"new product",
+         [] { return new ProductFormScreen(QStringLiteral("mobile"), std::nullopt); },
+         "name/input"},
+        {"catalog", [] { return new CatalogScreen(); }, "searchBox"},
+        {"IMEI search", [] { return new ImeiSearchScreen(); }, "searchField"},
         // The dashboards, where nothing is typed: their first control.
         {"home", [] { return new HomeScreen(); }, "rangeDrop"},
         {"home, phone width", [] { return new HomeScreen(); }, "periodDrop", 412},
