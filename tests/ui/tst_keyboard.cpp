@@ -336,8 +336,9 @@ private Q_SLOTS:
     void everyTabStopShowsTheFocusRing_data()
     {
         QTest::addColumn<int>("index");
-        for (const char *name : {"sign-in", "counter", "invoice", "return", "replace phone",
-                                 "new customer", "bill viewer"}) {
+        for (const char *name :
+             {"sign-in", "counter", "invoice", "return", "replace phone", "new customer",
+              "bill viewer", "home", "products", "new product", "catalog", "IMEI search"}) {
             for (int i = 0; i < screens().size(); ++i)
                 if (QLatin1String(screens().at(i).name) == QLatin1String(name))
                     QTest::newRow(name) << i;
