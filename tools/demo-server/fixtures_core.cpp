@@ -45,6 +45,7 @@ json::object meta()
                                    {"upi", "UPI"},
                                    {"card", "Card"},
                                    {"bank", "Bank transfer"},
+                                   {"finance", "Finance (EMI)"},
                                    {"credit", "Credit"}})},
         {"refund_modes", options({{"cash", "Cash"}, {"upi", "UPI"}, {"bank", "Bank transfer"}})},
         {"expense_modes", options({{"cash", "Cash"}, {"upi", "UPI"}, {"bank", "Bank"}})},
@@ -52,6 +53,9 @@ json::object meta()
         {"expense_categories", options({{"rent", "Rent"},
                                         {"electricity", "Electricity"},
                                         {"tea", "Tea & snacks"},
+                                        {"courier", "Courier"},
+                                        {"internet", "Internet & phone"},
+                                        {"maintenance", "Repairs & maintenance"},
                                         {"other", "Other"}})},
         {"accessory_categories",
          json::array{
@@ -67,6 +71,12 @@ json::object meta()
         {"gst_rates", json::array{0, 5, 12, 18, 28}},
         {"imei_statuses", json::array{"in_stock", "sold", "returned", "replaced", "defective"}},
         {"support", json::object{{"mobile", "9000000001"}, {"email", "help@velmora.in"}}},
+        {"report_tabs", options({{"sales", "Sales"},
+                                 {"gst", "GST"},
+                                 {"purchases", "Purchases"},
+                                 {"profit", "Profit"},
+                                 {"pnl", "P&L"},
+                                 {"stock", "Stock"}})},
     };
 }
 

@@ -696,7 +696,7 @@ void addSale(const QString &shop, json::object sale)
 
 std::vector<json::object> all(const QString &shop)
 {
-    Store &st = store(shop);
+    Store &st = store(shop.isEmpty() ? QString::fromLatin1(demoToken) : shop);
     std::vector<json::object> out;
     for (int id : st.order)
         out.push_back(st.sales[id]);

@@ -28,8 +28,9 @@ int nextPaymentId(const QString &shop);
 // paid against and returned like them. The bill is complete, as GET /sales/{id} answers.
 void addSale(const QString &shop, json::object sale);
 
-// Every saved bill of a shop, newest first (as GET /sales/{id} answers, without the envelope).
-std::vector<json::object> all(const QString &shop);
+// Every saved bill of a shop (the demo shop's when none is named), newest first (as
+// GET /sales/{id} answers, without the envelope).
+std::vector<json::object> all(const QString &shop = QString());
 
 // A customer's bills in the demo shop as GET /sales lists them, newest first.
 json::array customerSales(int customerId);
