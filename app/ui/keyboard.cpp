@@ -137,6 +137,14 @@ void focusEntry(QWidget *screen)
     const QWidget *now = QApplication::focusWidget();
     if (now && screen->isAncestorOf(now) && isInput(now))
         return;
+    // A screen may place the keyboard itself when it receives it (in its focusInEvent: the
+    // chosen period, the first report); otherwise its entry takes it.
+    if (!screen->focusProxy() && screen->window()->isActiveWindow()) {
+        screen->setFocus(Qt::OtherFocusReason);
+        const QWidget *placed = QApplication::focusWidget();
+        if (placed && placed != screen && screen->isAncestorOf(placed))
+            return;
+    }
     if (QWidget *entry = entryOf(screen))
         entry->setFocus(Qt::OtherFocusReason);
     else

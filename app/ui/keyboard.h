@@ -22,7 +22,8 @@ QWidget *entryOf(QWidget *screen);
 QWidget *screenOf(QWidget *widget);
 
 // Gives the screen's entry the keyboard, unless the keyboard already is on an input of the
-// screen (a screen whose content arrives later calls it again then).
+// screen (a screen whose content arrives later calls it again then). A screen without a focus
+// proxy is first given the keyboard itself, so that its focusInEvent may place it.
 void focusEntry(QWidget *screen);
 
 } // namespace keyboard
