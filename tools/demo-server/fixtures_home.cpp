@@ -1,6 +1,7 @@
 // The demo shop's home: the dashboard figures (worked out from the saved bills), the stock
-// list with alert levels, the top sellers of the sales report and the unread notifications.
-// The month's expenses come from the expenses' own routes (fixtures_expenses.cpp).
+// list with alert levels and the top sellers of the sales report (the unread notifications are
+// in fixtures_account.cpp). The month's expenses come from the expenses' own routes
+// (fixtures_expenses.cpp).
 
 #include "fixtures.h"
 #include "fixtures_invoice.h"
@@ -228,7 +229,6 @@ const demo::Registrar home(5, [](fake::FakeServer &server) {
     server.on("GET", "/dashboard", dashboard);
     server.on("GET", "/products", products);
     server.on("GET", "/reports/sales", salesReport);
-    server.on("GET", "/notifications/unread-count", fake::Reply::json(json::object{{"count", 3}}));
 });
 
 } // namespace
