@@ -241,6 +241,7 @@ QTabBar::tab:selected { color: @navy; font-weight: 800; border-bottom: 2.5px sol
 QTabBar::tab:focus { background: @tintStrong; }
 QTabWidget::pane { border: none; border-top: 1px solid @border; }
 QScrollArea { border: none; background: transparent; }
+QScrollArea[keyboardScroll="true"]:focus { border: 2px solid @focus; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QDialog { background: white; border-radius: 8px; }
 QToolTip { background: @navy; color: white; border: none; padding: 4px 8px; }
