@@ -66,6 +66,12 @@ json::object meta()
         {"gst_rates", json::array{0, 5, 12, 18, 28}},
         {"imei_statuses", json::array{"in_stock", "sold", "returned", "replaced", "defective"}},
         {"support", json::object{{"mobile", "9000000001"}, {"email", "help@velmora.in"}}},
+        {"ticket_categories", options({{"billing", "Billing & invoices"},
+                                       {"technical", "App problem"},
+                                       {"account", "Account & login"},
+                                       {"feature", "Feature request"},
+                                       {"other", "Other"}})},
+        {"ticket_priorities", options({{"low", "Low"}, {"normal", "Normal"}, {"high", "Urgent"}})},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
 #include "screens/stock/imei_search_screen.h"
+#include "screens/support/support_screen.h"
 
 #include <QHash>
 
@@ -31,6 +32,8 @@ const QHash<QString, Factory> &table()
          }},
         {QStringLiteral("ImeiSearchScreen"),
          [](const Args &) -> QWidget * { return new ImeiSearchScreen(); }},
+        {QStringLiteral("SupportScreen"),
+         [](const Args &) -> QWidget * { return new SupportScreen(); }},
         {QStringLiteral("PagesScreen"),
          [](const Args &) -> QWidget * { return new PagesScreen(); }},
         {QStringLiteral("PageScreen"),
