@@ -2,6 +2,7 @@
 // picked file, the server's 422 under the inputs and the file box, the busy state with a held
 // reply, and the size limit of attachments.
 
+#include "base/format.h"
 #include "components/drop.h"
 #include "components/field.h"
 #include "components/pill_choice.h"
@@ -145,7 +146,10 @@ private Q_SLOTS:
         chooseTopic("billing");
         fill(QStringLiteral("Printer"), message);
         submit();
-        QVERIFY(testing::settle());
+        // Uploads go out on a client of their own, which settle() does not watch: the local
+        // checks answer at once, a request is waited for.
+        if (sent)
+            QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/tickets") == 1; }));
         QCOMPARE(env->server.count("POST", "/tickets"), sent ? 1 : 0);
         QCOMPARE(errorOf("message"),
                  sent ? QString() : QStringLiteral("Describe the issue in a few words"));

@@ -196,8 +196,8 @@ private Q_SLOTS:
         if (mail) {
             QCOMPARE(screen->mailButton()->toolTip(), QStringLiteral("Email support"));
             screen->mailButton()->click();
-            QCOMPARE(launcher.opened.value(1).toString(),
-                     QStringLiteral("mailto:help@velmora.in?subject=Velmora%20support"));
+            QCOMPARE(launcher.opened.value(1).toEncoded(),
+                     QByteArray("mailto:help@velmora.in?subject=Velmora%20support"));
         }
     }
 

@@ -2,7 +2,9 @@
 // the bubbles, replies (text, file only, blanks, failures, one at a time), marking solved, a
 // closed ticket reopened by a reply, and attachments shared as PDF or shown as pictures.
 
+#include "components/elided_label.h"
 #include "components/error_view.h"
+#include "components/v_app_bar.h"
 #include "doc/services.h"
 #include "kit/loader.h"
 #include "net/api.h"
@@ -12,6 +14,7 @@
 #include "testing.h"
 #include "ui/nav.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -167,9 +170,7 @@ private Q_SLOTS:
         QStringList senders, chips;
         for (Bubble *b : list) {
             senders << b->findChild<QLabel *>(QStringLiteral("bubbleSender"))->text();
-            chips << (b->chip() ? b->chip()->findChild<QWidget *>("attachmentLabel")
-                                      ->property("text")
-                                      .toString()
+            chips << (b->chip() ? b->chip()->findChild<ElidedLabel *>("attachmentLabel")->text()
                                 : QStringLiteral("-"));
         }
         QCOMPARE(senders, QStringList({"You", "Ananya", "Velmora Support", "Velmora Support"}));
@@ -216,7 +217,11 @@ private Q_SLOTS:
         if (withFile)
             screen->_setAttachment(file(QStringLiteral("screen.png")));
         screen->sendButton()->click();
-        QVERIFY(testing::settle());
+        // Uploads go out on a client of their own, which settle() does not watch: nothing is
+        // sent at once, or the request is waited for.
+        if (sent)
+            QVERIFY(testing::waitUntil(
+                [&] { return env->server.count("POST", "/tickets/12/reply") == 1; }));
         QCOMPARE(env->server.count("POST", "/tickets/12/reply"), sent ? 1 : 0);
         if (!sent) {
             QCOMPARE(env->server.count("GET", "/tickets/12"), 1);

@@ -187,7 +187,7 @@ json::value partsMessage(const fake::Request &r, int id, json::object *attachmen
                         {"created_at", json::js(ago(0))}};
 }
 
-const demo::Registrar support(40, [](fake::FakeServer &server) {
+const demo::Registrar supportDesk(40, [](fake::FakeServer &server) {
     auto desk = std::make_shared<Desk>();
     desk->tickets = seed();
 

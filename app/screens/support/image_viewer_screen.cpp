@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 ImageViewerScreen::ImageViewerScreen(QString title, const QByteArray &bytes, QWidget *parent)
     : QWidget(parent), m_title(std::move(title))

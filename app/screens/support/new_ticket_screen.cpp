@@ -198,7 +198,6 @@ NewTicketScreen::NewTicketScreen(QWidget *parent) : QWidget(parent)
     page->setFooter(_bottomBar());
     root->addWidget(page, 1);
 
-    setTabOrder(m_topic->combo(), m_priority);
     setFocusProxy(m_topic->combo());
     rebuildAttachment();
 }

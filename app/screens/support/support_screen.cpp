@@ -69,7 +69,7 @@ SupportScreen::SupportScreen(QWidget *parent) : QWidget(parent)
         if (self)
             self->m_list->reload();
     });
-    root->addWidget(new VAppBar(QStringLiteral("Customer Support"), {refresh}, this));
+    root->addWidget(new VAppBar(QStringLiteral("Customer Support"), QList<QWidget *>{refresh}, this));
 
     auto *page = new QWidget(this);
     auto *centre = new QHBoxLayout(page);
