@@ -250,9 +250,10 @@ const std::map<QString, const char *> &shapes()
         {"send", R"(<path d="M21 3L10.5 13.5M21 3l-6.5 18-4-7.5-7.5-4z"/>)"},
         {"task_done", R"(<rect x="4" y="3.5" width="16" height="17" rx="2"/>)"
                       R"(<path d="M8 12.2l2.8 2.8L16.5 9.2"/>)"},
-        {"pdf", R"(<path d="M6 3h8l5 5v13H6z"/><path d="M14 3v5h5"/>)"
-                R"(<path d="M8.5 17.5v-5h1.6a1.4 1.4 0 0 1 0 2.8H8.5M13 12.5v5h1a2.5 2.5 0 0 0 0-5z)"
-                R"(" stroke-width="1.4"/>)"},
+        {"pdf",
+         R"(<path d="M6 3h8l5 5v13H6z"/><path d="M14 3v5h5"/>)"
+         R"(<path d="M8.5 17.5v-5h1.6a1.4 1.4 0 0 1 0 2.8H8.5M13 12.5v5h1a2.5 2.5 0 0 0 0-5z)"
+         R"(" stroke-width="1.4"/>)"},
     };
     return s;
 }

@@ -239,7 +239,8 @@ private Q_SLOTS:
 
     void busyWhileSendingAndSentOnce()
     {
-        fake::Gate gate = env->server.hold("POST", "/tickets", Reply::json(json::object{{"id", 2}}));
+        fake::Gate gate =
+            env->server.hold("POST", "/tickets", Reply::json(json::object{{"id", 2}}));
         chooseTopic("billing");
         fill(QStringLiteral("Printer"), QStringLiteral("It stops after one page"));
         submit();

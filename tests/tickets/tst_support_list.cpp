@@ -34,22 +34,21 @@ namespace {
 
 json::array tickets()
 {
-    return json::array{
-        json::object{{"id", 7},
-                     {"number", "VS-1007"},
-                     {"subject", "Invoice shows old GSTIN"},
-                     {"status", "answered"},
-                     {"category", "billing"},
-                     {"priority", "high"},
-                     {"awaiting", "shop"},
-                     {"last_message", "Please send a screenshot"}},
-        json::object{{"id", 8},
-                     {"subject", "Exchange entry"},
-                     {"status", "closed"},
-                     {"category", "billing"},
-                     {"priority", ""},
-                     {"awaiting", "shop"},
-                     {"preview", "Thanks"}}};
+    return json::array{json::object{{"id", 7},
+                                    {"number", "VS-1007"},
+                                    {"subject", "Invoice shows old GSTIN"},
+                                    {"status", "answered"},
+                                    {"category", "billing"},
+                                    {"priority", "high"},
+                                    {"awaiting", "shop"},
+                                    {"last_message", "Please send a screenshot"}},
+                       json::object{{"id", 8},
+                                    {"subject", "Exchange entry"},
+                                    {"status", "closed"},
+                                    {"category", "billing"},
+                                    {"priority", ""},
+                                    {"awaiting", "shop"},
+                                    {"preview", "Thanks"}}};
 }
 
 } // namespace
@@ -127,10 +126,12 @@ private Q_SLOTS:
                  QStringLiteral("TICKET #8"));
         QCOMPARE(first->findChild<ClampLabel *>("ticketPreview")->text(),
                  QStringLiteral("Please send a screenshot"));
-        QCOMPARE(second->findChild<ClampLabel *>("ticketPreview")->text(), QStringLiteral("Thanks"));
+        QCOMPARE(second->findChild<ClampLabel *>("ticketPreview")->text(),
+                 QStringLiteral("Thanks"));
         QCOMPARE(first->findChild<ElidedLabel *>("ticketTopic")->text(),
                  QStringLiteral("Billing  ·  Urgent priority"));
-        QCOMPARE(second->findChild<ElidedLabel *>("ticketTopic")->text(), QStringLiteral("Billing"));
+        QCOMPARE(second->findChild<ElidedLabel *>("ticketTopic")->text(),
+                 QStringLiteral("Billing"));
         QCOMPARE(first->findChild<QLabel *>("ticketStatus")->text(),
                  QStringLiteral("Support replied"));
         QVERIFY(first->findChild<QLabel *>("actionNeeded"));
@@ -142,10 +143,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("empty");
-        QTest::newRow("open") << "tab_open" << "open" << "No waiting for support tickets";
-        QTest::newRow("replied") << "tab_answered" << "answered" << "No support replied tickets";
-        QTest::newRow("closed") << "tab_closed" << "closed" << "No closed tickets";
-        QTest::newRow("all") << "tab_all" << "" << "You have not raised any tickets";
+        QTest::newRow("open") << "tab_open"
+                              << "open"
+                              << "No waiting for support tickets";
+        QTest::newRow("replied") << "tab_answered"
+                                 << "answered"
+                                 << "No support replied tickets";
+        QTest::newRow("closed") << "tab_closed"
+                                << "closed"
+                                << "No closed tickets";
+        QTest::newRow("all") << "tab_all"
+                             << ""
+                             << "You have not raised any tickets";
     }
     void tabsQueryAndEmptyTexts()
     {

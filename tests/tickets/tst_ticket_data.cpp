@@ -32,16 +32,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("icon");
         QTest::addColumn<uint>("colour");
         QTest::addColumn<QString>("empty");
-        QTest::newRow("all") << "" << "" << "help" << 0xFF6B7489u
-                             << "You have not raised any tickets";
-        QTest::newRow("open") << "open" << "Waiting for support" << "clock" << 0xFFF08A00u
-                              << "No waiting for support tickets";
-        QTest::newRow("answered") << "answered" << "Support replied" << "chat_unread"
-                                  << 0xFF1749D6u << "No support replied tickets";
-        QTest::newRow("closed") << "closed" << "Closed" << "check_circle" << 0xFF16A34Au
-                                << "No closed tickets";
-        QTest::newRow("other") << "on_hold" << "On hold" << "help" << 0xFF6B7489u
-                               << "No on hold tickets";
+        QTest::newRow("all") << ""
+                             << ""
+                             << "help" << 0xFF6B7489u << "You have not raised any tickets";
+        QTest::newRow("open") << "open"
+                              << "Waiting for support"
+                              << "clock" << 0xFFF08A00u << "No waiting for support tickets";
+        QTest::newRow("answered") << "answered"
+                                  << "Support replied"
+                                  << "chat_unread" << 0xFF1749D6u << "No support replied tickets";
+        QTest::newRow("closed") << "closed"
+                                << "Closed"
+                                << "check_circle" << 0xFF16A34Au << "No closed tickets";
+        QTest::newRow("other") << "on_hold"
+                               << "On hold"
+                               << "help" << 0xFF6B7489u << "No on hold tickets";
     }
     void statusLookAndEmptyText()
     {
@@ -64,19 +69,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         const QDateTime afternoon(QDate(2025, 3, 10), QTime(14, 0));
         const QDateTime earlyMorning(QDate(2025, 3, 10), QTime(1, 0));
-        QTest::newRow("30 s ahead") << afternoon << "2025-03-10T14:00:30" << "just now";
-        QTest::newRow("a day ahead") << afternoon << "2025-03-11T14:00:00" << "just now";
-        QTest::newRow("59 s ago") << afternoon << "2025-03-10T13:59:01" << "just now";
-        QTest::newRow("1 min") << afternoon << "2025-03-10 13:59:00" << "1 min ago";
-        QTest::newRow("59 min") << afternoon << "2025-03-10T13:01:00" << "59 min ago";
-        QTest::newRow("60 min") << afternoon << "2025-03-10T13:00:00" << "1 h ago";
-        QTest::newRow("3 h 59 min") << afternoon << "2025-03-10T10:01:00" << "3 h ago";
-        QTest::newRow("2 h, previous day")
-            << earlyMorning << "2025-03-09T23:00:00" << "09 Mar 2025";
-        QTest::newRow("30 h") << afternoon << "2025-03-09T08:00:00" << "09 Mar 2025";
-        QTest::newRow("date only") << afternoon << "2025-02-01" << "01 Feb 2025";
-        QTest::newRow("no time") << afternoon << "yesterday" << "";
-        QTest::newRow("empty") << afternoon << "" << "";
+        QTest::newRow("30 s ahead") << afternoon << "2025-03-10T14:00:30"
+                                    << "just now";
+        QTest::newRow("a day ahead") << afternoon << "2025-03-11T14:00:00"
+                                     << "just now";
+        QTest::newRow("59 s ago") << afternoon << "2025-03-10T13:59:01"
+                                  << "just now";
+        QTest::newRow("1 min") << afternoon << "2025-03-10 13:59:00"
+                               << "1 min ago";
+        QTest::newRow("59 min") << afternoon << "2025-03-10T13:01:00"
+                                << "59 min ago";
+        QTest::newRow("60 min") << afternoon << "2025-03-10T13:00:00"
+                                << "1 h ago";
+        QTest::newRow("3 h 59 min") << afternoon << "2025-03-10T10:01:00"
+                                    << "3 h ago";
+        QTest::newRow("2 h, previous day") << earlyMorning << "2025-03-09T23:00:00"
+                                           << "09 Mar 2025";
+        QTest::newRow("30 h") << afternoon << "2025-03-09T08:00:00"
+                              << "09 Mar 2025";
+        QTest::newRow("date only") << afternoon << "2025-02-01"
+                                   << "01 Feb 2025";
+        QTest::newRow("no time") << afternoon << "yesterday"
+                                 << "";
+        QTest::newRow("empty") << afternoon << ""
+                               << "";
     }
     void relativeTime()
     {
@@ -102,27 +118,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("has");
-        QTest::newRow("own, no file") << R"({"from":"shop","author":"Ravi"})" << "You" << ""
-                                      << false;
-        QTest::newRow("no from is own") << R"({"message":"hi"})" << "You" << "" << false;
-        QTest::newRow("agent") << R"({"from":"support","author":"Ananya"})" << "Ananya" << ""
-                               << false;
-        QTest::newRow("no author") << R"({"from":"support"})" << "Velmora Support" << "" << false;
+        QTest::newRow("own, no file") << R"({"from":"shop","author":"Ravi"})"
+                                      << "You"
+                                      << "" << false;
+        QTest::newRow("no from is own") << R"({"message":"hi"})"
+                                        << "You"
+                                        << "" << false;
+        QTest::newRow("agent") << R"({"from":"support","author":"Ananya"})"
+                               << "Ananya"
+                               << "" << false;
+        QTest::newRow("no author") << R"({"from":"support"})"
+                                   << "Velmora Support"
+                                   << "" << false;
         QTest::newRow("null author") << R"({"from":"support","author":null})"
-                                     << "Velmora Support" << "" << false;
+                                     << "Velmora Support"
+                                     << "" << false;
         QTest::newRow("map name") << R"({"attachment":{"name":"bill.pdf","original_name":"x"}})"
-                                  << "You" << "bill.pdf" << true;
+                                  << "You"
+                                  << "bill.pdf" << true;
         QTest::newRow("map original") << R"({"attachment":{"original_name":"shot.png"}})"
-                                      << "You" << "shot.png" << true;
-        QTest::newRow("map without names") << R"({"attachment":{"size":10}})" << "You"
+                                      << "You"
+                                      << "shot.png" << true;
+        QTest::newRow("map without names") << R"({"attachment":{"size":10}})"
+                                           << "You"
                                            << "Attachment" << true;
         QTest::newRow("text") << R"({"attachment":"scan.jpg","attachment_name":"other"})"
-                              << "You" << "scan.jpg" << true;
+                              << "You"
+                              << "scan.jpg" << true;
         QTest::newRow("empty text, name") << R"({"attachment":"","attachment_name":"a.png"})"
-                                          << "You" << "a.png" << true;
-        QTest::newRow("flag only") << R"({"has_attachment":true})" << "You" << "" << true;
-        QTest::newRow("flag false") << R"({"has_attachment":false})" << "You" << "" << false;
-        QTest::newRow("odd attachment") << R"({"attachment":5})" << "You" << "" << false;
+                                          << "You"
+                                          << "a.png" << true;
+        QTest::newRow("flag only") << R"({"has_attachment":true})"
+                                   << "You"
+                                   << "" << true;
+        QTest::newRow("flag false") << R"({"has_attachment":false})"
+                                    << "You"
+                                    << "" << false;
+        QTest::newRow("odd attachment") << R"({"attachment":5})"
+                                        << "You"
+                                        << "" << false;
     }
     void messageSenderAndFile()
     {
@@ -146,15 +180,19 @@ private Q_SLOTS:
         QTest::newRow("full") << R"({"id":7,"number":"VS-7","category":"billing",)"
                                  R"("priority":"high","awaiting":"shop","status":"answered",)"
                                  R"("last_message":"Send a screenshot","preview":"x"})"
-                              << "VS-7" << "Billing & invoices  ·  Urgent priority" << true
+                              << "VS-7"
+                              << "Billing & invoices  ·  Urgent priority" << true
                               << "Send a screenshot";
         QTest::newRow("no number, empty priority")
             << R"({"id":9,"number":null,"category":"billing","priority":"","preview":"p"})"
-            << "9" << "Billing & invoices" << false << "p";
+            << "9"
+            << "Billing & invoices" << false << "p";
         QTest::newRow("closed waits for nobody")
-            << R"({"id":3,"category":"zzz","awaiting":"shop","status":"closed"})" << "3" << "zzz"
-            << false << "";
-        QTest::newRow("no category") << R"({"id":"T-1","priority":"low"})" << "T-1"
+            << R"({"id":3,"category":"zzz","awaiting":"shop","status":"closed"})"
+            << "3"
+            << "zzz" << false << "";
+        QTest::newRow("no category") << R"({"id":"T-1","priority":"low"})"
+                                     << "T-1"
                                      << "  ·  Low priority" << false << "";
     }
     void ticketLines()
@@ -164,9 +202,10 @@ private Q_SLOTS:
         QFETCH(QString, topic);
         QFETCH(bool, action);
         QFETCH(QString, preview);
-        Meta::data = parse(R"({"ticket_categories":[{"key":"billing","label":"Billing & invoices"}],)"
-                           R"("ticket_priorities":[{"key":"low","label":"Low"},)"
-                           R"({"key":"high","label":"Urgent"}]})");
+        Meta::data =
+            parse(R"({"ticket_categories":[{"key":"billing","label":"Billing & invoices"}],)"
+                  R"("ticket_priorities":[{"key":"low","label":"Low"},)"
+                  R"({"key":"high","label":"Urgent"}]})");
         const json::object t = parse(ticket.toUtf8().constData());
         QCOMPARE(support::ticketNumber(t), number);
         QCOMPARE(support::topicLine(t), topic);
@@ -188,12 +227,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("failing");
-        QTest::newRow("nothing") << "" << "" << "" << QStringList{"category", "message", "subject"};
-        QTest::newRow("blank subject") << "billing" << "   " << "Printer stops"
-                                       << QStringList{"subject"};
-        QTest::newRow("four characters") << "billing" << "Print" << "  abcd  "
-                                         << QStringList{"message"};
-        QTest::newRow("five characters") << "billing" << "Print" << " abcde " << QStringList{};
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "" << QStringList{"category", "message", "subject"};
+        QTest::newRow("blank subject") << "billing"
+                                       << "   "
+                                       << "Printer stops" << QStringList{"subject"};
+        QTest::newRow("four characters") << "billing"
+                                         << "Print"
+                                         << "  abcd  " << QStringList{"message"};
+        QTest::newRow("five characters") << "billing"
+                                         << "Print"
+                                         << " abcde " << QStringList{};
     }
     void checks()
     {
@@ -223,7 +268,8 @@ private Q_SLOTS:
         t.message = QStringLiteral("\n It adds the IMEI two times \n");
         const auto parts = support::fields(t);
         QCOMPARE(parts.size(), 4);
-        QCOMPARE(parts[0], std::make_pair(QStringLiteral("subject"), QStringLiteral("Scanner twice")));
+        QCOMPARE(parts[0],
+                 std::make_pair(QStringLiteral("subject"), QStringLiteral("Scanner twice")));
         QCOMPARE(parts[1], std::make_pair(QStringLiteral("category"), QStringLiteral("technical")));
         QCOMPARE(parts[2], std::make_pair(QStringLiteral("priority"), QStringLiteral("normal")));
         QCOMPARE(parts[3], std::make_pair(QStringLiteral("message"),

@@ -58,10 +58,12 @@ json::object ticket(const char *status)
                           {"message", "The A4 bill prints the old number."},
                           {"attachment", json::object{{"name", "bill.pdf"}}}},
              "not a message",
-             json::object{{"id", 102}, {"from", "support"}, {"author", "Ananya"},
+             json::object{{"id", 102},
+                          {"from", "support"},
+                          {"author", "Ananya"},
                           {"message", "Please send a screenshot."}},
-             json::object{{"id", 103}, {"from", "support"}, {"message", ""},
-                          {"has_attachment", true}},
+             json::object{
+                 {"id", 103}, {"from", "support"}, {"message", ""}, {"has_attachment", true}},
              json::object{{"id", 104}, {"from", "support"}, {"attachment", json::object{}}}}}};
 }
 
@@ -165,6 +167,8 @@ private Q_SLOTS:
                  QStringLiteral("Invoice shows old GSTIN"));
         QCOMPARE(testing::find<QLabel>(screen, "summaryStatus")->text(),
                  QStringLiteral("Support replied"));
+        QCOMPARE(testing::find<ElidedLabel>(screen, "summaryTopic")->text(),
+                 QStringLiteral("  ·  Other  ·  Urgent"));
         const QList<Bubble *> list = bubbles();
         QCOMPARE(list.size(), 4);
         QStringList senders, chips;
@@ -198,8 +202,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withFile");
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("message");
-        QTest::newRow("text") << "  Screenshot attached below \n" << false << true
-                              << "Screenshot attached below";
+        QTest::newRow("text") << "  Screenshot attached below \n"
+                              << false << true << "Screenshot attached below";
         QTest::newRow("file only") << "" << true << true << "";
         QTest::newRow("blanks only") << "   \n  " << false << false << "";
     }
@@ -227,7 +231,8 @@ private Q_SLOTS:
             QCOMPARE(env->server.count("GET", "/tickets/12"), 1);
             return;
         }
-        const QList<fake::Part> parts = env->server.requests("POST", "/tickets/12/reply")[0].parts();
+        const QList<fake::Part> parts =
+            env->server.requests("POST", "/tickets/12/reply")[0].parts();
         QCOMPARE(parts.size(), withFile ? 2 : 1);
         QCOMPARE(parts[0].name, QStringLiteral("message"));
         QCOMPARE(QString::fromUtf8(parts[0].body), message);
@@ -345,8 +350,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("viewer");
         QTest::newRow("pdf by name") << 0 << QByteArray("application/octet-stream") << "bill.pdf"
                                      << "";
-        QTest::newRow("pdf by type, no name") << 2 << QByteArray("application/pdf; x=1")
-                                              << "attachment.pdf" << "";
+        QTest::newRow("pdf by type, no name")
+            << 2 << QByteArray("application/pdf; x=1") << "attachment.pdf"
+            << "";
         QTest::newRow("picture without name") << 3 << QByteArray("image/png") << ""
                                               << "Attachment";
     }
@@ -395,7 +401,8 @@ private Q_SLOTS:
         QVERIFY(loaded());
         chipOf(bubbles().at(0))->click();
         QVERIFY(testing::waitUntil([&] {
-            return testing::toastText(screen) == QStringLiteral("Could not download the file (404)");
+            return testing::toastText(screen) ==
+                   QStringLiteral("Could not download the file (404)");
         }));
         QVERIFY(sharer.shared.isEmpty());
         QCOMPARE(navigator->top(), static_cast<QWidget *>(screen));

@@ -37,9 +37,8 @@ void wait(int ms)
 // A screenshot-like picture in the temporary folder, for the picked-file looks.
 QString sampleFile()
 {
-    const QString path =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-            .filePath(QStringLiteral("billing_screen_error.png"));
+    const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                             .filePath(QStringLiteral("billing_screen_error.png"));
     QImage image(640, 400, QImage::Format_RGB32);
     image.fill(QColor(0xFFF4F6FC));
     QPainter p(&image);
@@ -69,7 +68,9 @@ QPixmap samplePicture()
 }
 
 const gallery::Registrar list({QStringLiteral("SupportScreen"),
-                               [] { return gallery::inNavigator(new SupportScreen()); }, 900, {}});
+                               [] { return gallery::inNavigator(new SupportScreen()); },
+                               900,
+                               {}});
 
 const gallery::Registrar replied({QStringLiteral("SupportScreenReplied"),
                                   [] { return gallery::inNavigator(new SupportScreen()); }, 600,
@@ -80,40 +81,44 @@ const gallery::Registrar replied({QStringLiteral("SupportScreenReplied"),
                                   }});
 
 const gallery::Registrar form({QStringLiteral("NewTicketScreen"),
-                               [] { return gallery::inNavigator(new NewTicketScreen()); }, 300,
+                               [] { return gallery::inNavigator(new NewTicketScreen()); },
+                               300,
                                {}});
 
-const gallery::Registrar formErrors({QStringLiteral("NewTicketScreenErrors"),
-                                     [] { return gallery::inNavigator(new NewTicketScreen()); },
-                                     300, [](QWidget *content) {
-                                         if (auto *b = content->findChild<QPushButton *>(
-                                                 QStringLiteral("submitButton")))
-                                             b->click();
-                                     }});
+const gallery::Registrar
+    formErrors({QStringLiteral("NewTicketScreenErrors"),
+                [] { return gallery::inNavigator(new NewTicketScreen()); }, 300,
+                [](QWidget *content) {
+                    if (auto *b = content->findChild<QPushButton *>(QStringLiteral("submitButton")))
+                        b->click();
+                }});
 
-const gallery::Registrar formFilled(
-    {QStringLiteral("NewTicketScreenFilled"),
-     [] { return gallery::inNavigator(new NewTicketScreen()); }, 300, [](QWidget *content) {
-         auto *s = content->findChild<NewTicketScreen *>();
-         if (!s)
-             return;
-         QComboBox *combo = s->findChild<QComboBox *>();
-         if (combo) {
-             combo->setCurrentIndex(1);
-             Q_EMIT combo->activated(1);
-         }
-         if (auto *b = s->findChild<QWidget *>(QStringLiteral("pill_high")))
-             static_cast<QAbstractButton *>(b)->click();
-         s->subjectField()->setText(QStringLiteral("Scanner adds the IMEI twice"));
-         s->messageField()->setText(
-             QStringLiteral("When I scan a Galaxy A15 box on the bill screen, the same IMEI "
-                            "356789104512347 is added two times. Bill SM/25-26/0143."));
-         s->_setFile(sampleFile());
-     }});
+const gallery::Registrar
+    formFilled({QStringLiteral("NewTicketScreenFilled"),
+                [] { return gallery::inNavigator(new NewTicketScreen()); }, 300,
+                [](QWidget *content) {
+                    auto *s = content->findChild<NewTicketScreen *>();
+                    if (!s)
+                        return;
+                    QComboBox *combo = s->findChild<QComboBox *>();
+                    if (combo) {
+                        combo->setCurrentIndex(1);
+                        Q_EMIT combo->activated(1);
+                    }
+                    if (auto *b = s->findChild<QWidget *>(QStringLiteral("pill_high")))
+                        static_cast<QAbstractButton *>(b)->click();
+                    s->subjectField()->setText(QStringLiteral("Scanner adds the IMEI twice"));
+                    s->messageField()->setText(QStringLiteral(
+                        "When I scan a Galaxy A15 box on the bill screen, the same IMEI "
+                        "356789104512347 is added two times. Bill SM/25-26/0143."));
+                    s->_setFile(sampleFile());
+                }});
 
-const gallery::Registrar conversation(
-    {QStringLiteral("TicketScreen"),
-     [] { return gallery::inNavigator(new TicketScreen(json::value(1048))); }, 900, {}});
+const gallery::Registrar
+    conversation({QStringLiteral("TicketScreen"),
+                  [] { return gallery::inNavigator(new TicketScreen(json::value(1048))); },
+                  900,
+                  {}});
 
 const gallery::Registrar closed(
     {QStringLiteral("TicketScreenClosed"),
@@ -139,7 +144,8 @@ const gallery::Registrar viewer({QStringLiteral("ImageViewerScreen"),
                                  {}});
 
 const gallery::Registrar inShell({QStringLiteral("DesktopShellSupport"),
-                                  [] { return gallery::inNavigator(new HomeScreen()); }, 900,
+                                  [] { return gallery::inNavigator(new HomeScreen()); },
+                                  900,
                                   [](QWidget *c) {
                                       if (auto *shell = c->findChild<DesktopShell *>())
                                           shell->open(QStringLiteral("support"));

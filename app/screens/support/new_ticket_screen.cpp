@@ -47,7 +47,7 @@ public:
     bool error = false;
     void restyle()
     {
-        const QColor edge = error ? QColor(theme::red)
+        const QColor edge = error        ? QColor(theme::red)
                             : hasFocus() ? QColor(theme::focus)
                                          : QColor(theme::borderStrong);
         setBorder(edge, hasFocus() || error ? 2.0 : 1.0);
@@ -90,8 +90,8 @@ QList<DropItem> topicItems()
         const json::value *key = json::at(entry, "key");
         if (!key)
             continue;
-        items.append({json::value(json::js(common::str(*key))),
-                      common::str(json::at(entry, "label")), {}});
+        items.append(
+            {json::value(json::js(common::str(*key))), common::str(json::at(entry, "label")), {}});
     }
     return items;
 }
@@ -143,15 +143,14 @@ NewTicketScreen::NewTicketScreen(QWidget *parent) : QWidget(parent)
     auto *priorityLabel =
         ui::label(QStringLiteral("Priority"), 14, 600, QColor(theme::muted), topicContent);
     t->addWidget(priorityLabel);
-    m_priority = new PillChoice(m_input.priority, priorityOptions(),
-                                [this](const QString &key) {
-                                    m_input.priority = key;
-                                    m_priority->setValue(key);
-                                });
+    m_priority = new PillChoice(m_input.priority, priorityOptions(), [this](const QString &key) {
+        m_input.priority = key;
+        m_priority->setValue(key);
+    });
     m_priority->setObjectName(QStringLiteral("priority"));
     t->addWidget(m_priority);
-    page->add(_step(1, QStringLiteral("Topic"), QStringLiteral("What is this about?"),
-                    topicContent));
+    page->add(
+        _step(1, QStringLiteral("Topic"), QStringLiteral("What is this about?"), topicContent));
     page->addSpacing(10);
 
     // Step 2.
@@ -210,7 +209,8 @@ QWidget *NewTicketScreen::_header()
     auto *v = new QVBoxLayout(panel);
     v->setContentsMargins(18, 16, 18, 16);
     v->setSpacing(6);
-    auto *over = ui::label(QStringLiteral("SUPPORT REQUEST"), 11.5, 800, QColor(theme::gold), panel);
+    auto *over =
+        ui::label(QStringLiteral("SUPPORT REQUEST"), 11.5, 800, QColor(theme::gold), panel);
     over->setStyleSheet(over->styleSheet() + QStringLiteral(" letter-spacing: 1.5px;"));
     v->addWidget(over);
     auto *title = ui::label(QStringLiteral("Tell us how we can help"), 21, 800, Qt::white, panel);
@@ -297,8 +297,8 @@ QWidget *NewTicketScreen::_attachmentBox()
     auto *et = new QVBoxLayout();
     et->setSpacing(1);
     et->addWidget(ui::label(QStringLiteral("Choose a file"), 14, 700, QColor(theme::ink)));
-    et->addWidget(ui::label(QStringLiteral("Screenshot or document"), 12.5, 500,
-                            QColor(theme::muted)));
+    et->addWidget(
+        ui::label(QStringLiteral("Screenshot or document"), 12.5, 500, QColor(theme::muted)));
     e->addLayout(et, 1);
     stack->addWidget(m_boxEmpty);
 
@@ -326,9 +326,10 @@ QWidget *NewTicketScreen::_attachmentBox()
     remove->setIconSize(QSize(18, 18));
     remove->setFixedSize(34, 34);
     remove->setCursor(Qt::PointingHandCursor);
-    remove->setStyleSheet(theme::sheet(QStringLiteral(
-        "QToolButton { border: none; background: transparent; border-radius: 6px; }"
-        "QToolButton:hover { background: @tint; } QToolButton:focus { border: 2px solid @focus; }")));
+    remove->setStyleSheet(theme::sheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; border-radius: 6px; }"
+                       "QToolButton:hover { background: @tint; } QToolButton:focus { border: 2px "
+                       "solid @focus; }")));
     connect(remove, &QToolButton::clicked, this, [this] { _setFile(std::nullopt); });
     f->addWidget(remove);
     stack->addWidget(m_boxFile);
@@ -410,8 +411,8 @@ void NewTicketScreen::rebuildAttachment()
     const QString name = QFileInfo(*m_file).fileName();
     m_fileName->setText(name);
     if (support::isPdfName(name)) {
-        m_thumb->setPixmap(icons::pixmap(QStringLiteral("pdf"), 34, QColor(theme::red),
-                                         devicePixelRatioF()));
+        m_thumb->setPixmap(
+            icons::pixmap(QStringLiteral("pdf"), 34, QColor(theme::red), devicePixelRatioF()));
         return;
     }
     QImageReader reader(*m_file);
@@ -421,13 +422,13 @@ void NewTicketScreen::rebuildAttachment()
         reader.setScaledSize(size.scaled(QSize(84, 84), Qt::KeepAspectRatioByExpanding));
     const QImage image = reader.read();
     if (image.isNull()) {
-        m_thumb->setPixmap(icons::pixmap(QStringLiteral("image"), 30, QColor(theme::muted),
-                                         devicePixelRatioF()));
+        m_thumb->setPixmap(
+            icons::pixmap(QStringLiteral("image"), 30, QColor(theme::muted), devicePixelRatioF()));
         return;
     }
-    QPixmap thumb = QPixmap::fromImage(image).scaled(QSize(42, 42) * devicePixelRatioF(),
-                                                     Qt::KeepAspectRatioByExpanding,
-                                                     Qt::SmoothTransformation);
+    QPixmap thumb =
+        QPixmap::fromImage(image).scaled(QSize(42, 42) * devicePixelRatioF(),
+                                         Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     thumb.setDevicePixelRatio(devicePixelRatioF());
     m_thumb->setPixmap(thumb);
 }

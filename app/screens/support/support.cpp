@@ -76,15 +76,14 @@ QCoro::Task<void> _openAttachment(QWidget *context, json::value messageId, QStri
         const Download file = co_await fetch;
         if (!self || !nav::isOpen(self))
             co_return;
-        const bool pdf = file.headers.value("content-type").toLower().contains("pdf") ||
-                         isPdfName(name);
+        const bool pdf =
+            file.headers.value("content-type").toLower().contains("pdf") || isPdfName(name);
         if (pdf) {
             doc::Sharer *sharer = doc::sharer();
             if (!sharer)
                 throw std::runtime_error("Sharing is not available.");
-            auto share = sharer->share(file.body, name.isEmpty() ? QStringLiteral("attachment.pdf")
-                                                                 : name,
-                                       self.data());
+            auto share = sharer->share(
+                file.body, name.isEmpty() ? QStringLiteral("attachment.pdf") : name, self.data());
             co_await share;
             co_return;
         }

@@ -47,10 +47,10 @@ QToolButton *contactButton(const QString &icon, const QString &tip, const QStrin
     b->setIcon(icons::icon(icon, QColor(theme::brand)));
     b->setIconSize(QSize(20, 20));
     b->setFixedSize(40, 40);
-    b->setStyleSheet(theme::sheet(QStringLiteral(
-        "QToolButton { background: @brandTint; border: none; border-radius: 8px; }"
-        "QToolButton:hover { background: @tintStrong; }"
-        "QToolButton:focus { border: 2px solid @focus; }")));
+    b->setStyleSheet(theme::sheet(
+        QStringLiteral("QToolButton { background: @brandTint; border: none; border-radius: 8px; }"
+                       "QToolButton:hover { background: @tintStrong; }"
+                       "QToolButton:focus { border: 2px solid @focus; }")));
     return b;
 }
 
@@ -69,7 +69,8 @@ SupportScreen::SupportScreen(QWidget *parent) : QWidget(parent)
         if (self)
             self->m_list->reload();
     });
-    root->addWidget(new VAppBar(QStringLiteral("Customer Support"), QList<QWidget *>{refresh}, this));
+    root->addWidget(
+        new VAppBar(QStringLiteral("Customer Support"), QList<QWidget *>{refresh}, this));
 
     auto *page = new QWidget(this);
     auto *centre = new QHBoxLayout(page);
@@ -115,9 +116,9 @@ QString SupportScreen::callLink()
 QString SupportScreen::mailLink()
 {
     const QString email = common::str(Meta::support(), "email");
-    return email.isEmpty() ? QString()
-                           : QStringLiteral("mailto:") + email +
-                                 QStringLiteral("?subject=Velmora%20support");
+    return email.isEmpty()
+               ? QString()
+               : QStringLiteral("mailto:") + email + QStringLiteral("?subject=Velmora%20support");
 }
 
 QWidget *SupportScreen::_topBar()

@@ -31,8 +31,8 @@ TicketCard::TicketCard(json::object ticket, std::function<void()> onClosed, QWid
     col->setSpacing(6);
 
     auto *top = new QHBoxLayout();
-    auto *number = new ElidedLabel(QStringLiteral("TICKET #") + support::ticketNumber(m_ticket),
-                                   this);
+    auto *number =
+        new ElidedLabel(QStringLiteral("TICKET #") + support::ticketNumber(m_ticket), this);
     number->setObjectName(QStringLiteral("ticketNumber"));
     number->setLook(11.5, 800, QColor(theme::muted));
     number->setLetterSpacing(1.2);
@@ -81,7 +81,8 @@ TicketCard::TicketCard(json::object ticket, std::function<void()> onClosed, QWid
     topic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     bottom->addWidget(topic, 1);
     if (support::actionNeeded(m_ticket)) {
-        auto *tag = ui::label(QStringLiteral("ACTION NEEDED"), 10.5, 800, QColor(theme::gold), this);
+        auto *tag =
+            ui::label(QStringLiteral("ACTION NEEDED"), 10.5, 800, QColor(theme::gold), this);
         tag->setObjectName(QStringLiteral("actionNeeded"));
         tag->setStyleSheet(tag->styleSheet() +
                            theme::sheet(QStringLiteral(" border: 1px solid @gold; border-radius: "

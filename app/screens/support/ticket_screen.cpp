@@ -54,7 +54,8 @@ Tap *barButton(const QString &name, const QString &icon, const QString &tip, con
 
 // ---- Bubble ----
 
-Bubble::Bubble(json::object message, QWidget *parent) : QWidget(parent), m_message(std::move(message))
+Bubble::Bubble(json::object message, QWidget *parent)
+    : QWidget(parent), m_message(std::move(message))
 {
     setObjectName(QStringLiteral("bubble"));
     const bool mine = !support::isSupport(m_message);
@@ -127,7 +128,8 @@ Bubble::Bubble(json::object message, QWidget *parent) : QWidget(parent), m_messa
             QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: "
                            "8px; padding: 0; } QPushButton:focus { border: 2px solid @focus; }")
                 .arg(mine ? QStringLiteral("rgba(255,255,255,0.10)") : QStringLiteral("@brandWash"),
-                     mine ? QStringLiteral("rgba(255,255,255,0.25)") : QStringLiteral("@borderWide"))));
+                     mine ? QStringLiteral("rgba(255,255,255,0.25)")
+                          : QStringLiteral("@borderWide"))));
         chip->setMinimumHeight(40);
         auto *row = new QHBoxLayout(chip);
         row->setContentsMargins(10, 6, 10, 6);
@@ -268,7 +270,11 @@ QWidget *TicketScreen::_thread(const json::value &data)
     auto *status = ui::label(look.label, 12.5, 700, look.colour, summary);
     status->setObjectName(QStringLiteral("summaryStatus"));
     line->addWidget(status);
-    auto *topic = new ElidedLabel(QStringLiteral("  ·  ") + support::topicLine(ticket), summary);
+    // Here the priority stands alone, without the word the cards add to it.
+    QString topicText = QStringLiteral("  ·  ") + support::categoryLabel(ticket);
+    if (const QString priority = support::priorityLabel(ticket); !priority.isEmpty())
+        topicText += QStringLiteral("  ·  ") + priority;
+    auto *topic = new ElidedLabel(topicText, summary);
     topic->setObjectName(QStringLiteral("summaryTopic"));
     topic->setLook(12.5, 500, QColor(theme::muted));
     topic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -296,10 +302,13 @@ QWidget *TicketScreen::_thread(const json::value &data)
     col->addStretch(1);
     scroll->setWidget(content);
     // New bubbles take the present width limit.
-    QMetaObject::invokeMethod(this, [self = QPointer<TicketScreen>(this)] {
-        if (self)
-            self->fitBubbles();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<TicketScreen>(this)] {
+            if (self)
+                self->fitBubbles();
+        },
+        Qt::QueuedConnection);
     return scroll;
 }
 
@@ -343,18 +352,19 @@ QWidget *TicketScreen::_composer()
     remove->setIcon(icons::icon(QStringLiteral("close"), QColor(theme::muted)));
     remove->setIconSize(QSize(16, 16));
     remove->setFixedSize(30, 30);
-    remove->setStyleSheet(theme::sheet(QStringLiteral(
-        "QToolButton { border: none; background: transparent; border-radius: 6px; }"
-        "QToolButton:hover { background: @tint; } QToolButton:focus { border: 2px solid @focus; }")));
+    remove->setStyleSheet(theme::sheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; border-radius: 6px; }"
+                       "QToolButton:hover { background: @tint; } QToolButton:focus { border: 2px "
+                       "solid @focus; }")));
     connect(remove, &QToolButton::clicked, this, [this] { _setAttachment(std::nullopt); });
     c->addWidget(remove);
     v->addWidget(chip);
 
     auto *row = new QHBoxLayout();
     row->setSpacing(8);
-    auto *clip = barButton(QStringLiteral("attachButton"), QStringLiteral("attach"),
-                           QStringLiteral("Attach a file"), QColor(theme::tint),
-                           QColor(theme::slate), bar);
+    auto *clip =
+        barButton(QStringLiteral("attachButton"), QStringLiteral("attach"),
+                  QStringLiteral("Attach a file"), QColor(theme::tint), QColor(theme::slate), bar);
     connect(clip, &QPushButton::clicked, this, [this] { _pick(); });
     row->addWidget(clip, 0, Qt::AlignBottom);
 
