@@ -10,9 +10,14 @@
 #include <QVBoxLayout>
 
 DeskTable::DeskTable(table::RecordModel *model, QWidget *parent)
-    : Surface(parent), m_model(model), m_proxy(new table::RecordProxy(this)),
-      m_view(new TableView(this))
+    : DeskTable(model, new table::RecordProxy(), parent)
 {
+}
+
+DeskTable::DeskTable(table::RecordModel *model, table::RecordProxy *proxy, QWidget *parent)
+    : Surface(parent), m_model(model), m_proxy(proxy), m_view(new TableView(this))
+{
+    m_proxy->setParent(this);
     setObjectName(QStringLiteral("deskTable"));
     setFill(Qt::white)
         ->setBorder(QColor::fromRgb(theme::borderWide))

@@ -25,6 +25,9 @@ class DeskTable : public Surface {
     Q_OBJECT
 public:
     explicit DeskTable(table::RecordModel *model, QWidget *parent = nullptr);
+    // With a sort and filter stage of the owner's own (a RecordProxy with further filters or
+    // orders); the table takes it over.
+    DeskTable(table::RecordModel *model, table::RecordProxy *proxy, QWidget *parent = nullptr);
 
     table::RecordModel *model() const { return m_model; }
     table::RecordProxy *proxy() const { return m_proxy; }

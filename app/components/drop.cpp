@@ -129,6 +129,13 @@ QString Drop::errorText() const
     return m_error->isHidden() ? QString() : m_error->text();
 }
 
+Drop *Drop::setLabel(const QString &label)
+{
+    m_labelWidget->setText(label);
+    m_labelWidget->setVisible(!label.isEmpty());
+    return this;
+}
+
 Drop *Drop::setError(const QString &error)
 {
     m_error->setText(error);

@@ -26,6 +26,7 @@ public:
          QWidget *parent = nullptr);
 
     Drop *setError(const QString &error);
+    Drop *setLabel(const QString &label); // "" hides it
     Drop *setIcon(const QString &icon);
     Drop *setHint(const QString &placeholder);
     Drop *onChanged(std::function<void(const json::value &)> callback);

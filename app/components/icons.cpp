@@ -58,6 +58,18 @@ const std::map<QString, const char *> &shapes()
         {"map", R"(<path d="M12 21s-6.5-5.8-6.5-11a6.5 6.5 0 0 1 13 0c0 5.2-6.5 11-6.5 11z"/>)"
                 R"(<circle cx="12" cy="10" r="2.4"/>)"},
         {"flash", R"(<path d="M13.5 2.5L5 13.5h6.5l-1 8 8.5-11h-6.5z"/>)"},
+        // The stock screens.
+        {"history", R"(<path d="M4 12a8 8 0 1 0 2.3-5.6L4 8.7M4 4v4.7h4.7"/>)"
+                    R"(<path d="M12 7.5V12l3 2"/>)"},
+        {"copy", R"(<rect x="8.5" y="8.5" width="12" height="12" rx="2"/>)"
+                 R"(<path d="M15.5 8.5V5a1.5 1.5 0 0 0-1.5-1.5H5A1.5 1.5 0 0 0 3.5 5v9)"
+                 R"(A1.5 1.5 0 0 0 5 15.5h3.5"/>)"},
+        {"trend_down", R"(<path d="M3.5 7l6 6 4-4 7 7.5"/><path d="M15 16.5h5.5V11"/>)"},
+        {"cart_off", R"(<path d="M3 4h2.5l2.2 10.5h10.8l1.2-5.5M6.6 7.5H14"/>)"
+                     R"(<circle cx="9.5" cy="19" r="1.3"/><circle cx="17" cy="19" r="1.3"/>)"
+                     R"(<path d="M3 3l18 18"/>)"},
+        {"tune", R"(<path d="M4 7h9M17 7h3M4 17h3M11 17h9"/>)"
+                 R"(<circle cx="15" cy="7" r="2"/><circle cx="9" cy="17" r="2"/>)"},
         {"person", R"(<circle cx="12" cy="8" r="4"/><path d="M4.5 20.5a7.5 7.5 0 0 1 15 0"/>)"},
         {"truck", R"(<path d="M2.5 6h11v10.5h-11zM13.5 9.5h4l3.5 3.5v3.5h-7.5"/>)"
                   R"(<circle cx="7" cy="17.5" r="2" fill="white"/>)"

@@ -76,6 +76,7 @@ SaveBar::SaveBar(const QString &label, const QString &icon, bool busy,
       m_onPressed(std::move(onPressed))
 {
     setObjectName(QStringLiteral("saveBar"));
+    setProperty("actionBar", true); // notices keep above it
     setFill(Qt::white)
         ->setBorder(QColor(theme::border), 1)
         ->setRadius(12, Surface::TopLeft | Surface::TopRight);

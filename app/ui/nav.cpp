@@ -58,6 +58,8 @@ void Navigator::keyPressEvent(QKeyEvent *event)
 
 Navigator::~Navigator()
 {
+    // Its screens go with it: the openers that wake up below must see them as closed.
+    setProperty(kClosed, true);
     auto waiters = std::exchange(m_waiters, {});
     for (const auto &w : waiters)
         w->done.complete(nullptr);

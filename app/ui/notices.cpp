@@ -50,7 +50,17 @@ private:
         const int width = std::min(560, w->width() - 32);
         setFixedWidth(std::max(120, width));
         adjustSize();
-        move((w->width() - this->width()) / 2, w->height() - height() - 24);
+        // Above the action bars along the window's bottom (widgets marked "actionBar"), never
+        // over them.
+        int bottom = w->height();
+        for (QWidget *bar : w->findChildren<QWidget *>()) {
+            if (!bar->property("actionBar").toBool() || !bar->isVisible())
+                continue;
+            const QRect r(bar->mapTo(w, QPoint(0, 0)), bar->size());
+            if (r.bottom() >= w->height() - 4)
+                bottom = std::min(bottom, r.top());
+        }
+        move((w->width() - this->width()) / 2, std::max(0, bottom - height() - 24));
     }
 };
 

@@ -55,6 +55,12 @@ inline constexpr QRgb collect = 0xFFF08A00; // money still to collect
 inline constexpr QRgb collectHover = 0xFFD97C00;
 inline constexpr QRgb violet = 0xFF8E2DE2;
 inline constexpr QRgb whatsApp = 0xFF25D366;
+// Stock levels and the ranks of the stock summary.
+inline constexpr QRgb stockLow = 0xFFF08A00; // low stock, restock alerts
+inline constexpr QRgb rankGold = 0xFFF5B301;
+inline constexpr QRgb rankSilver = 0xFF9AA3B8;
+inline constexpr QRgb rankBronze = 0xFFCD7F32;
+inline constexpr QRgb healthEmpty = 0xFFEFF2FA; // a health bar with nothing to show
 
 // Looks of single screens (the sign-in art, the scanner, the desktop sign-in frame, the
 // invoice's banners), named here so that every colour stays in one place.

@@ -14,9 +14,12 @@
 #include "screens/notifications/unread.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
+#include "screens/products/product_form_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
 #include "screens/stock/imei_search_screen.h"
+#include "screens/stock/stock_summary_screen.h"
+#include "screens/stock_list/products_tabs.h"
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
@@ -140,20 +143,20 @@ private Q_SLOTS:
         row("F3 staff", Qt::Key_F3, none, staff, "e_imei", "ImeiSearchScreen");
         row("F4 owner", Qt::Key_F4, none, owner, "e_purchase", "Unavailable: Purchase Entry");
         row("F4 staff refused", Qt::Key_F4, none, staff, "", "");
-        row("F6 owner", Qt::Key_F6, none, owner, "e_product", "Unavailable: Product Entry");
+        row("F6 owner", Qt::Key_F6, none, owner, "e_product", "ProductFormScreen");
         row("F6 staff refused", Qt::Key_F6, none, staff, "", "");
         row("F7 staff", Qt::Key_F7, none, staff, "e_customer", "PartyFormScreen");
         row("F8 unbound", Qt::Key_F8, none, owner, "", "");
         row("F9 owner", Qt::Key_F9, none, owner, "e_expense", "Unavailable: Expense Entry");
         row("F9 staff refused", Qt::Key_F9, none, staff, "", "");
         row("Ctrl+2", Qt::Key_2, ctrl, staff, "sales", "SalesListScreen");
-        row("Ctrl+3", Qt::Key_3, ctrl, staff, "stock", "Unavailable: Stock");
+        row("Ctrl+3", Qt::Key_3, ctrl, staff, "stock", "ProductsTabs");
         row("Ctrl+4 owner", Qt::Key_4, ctrl, owner, "purchases", "Unavailable: Purchases");
         row("Ctrl+4 staff refused", Qt::Key_4, ctrl, staff, "", "");
         row("Ctrl+5", Qt::Key_5, ctrl, staff, "customers", "PartiesScreen");
         row("Ctrl+6 owner", Qt::Key_6, ctrl, owner, "r_sales", "Unavailable: Sale Register");
         row("Ctrl+6 staff refused", Qt::Key_6, ctrl, staff, "", "");
-        row("Ctrl+7", Qt::Key_7, ctrl, staff, "summary", "Unavailable: Stock Summary");
+        row("Ctrl+7", Qt::Key_7, ctrl, staff, "summary", "StockSummaryScreen");
         row("Alt+S owner", Qt::Key_S, alt, owner, "suppliers", "PartiesScreen");
         row("Alt+S staff refused", Qt::Key_S, alt, staff, "", "");
         row("Alt+E owner", Qt::Key_E, alt, owner, "expenses", "Unavailable: Expenses");
@@ -460,8 +463,8 @@ private Q_SLOTS:
         QVERIFY(testing::settle());
         env->server.clearLog();
         for (const char *id :
-             {"e_purchase", "e_product", "e_expense", "stock", "summary", "purchases", "expenses",
-              "staff", "salary", "r_sales", "r_gst", "r_all", "settings", "notif", "support"}) {
+             {"e_purchase", "e_expense", "purchases", "expenses", "staff", "salary", "r_sales",
+              "r_gst", "r_all", "settings", "notif", "support"}) {
             QVERIFY(shell->open(QString::fromLatin1(id)));
             auto *u = qobject_cast<UnavailableScreen *>(shell->rootPage());
             QVERIFY2(u, id);
@@ -469,6 +472,24 @@ private Q_SLOTS:
         }
         QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
+    }
+
+    // The stock pages open as the menus and keys ask for them.
+    void stockPages()
+    {
+        DesktopShell *shell = open();
+        QVERIFY(shell->open(QStringLiteral("stock")));
+        auto *tabs = qobject_cast<ProductsTabs *>(shell->rootPage());
+        QVERIFY(tabs);
+        QVERIFY(!tabs->isEmbedded());
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(shell->open(QStringLiteral("e_product")));
+        auto *form = qobject_cast<ProductFormScreen *>(shell->rootPage());
+        QVERIFY(form);
+        QCOMPARE(form->draft().type, QStringLiteral("mobile"));
+        QVERIFY(!form->draft().editing());
+        QVERIFY(shell->open(QStringLiteral("summary")));
+        QVERIFY(qobject_cast<StockSummaryScreen *>(shell->rootPage()));
     }
 
     void deleteAccountCoversTheWindow()

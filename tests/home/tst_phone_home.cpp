@@ -19,6 +19,8 @@
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sale_tile.h"
 #include "screens/stock/imei_search_screen.h"
+#include "screens/stock/stock_summary_screen.h"
+#include "screens/stock_list/products_tabs.h"
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
@@ -229,12 +231,15 @@ private Q_SLOTS:
         QCOMPARE(app->top(), home);
     }
 
-    void tabsThatAreStillToComeAndTheImeiAction()
+    void stockTabAndTheImeiAction()
     {
         signIn(QStringLiteral("owner"));
         HomeScreen *home = openHome();
-        auto *stock = qobject_cast<UnavailableScreen *>(home->phone()->page(2));
+        // The Stock tab is the product tabs without an app bar of their own, on Mobiles.
+        auto *stock = qobject_cast<ProductsTabs *>(home->phone()->page(2));
         QVERIFY(stock);
+        QVERIFY(stock->isEmbedded());
+        QCOMPARE(stock->currentIndex(), 0);
         QVERIFY(!stock->findChild<VAppBar *>());
         home->phone()->select(2);
         home->phone()
@@ -442,8 +447,7 @@ private Q_SLOTS:
             [&] { return env->server.count("GET", "/notifications/unread-count") == 1; }));
         // The low-stock cell opens the stock summary even at 0.
         QTest::mouseClick(low, Qt::LeftButton);
-        auto *summary = pushOver<UnavailableScreen>(home);
-        QCOMPARE(summary->title(), QStringLiteral("Stock summary"));
+        QVERIFY(pushOver<StockSummaryScreen>(home));
     }
 
     void bellBadge_data()

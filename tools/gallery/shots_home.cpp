@@ -87,6 +87,15 @@ const gallery::Registrar imeiSearch({QStringLiteral("DesktopShellImeiSearch"), h
                                              QCoreApplication::processEvents();
                                      },
                                      wide});
+const gallery::Registrar stockPage({QStringLiteral("DesktopShellStock"), homeScreen, 900,
+                                    [](QWidget *c) { openItem(c, QStringLiteral("stock")); },
+                                    wide});
+const gallery::Registrar productEntry({QStringLiteral("DesktopShellProductEntry"), homeScreen, 900,
+                                       [](QWidget *c) { openItem(c, QStringLiteral("e_product")); },
+                                       wide});
+const gallery::Registrar summaryPage({QStringLiteral("DesktopShellStockSummary"), homeScreen, 900,
+                                      [](QWidget *c) { openItem(c, QStringLiteral("summary")); },
+                                      wide});
 const gallery::Registrar comingSoon({QStringLiteral("DesktopShellNotAvailable"), homeScreen, 900,
                                      [](QWidget *c) { openItem(c, QStringLiteral("r_gst")); },
                                      wide});

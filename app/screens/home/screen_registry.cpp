@@ -1,14 +1,18 @@
 #include "screens/home/screen_registry.h"
 
 #include "base/format.h"
+#include "screens/catalog/catalog_screen.h"
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/page_screen.h"
 #include "screens/info/pages_screen.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
+#include "screens/products/product_form_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
 #include "screens/stock/imei_search_screen.h"
+#include "screens/stock/stock_summary_screen.h"
+#include "screens/stock_list/products_tabs.h"
 #include "screens/support/support_screen.h"
 
 #include <QHash>
@@ -40,6 +44,18 @@ const QHash<QString, Factory> &table()
          [](const Args &a) -> QWidget * {
              return new PageScreen(text(a, "slug"), text(a, "title"));
          }},
+        {QStringLiteral("ProductsTabs"),
+         [](const Args &a) -> QWidget * {
+             return new ProductsTabs(flag(a, "embedded"), number(a, "initialIndex"));
+         }},
+        {QStringLiteral("StockSummaryScreen"),
+         [](const Args &) -> QWidget * { return new StockSummaryScreen(); }},
+        {QStringLiteral("ProductFormScreen"),
+         [](const Args &a) -> QWidget * {
+             return new ProductFormScreen(text(a, "type"), std::nullopt);
+         }},
+        {QStringLiteral("CatalogScreen"),
+         [](const Args &) -> QWidget * { return new CatalogScreen(); }},
     };
     return t;
 }

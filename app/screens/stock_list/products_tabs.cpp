@@ -1,0 +1,86 @@
+#include "screens/stock_list/products_tabs.h"
+
+#include "components/surface.h"
+#include "components/v_app_bar.h"
+#include "screens/stock_list/product_list.h"
+#include "ui/theme.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+ProductsTabs::ProductsTabs(bool embedded, int initialIndex, QWidget *parent)
+    : QWidget(parent), m_embedded(embedded)
+{
+    setObjectName(QStringLiteral("ProductsTabs"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_lists[0] = new ProductList(QStringLiteral("mobile"));
+    m_lists[0]->setObjectName(QStringLiteral("mobileList"));
+    m_lists[1] = new ProductList(QStringLiteral("accessory"));
+    m_lists[1]->setObjectName(QStringLiteral("accessoryList"));
+
+    if (!embedded) {
+        QPointer<ProductsTabs> self = this;
+        auto *refreshButton = VAppBar::refreshAction([self] {
+            if (self)
+                self->list(self->currentIndex())->reload();
+        });
+        outer->addWidget(
+            new VAppBar(QStringLiteral("Products"), QList<QWidget *>{refreshButton}, this));
+    }
+
+    auto *body = new QVBoxLayout();
+    body->setContentsMargins(12, 12, 12, 0);
+    body->setSpacing(10);
+    auto *box = new Surface(this);
+    box->setObjectName(QStringLiteral("tabBox"));
+    box->setFill(Qt::white)->setBorder(QColor::fromRgb(theme::borderWide))->setRadius(10);
+    auto *boxRow = new QVBoxLayout(box);
+    boxRow->setContentsMargins(6, 0, 6, 0);
+    m_tabs = new QTabBar(box);
+    m_tabs->setObjectName(QStringLiteral("stockTabs"));
+    m_tabs->addTab(QStringLiteral("Mobiles"));
+    m_tabs->addTab(QStringLiteral("Accessories"));
+    m_tabs->setExpanding(true);
+    m_tabs->setDrawBase(false);
+    boxRow->addWidget(m_tabs);
+    body->addWidget(box);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(m_lists[0]);
+    m_pages->addWidget(m_lists[1]);
+    body->addWidget(m_pages, 1);
+    outer->addLayout(body, 1);
+
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    setCurrentIndex(initialIndex);
+    setFocusProxy(m_pages);
+    m_pages->setFocusProxy(m_lists[m_tabs->currentIndex()]);
+    connect(m_tabs, &QTabBar::currentChanged, this,
+            [this](int i) { m_pages->setFocusProxy(list(i)); });
+}
+
+int ProductsTabs::currentIndex() const
+{
+    return m_tabs->currentIndex();
+}
+
+void ProductsTabs::setCurrentIndex(int index)
+{
+    index = std::clamp(index, 0, 1);
+    m_tabs->setCurrentIndex(index);
+    m_pages->setCurrentIndex(index);
+}
+
+ProductList *ProductsTabs::list(int index) const
+{
+    return m_lists[std::clamp(index, 0, 1)];
+}
