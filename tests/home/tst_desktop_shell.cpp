@@ -172,7 +172,7 @@ private Q_SLOTS:
         row("Alt+G owner", Qt::Key_G, alt, owner, "settings", "Unavailable: Shop Settings");
         row("Alt+G staff refused", Qt::Key_G, alt, staff, "", "");
         row("Alt+N staff", Qt::Key_N, alt, staff, "notif", "Unavailable: Notifications");
-        row("Alt+H owner", Qt::Key_H, alt, owner, "support", "Unavailable: Support Tickets");
+        row("Alt+H owner", Qt::Key_H, alt, owner, "support", "SupportScreen");
         row("Alt+H staff refused", Qt::Key_H, alt, staff, "", "");
         row("Alt+A staff", Qt::Key_A, alt, staff, "about", "PagesScreen");
     }
@@ -462,9 +462,8 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/products") > 0; }));
         QVERIFY(testing::settle());
         env->server.clearLog();
-        for (const char *id :
-             {"e_purchase", "e_expense", "purchases", "expenses", "staff", "salary", "r_sales",
-              "r_gst", "r_all", "settings", "notif", "support"}) {
+        for (const char *id : {"e_purchase", "e_expense", "purchases", "expenses", "staff",
+                               "salary", "r_sales", "r_gst", "r_all", "settings", "notif"}) {
             QVERIFY(shell->open(QString::fromLatin1(id)));
             auto *u = qobject_cast<UnavailableScreen *>(shell->rootPage());
             QVERIFY2(u, id);

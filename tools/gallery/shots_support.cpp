@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 
 namespace {
@@ -93,26 +95,30 @@ const gallery::Registrar
                         b->click();
                 }});
 
-const gallery::Registrar
-    formFilled({QStringLiteral("NewTicketScreenFilled"),
-                [] { return gallery::inNavigator(new NewTicketScreen()); }, 300,
-                [](QWidget *content) {
-                    auto *s = content->findChild<NewTicketScreen *>();
-                    if (!s)
-                        return;
-                    QComboBox *combo = s->findChild<QComboBox *>();
-                    if (combo) {
-                        combo->setCurrentIndex(1);
-                        Q_EMIT combo->activated(1);
-                    }
-                    if (auto *b = s->findChild<QWidget *>(QStringLiteral("pill_high")))
-                        static_cast<QAbstractButton *>(b)->click();
-                    s->subjectField()->setText(QStringLiteral("Scanner adds the IMEI twice"));
-                    s->messageField()->setText(QStringLiteral(
-                        "When I scan a Galaxy A15 box on the bill screen, the same IMEI "
-                        "356789104512347 is added two times. Bill SM/25-26/0143."));
-                    s->_setFile(sampleFile());
-                }});
+const gallery::Registrar formFilled(
+    {QStringLiteral("NewTicketScreenFilled"),
+     [] { return gallery::inNavigator(new NewTicketScreen()); }, 300,
+     [](QWidget *content) {
+         auto *s = content->findChild<NewTicketScreen *>();
+         if (!s)
+             return;
+         QComboBox *combo = s->findChild<QComboBox *>();
+         if (combo) {
+             combo->setCurrentIndex(1);
+             Q_EMIT combo->activated(1);
+         }
+         if (auto *b = s->findChild<QWidget *>(QStringLiteral("pill_high")))
+             static_cast<QAbstractButton *>(b)->click();
+         s->subjectField()->setText(QStringLiteral("Scanner adds the IMEI twice"));
+         s->messageField()->setText(
+             QStringLiteral("When I scan a Galaxy A15 box on the bill screen, the same IMEI "
+                            "356789104512347 is added two times. Bill SM/25-26/0143."));
+         s->_setFile(sampleFile());
+         // Down to the file step.
+         wait(200);
+         if (auto *scroll = s->findChild<QScrollArea *>(QStringLiteral("formScroll")))
+             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+     }});
 
 const gallery::Registrar
     conversation({QStringLiteral("TicketScreen"),

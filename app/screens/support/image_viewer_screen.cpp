@@ -79,15 +79,38 @@ ImageViewerScreen::ImageViewerScreen(QString title, const QByteArray &bytes, QWi
     m_view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     m_view->setAlignment(Qt::AlignCenter);
     m_view->setStyleSheet(QStringLiteral("QGraphicsView { background: black; border: none; }"));
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->viewport()->installEventFilter(this);
     col->addWidget(m_view, 1);
     setFocusProxy(m_view);
+}
+
+void ImageViewerScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fit();
+}
+
+void ImageViewerScreen::fit()
+{
+    if (!m_view || m_zoomed)
+        return;
+    const QRectF picture = m_view->scene()->itemsBoundingRect();
+    const QSize room = m_view->viewport()->size();
+    if (picture.isEmpty() || room.isEmpty())
+        return;
+    const double scale =
+        std::min({1.0, room.width() / picture.width(), room.height() / picture.height()});
+    m_view->setTransform(QTransform::fromScale(scale, scale));
+    m_view->centerOn(picture.center());
 }
 
 void ImageViewerScreen::zoom(double factor)
 {
     if (!m_view)
         return;
+    m_zoomed = true;
     const double now = m_view->transform().m11();
     const double next = std::clamp(now * factor, 0.05, 20.0);
     m_view->scale(next / now, next / now);
@@ -95,6 +118,8 @@ void ImageViewerScreen::zoom(double factor)
 
 bool ImageViewerScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fit();
     if (m_view && watched == m_view->viewport() && event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         const int steps = wheel->angleDelta().y() / 120;

@@ -1,6 +1,7 @@
 #pragma once
-// A picture on a black page under a black bar titled with its name; it can be panned by
-// dragging and zoomed with the wheel or the + and - keys. Bytes that are no picture show a line
+// A picture on a black page under a black bar titled with its name, fitted into the page at
+// first (never enlarged); it can be panned by dragging and zoomed with the wheel or the + and -
+// keys. Bytes that are no picture show a line
 // saying so.
 
 #include <QByteArray>
@@ -18,13 +19,17 @@ public:
     bool showsImage() const { return m_ok; }
     QGraphicsView *view() const { return m_view; }
     void zoom(double factor);
+    // Fits the picture into the page, never enlarging it, until the user zooms.
+    void fit();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QString m_title;
     bool m_ok = false;
+    bool m_zoomed = false; // the user has zoomed: sizes no longer refit the picture
     QGraphicsView *m_view = nullptr;
 };

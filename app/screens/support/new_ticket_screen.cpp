@@ -348,8 +348,14 @@ QWidget *NewTicketScreen::_bottomBar()
     auto *bar = new Surface();
     bar->setObjectName(QStringLiteral("bottomBar"));
     bar->setFill(Qt::white)->setBorder(QColor(theme::borderWide), 1.0, Surface::Top);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(14, 10, 14, 12);
+    // The buttons keep to the form's column on wide windows.
+    auto *centre = new QHBoxLayout(bar);
+    centre->setContentsMargins(14, 10, 14, 12);
+    auto *inside = new QWidget(bar);
+    inside->setMaximumWidth(maxColumnWidth);
+    centre->addWidget(inside);
+    auto *row = new QHBoxLayout(inside);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     auto *cancel = new Tap(QStringLiteral("Cancel"), bar);
     cancel->setObjectName(QStringLiteral("cancelButton"));

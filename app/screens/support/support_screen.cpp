@@ -83,19 +83,15 @@ SupportScreen::SupportScreen(QWidget *parent) : QWidget(parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto *header = new QWidget(column);
-    auto *headerCol = new QVBoxLayout(header);
-    headerCol->setContentsMargins(0, 0, 0, 0);
-    headerCol->setSpacing(0);
-    headerCol->addWidget(_topBar());
-    headerCol->addWidget(_tabs());
+    // The top bar and the tabs stay above the rows, at the column's full width.
+    col->addWidget(_topBar());
+    col->addWidget(_tabs());
 
     PagedList::Options o;
     o.path = QStringLiteral("/tickets");
     o.params = statusQuery(m_status);
     o.emptyText = support::emptyText(m_status);
     o.flat = true;
-    o.header = header;
     o.itemBuilder = [](QWidget *, const json::object &ticket,
                        std::function<void()> reload) -> QWidget * {
         return new TicketCard(ticket, reload);
@@ -133,7 +129,6 @@ QWidget *SupportScreen::_topBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(14, 12, 12, 12);
     row->setSpacing(8);
-    row->addWidget(ui::iconTile(QStringLiteral("support_agent"), QColor(theme::brand), 40, 22));
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
     texts->addWidget(ui::label(QStringLiteral("Need help?"), 15.5, 800, QColor(theme::ink), bar));

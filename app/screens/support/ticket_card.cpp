@@ -24,7 +24,8 @@ TicketCard::TicketCard(json::object ticket, std::function<void()> onClosed, QWid
     setHoverFill(QColor(theme::rowHover));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The height follows the width: subject and message wrap over up to two lines each.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(14, 12, 14, 12);

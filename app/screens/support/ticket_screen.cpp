@@ -109,6 +109,7 @@ Bubble::Bubble(json::object message, QWidget *parent)
     const QString text = common::str(m_message, "message");
     if (!text.isEmpty()) {
         auto *body = ui::label(text, 14, 500, mine ? QColor(Qt::white) : QColor(theme::ink), box);
+        m_body = body;
         body->setObjectName(QStringLiteral("bubbleText"));
         body->setWordWrap(true);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -158,8 +159,23 @@ Bubble::Bubble(json::object message, QWidget *parent)
 
 void Bubble::setMaxBubbleWidth(int px)
 {
-    if (m_box)
-        m_box->setMaximumWidth(std::max(120, px));
+    if (!m_box)
+        return;
+    const int limit = std::max(120, px);
+    m_box->setMaximumWidth(limit);
+    // A wrapped label asks for little width of its own: the text takes its natural width up to
+    // the limit, so short messages stay on one line and long ones fill the bubble.
+    const int room = limit - 28;
+    if (m_body) {
+        m_body->ensurePolished();
+        const QFontMetrics fm(m_body->font());
+        int natural = 0;
+        for (const QString &line : m_body->text().split(u'\n'))
+            natural = std::max(natural, fm.horizontalAdvance(line) + 2);
+        m_body->setMinimumWidth(std::min(natural, room));
+    }
+    if (m_chip)
+        m_chip->setMinimumWidth(std::min(220, room));
 }
 
 // ---- TicketScreen ----
@@ -372,11 +388,13 @@ QWidget *TicketScreen::_composer()
     m_reply->setObjectName(QStringLiteral("replyField"));
     m_reply->setPlaceholderText(QStringLiteral("Write a reply…"));
     m_reply->setTabChangesFocus(true);
-    m_reply->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const int lineHeight = m_reply->fontMetrics().lineSpacing();
     auto fit = [this, lineHeight] {
-        const int lines = std::clamp(int(m_reply->document()->size().height()), 1, 5);
-        m_reply->setFixedHeight(lines * lineHeight + 20);
+        // One to five lines; beyond that the text scrolls.
+        const int lines = int(m_reply->document()->size().height());
+        m_reply->setVerticalScrollBarPolicy(lines > 5 ? Qt::ScrollBarAsNeeded
+                                                      : Qt::ScrollBarAlwaysOff);
+        m_reply->setFixedHeight(std::clamp(lines, 1, 5) * lineHeight + 30);
     };
     connect(m_reply->document(), &QTextDocument::contentsChanged, this, fit);
     fit();

@@ -31,6 +31,7 @@ public:
 private:
     json::object m_message;
     QWidget *m_box = nullptr;
+    QLabel *m_body = nullptr;
     QWidget *m_chip = nullptr;
 };
 
