@@ -129,9 +129,66 @@ value parse(const QString &text)
     return parse(text.toUtf8());
 }
 
+// Boost.JSON writes decimals in exponent form (1250.75 as 1.25075E3). Amounts go to the server
+// and into logs and tests as the shop writes them, so decimals are written in plain notation
+// with the shortest digits that read back the same; everything else as Boost.JSON writes it.
+static void write(std::string &out, const value &v)
+{
+    switch (v.kind()) {
+    case boost::json::kind::object: {
+        out += '{';
+        bool first = true;
+        for (const auto &kv : v.get_object()) {
+            if (!first)
+                out += ',';
+            first = false;
+            out += boost::json::serialize(boost::json::string(kv.key()));
+            out += ':';
+            write(out, kv.value());
+        }
+        out += '}';
+        break;
+    }
+    case boost::json::kind::array: {
+        out += '[';
+        bool first = true;
+        for (const value &item : v.get_array()) {
+            if (!first)
+                out += ',';
+            first = false;
+            write(out, item);
+        }
+        out += ']';
+        break;
+    }
+    case boost::json::kind::double_: {
+        const double d = v.get_double();
+        if (!std::isfinite(d)) {
+            out += "null"; // JSON has no NaN or infinity
+            break;
+        }
+        char buf[400];
+        const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+        if (res.ec != std::errc())
+            out += boost::json::serialize(v);
+        else {
+            // A whole decimal keeps its point, so that it reads back as a decimal.
+            const std::string_view digits(buf, size_t(res.ptr - buf));
+            out += digits;
+            if (digits.find('.') == std::string_view::npos)
+                out += ".0";
+        }
+        break;
+    }
+    default:
+        out += boost::json::serialize(v);
+    }
+}
+
 QByteArray serialize(const value &v)
 {
-    const std::string s = boost::json::serialize(v);
+    std::string s;
+    write(s, v);
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 

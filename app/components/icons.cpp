@@ -17,6 +17,35 @@ const std::map<QString, const char *> &shapes()
 {
     static const std::map<QString, const char *> s = {
         {"back", R"(<path d="M19 12H5M11 18l-6-6 6-6"/>)"},
+        // Reports.
+        {"point_of_sale", R"(<rect x="5" y="2.5" width="14" height="19" rx="2"/>)"
+                          R"(<rect x="8" y="5.5" width="8" height="4" rx=".5"/>)"
+                          R"(<path d="M8.5 13.5h.01M12 13.5h.01M15.5 13.5h.01M8.5 17h.01)"
+                          R"(M12 17h.01M15.5 17h.01" stroke-width="2.4"/>)"},
+        {"boxes", R"(<rect x="3" y="12.5" width="8" height="8" rx="1"/>)"
+                  R"(<rect x="13" y="12.5" width="8" height="8" rx="1"/>)"
+                  R"(<rect x="8" y="3.5" width="8" height="8" rx="1"/>)"
+                  R"(<path d="M7 12.5v2.5M17 12.5v2.5M12 3.5V6"/>)"},
+        {"trending_up", R"(<path d="M3 17l6-6 4 4 8-8"/><path d="M15 7h6v6"/>)"},
+        {"balance",
+         R"(<path d="M12 3.5v17M7.5 20.5h9M4.5 7h15"/>)"
+         R"(<path d="M4.5 7L2 13a2.5 2.5 0 0 0 5 0zM19.5 7L17 13a2.5 2.5 0 0 0 5 0z"/>)"},
+        {"warehouse", R"(<path d="M3 20.5V9l9-5 9 5v11.5"/><path d="M7 20.5v-8h10v8M7 16.5h10"/>)"},
+        {"insights",
+         R"(<path d="M4 20h16M7 16.5v-4M11.5 16.5V9.5M16 16.5v-5"/>)"
+         R"(<path d="M18.5 2.5l.9 1.8 1.8.9-1.8.9-.9 1.8-.9-1.8-1.8-.9 1.8-.9z)"
+         R"(M7.5 4l.6 1.2 1.2.6-1.2.6-.6 1.2-.6-1.2-1.2-.6 1.2-.6z" stroke-width="1.4"/>)"},
+        {"pdf",
+         R"(<path d="M6 3h8l5 5v13H6z"/><path d="M14 3v5h5"/>)"
+         R"(<path d="M8.7 18v-4.5h1.4a1.3 1.3 0 0 1 0 2.6H8.7M12.7 13.5V18h.9a2.2 2.2 0 0 0 0-4.5z)"
+         R"(M17 13.5h-1.6V18M15.4 15.8h1.3" stroke-width="1.3"/>)"},
+        {"table", R"(<rect x="3" y="4.5" width="18" height="15" rx="1.5"/>)"
+                  R"(<path d="M3 9.5h18M3 14.5h18M9 9.5v10"/>)"},
+        {"list", R"(<path d="M9 6.5h11M9 12h11M9 17.5h11"/>)"
+                 R"(<path d="M4.5 6.5h.01M4.5 12h.01M4.5 17.5h.01" stroke-width="2.6"/>)"},
+        {"visibility",
+         R"(<path d="M2.5 12S6 5.5 12 5.5 21.5 12 21.5 12 18 18.5 12 18.5 2.5 12 2.5 12z"/>)"
+         R"(<circle cx="12" cy="12" r="3"/>)"},
         {"search", R"(<circle cx="11" cy="11" r="6.5"/><path d="M20 20l-4.2-4.2"/>)"},
         {"refresh", R"(<path d="M19.5 12a7.5 7.5 0 1 1-2.2-5.3"/><path d="M19.5 4v4h-4"/>)"},
         {"close", R"(<path d="M6 6l12 12M18 6L6 18"/>)"},
@@ -42,6 +71,15 @@ const std::map<QString, const char *> &shapes()
         {"rupee", R"(<path d="M7 4h10M7 8.5h10M10.5 4a4.5 4.5 0 0 1 0 9H7l7.5 7"/>)"},
         {"receipt", R"(<path d="M6 3h12v18l-2-1.4-2 1.4-2-1.4-2 1.4-2-1.4L6 21z"/>)"
                     R"(<path d="M9 8h6M9 11.5h6M9 15h3.5"/>)"},
+        // Expenses: the receipt paper clip, viewing a receipt, the category drop-down.
+        {"attach",
+         R"(<path d="M16.5 7.5l-7.8 7.8a1.9 1.9 0 0 0 2.7 2.7l8.1-8.1a3.8 3.8 0 0 0-5.4-5.4)"
+         R"(L6 12.6a5.7 5.7 0 0 0 8.1 8.1l6.4-6.4"/>)"},
+        {"visibility",
+         R"(<path d="M2.5 12S6 5.5 12 5.5 21.5 12 21.5 12 18 18.5 12 18.5 2.5 12 2.5 12z"/>)"
+         R"(<circle cx="12" cy="12" r="3"/>)"},
+        {"category", R"(<path d="M12 3l4.5 7.5h-9z"/><circle cx="17" cy="17" r="3.5"/>)"
+                     R"(<rect x="3.5" y="13.5" width="7" height="7" rx="1"/>)"},
         {"barcode",
          R"(<path d="M3 8V6a2 2 0 0 1 2-2h2.5M16.5 4H19a2 2 0 0 1 2 2v2M21 16v2a2 2 0 0 1-2 2h-2.5)"
          R"(M7.5 20H5a2 2 0 0 1-2-2v-2"/>)"
@@ -144,6 +182,17 @@ const std::map<QString, const char *> &shapes()
         {"badge",
          R"(<rect x="3" y="5" width="18" height="14" rx="2"/><circle cx="9" cy="11" r="2"/>)"
          R"(<path d="M6 16c.6-1.4 1.7-2 3-2s2.4.6 3 2M14 10h4M14 13h4"/>)"},
+        // Staff and salary: a job title, blocking a login, open access, adding to the team,
+        // the month before.
+        {"work",
+         R"(<rect x="3" y="7.5" width="18" height="12.5" rx="2"/>)"
+         R"(<path d="M8.5 7.5V5.5a1.5 1.5 0 0 1 1.5-1.5h4a1.5 1.5 0 0 1 1.5 1.5v2M3 13h18"/>)"},
+        {"block", R"(<circle cx="12" cy="12" r="8.5"/><path d="M6 6l12 12"/>)"},
+        {"lock_open", R"(<rect x="4.5" y="10.5" width="15" height="10" rx="2"/>)"
+                      R"(<path d="M8 10.5V7.5a4 4 0 0 1 7.7-1.5M12 14.5v2.5"/>)"},
+        {"group_add", R"(<circle cx="9" cy="8.5" r="3.5"/><path d="M2.5 20a6.5 6.5 0 0 1 13 0"/>)"
+                      R"(<path d="M19 8v6M16 11h6"/>)"},
+        {"chevron_left", R"(<path d="M14.5 6l-6 6 6 6"/>)"},
         {"verified",
          R"(<path d="M12 2.5l2.5 1.7 3-.1 1 2.8 2.4 1.9-.9 2.9.9 2.9-2.4 1.9-1 2.8-3-.1L12 21.5)"
          R"(l-2.5-1.7-3 .1-1-2.8-2.4-1.9.9-2.9-.9-2.9 2.4-1.9 1-2.8 3 .1z"/>)"

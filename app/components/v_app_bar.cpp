@@ -154,6 +154,11 @@ void VAppBar::applyLook()
     update();
 }
 
+QColor VAppBar::actionColor() const
+{
+    return m_wide ? QColor(deskAction) : QColor(Qt::white);
+}
+
 void VAppBar::updateBack()
 {
     auto *n = nav::Navigator::of(this);

@@ -3,6 +3,7 @@
 // and icons; wide ones a flat light bar with a heavy dark title and blue action icons. A back
 // control shows whenever the screen can go back on its navigator.
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -30,6 +31,8 @@ public:
     QString title() const;
     void addAction(QWidget *action);
     bool isWideLook() const { return m_wide; }
+    // The colour the bar gives its action icons in its current look.
+    QColor actionColor() const;
     QToolButton *backButton() const { return m_back; }
 
     QSize sizeHint() const override;

@@ -8,6 +8,7 @@
 #include "doc/row.h"
 #include "doc/table.h"
 #include "doc/text.h"
+#include "screens/reports/data/report_values.h"
 #include "session/meta.h"
 
 #include <QDateTime>
@@ -305,11 +306,8 @@ double ReportPdf::columnTotal(const std::vector<json::object> &rows, const QStri
 
 bool ReportPdf::_isMoneyKey(const QString &key)
 {
-    static const QRegularExpression money(
-        QStringLiteral("amount|total|value|taxable|gst|cgst|sgst|igst|profit|cost|price|sales|due|"
-                       "paid|net|margin"));
-    return money.match(key).hasMatch() && !key.contains(QLatin1String("percent")) &&
-           !key.contains(QLatin1String("gstin")) && key != QLatin1String("gst_rate");
+    // The same rule as the report view's: a column is money in both or in neither.
+    return reports::isMoneyColumn(key);
 }
 
 QString ReportPdf::_cell(const QString &key, const json::value *value)

@@ -36,6 +36,7 @@ inline constexpr QRgb tint = 0xFFEEF2FB;         // quiet hover fill
 inline constexpr QRgb tintStrong = 0xFFE3EAFB;   // quiet focus fill
 inline constexpr QRgb tile = 0xFFEAF0FE;         // icon tiles of cards
 inline constexpr QRgb rowHover = 0xFFF5F9FF;     // a list row under the pointer
+inline constexpr QRgb zebra = 0xFFF8FAFF;        // every other row of report tables
 inline constexpr QRgb disabled = 0xFF9E9E9E;     // a main action that cannot act
 inline constexpr QRgb disabledSoft = 0xFFB8C0CF;
 

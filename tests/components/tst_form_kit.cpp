@@ -38,7 +38,7 @@ private Q_SLOTS:
                                << "null";
         QTest::newRow("blanks around a decimal") << " 12.50 "
                                                  << ""
-                                                 << "1.25E1";
+                                                 << "12.5";
         QTest::newRow("negative whole") << "-3"
                                         << ""
                                         << "-3";

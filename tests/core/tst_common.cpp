@@ -169,6 +169,31 @@ private Q_SLOTS:
         QCOMPARE(common::str(nullptr), QString());
     }
 
+    // Bodies go out with decimals in plain notation and read back the same.
+    void serializePlain_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("paise") << R"({"amount":1250.75})"
+                               << R"({"amount":1250.75})";
+        QTest::newRow("lakh") << R"([100000.0,1e5,250000.5])"
+                              << R"([100000.0,100000.0,250000.5])";
+        QTest::newRow("small") << R"([0.05,1e-7])"
+                               << R"([0.05,0.0000001])";
+        QTest::newRow("order and nesting") << "{\"z\":{\"b\":[1,\"x\\\"y\",null,true]},\"a\":-0.5}"
+                                           << "{\"z\":{\"b\":[1,\"x\\\"y\",null,true]},\"a\":-0.5}";
+        QTest::newRow("key escaped") << "{\"a\\nb\":\"\\u00e9\"}"
+                                     << "{\"a\\nb\":\"\u00e9\"}";
+    }
+    void serializePlain()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        const json::value v = json::parse(in);
+        const QByteArray wire = json::serialize(v);
+        QCOMPARE(QString::fromUtf8(wire), out);
+        QVERIFY(json::parse(wire) == v);
+    }
     void countAndYmd()
     {
         QCOMPARE(common::count(1234567), QStringLiteral("12,34,567"));

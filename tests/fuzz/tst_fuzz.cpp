@@ -14,6 +14,8 @@
 #include "net/exchange.h"
 #include "report/report_pdf.h"
 #include "screens/auth/data/auth_result.h"
+#include "screens/expenses/data/expense_data.h"
+#include "screens/expenses/data/expense_record.h"
 #include "screens/products/data/product_names.h"
 #include "screens/sales/data/pos_model.h"
 #include "screens/sales/data/sale_fields.h"
@@ -484,6 +486,31 @@ void readReply(const json::value &reply)
     AuthResult::resendAfter(reply);
     AuthResult::retryAfter(reply);
     ReturnScreen::creditNoteOf(reply);
+
+    // The expenses list: the reader, the lines it shows and the desktop table's cells.
+    const ExpenseData expenses = ExpenseData::of(reply);
+    noExponent(common::money(expenses.total), reply);
+    const double scale = expenses::totalScale(expenses.categories);
+    for (const json::value &c : expenses.categories) {
+        const json::object &total = c.as_object();
+        expenses::totalKey(total);
+        expenses::totalName(total);
+        noExponent(common::money(expenses::totalAmount(total) / scale), c);
+    }
+    for (const json::value &r : expenses.rows) {
+        const json::object &e = r.as_object();
+        expenses::hasReceipt(e);
+        expenses::detailLine(e);
+        expenses::startDate(e, QDate(2025, 1, 1));
+        expenses::receiptFileName(json::at(e, "id") ? e.at("id") : json::value());
+        for (const table::Column &col : expenses::listColumns()) {
+            const table::Cell cell = col.cell(e);
+            if (col.kind == table::Kind::Money)
+                noExponent(cell.text, r);
+            if (col.sortValue)
+                col.sortValue(e);
+        }
+    }
 
     json::object errors;
     if (const json::object *e = json::objectAt(reply, "errors"))

@@ -110,6 +110,7 @@ private Q_SLOTS:
         env->server.on("GET", "/customers", Reply::json(json::object{{"data", json::array{}}}));
         env->server.on("GET", "/suppliers", Reply::json(json::object{{"data", json::array{}}}));
         env->server.on("GET", "/pages", Reply::json(json::array{}));
+        env->server.on("GET", "/expenses", Reply::json(json::array{}));
         env->server.on("GET", "/notifications/unread-count",
                        Reply::json(json::object{{"count", 0}}));
     }
@@ -147,27 +148,27 @@ private Q_SLOTS:
         row("F6 staff refused", Qt::Key_F6, none, staff, "", "");
         row("F7 staff", Qt::Key_F7, none, staff, "e_customer", "PartyFormScreen");
         row("F8 unbound", Qt::Key_F8, none, owner, "", "");
-        row("F9 owner", Qt::Key_F9, none, owner, "e_expense", "Unavailable: Expense Entry");
+        row("F9 owner", Qt::Key_F9, none, owner, "e_expense", "ExpenseFormScreen");
         row("F9 staff refused", Qt::Key_F9, none, staff, "", "");
         row("Ctrl+2", Qt::Key_2, ctrl, staff, "sales", "SalesListScreen");
         row("Ctrl+3", Qt::Key_3, ctrl, staff, "stock", "ProductsTabs");
         row("Ctrl+4 owner", Qt::Key_4, ctrl, owner, "purchases", "Unavailable: Purchases");
         row("Ctrl+4 staff refused", Qt::Key_4, ctrl, staff, "", "");
         row("Ctrl+5", Qt::Key_5, ctrl, staff, "customers", "PartiesScreen");
-        row("Ctrl+6 owner", Qt::Key_6, ctrl, owner, "r_sales", "Unavailable: Sale Register");
+        row("Ctrl+6 owner", Qt::Key_6, ctrl, owner, "r_sales", "ReportDetailScreen");
         row("Ctrl+6 staff refused", Qt::Key_6, ctrl, staff, "", "");
         row("Ctrl+7", Qt::Key_7, ctrl, staff, "summary", "StockSummaryScreen");
         row("Alt+S owner", Qt::Key_S, alt, owner, "suppliers", "PartiesScreen");
         row("Alt+S staff refused", Qt::Key_S, alt, staff, "", "");
-        row("Alt+E owner", Qt::Key_E, alt, owner, "expenses", "Unavailable: Expenses");
-        row("Alt+T owner", Qt::Key_T, alt, owner, "staff", "Unavailable: Staff");
-        row("Alt+Y owner", Qt::Key_Y, alt, owner, "salary", "Unavailable: Salary Sheet");
+        row("Alt+E owner", Qt::Key_E, alt, owner, "expenses", "ExpensesScreen");
+        row("Alt+T owner", Qt::Key_T, alt, owner, "staff", "StaffListScreen");
+        row("Alt+Y owner", Qt::Key_Y, alt, owner, "salary", "SalaryScreen");
         row("Alt+Y staff refused", Qt::Key_Y, alt, staff, "", "");
-        row("Alt+1 owner", Qt::Key_1, alt, owner, "r_gst", "Unavailable: GST Summary");
-        row("Alt+2 owner", Qt::Key_2, alt, owner, "r_purchase", "Unavailable: Purchase Register");
-        row("Alt+3 owner", Qt::Key_3, alt, owner, "r_pnl", "Unavailable: Profit & Loss");
-        row("Alt+4 staff", Qt::Key_4, alt, staff, "r_stock", "Unavailable: Stock Report");
-        row("Alt+5 owner", Qt::Key_5, alt, owner, "r_expense", "Unavailable: Expense Register");
+        row("Alt+1 owner", Qt::Key_1, alt, owner, "r_gst", "ReportDetailScreen");
+        row("Alt+2 owner", Qt::Key_2, alt, owner, "r_purchase", "ReportDetailScreen");
+        row("Alt+3 owner", Qt::Key_3, alt, owner, "r_pnl", "ReportDetailScreen");
+        row("Alt+4 staff", Qt::Key_4, alt, staff, "r_stock", "ReportDetailScreen");
+        row("Alt+5 owner", Qt::Key_5, alt, owner, "r_expense", "ExpensesScreen");
         row("Alt+5 staff refused", Qt::Key_5, alt, staff, "", "");
         row("Alt+G owner", Qt::Key_G, alt, owner, "settings", "Unavailable: Shop Settings");
         row("Alt+G staff refused", Qt::Key_G, alt, staff, "", "");
@@ -388,7 +389,7 @@ private Q_SLOTS:
         QVERIFY(shell->_openLabel(QStringLiteral("Stock Summary")));
         QCOMPARE(shell->currentId(), QStringLiteral("summary"));
         QVERIFY(shell->_openLabel(QStringLiteral("Sale Register")));
-        QCOMPARE(shown(shell), QStringLiteral("Unavailable: Sale Register"));
+        QCOMPARE(shown(shell), QStringLiteral("ReportDetailScreen"));
         signIn(QStringLiteral("staff"));
         QVERIFY(!shell->_openLabel(QStringLiteral("All Reports")));
         QCOMPARE(shell->currentId(), QStringLiteral("r_sales"));
@@ -462,8 +463,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/products") > 0; }));
         QVERIFY(testing::settle());
         env->server.clearLog();
-        for (const char *id : {"e_purchase", "e_expense", "purchases", "expenses", "staff",
-                               "salary", "r_sales", "r_gst", "r_all", "settings", "notif"}) {
+        for (const char *id : {"e_purchase", "purchases", "settings", "notif"}) {
             QVERIFY(shell->open(QString::fromLatin1(id)));
             auto *u = qobject_cast<UnavailableScreen *>(shell->rootPage());
             QVERIFY2(u, id);

@@ -16,6 +16,7 @@
 #include "screens/info/page_screen.h"
 #include "screens/notifications/unread.h"
 #include "screens/parties/parties_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sale_tile.h"
 #include "screens/stock/imei_search_screen.h"
@@ -171,9 +172,7 @@ private Q_SLOTS:
         HomeScreen *home = openHome();
         QVERIFY(!home->phone()->page(3));
         home->phone()->select(3);
-        auto *reports = qobject_cast<UnavailableScreen *>(home->phone()->page(3));
-        QVERIFY(reports);
-        QCOMPARE(reports->title(), QStringLiteral("Reports"));
+        QVERIFY(qobject_cast<ReportsScreen *>(home->phone()->page(3)));
         env->reset();
         signIn(QStringLiteral("staff"));
         home = openHome();
@@ -340,10 +339,12 @@ private Q_SLOTS:
                                    << "PartiesScreen";
         QTest::newRow("faq") << "more_FAQ"
                              << "PageScreen";
+        QTest::newRow("reports") << "more_Reports"
+                                 << "ReportsScreen";
         QTest::newRow("purchases") << "more_Purchases"
                                    << "Unavailable: Purchases";
         QTest::newRow("expenses") << "more_Expenses"
-                                  << "Unavailable: Expenses";
+                                  << "ExpensesScreen";
         QTest::newRow("delete") << "more_Deleteaccount"
                                 << "Unavailable: Delete account";
         QTest::newRow("settings") << "more_Shopsettings"
@@ -355,6 +356,7 @@ private Q_SLOTS:
         QFETCH(QString, page);
         env->server.on("GET", "/customers", Reply::json(json::object{{"data", json::array{}}}));
         env->server.on("GET", "/pages/faq", Reply::json(json::object{{"title", "FAQ"}}));
+        env->server.on("GET", "/expenses", Reply::json(json::array{}));
         signIn(QStringLiteral("owner"));
         HomeScreen *home = openHome();
         home->phone()->select(4);

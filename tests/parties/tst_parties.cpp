@@ -328,7 +328,7 @@ private Q_SLOTS:
                            "opening_balance=250.50"}
             << "POST"
             << "/suppliers"
-            << R"({"name":"Metro Telecom LLP","mobile":"9561234567","opening_balance":2.505E2})";
+            << R"({"name":"Metro Telecom LLP","mobile":"9561234567","opening_balance":250.5})";
         QTest::newRow("empty opening balance is 0") << "suppliers"
                                                     << "" << QStringList{"name=Balaji"} << "POST"
                                                     << "/suppliers"
@@ -343,7 +343,7 @@ private Q_SLOTS:
             << R"({"id": 5, "name": "Metro Telecom", "opening_balance": 100000.0})" << QStringList{}
             << "PUT"
             << "/suppliers/5"
-            << R"({"name":"Metro Telecom","opening_balance":1E5})";
+            << R"({"name":"Metro Telecom","opening_balance":100000.0})";
         QTest::newRow("cleared e-mail is left out when editing")
             << "customers"
             << R"({"id": "c/9", "name": "Vikram", "email": "v@example.in", "state_code": 27})"

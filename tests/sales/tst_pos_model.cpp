@@ -68,10 +68,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed"); // JSON of the value sent
         QTest::newRow("integer") << "1500" << true << 1500.0 << "1500";
         QTest::newRow("blanks around") << " 35 " << true << 35.0 << "35";
-        QTest::newRow("decimal") << "12.5" << true << 12.5 << "1.25E1";
+        QTest::newRow("decimal") << "12.5" << true << 12.5 << "12.5";
         QTest::newRow("signed") << "-50" << true << -50.0 << "-50";
         QTest::newRow("plus") << "+7" << true << 7.0 << "7";
-        QTest::newRow("leading point") << ".5" << true << 0.5 << "5E-1";
+        QTest::newRow("leading point") << ".5" << true << 0.5 << "0.5";
         QTest::newRow("grouping comma") << "1,500" << false << 0.0 << "null";
         QTest::newRow("rupee sign") << "₹100" << false << 0.0 << "null";
         QTest::newRow("letters") << "abc" << false << 0.0 << "null";
@@ -428,10 +428,10 @@ private Q_SLOTS:
             << R"({"invoice_date":"2025-01-10","tax_inclusive":true,"items":[{"product_id":1,"qty":1,"rate":10}],"payments":[]})";
         QTest::newRow("percent discounts as typed, unreadable rate as 0")
             << R"({"lines":[{"rate":"abc","disc":"12.5","pct":true,"qty":"x"}],"bill":"5","billPct":true,"inclusive":false})"
-            << R"({"invoice_date":"2025-01-10","tax_inclusive":false,"items":[{"product_id":1,"qty":1,"rate":0,"discount_percent":1.25E1}],"bill_discount_percent":5,"payments":[]})";
+            << R"({"invoice_date":"2025-01-10","tax_inclusive":false,"items":[{"product_id":1,"qty":1,"rate":0,"discount_percent":12.5}],"bill_discount_percent":5,"payments":[]})";
         QTest::newRow("exchange without a brand, zero payments left out")
             << R"({"lines":[{"rate":"20000.50","imei":77}],"exchange":"3000","model":" Redmi 9 ","pays":["0","","1000"]})"
-            << R"({"invoice_date":"2025-01-10","tax_inclusive":true,"items":[{"product_id":1,"imei_id":77,"rate":2.00005E4}],"exchange":{"brand_id":null,"model":"Redmi 9","value":3000,"add_to_stock":true},"payments":[{"mode":"cash","amount":1000}]})";
+            << R"({"invoice_date":"2025-01-10","tax_inclusive":true,"items":[{"product_id":1,"imei_id":77,"rate":20000.5}],"exchange":{"brand_id":null,"model":"Redmi 9","value":3000,"add_to_stock":true},"payments":[{"mode":"cash","amount":1000}]})";
     }
     void request()
     {

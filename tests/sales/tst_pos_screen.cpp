@@ -365,7 +365,7 @@ private Q_SLOTS:
                 R"({"invoice_date":"%1","tax_inclusive":true,)"
                 R"("customer":{"name":"Priya Deshmukh","mobile":"9822012345","state_code":"27","address":"Kothrud, Pune"},)"
                 R"("items":[{"product_id":11,"imei_id":7,"rate":16999,"discount":500},)"
-                R"({"product_id":30,"qty":2,"rate":499,"discount_percent":1.25E1}],)"
+                R"({"product_id":30,"qty":2,"rate":499,"discount_percent":12.5}],)"
                 R"("exchange":{"brand_id":4,"model":"Redmi Note 9","imei1":"861234567890123","value":2500,"add_to_stock":true},)"
                 R"("payments":[{"mode":"cash","amount":10000},{"mode":"upi","amount":4872,"reference":"UTR4471"}]})")
                 .arg(common::ymd(QDate::currentDate()));

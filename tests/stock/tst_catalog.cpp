@@ -194,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(gate.request(0).body),
                  QStringLiteral(R"({"items":[{"catalog_item_id":3,"purchase_price":40},)"
                                 R"({"catalog_item_id":2,"sale_price":2990,)"
-                                R"("purchase_price":1.9505E3}]})"));
+                                R"("purchase_price":1950.5}]})"));
         QVERIFY(s->picked().isEmpty());
         QVERIFY(!s->importButton()->isVisible());
     }

@@ -300,26 +300,34 @@ private Q_SLOTS:
         QHash<QString, int> saleOf; // IMEI -> sale id
         QList<json::object> sales;
         int n = 0;
-        for (int i = 0; i < 4; ++i)
-            units.push_back(phone(++n, "in_stock", imeiOf(n)));
+        for (int i = 0; i < 4; ++i) {
+            ++n;
+            units.push_back(phone(n, "in_stock", imeiOf(n)));
+        }
         // Four phones on four bills, two on one bill.
         for (int i = 0; i < 4; ++i) {
-            units.push_back(phone(++n, "sold", imeiOf(n)));
+            ++n;
+            units.push_back(phone(n, "sold", imeiOf(n)));
             sales << saleHolding(300 + i, {imeiOf(n)});
             saleOf.insert(imeiOf(n), 300 + i);
         }
-        units.push_back(phone(++n, "sold", imeiOf(n)));
-        units.push_back(phone(++n, "sold", imeiOf(n)));
+        ++n;
+        units.push_back(phone(n, "sold", imeiOf(n)));
+        ++n;
+        units.push_back(phone(n, "sold", imeiOf(n)));
         sales << saleHolding(310, {imeiOf(n - 1), imeiOf(n)});
         saleOf.insert(imeiOf(n - 1), 310);
         saleOf.insert(imeiOf(n), 310);
         // Two phones bought the same day whose bills the search does not find.
-        units.push_back(phone(++n, "sold", imeiOf(n)));
-        units.push_back(phone(++n, "returned", imeiOf(n)));
+        ++n;
+        units.push_back(phone(n, "sold", imeiOf(n)));
+        ++n;
+        units.push_back(phone(n, "returned", imeiOf(n)));
         for (int id : {320, 321, 322})
             sales << saleHolding(id, {QStringLiteral("861234567890123")});
         // And one whose record carries its bill.
-        units.push_back(phone(++n, "sold", imeiOf(n), {{"sale", saleHolding(330, {})}}));
+        ++n;
+        units.push_back(phone(n, "sold", imeiOf(n), {{"sale", saleHolding(330, {})}}));
 
         env->server.on("GET", "/stock/imeis", [units](const fake::Request &r) {
             json::array rows;

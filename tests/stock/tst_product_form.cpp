@@ -155,7 +155,7 @@ private Q_SLOTS:
                  QStringLiteral(R"({"type":"accessory","brand_id":2,"condition":"new",)"
                                 R"("gst_percent":12,"category":"cover","name":"Clear Case",)"
                                 R"("variant":"iPhone 15","color":null,"hsn":"3926",)"
-                                R"("purchase_price":400,"sale_price":9.495E2,"mrp":null,)"
+                                R"("purchase_price":400,"sale_price":949.5,"mrp":null,)"
                                 R"("low_stock_alert":3,"barcode":"8901"})"));
     }
 

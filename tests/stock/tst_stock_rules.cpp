@@ -386,7 +386,7 @@ private Q_SLOTS:
                                  "low_stock_alert=10",
                                  "barcode=8901234500012"}
             << R"({"type":"accessory","condition":"new","gst_percent":18,"name":"Type-C Cable",)"
-               R"("variant":"1m","color":"White","hsn":"8544","purchase_price":8.55E1,)"
+               R"("variant":"1m","color":"White","hsn":"8544","purchase_price":85.5,)"
                R"("sale_price":249,"mrp":299,"low_stock_alert":10,"barcode":"8901234500012"})";
         QTest::newRow("an edit sends a cleared field as null")
             << "mobile"
@@ -715,7 +715,7 @@ private Q_SLOTS:
         QCOMPARE(
             text(s.importBody()),
             QStringLiteral(R"({"items":[{"catalog_item_id":3,"sale_price":249,)"
-                           R"("purchase_price":8.55E1},{"catalog_item_id":1,)"
+                           R"("purchase_price":85.5},{"catalog_item_id":1,)"
                            R"("purchase_price":40},{"catalog_item_id":2,"sale_price":199}]})"));
     }
 

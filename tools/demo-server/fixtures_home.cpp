@@ -1,6 +1,6 @@
 // The demo shop's home: the dashboard figures (worked out from the saved bills), the stock
-// list with alert levels, the month's expenses, the top sellers of the sales report and the
-// unread notifications.
+// list with alert levels, the top sellers of the sales report and the unread notifications.
+// The month's expenses come from the expenses' own routes (fixtures_expenses.cpp).
 
 #include "fixtures.h"
 #include "fixtures_invoice.h"
@@ -216,62 +216,10 @@ fake::Reply salesReport(const fake::Request &r)
                       {"top_products", top}}}});
 }
 
-struct ExpenseSpec {
-    int day; // of the month; later days than today are left out
-    const char *category;
-    double amount;
-    const char *mode;
-    const char *paidTo;
-};
-
-const ExpenseSpec expenseList[] = {
-    {1, "rent", 18000, "bank", "Shree Properties"}, {2, "tea", 640, "cash", "Ganesh Tea Stall"},
-    {3, "electricity", 3420, "upi", "MSEDCL"},      {5, "other", 1200, "cash", "Shop cleaning"},
-    {8, "tea", 520, "cash", "Ganesh Tea Stall"},    {10, "other", 850, "upi", "Courier charges"},
-    {14, "tea", 700, "cash", "Ganesh Tea Stall"},   {18, "other", 2300, "upi", "Display repair"},
-    {22, "tea", 610, "cash", "Ganesh Tea Stall"},
-};
-
-fake::Reply expenses(const fake::Request &r)
-{
-    const QDate today = QDate::currentDate();
-    QDate from = QDate::fromString(r.queryValue(QStringLiteral("from")), Qt::ISODate);
-    QDate to = QDate::fromString(r.queryValue(QStringLiteral("to")), Qt::ISODate);
-    json::array rows;
-    std::map<QString, double> byCategory;
-    double total = 0;
-    int id = 501;
-    for (const ExpenseSpec &e : expenseList) {
-        const QDate d(today.year(), today.month(), std::min(e.day, today.daysInMonth()));
-        ++id;
-        if (d > today || (from.isValid() && d < from) || (to.isValid() && d > to))
-            continue;
-        rows.push_back(json::object{{"id", id},
-                                    {"expense_date", json::js(common::ymd(d))},
-                                    {"category", e.category},
-                                    {"amount", amount(e.amount)},
-                                    {"mode", e.mode},
-                                    {"paid_to", e.paidTo},
-                                    {"has_receipt", false}});
-        byCategory[QString::fromLatin1(e.category)] += e.amount;
-        total += e.amount;
-    }
-    json::object categories;
-    std::vector<std::pair<QString, double>> ranked(byCategory.begin(), byCategory.end());
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto &a, const auto &b) { return a.second > b.second; });
-    for (const auto &[key, sum] : ranked)
-        categories[json::ss(key)] = amount(sum);
-    return fake::Reply::json(json::object{
-        {"data", json::object{{"data", rows}, {"current_page", 1}, {"last_page", 1}}},
-        {"summary", json::object{{"total", amount(total)}, {"by_category", categories}}}});
-}
-
 const demo::Registrar home(5, [](fake::FakeServer &server) {
     server.on("GET", "/dashboard", dashboard);
     server.on("GET", "/products", products);
     server.on("GET", "/reports/sales", salesReport);
-    server.on("GET", "/expenses", expenses);
     server.on("GET", "/notifications/unread-count", fake::Reply::json(json::object{{"count", 3}}));
 });
 

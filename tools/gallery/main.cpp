@@ -11,8 +11,11 @@
 #include "ui/notices.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -39,6 +42,21 @@ QWidget *inNavigator(QWidget *screen)
 }
 
 } // namespace gallery
+
+// The window with the dialogs open over it (a bottom sheet, a question), each where it stands.
+static QPixmap capture(QWidget *window)
+{
+    QPixmap shot = window->grab();
+    QPainter p(&shot);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (!dialog || !dialog->isVisible() || !dialog->parentWidget() ||
+            dialog->parentWidget()->window() != window)
+            continue;
+        p.drawPixmap(dialog->geometry().topLeft() - window->geometry().topLeft(), dialog->grab());
+    }
+    return shot;
+}
 
 static void settle(int ms)
 {
@@ -100,7 +118,7 @@ int main(int argc, char **argv)
             }
             const QString file =
                 QStringLiteral("%1/%2-%3.png").arg(out, shot.name).arg(size.width());
-            if (!window->grab().save(file)) {
+            if (!capture(window).save(file)) {
                 QTextStream(stderr) << "gallery: could not write " << file << "\n";
                 ++failures;
             } else {

@@ -97,7 +97,7 @@ const gallery::Registrar summaryPage({QStringLiteral("DesktopShellStockSummary")
                                       [](QWidget *c) { openItem(c, QStringLiteral("summary")); },
                                       wide});
 const gallery::Registrar comingSoon({QStringLiteral("DesktopShellNotAvailable"), homeScreen, 900,
-                                     [](QWidget *c) { openItem(c, QStringLiteral("r_gst")); },
+                                     [](QWidget *c) { openItem(c, QStringLiteral("settings")); },
                                      wide});
 const gallery::Registrar salesTab({QStringLiteral("HomeScreenSales"), homeScreen, 900,
                                    [](QWidget *c) { selectTab(c, 1); }, narrow});

@@ -2,14 +2,21 @@
 
 #include "base/format.h"
 #include "screens/catalog/catalog_screen.h"
+#include "screens/expenses/expense_form_screen.h"
+#include "screens/expenses/expenses_screen.h"
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/page_screen.h"
 #include "screens/info/pages_screen.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/products/product_form_screen.h"
+#include "screens/reports/data/report_info.h"
+#include "screens/reports/report_detail_screen.h"
+#include "screens/reports/reports_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
+#include "screens/staff/salary_screen.h"
+#include "screens/staff/staff_list_screen.h"
 #include "screens/stock/imei_search_screen.h"
 #include "screens/stock/stock_summary_screen.h"
 #include "screens/stock_list/products_tabs.h"
@@ -56,6 +63,22 @@ const QHash<QString, Factory> &table()
          }},
         {QStringLiteral("CatalogScreen"),
          [](const Args &) -> QWidget * { return new CatalogScreen(); }},
+        {QStringLiteral("ReportsScreen"),
+         [](const Args &) -> QWidget * { return new ReportsScreen(); }},
+        // A report of the catalogue, on the current month; an unknown key has no screen.
+        {QStringLiteral("ReportDetailScreen"),
+         [](const Args &a) -> QWidget * {
+             const std::optional<ReportInfo> info = reports::reportInfo(text(a, "key"));
+             return info ? new ReportDetailScreen(*info) : nullptr;
+         }},
+        {QStringLiteral("ExpensesScreen"),
+         [](const Args &) -> QWidget * { return new ExpensesScreen(); }},
+        {QStringLiteral("ExpenseFormScreen"),
+         [](const Args &) -> QWidget * { return new ExpenseFormScreen(std::nullopt); }},
+        {QStringLiteral("StaffListScreen"),
+         [](const Args &) -> QWidget * { return new StaffListScreen(); }},
+        {QStringLiteral("SalaryScreen"),
+         [](const Args &) -> QWidget * { return new SalaryScreen(); }},
     };
     return t;
 }

@@ -1,0 +1,38 @@
+#include "screens/expenses/expense_panels.h"
+
+#include "components/elided_label.h"
+#include "components/surface.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+
+namespace expenses {
+
+Surface *_panel(QWidget *parent)
+{
+    auto *panel = new Surface(parent);
+    panel->setFill(QColor(theme::white))->setBorder(QColor(theme::border), 1.0);
+    panel->setRadius(theme::radius);
+    return panel;
+}
+
+QWidget *_label(const QString &text, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("sectionLabelRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(2, 10, 0, 6);
+    layout->setSpacing(8);
+    auto *bar = new Surface(row);
+    bar->setFill(QColor(theme::gold))->setRadius(1.5);
+    bar->setFixedSize(3, 14);
+    layout->addWidget(bar);
+    auto *label = new ElidedLabel(text.toUpper(), row);
+    label->setObjectName(QStringLiteral("sectionLabel"));
+    label->setLook(11.5, 800, QColor(theme::slate));
+    label->setLetterSpacing(1.2);
+    layout->addWidget(label, 1);
+    return row;
+}
+
+} // namespace expenses

@@ -1,0 +1,25 @@
+#pragma once
+// The looks the expenses, staff and salary screens share: the white bordered panel their
+// figures and lists sit in, and the small section label above a panel.
+//
+//     Surface *panel = expenses::_panel();          // no padding of its own
+//     auto *column = new QVBoxLayout(panel);
+//     column->setContentsMargins(14, 12, 14, 12);   // each user pads as it needs
+//     root->addWidget(expenses::_label(QStringLiteral("Entries")));
+//     root->addWidget(panel);
+
+#include <QString>
+
+class QWidget;
+class Surface;
+
+namespace expenses {
+
+// A white panel with a 1-pixel border in the line colour and corners of radius 6.
+Surface *_panel(QWidget *parent = nullptr);
+
+// A section label: a short gold bar, then the text upper-cased in small, bold, spaced type. The
+// label's text part is named "sectionLabel".
+QWidget *_label(const QString &text, QWidget *parent = nullptr);
+
+} // namespace expenses

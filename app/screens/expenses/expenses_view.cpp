@@ -1,0 +1,305 @@
+#include "screens/expenses/expenses_view.h"
+
+#include "base/format.h"
+#include "base/record_model.h"
+#include "components/desk_table.h"
+#include "components/elided_label.h"
+#include "components/surface.h"
+#include "components/ui.h"
+#include "screens/expenses/data/expense_record.h"
+#include "screens/expenses/expense_panels.h"
+#include "screens/expenses/expense_parts.h"
+#include "session/meta.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setProperty("divider", true);
+    line->setFixedHeight(1);
+    return line;
+}
+
+// A column that scrolls when it is taller than its place.
+QScrollArea *scrolling(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+// The summary column beside the table, which needs the room more when the shell's menus
+// narrow the page; never narrower than its panels, which would cut their figures.
+int sideWidth(int viewWidth, const QWidget *content)
+{
+    const int least = content ? content->minimumSizeHint().width() : 0;
+    return std::max(std::clamp(viewWidth * 3 / 10, 280, 340), least);
+}
+
+} // namespace
+
+ExpensesView::ExpensesView(ExpenseData data, std::optional<QString> filter, Actions actions,
+                           int bottomRoom, QWidget *parent)
+    : QWidget(parent), m_data(std::move(data)), m_filter(std::move(filter)),
+      m_actions(std::move(actions)), m_bottomRoom(bottomRoom), m_root(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("expensesView"));
+    m_root->setContentsMargins(0, 0, 0, 0);
+    m_root->setSpacing(0);
+    layOut(common::isWide(parent ? parent : this));
+}
+
+void ExpensesView::showEvent(QShowEvent *)
+{
+    if (common::isWide(this) != m_wide)
+        layOut(!m_wide);
+}
+
+void ExpensesView::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (isVisible() && common::isWide(this) != m_wide)
+        layOut(!m_wide);
+    else if (auto *side = findChild<QScrollArea *>(QStringLiteral("summaryColumn")))
+        side->setFixedWidth(sideWidth(width(), side->widget()));
+}
+
+void ExpensesView::layOut(bool wide)
+{
+    // Keep the keyboard where it was: in the table or the rows after a change of layout.
+    const bool hadFocus = m_body && m_body->isAncestorOf(QApplication::focusWidget());
+    m_wide = wide;
+    if (m_body) {
+        m_root->removeWidget(m_body);
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_table = nullptr;
+    m_body = new QWidget(this);
+    m_body->setObjectName(wide ? QStringLiteral("wideLayout") : QStringLiteral("narrowLayout"));
+
+    if (wide) {
+        auto *row = new QHBoxLayout(m_body);
+        row->setContentsMargins(16, 12, 16, 0);
+        row->setSpacing(16);
+        auto *left = new QWidget();
+        auto *column = new QVBoxLayout(left);
+        column->setContentsMargins(0, 0, 0, 12);
+        column->setSpacing(0);
+        column->addWidget(totalPanel());
+        if (!m_data.categories.empty()) {
+            column->addWidget(expenses::_label(QStringLiteral("By category")));
+            column->addWidget(categoryPanel());
+        }
+        column->addStretch(1);
+        QScrollArea *side = scrolling(left, m_body);
+        side->setObjectName(QStringLiteral("summaryColumn"));
+        side->setFixedWidth(sideWidth(width(), left));
+        row->addWidget(side);
+
+        auto *right = new QVBoxLayout();
+        right->setContentsMargins(0, 0, 0, 0);
+        right->setSpacing(0);
+        right->addWidget(expenses::_label(QStringLiteral("Entries")));
+        right->addWidget(entriesPanel(true), 1);
+        row->addLayout(right, 1);
+    } else {
+        auto *content = new QWidget();
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(12, 12, 12, 12 + m_bottomRoom);
+        column->setSpacing(0);
+        column->addWidget(totalPanel());
+        if (!m_data.categories.empty()) {
+            column->addWidget(expenses::_label(QStringLiteral("By category")));
+            column->addWidget(categoryPanel());
+        }
+        column->addWidget(expenses::_label(QStringLiteral("Entries")));
+        column->addWidget(entriesPanel(false));
+        column->addStretch(1);
+        auto *outer = new QVBoxLayout(m_body);
+        outer->setContentsMargins(0, 0, 0, 0);
+        QScrollArea *scroll = scrolling(content, m_body);
+        scroll->setObjectName(QStringLiteral("expensesScroll"));
+        outer->addWidget(scroll);
+    }
+    m_root->addWidget(m_body, 1);
+    if (hadFocus) {
+        if (m_table)
+            m_table->setFocus(Qt::OtherFocusReason);
+        else if (const QList<ExpenseRow *> r = rows(); !r.isEmpty())
+            r.first()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget *ExpensesView::totalPanel()
+{
+    Surface *panel = expenses::_panel();
+    panel->setObjectName(QStringLiteral("totalPanel"));
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(14);
+    row->addWidget(ui::iconTile(QStringLiteral("receipt"), QColor(theme::red), 44, 24, panel), 0,
+                   Qt::AlignVCenter);
+
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    const QString caption = m_filter
+                                ? QStringLiteral("TOTAL · ") +
+                                      Meta::label(Meta::expenseCategories(), *m_filter).toUpper()
+                                : QStringLiteral("TOTAL EXPENSES");
+    // A long category name may be cut here; the figure under it never is.
+    m_caption = new ElidedLabel(caption, panel);
+    m_caption->setLook(11.5, 800, QColor(theme::slateMuted));
+    m_caption->setMinimumWidth(60);
+    m_caption->setToolTip(caption);
+    m_caption->setObjectName(QStringLiteral("totalCaption"));
+    texts->addWidget(m_caption);
+    m_total = ui::label(common::money(m_data.total), 26, 900, QColor(theme::inkStrong), panel);
+    m_total->setObjectName(QStringLiteral("totalAmount"));
+    texts->addWidget(m_total);
+    row->addLayout(texts, 1);
+
+    m_count = ui::label(QString::number(m_data.rows.size()) + QStringLiteral(" entries"), 13, 700,
+                        QColor(theme::slate), panel);
+    m_count->setObjectName(QStringLiteral("entryCount"));
+    row->addWidget(m_count, 0, Qt::AlignVCenter);
+    return panel;
+}
+
+QWidget *ExpensesView::categoryPanel()
+{
+    Surface *panel = expenses::_panel();
+    panel->setObjectName(QStringLiteral("categoryPanel"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(1, 4, 1, 4);
+    column->setSpacing(0);
+    const double scale = expenses::totalScale(m_data.categories);
+    bool first = true;
+    for (const json::value &v : m_data.categories) {
+        const json::object *total = v.if_object();
+        if (!total)
+            continue;
+        if (!first)
+            column->addWidget(divider(panel));
+        first = false;
+        const bool selected = m_filter && *m_filter == common::str(json::at(*total, "category"));
+        const json::object entry = *total;
+        auto toggle = m_actions.toggle;
+        column->addWidget(new CategoryLine(
+            entry, scale, selected,
+            [toggle, entry] {
+                if (toggle)
+                    toggle(entry);
+            },
+            panel));
+    }
+    return panel;
+}
+
+QWidget *ExpensesView::emptyEntries()
+{
+    Surface *panel = expenses::_panel();
+    panel->setObjectName(QStringLiteral("entriesPanel"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 28, 16, 28);
+    auto *empty = ui::label(QStringLiteral("No expenses in this period"), 14, 500,
+                            QColor(theme::muted), panel);
+    empty->setObjectName(QStringLiteral("emptyText"));
+    empty->setAlignment(Qt::AlignCenter);
+    column->addWidget(empty);
+    return panel;
+}
+
+QWidget *ExpensesView::entriesPanel(bool wide)
+{
+    if (m_data.rows.empty()) {
+        QWidget *empty = emptyEntries();
+        if (!wide)
+            return empty;
+        auto *holder = new QWidget();
+        auto *column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 12);
+        column->addWidget(empty);
+        column->addStretch(1);
+        return holder;
+    }
+    auto open = m_actions.open;
+    if (wide) {
+        if (!m_model) {
+            m_model = new table::RecordModel(expenses::listColumns(), this);
+            QList<table::Record> records;
+            for (const json::value &r : m_data.rows)
+                records.append(r.as_object());
+            m_model->setRecords(std::move(records));
+        }
+        m_table = new DeskTable(m_model);
+        m_table->setObjectName(QStringLiteral("expenseTable"));
+        m_table->setBottomRoom(m_bottomRoom);
+        table::RecordModel *model = m_model;
+        connect(m_table, &DeskTable::rowOpened, this, [open, model](int row) {
+            if (open && row >= 0 && row < model->rowCount())
+                open(model->record(row));
+        });
+        return m_table;
+    }
+    Surface *panel = expenses::_panel();
+    panel->setObjectName(QStringLiteral("entriesPanel"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    bool first = true;
+    for (const json::value &v : m_data.rows) {
+        const json::object expense = v.as_object();
+        if (!first)
+            column->addWidget(divider(panel));
+        first = false;
+        column->addWidget(new ExpenseRow(
+            expense,
+            [open, expense] {
+                if (open)
+                    open(expense);
+            },
+            panel));
+    }
+    return panel;
+}
+
+QList<ExpenseRow *> ExpensesView::rows() const
+{
+    return m_body ? m_body->findChildren<ExpenseRow *>() : QList<ExpenseRow *>{};
+}
+
+QList<CategoryLine *> ExpensesView::categoryLines() const
+{
+    return m_body ? m_body->findChildren<CategoryLine *>() : QList<CategoryLine *>{};
+}
+
+QString ExpensesView::caption() const
+{
+    return m_caption ? m_caption->text() : QString();
+}
+
+QString ExpensesView::totalText() const
+{
+    return m_total ? m_total->text() : QString();
+}
+
+QString ExpensesView::countText() const
+{
+    return m_count ? m_count->text() : QString();
+}

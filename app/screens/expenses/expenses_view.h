@@ -1,0 +1,74 @@
+#pragma once
+// What the expenses screen shows of one GET /expenses reply: the total panel, the category
+// totals (each a filter) and the entries. A narrow window stacks them in one scrolling column
+// with the entries as tappable lines; a wide one keeps the total and the categories in a column
+// on the left and puts the entries in a desktop table (header sort, row cursor, Enter opens) on
+// the right. Crossing the width of the desktop layout lays the same data out again.
+
+#include "base/json.h"
+#include "screens/expenses/data/expense_data.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class CategoryLine;
+class DeskTable;
+class ElidedLabel;
+class ExpenseRow;
+class QLabel;
+class QVBoxLayout;
+namespace table {
+class RecordModel;
+}
+
+class ExpensesView : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void(const json::object &total)> toggle; // a category line was pressed
+        std::function<void(const json::object &expense)> open; // an entry was opened
+    };
+
+    // bottomRoom: free room under the entries for a floating button.
+    ExpensesView(ExpenseData data, std::optional<QString> filter, Actions actions,
+                 int bottomRoom = 0, QWidget *parent = nullptr);
+
+    const ExpenseData &data() const { return m_data; }
+    bool isWideLayout() const { return m_wide; }
+
+    // The parts as laid out now (the table only in the wide layout, the rows only in the narrow
+    // one; none when there are no entries).
+    DeskTable *table() const { return m_table; }
+    QList<ExpenseRow *> rows() const;
+    QList<CategoryLine *> categoryLines() const;
+    QString caption() const;
+    QString totalText() const;
+    QString countText() const;
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+    void showEvent(QShowEvent *) override;
+
+private:
+    void layOut(bool wide);
+    QWidget *totalPanel();
+    QWidget *categoryPanel();
+    QWidget *entriesPanel(bool wide);
+    QWidget *emptyEntries();
+
+    ExpenseData m_data;
+    std::optional<QString> m_filter;
+    Actions m_actions;
+    bool m_wide = false;
+    int m_bottomRoom = 0;
+    QVBoxLayout *m_root;
+    QWidget *m_body = nullptr;
+    table::RecordModel *m_model = nullptr;
+    QPointer<DeskTable> m_table;
+    QPointer<ElidedLabel> m_caption;
+    QPointer<QLabel> m_total;
+    QPointer<QLabel> m_count;
+};

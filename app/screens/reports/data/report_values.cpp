@@ -1,0 +1,202 @@
+#include "screens/reports/data/report_values.h"
+
+#include "base/format.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace reports {
+
+namespace {
+
+bool isNumber(const json::value *v)
+{
+    return v && v->is_number();
+}
+
+QString keyOf(std::string_view k)
+{
+    return json::qs(k);
+}
+
+// Shown in a register line: not "id", not an object or a list, and not empty as text.
+bool shown(const QString &key, const json::value &v)
+{
+    if (key == QLatin1String("id") || v.is_object() || v.is_array())
+        return false;
+    return !common::str(v).isEmpty();
+}
+
+} // namespace
+
+bool isMoneyColumn(const QString &key, MoneyIn where)
+{
+    static const QRegularExpression registerWords(
+        QStringLiteral("amount|total|value|taxable|gst|cgst|sgst|igst|profit|cost|price|sales|due|"
+                       "paid|net|margin"));
+    static const QRegularExpression tableWords(
+        QStringLiteral("amount|total|value|taxable|gst|cgst|sgst|igst|profit|cost|price|sales|due|"
+                       "paid"));
+    const QRegularExpression &words = where == MoneyIn::Register ? registerWords : tableWords;
+    return words.match(key).hasMatch() && !key.contains(QLatin1String("percent")) &&
+           !key.contains(QLatin1String("gstin")) && key != QLatin1String("gst_rate");
+}
+
+QString valueText(const QString &key, const json::value *value)
+{
+    static const QRegularExpression pieces(
+        QStringLiteral("qty|quantity|units|^stock$|in_stock|pcs"));
+    if (isNumber(value) && isMoneyColumn(key))
+        return common::money(*value);
+    if (isNumber(value) && pieces.match(key).hasMatch())
+        return common::countText(common::numOf(*value), QStringLiteral("qty"));
+    if (key.contains(QLatin1String("date")))
+        return common::niceDate(common::str(value));
+    if (key == QLatin1String("gst_rate") || key.endsWith(QLatin1String("percent")))
+        return common::str(value) + u'%';
+    return common::str(value);
+}
+
+bool tableBold(const QString &key, const json::value *value)
+{
+    return isNumber(value) && isMoneyColumn(key, MoneyIn::Table);
+}
+
+QString tableText(const QString &key, const json::value *value)
+{
+    if (tableBold(key, value))
+        return common::money(*value);
+    if (key.contains(QLatin1String("date")))
+        return common::niceDate(common::str(value));
+    return common::str(value);
+}
+
+RegisterLine registerLine(const json::object &row)
+{
+    QStringList keys;
+    for (const auto &kv : row) {
+        const QString key = keyOf(kv.key());
+        if (shown(key, kv.value()))
+            keys << key;
+    }
+    auto valueOf = [&row](const QString &key) { return json::at(row, json::ss(key)); };
+    auto firstShown = [&keys](std::initializer_list<const char *> names, const QString &skip) {
+        for (const char *n : names) {
+            const QString k = QString::fromLatin1(n);
+            if (k != skip && keys.contains(k))
+                return k;
+        }
+        return QString();
+    };
+
+    QString titleKey =
+        firstShown({"invoice_no", "bill_no", "credit_note_no", "name", "product", "product_name",
+                    "model", "hsn", "gst_rate", "rate", "label", "gstin"},
+                   QString());
+    if (titleKey.isEmpty() && !keys.isEmpty())
+        titleKey = keys.first();
+    const QString partyKey = firstShown(
+        {"customer", "customer_name", "supplier", "supplier_name", "party", "brand"}, titleKey);
+    QString dateKey;
+    for (const QString &k : keys) {
+        if (k.contains(QLatin1String("date"))) {
+            dateKey = k;
+            break;
+        }
+    }
+    QString amountKey;
+    for (const char *n : {"total", "grand_total", "amount", "profit", "value", "stock_value",
+                          "taxable", "sales", "net"}) {
+        const QString k = QString::fromLatin1(n);
+        if (keys.contains(k) && isNumber(valueOf(k))) {
+            amountKey = k;
+            break;
+        }
+    }
+    if (amountKey.isEmpty()) {
+        for (auto it = keys.crbegin(); it != keys.crend(); ++it) {
+            if (isNumber(valueOf(*it)) && isMoneyColumn(*it)) {
+                amountKey = *it;
+                break;
+            }
+        }
+    }
+
+    RegisterLine line;
+    line.title = titleKey.isEmpty() ? QStringLiteral("—") : valueText(titleKey, valueOf(titleKey));
+    QStringList sub;
+    if (!dateKey.isEmpty())
+        sub << common::niceDate(common::str(valueOf(dateKey)));
+    if (!partyKey.isEmpty())
+        sub << common::str(valueOf(partyKey));
+    line.sub = sub.join(QStringLiteral("  ·  "));
+    if (!amountKey.isEmpty()) {
+        const double amount = common::numOf(valueOf(amountKey));
+        line.amount = common::money(amount);
+        line.negative = amount < 0;
+    }
+    for (const QString &k : keys) {
+        if (k == titleKey || k == partyKey || k == dateKey || k == amountKey)
+            continue;
+        line.extraKeys << k;
+        line.extraNames << common::humanize(k);
+        line.extraTexts << valueText(k, valueOf(k));
+    }
+    return line;
+}
+
+TableShape tableShape(const std::vector<json::object> &rows)
+{
+    TableShape shape;
+    QSet<QString> seen;
+    for (const json::object &row : rows) {
+        for (const auto &kv : row) {
+            const QString key = keyOf(kv.key());
+            if (key == QLatin1String("id") || kv.value().is_object() || kv.value().is_array() ||
+                seen.contains(key))
+                continue;
+            seen.insert(key);
+            shape.keys << key;
+        }
+    }
+    for (const QString &key : shape.keys) {
+        shape.titles << common::humanize(key);
+        shape.numeric << (!rows.empty() && isNumber(json::at(rows.front(), json::ss(key))));
+    }
+    return shape;
+}
+
+QList<KeyValue> keyValues(const json::object &data)
+{
+    QList<KeyValue> out;
+    for (const auto &kv : data) {
+        const json::value &v = kv.value();
+        if (v.is_object() || v.is_array())
+            continue;
+        const QString key = keyOf(kv.key());
+        const bool money = v.is_number() && !key.contains(QLatin1String("count")) &&
+                           !key.contains(QLatin1String("invoices"));
+        out.push_back({common::humanize(key), money ? common::money(v) : common::str(v)});
+    }
+    return out;
+}
+
+QString searchText(const json::object &row)
+{
+    QStringList parts;
+    for (const auto &kv : row)
+        parts << common::str(kv.value()).toLower();
+    return parts.join(u'\n');
+}
+
+bool rowMatches(const json::object &row, const QString &query)
+{
+    if (query.isEmpty())
+        return true;
+    for (const auto &kv : row)
+        if (common::str(kv.value()).toLower().contains(query))
+            return true;
+    return false;
+}
+
+} // namespace reports

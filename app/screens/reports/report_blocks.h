@@ -1,0 +1,50 @@
+#pragma once
+// The blocks a report view is made of, each built from one part of the reply: the header panel
+// with the period and what the report means, the key figures, the GST payable table, the B2C
+// figures, the profit-and-loss statement, sales by staff and the money received by payment
+// mode; and the headings and white panels they sit in.
+
+#include "base/json.h"
+#include "screens/reports/data/report_info.h"
+
+#include <QColor>
+#include <QWidget>
+#include <vector>
+
+class Surface;
+
+namespace reports {
+
+// A short gold bar, the title in capitals, an optional grey hint cut to one line, and an
+// optional control at the right end.
+QWidget *heading(const QString &title, const QString &hint = {}, QWidget *action = nullptr);
+// A white box with a thin light border and rounded corners, with a small inner margin unless
+// told otherwise.
+Surface *panel(QWidget *child, bool pad = true);
+
+// The report's colour as a colour (the catalogue keeps it as ARGB).
+QColor colorOf(const ReportInfo &info);
+
+QWidget *headerPanel(const ReportInfo &info, const QString &period);
+QWidget *emptyNotice();
+QWidget *keyFigures(const std::vector<json::object> &figures, const QColor &accent);
+QWidget *pnlStatement(const std::vector<json::object> &lines);
+QWidget *staffSales(const std::vector<json::object> &rows);
+QWidget *paymentModes(const json::object &modes, const QColor &accent);
+
+} // namespace reports
+
+// The GST payable table: one row per head (output, credit notes, input, net) and the total
+// payable or credit carried forward.
+class GstPayable : public QWidget {
+    Q_OBJECT
+public:
+    explicit GstPayable(const std::vector<json::object> &heads, QWidget *parent = nullptr);
+};
+
+// A flat object as label and value lines (the B2C figures).
+class KeyValues : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeyValues(const json::object &data, QWidget *parent = nullptr);
+};

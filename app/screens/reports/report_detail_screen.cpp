@@ -1,0 +1,586 @@
+#include "screens/reports/report_detail_screen.h"
+
+#include "components/chip_button.h"
+#include "components/date_presets.h"
+#include "components/icons.h"
+#include "components/spinner.h"
+#include "components/surface.h"
+#include "components/ui.h"
+#include "components/v_app_bar.h"
+#include "kit/loader.h"
+#include "net/api.h"
+#include "screens/products/products.h"
+#include "screens/reports/data/register_model.h"
+#include "screens/reports/data/report_payload.h"
+#include "screens/reports/data/report_period.h"
+#include "screens/reports/register_list.h"
+#include "screens/reports/report_blocks.h"
+#include "screens/reports/report_document.h"
+#include "screens/reports/report_preview_screen.h"
+#include "screens/reports/report_table.h"
+#include "session/shop.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace reports;
+
+namespace {
+
+// Sections of more rows than this get a search field.
+constexpr int searchFrom = 7;
+// The widest the body grows on a large window.
+constexpr int bodyMaxWidth = 1180;
+
+QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e.message;
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Unknown error");
+}
+
+// Enter and Return press a focused tool button too, as they press every other button.
+class EnterPresses final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            auto *b = qobject_cast<QAbstractButton *>(watched);
+            if (b && b->isEnabled() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                b->click();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+QToolButton *barAction(const QString &name, const QString &icon, const QString &text,
+                       std::function<void()> onPressed)
+{
+    QToolButton *b = VAppBar::action(icon, text, std::move(onPressed));
+    b->setObjectName(name);
+    b->setText(text);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->installEventFilter(new EnterPresses(b));
+    return b;
+}
+
+// A centred column no wider than bodyMaxWidth.
+class BodyColumn final : public QWidget {
+public:
+    explicit BodyColumn(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch();
+        inner = new QWidget(this);
+        inner->setMaximumWidth(bodyMaxWidth);
+        inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        column = new QVBoxLayout(inner);
+        row->addWidget(inner, 100);
+        row->addStretch();
+    }
+    QWidget *inner;
+    QVBoxLayout *column;
+};
+
+} // namespace
+
+// The document of the screen as it is when the document is asked for.
+Build ReportDetailScreen::documentFor(QPointer<ReportDetailScreen> screen)
+{
+    return [screen]() -> QCoro::Task<QByteArray> {
+        if (!screen)
+            throw std::runtime_error("The report was closed.");
+        co_return co_await screen->_pdf();
+    };
+}
+
+ReportDetailScreen::ReportDetailScreen(ReportInfo info, std::optional<DateRange> range,
+                                       QWidget *parent)
+    : QWidget(parent), m_info(std::move(info)), m_range(range.value_or(DatePresets::thisMonth()))
+{
+    setObjectName(QStringLiteral("ReportDetailScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    QPointer<ReportDetailScreen> self = this;
+    auto *refresh = VAppBar::refreshAction([self] {
+        if (self && self->m_loader)
+            self->m_loader->reload();
+    });
+    m_previewButton = barAction(QStringLiteral("previewButton"), QStringLiteral("visibility"),
+                                QStringLiteral("Preview"), [self] {
+                                    if (self)
+                                        self->_preview();
+                                });
+    m_printButton = barAction(QStringLiteral("printButton"), QStringLiteral("print"),
+                              QStringLiteral("Print"), [self] {
+                                  if (self)
+                                      self->_print();
+                              });
+    m_saveButton = barAction(QStringLiteral("savePdfButton"), QStringLiteral("pdf"),
+                             QStringLiteral("Save PDF"), [self] {
+                                 if (self)
+                                     self->_download();
+                             });
+    m_saveSpinner = new Spinner(18, QColor(theme::brand), m_saveButton);
+    m_saveSpinner->hide();
+    m_bar =
+        new VAppBar(m_info.title,
+                    QList<QWidget *>{refresh, m_previewButton, m_printButton, m_saveButton}, this);
+    outer->addWidget(m_bar);
+
+    // While a document is being made: a thin moving bar under the app bar.
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("pdfProgress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    m_progress->setToolTip(QStringLiteral("Making the PDF"));
+    m_progress->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; background: %1; }"
+                       "QProgressBar::chunk { background: %2; }")
+            .arg(ui::css(QColor(theme::page)), ui::css(QColor(theme::brand))));
+    m_progress->hide();
+    outer->addWidget(m_progress);
+
+    auto *strip = new Surface(this);
+    strip->setObjectName(QStringLiteral("periodStrip"));
+    strip->setFill(Qt::white)->setBorder(QColor(theme::border), 1, Surface::Bottom);
+    auto *sl = new QVBoxLayout(strip);
+    sl->setContentsMargins(12, 6, 12, 6);
+    m_presets = new DatePresets(
+        m_range,
+        [self](std::optional<DateRange> r) {
+            if (self)
+                self->setRange(r);
+        },
+        false, strip);
+    m_presets->setObjectName(QStringLiteral("periodChips"));
+    sl->addWidget(m_presets);
+    outer->addWidget(strip);
+
+    m_slot = new QVBoxLayout();
+    m_slot->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(m_slot, 1);
+
+    newLoader();
+    redrawActions();
+}
+
+void ReportDetailScreen::newLoader()
+{
+    if (m_loader) {
+        m_slot->removeWidget(m_loader);
+        m_loader->hide();
+        m_loader->setParent(nullptr);
+        m_loader->deleteLater();
+    }
+    m_searches.clear();
+    m_lists.clear();
+    m_tables.clear();
+    QPointer<ReportDetailScreen> self = this;
+    auto *loader = new Loader(
+        [self]() -> QCoro::Task<json::value> {
+            if (!self)
+                co_return json::object{};
+            co_return co_await self->_load();
+        },
+        [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
+            if (!self)
+                return nullptr;
+            auto *scroll = new QScrollArea;
+            scroll->setObjectName(QStringLiteral("reportBody"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->verticalScrollBar()->setSingleStep(24);
+            self->m_scroll = scroll;
+            scroll->setWidget(self->_body(data.is_object() ? data.get_object() : json::object{}));
+            return scroll;
+        },
+        this);
+    m_loader = loader;
+    // The reply is kept for the document only when it is this period's and the screen shows.
+    connect(loader, &Loader::finished, this, [this, loader] {
+        if (loader != m_loader || !nav::isOpen(this) || loader->error())
+            return;
+        m_held = loader->data().is_object();
+        redrawActions();
+    });
+    m_slot->addWidget(loader);
+    if (m_shown)
+        loader->show();
+}
+
+QCoro::Task<json::value> ReportDetailScreen::_load()
+{
+    json::value reply =
+        co_await Api::get(QStringLiteral("/reports/") + Api::seg(m_info.key), m_range.query());
+    if (!reply.is_object())
+        co_return json::object{};
+    co_return reply;
+}
+
+QString ReportDetailScreen::_period() const
+{
+    return viewPeriod(m_range);
+}
+
+void ReportDetailScreen::setRange(std::optional<DateRange> range)
+{
+    m_range = range.value_or(DatePresets::thisMonth());
+    m_presets->setValue(m_range);
+    m_held = false;
+    redrawActions();
+    newLoader();
+}
+
+void ReportDetailScreen::setAsTable(bool asTable)
+{
+    if (asTable == m_asTable)
+        return;
+    m_asTable = asTable;
+    rebuildBody();
+}
+
+void ReportDetailScreen::setQuery(const QString &text)
+{
+    m_queryText = text;
+    m_query = text.trimmed().toLower();
+    for (const QPointer<QLineEdit> &field : m_searches) {
+        if (field && field->text() != text) {
+            const QSignalBlocker quiet(field.data());
+            field->setText(text);
+        }
+    }
+    for (const QPointer<RegisterList> &list : m_lists)
+        if (list)
+            list->registerModel()->setQuery(m_query);
+}
+
+void ReportDetailScreen::rebuildBody()
+{
+    if (!m_scroll || !m_loader)
+        return;
+    const int at = m_scroll->verticalScrollBar()->value();
+    m_searches.clear();
+    m_lists.clear();
+    m_tables.clear();
+    const json::value &d = m_loader->data();
+    QWidget *old = m_scroll->takeWidget();
+    m_scroll->setWidget(_body(d.is_object() ? d.get_object() : json::object{}));
+    if (old)
+        old->deleteLater();
+    m_scroll->verticalScrollBar()->setValue(at);
+}
+
+int ReportDetailScreen::listHeight() const
+{
+    // A long section scrolls inside its box; the box never outgrows the body.
+    return std::max(280, height() - 250);
+}
+
+QWidget *ReportDetailScreen::_body(const json::object &reply)
+{
+    const ReportPayload payload(reply, m_info.key);
+    const QColor accent = colorOf(m_info);
+    auto *page = new BodyColumn;
+    page->setObjectName(QStringLiteral("reportContent"));
+    QVBoxLayout *col = page->column;
+    const bool wide = common::isWide(this);
+    col->setContentsMargins(wide ? 20 : 12, 12, wide ? 20 : 12, 24);
+    col->setSpacing(8);
+    QWidget *inner = page->inner;
+
+    col->addWidget(headerPanel(m_info, _period()));
+    if (payload.isEmpty())
+        col->addWidget(emptyNotice());
+
+    if (const auto figures = payload.figures(); !figures.empty()) {
+        col->addWidget(heading(QStringLiteral("Key figures")));
+        col->addWidget(panel(keyFigures(figures, accent)));
+    }
+    if (const auto heads = payload.heads(); !heads.empty()) {
+        col->addWidget(heading(QStringLiteral("GST payable"),
+                               QStringLiteral("Net = Output − Credit notes − Input")));
+        col->addWidget(panel(new GstPayable(heads), false));
+    }
+    if (const auto b2c = payload.b2c()) {
+        col->addWidget(
+            heading(QStringLiteral("B2C sales"), QStringLiteral("Customers without a GSTIN")));
+        auto *kv = new KeyValues(*b2c);
+        kv->setObjectName(QStringLiteral("b2cFigures"));
+        col->addWidget(panel(kv));
+    }
+    if (const auto lines = payload.lines(); !lines.empty()) {
+        col->addWidget(heading(QStringLiteral("Profit & loss statement")));
+        col->addWidget(panel(pnlStatement(lines), false));
+    }
+    if (const auto staff = payload.staff(); !staff.empty()) {
+        col->addWidget(heading(QStringLiteral("Sales by staff")));
+        col->addWidget(panel(staffSales(staff)));
+    }
+    if (const auto modes = payload.paymentModes(); !modes.empty()) {
+        col->addWidget(heading(QStringLiteral("How customers paid")));
+        col->addWidget(panel(paymentModes(modes, accent)));
+    }
+
+    QPointer<ReportDetailScreen> self = this;
+    int n = 0;
+    for (Section &section : payload.sections()) {
+        auto *toggle = new QToolButton(inner);
+        toggle->setFocusPolicy(Qt::StrongFocus);
+        toggle->installEventFilter(new EnterPresses(toggle));
+        toggle->setObjectName(QStringLiteral("tableToggle"));
+        toggle->setText(m_asTable ? QStringLiteral("List") : QStringLiteral("Table"));
+        toggle->setIcon(icons::icon(m_asTable ? QStringLiteral("list") : QStringLiteral("table"),
+                                    QColor(theme::brand)));
+        toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        toggle->setCursor(Qt::PointingHandCursor);
+        toggle->setStyleSheet(
+            QStringLiteral(
+                "QToolButton { border: none; background: transparent; color: %1; "
+                "font-weight: 700; font-size: 13px; padding: 2px 6px; border-radius: 6px; }"
+                "QToolButton:hover { background: %2; }")
+                .arg(ui::css(QColor(theme::brand)), ui::css(QColor(theme::page))));
+        connect(toggle, &QToolButton::clicked, this, [self] {
+            if (self)
+                self->setAsTable(!self->m_asTable);
+        });
+        QWidget *head = heading(section.title + QStringLiteral(" (") +
+                                    QString::number(section.rows.size()) + u')',
+                                QString(), toggle);
+        head->setObjectName(QStringLiteral("section_%1").arg(n));
+        col->addWidget(head);
+
+        if (m_asTable) {
+            if (section.rows.empty()) {
+                auto *none = ui::label(QStringLiteral("No data"), 13.5, 500, QColor(theme::muted));
+                none->setObjectName(QStringLiteral("noData"));
+                col->addWidget(none);
+            } else {
+                auto *table = new ReportTable(std::move(section.rows), listHeight());
+                table->setObjectName(QStringLiteral("sectionTable_%1").arg(n));
+                m_tables << table;
+                col->addWidget(table);
+            }
+        } else {
+            if (section.rows.size() >= size_t(searchFrom)) {
+                auto *search = new QLineEdit(inner);
+                search->setObjectName(QStringLiteral("sectionSearch"));
+                search->setPlaceholderText(QStringLiteral("Search in this list"));
+                search->setClearButtonEnabled(true);
+                search->addAction(icons::icon(QStringLiteral("search"), QColor(theme::muted)),
+                                  QLineEdit::LeadingPosition);
+                search->setText(m_queryText);
+                connect(search, &QLineEdit::textChanged, this, [self](const QString &t) {
+                    if (self)
+                        self->setQuery(t);
+                });
+                m_searches << search;
+                col->addWidget(search);
+            }
+            auto *model = new RegisterModel(std::move(section.rows));
+            model->setQuery(m_query);
+            auto *list = new RegisterList(model, listHeight());
+            list->setObjectName(QStringLiteral("sectionList_%1").arg(n));
+            m_lists << list;
+            auto *box = panel(list, false);
+            box->layout()->setContentsMargins(1, 1, 1, 1);
+            col->addWidget(box);
+        }
+        ++n;
+    }
+    col->addStretch(1);
+    return page;
+}
+
+void ReportDetailScreen::redrawActions()
+{
+    const bool held = data() != nullptr;
+    m_printButton->setEnabled(held);
+    m_previewButton->setEnabled(held);
+    m_saveButton->setEnabled(held && !m_busy);
+    // Busy, the spinner stands where the icon was (the bar leaves a button without an icon
+    // name alone when it restyles).
+    m_saveSpinner->setVisible(m_busy);
+    m_saveButton->setProperty("iconName", m_busy ? QString() : QStringLiteral("pdf"));
+    if (m_busy) {
+        QPixmap room(m_saveButton->iconSize());
+        room.fill(Qt::transparent);
+        m_saveButton->setIcon(QIcon(room));
+    } else {
+        m_saveButton->setIcon(icons::icon(QStringLiteral("pdf"), m_bar->actionColor()));
+    }
+    m_saveSpinner->setColor(m_bar->actionColor());
+    const bool wide = common::isWide(this);
+    for (QToolButton *b : {m_previewButton, m_printButton, m_saveButton}) {
+        b->setToolButtonStyle(wide ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        if (wide) {
+            b->setMinimumSize(0, 38);
+            b->setMaximumSize(QWIDGETSIZE_MAX, 38);
+        } else {
+            b->setFixedSize(38, 38);
+        }
+    }
+    if (m_busy) {
+        // Where the button draws its icon: alone in the middle, or before its text.
+        const int icon = m_saveButton->iconSize().width();
+        const int content =
+            wide ? icon + 4 + m_saveButton->fontMetrics().horizontalAdvance(m_saveButton->text())
+                 : icon;
+        const int x = (m_saveButton->width() - content) / 2 + (icon - m_saveSpinner->width()) / 2;
+        m_saveSpinner->move(std::max(0, x), (m_saveButton->height() - m_saveSpinner->height()) / 2);
+    }
+    m_progress->setVisible(m_building > 0);
+}
+
+void ReportDetailScreen::building(int delta)
+{
+    m_building += delta;
+    redrawActions();
+}
+
+QCoro::Task<QByteArray> ReportDetailScreen::_pdf()
+{
+    QPointer<ReportDetailScreen> self = this;
+    building(+1);
+    QByteArray bytes;
+    std::exception_ptr failure;
+    try {
+        // Named first: a temporary made inside a co_await expression is destroyed twice by the
+        // compiler in use.
+        const json::object *kept = data();
+        json::object reply = kept ? *kept : json::object{};
+        bytes = co_await buildPdf(std::move(reply), m_range, Shop::data, m_info.title);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        self->building(-1);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return bytes;
+}
+
+QCoro::Task<void> ReportDetailScreen::_download()
+{
+    if (!data() || m_busy)
+        co_return;
+    QPointer<ReportDetailScreen> self = this;
+    m_busy = true;
+    redrawActions();
+    try {
+        // Named first: temporaries inside a co_await expression are destroyed twice by the
+        // compiler in use.
+        Build build = documentFor(self);
+        const QString name = fileName(m_info.title, m_range);
+        co_await sharePdf(this, build, name);
+    } catch (...) {
+        if (self && nav::isOpen(self))
+            common::toast(self, QStringLiteral("Could not create PDF: ") +
+                                    errorText(std::current_exception()));
+    }
+    if (self && nav::isOpen(self)) {
+        self->m_busy = false;
+        self->redrawActions();
+    }
+}
+
+QCoro::Task<void> ReportDetailScreen::_print()
+{
+    if (!data())
+        co_return;
+    Build build = documentFor(this);
+    const QString title = m_info.title;
+    co_await printPdf(this, title, build);
+}
+
+void ReportDetailScreen::_preview()
+{
+    if (!data())
+        return;
+    products::go2(this, new ReportPreviewScreen(m_info.title, fileName(m_info.title, m_range),
+                                                documentFor(this)));
+}
+
+void ReportDetailScreen::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    redrawActions();
+    focusPeriod();
+}
+
+void ReportDetailScreen::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    focusPeriod();
+}
+
+void ReportDetailScreen::focusPeriod()
+{
+    const QList<ChipButton *> chips = m_presets->findChildren<ChipButton *>();
+    for (ChipButton *chip : chips) {
+        if (chip->isSelected()) {
+            chip->setFocus();
+            return;
+        }
+    }
+    if (!chips.isEmpty())
+        chips.first()->setFocus();
+}
+
+void ReportDetailScreen::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    redrawActions();
+    for (const QPointer<RegisterList> &list : m_lists)
+        if (list)
+            list->setMaxHeight(listHeight());
+    for (const QPointer<ReportTable> &table : m_tables)
+        if (table)
+            table->setMaxHeight(listHeight());
+}
+
+Loader *ReportDetailScreen::loader() const
+{
+    return m_loader;
+}
+
+const json::object *ReportDetailScreen::data() const
+{
+    if (!m_held || !m_loader || !m_loader->data().is_object())
+        return nullptr;
+    return &m_loader->data().get_object();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The salary sheet of one month (GET /salary?month=yyyy-MM): totals of what is payable, paid
+// and still due, and one line per staff member with the month's figures as the server works
+// them out and the payments recorded. The month moves back without limit and forward up to the
+// current month. "Pay" opens the pay sheet; a payment entry can be deleted after a question.
+// Narrow windows show one panel per member; wide ones a desktop table of the members (header
+// sort, row cursor) with the current member's panel beside it (Enter moves there).
+
+#include "base/json.h"
+
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+class DeskTable;
+class Loader;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class SalaryRowPanel;
+class VAppBar;
+namespace save {
+class Runner;
+}
+namespace table {
+class RecordModel;
+}
+
+// What the sheet shows of one reply, laid out for the width it has.
+class SalaryView final : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void(const json::object &row)> pay;
+        std::function<void(const json::object &entry)> remove;
+    };
+
+    SalaryView(QList<json::object> rows, Actions actions, QWidget *parent = nullptr);
+
+    const QList<json::object> &rows() const { return m_rows; }
+    bool isWideLayout() const { return m_wide; }
+    DeskTable *table() const;
+    // The member panels as laid out now (every member when narrow; the current one when wide).
+    QList<SalaryRowPanel *> panels() const;
+    QWidget *focusTarget() const;
+    // The texts of the totals panel.
+    QString payableText() const;
+    QString paidText() const;
+    QString balanceText() const;
+    QColor balanceColor() const;
+    QString heading() const;
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+    void showEvent(QShowEvent *) override;
+
+private:
+    void layOut(bool wide);
+    QWidget *totals();
+    void showCurrent(int modelRow);
+
+    QList<json::object> m_rows;
+    Actions m_actions;
+    bool m_wide = false;
+    QVBoxLayout *m_root;
+    QWidget *m_body = nullptr;
+    table::RecordModel *m_model = nullptr;
+    QPointer<DeskTable> m_table;
+    QPointer<QVBoxLayout> m_side;
+    QPointer<SalaryRowPanel> m_current;
+};
+
+class SalaryScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SalaryScreen(QWidget *parent = nullptr);
+
+    // The shown month (its first day) and the same as "yyyy-MM".
+    QDate month() const { return m_month; }
+    QString _m() const;
+    // Moves the shown month by months (negative: earlier) and loads it; never past the current
+    // month.
+    void _shift(int delta);
+
+    Loader *loader() const { return m_loader; }
+    SalaryView *view() const;
+    QPushButton *previousButton() const { return m_prev; }
+    QPushButton *nextButton() const { return m_next; }
+    QString monthText() const;
+
+    void reload();
+    QCoro::Task<void> _pay(json::object row);
+    QCoro::Task<void> _delete(json::object entry);
+
+private:
+    void showMonth();
+    bool focusInContent() const;
+
+    QDate m_month;
+    VAppBar *m_bar = nullptr;
+    QVBoxLayout *m_root = nullptr;
+    QPushButton *m_prev = nullptr;
+    QPushButton *m_next = nullptr;
+    QLabel *m_monthLabel = nullptr;
+    Loader *m_loader = nullptr;
+    save::Runner *m_runner = nullptr;
+    bool m_refocus = true;
+    bool m_loaded = false; // a first reply has been shown
+};

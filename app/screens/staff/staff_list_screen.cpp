@@ -1,0 +1,373 @@
+#include "screens/staff/staff_list_screen.h"
+
+#include "base/format.h"
+#include "base/record_model.h"
+#include "components/desk_table.h"
+#include "components/icons.h"
+#include "components/surface.h"
+#include "components/ui.h"
+#include "components/v_app_bar.h"
+#include "kit/loader.h"
+#include "net/api.h"
+#include "screens/expenses/expense_panels.h"
+#include "screens/products/products.h"
+#include "screens/staff/data/staff_record.h"
+#include "screens/staff/salary_screen.h"
+#include "screens/staff/staff_detail_screen.h"
+#include "screens/staff/staff_form_screen.h"
+#include "screens/staff/staff_parts.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kFabRoom = 90;
+
+QScrollArea *scrolling(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QString cellText(const QWidget *root, const QString &name)
+{
+    const QWidget *cell = root ? root->findChild<QWidget *>(name) : nullptr;
+    const auto *value =
+        cell ? cell->findChild<staff::FitLabel *>(QStringLiteral("cellValue")) : nullptr;
+    return value ? value->text() : QString();
+}
+
+} // namespace
+
+// ---- StaffListView ----
+
+StaffListView::StaffListView(QList<json::object> members,
+                             std::function<void(const json::object &)> open, int bottomRoom,
+                             QWidget *parent)
+    : QWidget(parent), m_members(std::move(members)), m_open(std::move(open)),
+      m_bottomRoom(bottomRoom), m_root(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("staffListView"));
+    m_root->setContentsMargins(0, 0, 0, 0);
+    m_root->setSpacing(0);
+    layOut(common::isWide(parent ? parent : this));
+}
+
+DeskTable *StaffListView::table() const
+{
+    return m_table;
+}
+
+void StaffListView::showEvent(QShowEvent *)
+{
+    if (common::isWide(this) != m_wide)
+        layOut(!m_wide);
+}
+
+void StaffListView::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (isVisible() && common::isWide(this) != m_wide)
+        layOut(!m_wide);
+}
+
+void StaffListView::layOut(bool wide)
+{
+    const bool hadFocus = m_body && m_body->isAncestorOf(QApplication::focusWidget());
+    m_wide = wide;
+    if (m_body) {
+        m_root->removeWidget(m_body);
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_table = nullptr;
+    m_body = new QWidget(this);
+    m_body->setObjectName(wide ? QStringLiteral("wideLayout") : QStringLiteral("narrowLayout"));
+
+    auto *column = new QVBoxLayout();
+    column->setSpacing(0);
+    column->addWidget(summary());
+    auto *note = ui::label(QStringLiteral("Staff log in with their own mobile number and OTP. They "
+                                          "can bill, see stock and customers only."),
+                           12, 500, QColor(theme::muted));
+    note->setObjectName(QStringLiteral("staffNote"));
+    note->setWordWrap(true);
+    note->setContentsMargins(2, 8, 2, 0);
+    column->addWidget(note);
+    column->addWidget(staff::_label(QStringLiteral("Team")));
+
+    auto *outer = new QVBoxLayout(m_body);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (wide && !m_members.isEmpty()) {
+        // The table takes the height that is left and scrolls by itself.
+        column->setContentsMargins(16, 12, 16, 0);
+        column->addWidget(membersPanel(true), 1);
+        outer->addLayout(column);
+    } else {
+        auto *content = new QWidget();
+        column->setContentsMargins(wide ? 16 : 12, 12, wide ? 16 : 12, 12 + m_bottomRoom);
+        content->setLayout(column);
+        column->addWidget(membersPanel(false));
+        column->addStretch(1);
+        QScrollArea *scroll = scrolling(content, m_body);
+        scroll->setObjectName(QStringLiteral("staffScroll"));
+        outer->addWidget(scroll);
+    }
+    m_root->addWidget(m_body, 1);
+    if (hadFocus) {
+        if (QWidget *target = focusTarget())
+            target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget *StaffListView::summary()
+{
+    return staff::summaryPanel(
+        {StaffListScreen::_cell(QStringLiteral("Staff"), QString::number(m_members.size())),
+         StaffListScreen::_cell(QStringLiteral("Active"),
+                                QString::number(staff::activeCount(m_members)),
+                                QColor(theme::green)),
+         StaffListScreen::_cell(QStringLiteral("Monthly payroll"),
+                                common::money(staff::payroll(m_members)))});
+}
+
+QWidget *StaffListView::membersPanel(bool wide)
+{
+    auto open = m_open;
+    if (m_members.isEmpty()) {
+        Surface *panel = expenses::_panel();
+        panel->setObjectName(QStringLiteral("emptyPanel"));
+        auto *col = new QVBoxLayout(panel);
+        col->setContentsMargins(16, 28, 16, 28);
+        col->setSpacing(6);
+        col->addWidget(ui::iconLabel(QStringLiteral("group_add"), 40, QColor(theme::faint), panel),
+                       0, Qt::AlignHCenter);
+        auto *title =
+            ui::label(QStringLiteral("No staff added yet"), 15, 700, QColor(theme::navy), panel);
+        title->setObjectName(QStringLiteral("emptyTitle"));
+        title->setAlignment(Qt::AlignCenter);
+        col->addWidget(title);
+        auto *sub = ui::label(QStringLiteral("Add a staff member to give them a billing login"),
+                              12.5, 500, QColor(theme::muted), panel);
+        sub->setAlignment(Qt::AlignCenter);
+        sub->setWordWrap(true);
+        col->addWidget(sub);
+        return panel;
+    }
+    if (wide) {
+        if (!m_model) {
+            m_model = new table::RecordModel(staff::listColumns(), this);
+            m_model->setRecords(m_members);
+        }
+        m_table = new DeskTable(m_model);
+        m_table->setObjectName(QStringLiteral("staffTable"));
+        m_table->setBottomRoom(m_bottomRoom);
+        table::RecordModel *model = m_model;
+        connect(m_table, &DeskTable::rowOpened, this, [open, model](int row) {
+            if (open && row >= 0 && row < model->rowCount())
+                open(model->record(row));
+        });
+        return m_table;
+    }
+    Surface *panel = expenses::_panel();
+    panel->setObjectName(QStringLiteral("teamPanel"));
+    auto *col = new QVBoxLayout(panel);
+    col->setContentsMargins(1, 1, 1, 1);
+    col->setSpacing(0);
+    for (qsizetype i = 0; i < m_members.size(); ++i) {
+        if (i > 0)
+            col->addWidget(staff::divider(58, panel));
+        const json::object member = m_members[i];
+        col->addWidget(new staff::StaffRow(
+            member,
+            [open, member] {
+                if (open)
+                    open(member);
+            },
+            panel));
+    }
+    return panel;
+}
+
+QList<staff::StaffRow *> StaffListView::rows() const
+{
+    return m_body ? m_body->findChildren<staff::StaffRow *>() : QList<staff::StaffRow *>{};
+}
+
+QWidget *StaffListView::focusTarget() const
+{
+    if (m_table)
+        return m_table;
+    const QList<staff::StaffRow *> r = rows();
+    return r.isEmpty() ? nullptr : r.first();
+}
+
+QString StaffListView::staffCount() const
+{
+    return cellText(m_body, QStringLiteral("cell_Staff"));
+}
+
+QString StaffListView::activeCount() const
+{
+    return cellText(m_body, QStringLiteral("cell_Active"));
+}
+
+QString StaffListView::payrollText() const
+{
+    return cellText(m_body, QStringLiteral("cell_Monthly payroll"));
+}
+
+// ---- StaffListScreen ----
+
+QWidget *StaffListScreen::_cell(const QString &label, const QString &value, const QColor &color)
+{
+    auto *cell = new QWidget();
+    cell->setObjectName(QStringLiteral("cell_") + label);
+    auto *col = new QVBoxLayout(cell);
+    col->setContentsMargins(12, 0, 12, 0);
+    col->setSpacing(4);
+    auto *caption = new staff::FitLabel(label.toUpper(), 10.5, 700, QColor(theme::muted), cell);
+    caption->setObjectName(QStringLiteral("cellLabel"));
+    caption->setAlignment(Qt::AlignCenter);
+    col->addWidget(caption);
+    auto *shown =
+        new staff::FitLabel(value, 16, 800, color.isValid() ? color : QColor(theme::navy), cell);
+    shown->setObjectName(QStringLiteral("cellValue"));
+    shown->setAlignment(Qt::AlignCenter);
+    col->addWidget(shown);
+    return cell;
+}
+
+StaffListScreen::StaffListScreen(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("StaffListScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    QPointer<StaffListScreen> self = this;
+    QWidget *salary =
+        VAppBar::action(QStringLiteral("payments"), QStringLiteral("Salary sheet"), [self] {
+            if (self)
+                self->_salary();
+        });
+    salary->setObjectName(QStringLiteral("salarySheetAction"));
+    QWidget *refresh = VAppBar::refreshAction([self] {
+        if (self)
+            self->reload();
+    });
+    m_bar = new VAppBar(QStringLiteral("Staff"), {salary, refresh});
+    root->addWidget(m_bar);
+
+    m_loader =
+        new Loader([] { return Api::get(QStringLiteral("/staff")); },
+                   [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
+                       if (self)
+                           self->m_refocus = !self->m_loaded || self->focusInContent();
+                       return new StaffListView(
+                           staff::_listOf(data),
+                           [self](const json::object &member) {
+                               if (self)
+                                   self->_open(member);
+                           },
+                           kFabRoom);
+                   });
+    m_loader->setObjectName(QStringLiteral("staffLoader"));
+    root->addWidget(m_loader, 1);
+    connect(m_loader, &Loader::finished, this, [this] {
+        StaffListView *v = view();
+        const bool first = !m_loaded;
+        m_loaded = true;
+        if (!v || !(m_refocus || first))
+            return;
+        if (QWidget *target = v->focusTarget())
+            target->setFocus(Qt::OtherFocusReason);
+    });
+    setFocusProxy(m_loader);
+
+    m_add = new QPushButton(QStringLiteral("Add Staff"), this);
+    m_add->setObjectName(QStringLiteral("addStaff"));
+    m_add->setProperty("fab", true);
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setIcon(icons::icon(QStringLiteral("person_add"), Qt::white));
+    m_add->setIconSize(QSize(20, 20));
+    m_add->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
+                                        " font-size: 14.5px; font-weight: 800; }"));
+    connect(m_add, &QPushButton::clicked, this, [this] { _add(); });
+    m_add->raise();
+}
+
+StaffListView *StaffListScreen::view() const
+{
+    return qobject_cast<StaffListView *>(m_loader->view());
+}
+
+bool StaffListScreen::focusInContent() const
+{
+    // The keyboard goes to the new content when it was in the content (or nowhere) before.
+    const QWidget *f = QApplication::focusWidget();
+    if (!f || f == this || f == m_loader)
+        return true;
+    return isAncestorOf(f) && !m_bar->isAncestorOf(f) && f != m_add;
+}
+
+void StaffListScreen::reload()
+{
+    m_loader->reload();
+}
+
+void StaffListScreen::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    placeAddButton();
+}
+
+void StaffListScreen::placeAddButton()
+{
+    m_add->adjustSize();
+    m_add->move(width() - m_add->width() - 20, height() - m_add->height() - 20);
+    m_add->raise();
+}
+
+QCoro::Task<void> StaffListScreen::_add()
+{
+    QPointer<StaffListScreen> self = this;
+    const json::value saved = co_await products::go2(this, new StaffFormScreen(std::nullopt));
+    if (!nav::isOpen(self) || !(saved.is_bool() && saved.get_bool()))
+        co_return;
+    reload();
+}
+
+QCoro::Task<void> StaffListScreen::_open(json::object member)
+{
+    // A record without an id has no detail to load.
+    const std::optional<json::value> id = staff::idOf(member);
+    if (!id)
+        co_return;
+    QPointer<StaffListScreen> self = this;
+    co_await products::go2(this, new StaffDetailScreen(*id));
+    // Whatever happened there (an edit, a toggle, a payment), the list shows the server's state.
+    if (!nav::isOpen(self))
+        co_return;
+    reload();
+}
+
+QCoro::Task<void> StaffListScreen::_salary()
+{
+    co_await products::go2(this, new SalaryScreen());
+}

@@ -1,0 +1,339 @@
+#include "screens/staff/staff_parts.h"
+
+#include "base/format.h"
+#include "components/elided_label.h"
+#include "components/field.h"
+#include "components/surface.h"
+#include "components/ui.h"
+#include "screens/expenses/expense_panels.h"
+#include "screens/staff/data/staff_record.h"
+#include "ui/dialogs.h"
+#include "ui/nav.h"
+#include "ui/theme.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace staff {
+
+QWidget *_label(const QString &text, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("sectionLabelRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(2, 12, 0, 8);
+    layout->setSpacing(8);
+    auto *bar = new Surface(row);
+    bar->setFill(QColor(theme::gold))->setRadius(1.5);
+    bar->setFixedSize(3, 14);
+    layout->addWidget(bar);
+    auto *label = new ElidedLabel(text.toUpper(), row);
+    label->setObjectName(QStringLiteral("sectionLabel"));
+    label->setLook(12, 700, QColor(theme::navy));
+    label->setLetterSpacing(1);
+    layout->addWidget(label, 1);
+    return row;
+}
+
+QWidget *summaryPanel(const QList<QWidget *> &cells, QWidget *parent)
+{
+    Surface *panel = expenses::_panel(parent);
+    panel->setObjectName(QStringLiteral("summaryPanel"));
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 12, 0, 12);
+    row->setSpacing(0);
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0) {
+            auto *line = new QWidget(panel);
+            line->setFixedWidth(1);
+            line->setAttribute(Qt::WA_StyledBackground, true);
+            line->setStyleSheet(theme::sheet(QStringLiteral("background: @border;")));
+            row->addWidget(line);
+        }
+        cells[i]->setParent(panel);
+        row->addWidget(cells[i], 1);
+    }
+    return panel;
+}
+
+QWidget *divider(int indent, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    holder->setFixedHeight(1);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(indent, 0, 0, 0);
+    auto *line = new QWidget(holder);
+    line->setAttribute(Qt::WA_StyledBackground, true);
+    line->setStyleSheet(theme::sheet(QStringLiteral("background: @borderFaint;")));
+    row->addWidget(line);
+    return holder;
+}
+
+// ---- FitLabel ----
+
+FitLabel::FitLabel(const QString &text, double px, int weight, const QColor &color, QWidget *parent)
+    : QWidget(parent), m_text(text), m_px(px), m_weight(weight), m_color(color)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void FitLabel::setAlignment(Qt::Alignment a)
+{
+    m_align = a;
+    update();
+}
+
+QFont FitLabel::fontAt(double px) const
+{
+    QFont f = font();
+    f.setPixelSize(std::max(1, qRound(px)));
+    f.setWeight(QFont::Weight(m_weight));
+    return f;
+}
+
+QSize FitLabel::sizeHint() const
+{
+    const QFontMetrics fm(fontAt(m_px));
+    return {fm.horizontalAdvance(m_text) + 2, fm.height()};
+}
+
+QSize FitLabel::minimumSizeHint() const
+{
+    return {16, QFontMetrics(fontAt(m_px)).height()};
+}
+
+void FitLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    double px = m_px;
+    QFont f = fontAt(px);
+    // Smaller until the text fits, down to a size that is still readable.
+    while (px > 8 && QFontMetrics(f).horizontalAdvance(m_text) > width()) {
+        px -= 0.5;
+        f = fontAt(px);
+    }
+    p.setFont(f);
+    p.setPen(m_color);
+    const QString shown = QFontMetrics(f).elidedText(m_text, Qt::ElideRight, width());
+    p.drawText(rect(), int(m_align), shown);
+}
+
+// ---- Small parts ----
+
+QLabel *avatar(const QString &letters, int side, bool active, QWidget *parent)
+{
+    auto *a = new QLabel(letters, parent);
+    a->setObjectName(QStringLiteral("avatar"));
+    a->setFixedSize(side, side);
+    a->setAlignment(Qt::AlignCenter);
+    a->setAttribute(Qt::WA_TransparentForMouseEvents);
+    a->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px;"
+                                    " font-size: %2px; font-weight: 800; }")
+                         .arg(ui::css(QColor(active ? theme::navy : theme::disabledSoft)))
+                         .arg(side >= 44 ? 18 : 14));
+    return a;
+}
+
+QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *t = new QLabel(text, parent);
+    t->setObjectName(QStringLiteral("tag"));
+    t->setAttribute(Qt::WA_TransparentForMouseEvents);
+    t->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 4px;"
+                                    " padding: 0px 5px; font-size: 10px; font-weight: 800;"
+                                    " background: transparent; }")
+                         .arg(ui::css(color)));
+    return t;
+}
+
+// ---- StaffRow ----
+
+StaffRow::StaffRow(const json::object &member, std::function<void()> onOpen, QWidget *parent)
+    : QAbstractButton(parent), m_member(member)
+{
+    setObjectName(QStringLiteral("staffRow"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover, true);
+    connect(this, &QAbstractButton::clicked, this, [onOpen] {
+        if (onOpen)
+            onOpen();
+    });
+    const bool active = isActive(member);
+    const QString name = common::str(member, "name");
+    setAccessibleName(name);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(10);
+    row->addWidget(avatar(initials(name), 38, active, this), 0, Qt::AlignVCenter);
+
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    auto *title = new ElidedLabel(name, this);
+    title->setObjectName(QStringLiteral("name"));
+    title->setLook(14.5, 700, QColor(active ? theme::navy : theme::muted));
+    title->setMinimumWidth(40);
+    texts->addWidget(title);
+    auto *line = new ElidedLabel(lineOf(member), this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setLook(12, 500, QColor(theme::muted));
+    line->setMinimumWidth(40);
+    texts->addWidget(line);
+    row->addLayout(texts, 1);
+
+    auto *right = new QVBoxLayout();
+    right->setSpacing(4);
+    auto *salary = ui::label(common::money(common::numOf(member, "monthly_salary")), 14, 700,
+                             QColor(theme::navy), this);
+    salary->setObjectName(QStringLiteral("salary"));
+    salary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    right->addWidget(salary, 0, Qt::AlignRight);
+    right->addWidget(tag(tagOf(member), QColor(active ? theme::green : theme::muted), this), 0,
+                     Qt::AlignRight);
+    row->addLayout(right);
+    row->addWidget(ui::iconLabel(QStringLiteral("chevron_right"), 18, QColor(theme::faint), this));
+    for (QWidget *w : findChildren<QWidget *>())
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize StaffRow::sizeHint() const
+{
+    return layout() ? layout()->sizeHint() : QSize(300, 58);
+}
+
+QSize StaffRow::minimumSizeHint() const
+{
+    return layout() ? QSize(120, layout()->minimumSize().height()) : QSize(120, 58);
+}
+
+void StaffRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_hover || isDown())
+        p.fillRect(rect(), QColor(theme::rowHover));
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(theme::focus), 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+    }
+}
+
+void StaffRow::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        click();
+        e->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+void StaffRow::enterEvent(QEnterEvent *e)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void StaffRow::leaveEvent(QEvent *e)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+// ---- Dates ----
+
+QCoro::Task<std::optional<QDate>> pickDate(QWidget *context, QString title, QDate first, QDate last,
+                                           QDate initial)
+{
+    QPointer<QWidget> self = context;
+    if (!context)
+        co_return std::nullopt;
+    auto *dialog = new QDialog(context->window());
+    dialog->setObjectName(QStringLiteral("datePicker"));
+    dialog->setWindowTitle(title);
+    auto *col = new QVBoxLayout(dialog);
+    auto *calendar = new QCalendarWidget(dialog);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setLocale(QLocale(QLocale::English));
+    calendar->setDateRange(first, last);
+    // A day outside the range (a joining date after today) starts the picker at the nearest end.
+    calendar->setSelectedDate(std::clamp(initial.isValid() ? initial : last, first, last));
+    calendar->setGridVisible(false);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    col->addWidget(calendar);
+    col->addWidget(buttons);
+    dialogs::acceptWith(dialog, buttons->button(QDialogButtonBox::Ok));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    calendar->setFocus();
+    std::function<QDate()> read = [calendar] { return calendar->selectedDate(); };
+    auto picked = dialogs::open(dialog, read);
+    const std::optional<QDate> date = co_await picked;
+    if (!self || !nav::isOpen(self) || !date || !date->isValid())
+        co_return std::nullopt;
+    co_return *date;
+}
+
+namespace {
+
+class DateOpener final : public QObject {
+public:
+    DateOpener(QLineEdit *edit, std::function<void()> open) : QObject(edit), m_open(std::move(open))
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_open();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool open = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                              key->key() == Qt::Key_Space || key->key() == Qt::Key_F4 ||
+                              (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+            if (open) {
+                m_open();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+} // namespace
+
+void makeDateBox(Field *field, std::function<void()> open)
+{
+    QLineEdit *edit = field->lineEdit();
+    if (!edit)
+        return;
+    edit->setReadOnly(true);
+    edit->setCursor(Qt::PointingHandCursor);
+    edit->setToolTip(QStringLiteral("Press Enter to choose the date"));
+    new DateOpener(edit, std::move(open));
+}
+
+} // namespace staff
