@@ -330,7 +330,8 @@ QWidget *TicketScreen::_thread(const json::value &data)
 
 void TicketScreen::fitBubbles()
 {
-    const int limit = int(width() * 0.8);
+    // Four fifths of the window, and never more than the thread's own column holds.
+    const int limit = int(std::min(width(), m_loader->width()) * 0.8);
     for (Bubble *b : findChildren<Bubble *>())
         b->setMaxBubbleWidth(limit);
 }
