@@ -20,6 +20,7 @@ extern "C" Q_DECL_EXPORT int velmora_start(QApplication *app, QMainWindow *windo
         QMessageBox::critical(nullptr, QStringLiteral("Velmora"), server.error);
         return 2;
     }
+    window->setWindowTitle(QString::fromUtf8(VelmoraApp::title));
     auto *root = new VelmoraApp(window);
     window->setCentralWidget(root);
     root->show();

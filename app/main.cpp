@@ -9,6 +9,7 @@
 #include "screens/home/home_screen.h"
 #include "session/meta.h"
 #include "session/shop.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
@@ -26,9 +27,10 @@ void VelmoraApp::initialise(QApplication &app)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(title));
+    // No display name: the platform would add it to every window title ("... — Velmora").
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     theme::apply(app, theme::buildTheme());
+    keyboard::install(app);
     sessionGuard::install();
     kit::installDocumentServices();
 }

@@ -20,7 +20,8 @@ public:
     explicit VelmoraApp(QWidget *parent = nullptr);
     nav::Navigator *navigator() const { return m_nav; }
 
-    static constexpr const char *title = "Velmora";
+    // The main window's title, exactly.
+    static constexpr const char *title = "Velmora - Billing & Stock";
     // Application-wide set-up that must run once before the first VelmoraApp: theme, fonts,
     // locale, names used by the preferences store.
     static void initialise(QApplication &app);

@@ -64,7 +64,8 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+    // No application display name: X11 window managers would be shown the title with it
+    // appended ("Velmora - Billing & Stock — Velmora").
 
     Shell window;
     window.setWindowTitle(QStringLiteral("Velmora - Billing & Stock"));

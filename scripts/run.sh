@@ -12,13 +12,21 @@ if [ -z "${VELMORA_API_URL:-}" ]; then
   build/tools/demo-server/demo-server --port-file "$portfile" &
   demo_pid=$!
   trap 'kill $demo_pid 2>/dev/null || true; rm -f "$portfile"' EXIT
+  # Interrupted or stopped: leave through the exit trap, so the demo server goes too.
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
   for _ in $(seq 1 100); do [ -s "$portfile" ] && break; sleep 0.1; done
   export VELMORA_API_URL="http://127.0.0.1:$(cat "$portfile")"
   echo "Demo server at $VELMORA_API_URL (sign in with 9876543210, code 123456)"
 fi
 
+# The program runs as a child, not in place of this script (no exec): the exit trap above must
+# still run when it ends, or the demo server would keep listening.
+status=0
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting the program under xvfb-run." >&2
-  exec xvfb-run -a -s "-screen 0 1400x900x24" build/host/velmora
+  xvfb-run -a -s "-screen 0 1400x900x24" build/host/velmora || status=$?
+else
+  build/host/velmora || status=$?
 fi
-build/host/velmora
+exit $status

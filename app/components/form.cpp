@@ -106,13 +106,16 @@ QStringList Form::place(const save::Errors &errors)
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
         m_places.at(it.key()).show(it.value().join(u'\n'));
     m_errors = errors;
+    Q_EMIT errorsChanged(m_errors);
     return unplaced;
 }
 
 void Form::setErrors(const save::Errors &errors)
 {
+    // A copy first: the messages given may be the form's own, which clearing empties.
+    const save::Errors shown = errors;
     clearErrors();
-    place(errors);
+    place(shown);
 }
 
 void Form::setError(const QString &key, const QString &message)
@@ -130,6 +133,7 @@ void Form::clearErrors()
     for (const Place &p : std::as_const(m_places))
         p.show(QString());
     m_errors.clear();
+    Q_EMIT errorsChanged(m_errors);
 }
 
 bool Form::check()

@@ -98,6 +98,9 @@ public:
 
 Q_SIGNALS:
     void busyChanged(bool busy);
+    // The messages shown changed (placed, set by the form's checks, or cleared): for a panel
+    // that lists them all.
+    void errorsChanged(const save::Errors &errors);
 
 private:
     struct Place {

@@ -229,9 +229,6 @@ const std::map<QString, const char *> &shapes()
         {"exchange", R"(<path d="M5 9.5a7 7 0 0 1 12.6-3.2L19.5 8M19.5 4v4h-4)"
                      R"(M19 14.5a7 7 0 0 1-12.6 3.2L4.5 16M4.5 20v-4h4"/>)"},
         // The shells' menus, tabs and dashboards.
-        {"point_of_sale", R"(<rect x="3.5" y="11" width="17" height="9.5" rx="1.5"/>)"
-                          R"(<path d="M7 11V4h7.5v7M14.5 6.5H18V11M7.5 14.5h.01M12 14.5h.01)"
-                          R"(M16.5 14.5h.01M8 17.5h8"/>)"},
         {"business_add", R"(<path d="M3.5 20.5V6l6-2.5v17M9.5 9H16v4.5M3 20.5h9.5"/>)"
                          R"(<path d="M6.5 8.5h.01M6.5 12h.01M6.5 15.5h.01M12.5 12h.01"/>)"
                          R"(<path d="M18 15v6M15 18h6"/>)"},
@@ -267,8 +264,6 @@ const std::map<QString, const char *> &shapes()
                         R"(<rect x="13" y="3" width="8" height="8" rx="1.8"/>)"
                         R"(<rect x="3" y="13" width="8" height="8" rx="1.8"/>)"
                         R"(<rect x="13" y="13" width="8" height="8" rx="1.8"/>)"},
-        {"warehouse", R"(<path d="M3 20.5V8.5L12 4l9 4.5v12"/>)"
-                      R"(<path d="M6.5 20.5v-9h11v9M6.5 14.5h11M6.5 17.5h11"/>)"},
         {"qr_code", R"(<rect x="3.5" y="3.5" width="6.5" height="6.5" rx="1"/>)"
                     R"(<rect x="14" y="3.5" width="6.5" height="6.5" rx="1"/>)"
                     R"(<rect x="3.5" y="14" width="6.5" height="6.5" rx="1"/>)"
@@ -296,9 +291,19 @@ const std::map<QString, const char *> &shapes()
         {"arrow_up", R"(<path d="M12 19V5M6 11l6-6 6 6"/>)"},
         {"arrow_down", R"(<path d="M12 5v14M6 13l6 6 6-6"/>)"},
         {"warning", R"(<path d="M12 3.5L21.5 20h-19z"/><path d="M12 10v4.5M12 17.3h.01"/>)"},
-        {"copy", R"(<rect x="8.5" y="8.5" width="11.5" height="12" rx="2"/>)"
-                 R"(<path d="M15.5 8.5V5.5a1.5 1.5 0 0 0-1.5-1.5H5.5A1.5 1.5 0 0 0 4 5.5V15)"
-                 R"(a1.5 1.5 0 0 0 1.5 1.5h3"/>)"},
+        {"done_all", R"(<path d="M1.5 12.5l4.5 4.5 9.5-9.5"/><path d="M11.5 16l1 1 9.5-9.5"/>)"},
+        {"celebration", R"(<path d="M3 21l4.5-12 7.5 7.5z"/><path d="M6 13l5 5"/>)"
+                        R"(<path d="M14 3.5l.6 2.4M20.5 10l-2.4-.6M16.5 4l-2.5 4M20 7.5l-4 2.5"/>)"
+                        R"(<path d="M10.5 4.5h.01M20 14h.01" stroke-width="2.4"/>)"},
+        {"campaign", R"(<path d="M3.5 9.5v5h3l7 4v-13l-7 4z"/>)"
+                     R"(<path d="M6.5 14.5l1.5 5h2.5l-1.2-4.3M17 9a3.5 3.5 0 0 1 0 6)"
+                     R"(M19.5 6.5a7 7 0 0 1 0 11"/>)"},
+        {"photo_camera",
+         R"(<path d="M3.5 8a1.5 1.5 0 0 1 1.5-1.5h2.5L9 4.5h6l1.5 2H19)"
+         R"(A1.5 1.5 0 0 1 20.5 8v10a1.5 1.5 0 0 1-1.5 1.5H5A1.5 1.5 0 0 1 3.5 18z"/>)"
+         R"(<circle cx="12" cy="13" r="3.5"/>)"},
+        {"visibility", R"(<path d="M2 12s3.5-6.5 10-6.5S22 12 22 12s-3.5 6.5-10 6.5S2 12 2 12z"/>)"
+                       R"(<circle cx="12" cy="12" r="3"/>)"},
         {"timer", R"(<circle cx="12" cy="13.5" r="7.5"/><path d="M12 9.5v4.5l2.8 1.8M9.5 2.5h5)"
                   R"(M12 2.5V6M18.5 6.5l1.5-1.5"/>)"},
         {"clock", R"(<circle cx="12" cy="12" r="9"/><path d="M12 7v5l3.2 2"/>)"},

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QUrl>
@@ -51,6 +52,12 @@ NetImage::~NetImage()
 {
     if (m_reply)
         m_reply->abort();
+}
+
+void NetImage::setRadius(qreal radius)
+{
+    m_radius = radius;
+    update();
 }
 
 bool NetImage::isVector(const QString &url)
@@ -184,7 +191,13 @@ void NetImage::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setClipRect(rect());
+    if (m_radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        p.setClipPath(clip);
+    } else {
+        p.setClipRect(rect());
+    }
     if (m_svg) {
         QSizeF natural = m_svg->viewBoxF().size();
         if (natural.isEmpty())

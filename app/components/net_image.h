@@ -24,6 +24,9 @@ public:
              QWidget *parent = nullptr);
     ~NetImage() override;
 
+    // Rounded corners of the drawn image (0: square).
+    void setRadius(qreal radius);
+
     static bool isVector(const QString &url);
     static constexpr qint64 maxBytes = 4 * 1024 * 1024;
     static constexpr int timeoutMs = 20000;
@@ -52,6 +55,7 @@ private:
     int m_size;
     QWidget *m_placeholder;
     Fit m_fit;
+    qreal m_radius = 0;
     bool m_vector = false;
     State m_state = State::Empty;
     QImage m_image;

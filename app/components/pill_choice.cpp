@@ -56,6 +56,12 @@ void PillOptionButton::paintEvent(QPaintEvent *)
         path.addRoundedRect(QRectF(rect()), theme::radius, theme::radius);
         p.fillPath(path, fill);
     }
+    if (hasFocus()) {
+        // The theme's focus ring, as on every control that takes the keyboard.
+        p.setPen(QPen(QColor(theme::focus), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), theme::radius, theme::radius);
+    }
     auto mix = [](QColor a, QColor b, double t) {
         return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
                                 float(a.greenF() + (b.greenF() - a.greenF()) * t),

@@ -2,6 +2,7 @@
 
 #include "components/icons.h"
 #include "components/spinner.h"
+#include "ui/notices.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -76,7 +77,7 @@ SaveBar::SaveBar(const QString &label, const QString &icon, bool busy,
       m_onPressed(std::move(onPressed))
 {
     setObjectName(QStringLiteral("saveBar"));
-    setProperty("actionBar", true); // notices keep above it
+    common::keepClearOfNotices(this);
     setFill(Qt::white)
         ->setBorder(QColor(theme::border), 1)
         ->setRadius(12, Surface::TopLeft | Surface::TopRight);

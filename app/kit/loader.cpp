@@ -2,6 +2,7 @@
 
 #include "components/app_loader.h"
 #include "components/error_view.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
 
 #include <QKeyEvent>
@@ -68,6 +69,11 @@ QCoro::Task<void> Loader::reload()
 
 void Loader::setView(QWidget *w)
 {
+    // The keyboard was in the old view, or nowhere useful yet (on the screen or the loader
+    // while the content loads): the new view's entry takes it.
+    const QWidget *focused = window()->focusWidget();
+    const bool placeFocus = !focused || focused == this || focused->isAncestorOf(this) ||
+                            (m_view && m_view->isAncestorOf(focused));
     if (m_view) {
         m_layout->removeWidget(m_view);
         m_view->hide();
@@ -76,8 +82,15 @@ void Loader::setView(QWidget *w)
         m_view->deleteLater();
     }
     m_view = w;
-    if (w)
+    if (w) {
         m_layout->addWidget(w, 1);
+        // Shown now rather than when the layout gets to it, so that its controls can take the
+        // keyboard at once.
+        if (isVisible())
+            w->show();
+    }
+    if (w && placeFocus && isVisible())
+        keyboard::focusEntry(keyboard::screenOf(this));
 }
 
 void Loader::rebuild(bool dataChanged)

@@ -1,6 +1,9 @@
 #include "ui/nav.h"
 
 #include "base/async.h"
+#include "ui/keyboard.h"
+
+#include <QApplication>
 
 #include <QKeyEvent>
 
@@ -70,11 +73,34 @@ void Navigator::setRoutes(QHash<QString, Factory> routes)
     m_routes = std::move(routes);
 }
 
+void Navigator::keepFocus()
+{
+    // Where the keyboard was on the screen that goes under, to return there when it shows
+    // again (back from a picker lands on the button that opened it).
+    QWidget *below = top();
+    QWidget *focused = QApplication::focusWidget();
+    if (below && focused && below->isAncestorOf(focused))
+        m_focus.insert(below, focused);
+}
+
+void Navigator::focusTop()
+{
+    QWidget *t = top();
+    if (!t)
+        return;
+    QPointer<QWidget> kept = m_focus.take(t);
+    if (kept && kept->isVisibleTo(t) && kept->isEnabled())
+        kept->setFocus(Qt::OtherFocusReason);
+    else
+        keyboard::focusEntry(t);
+}
+
 void Navigator::show(QWidget *screen)
 {
+    keepFocus();
     addWidget(screen);
     setCurrentWidget(screen);
-    screen->setFocus();
+    keyboard::focusEntry(screen);
     Q_EMIT stackChanged();
 }
 
@@ -100,10 +126,10 @@ void Navigator::finish(QWidget *screen, json::value result)
 {
     auto waiter = m_waiters.take(screen);
     m_routeNames.remove(screen);
+    m_focus.remove(screen);
     removeWidget(screen);
     retire(screen);
-    if (QWidget *t = top())
-        t->setFocus();
+    focusTop();
     Q_EMIT stackChanged();
     if (waiter)
         waiter->done.complete(std::move(result));
@@ -141,11 +167,12 @@ void Navigator::replace(QWidget *old, QWidget *screen)
     if (auto waiter = m_waiters.take(old))
         m_waiters.insert(screen, waiter);
     m_routeNames.remove(old);
+    m_focus.remove(old);
     insertWidget(index, screen);
     setCurrentWidget(screen);
     removeWidget(old);
     retire(old);
-    screen->setFocus();
+    keyboard::focusEntry(screen);
     Q_EMIT stackChanged();
 }
 
@@ -153,6 +180,7 @@ void Navigator::clearTo(const QString &route)
 {
     auto waiters = std::exchange(m_waiters, {});
     m_routeNames.clear();
+    m_focus.clear();
     while (count() > 0) {
         QWidget *w = widget(count() - 1);
         removeWidget(w);

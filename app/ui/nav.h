@@ -66,10 +66,13 @@ private:
     struct Waiter;
     void finish(QWidget *screen, json::value result);
     void show(QWidget *screen);
+    void keepFocus();
+    void focusTop();
 
     QHash<QString, Factory> m_routes;
     QHash<QWidget *, std::shared_ptr<Waiter>> m_waiters;
     QHash<QWidget *, QString> m_routeNames;
+    QHash<QWidget *, QPointer<QWidget>> m_focus;
 };
 
 // False once the screen that holds the widget has been closed (it may linger until its deferred

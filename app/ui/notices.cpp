@@ -19,6 +19,8 @@ namespace common {
 
 namespace {
 
+const char *const kKeepClear = "keepClearOfNotices";
+
 // The short notice at the bottom of the window.
 class Toast final : public QLabel {
 public:
@@ -50,21 +52,29 @@ private:
         const int width = std::min(560, w->width() - 32);
         setFixedWidth(std::max(120, width));
         adjustSize();
-        // Above the action bars along the window's bottom (widgets marked "actionBar"), never
-        // over them.
-        int bottom = w->height();
-        for (QWidget *bar : w->findChildren<QWidget *>()) {
-            if (!bar->property("actionBar").toBool() || !bar->isVisible())
+        const int x = (w->width() - this->width()) / 2;
+        // Above the bars at the bottom of the screen and the links kept clear, never on them.
+        int bottom = w->height() - 24;
+        for (const QWidget *c : w->findChildren<QWidget *>()) {
+            if (!c->property(kKeepClear).toBool() || !c->isVisible())
                 continue;
-            const QRect r(bar->mapTo(w, QPoint(0, 0)), bar->size());
-            if (r.bottom() >= w->height() - 4)
-                bottom = std::min(bottom, r.top());
+            const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+            const bool below = r.top() > w->height() / 2;
+            const bool across = r.right() >= x && r.left() <= x + this->width();
+            if (below && across)
+                bottom = std::min(bottom, r.top() - 12);
         }
-        move((w->width() - this->width()) / 2, std::max(0, bottom - height() - 24));
+        move(x, std::max(0, bottom - height()));
     }
 };
 
 } // namespace
+
+void keepClearOfNotices(QWidget *widget)
+{
+    if (widget)
+        widget->setProperty(kKeepClear, true);
+}
 
 void toast(QWidget *context, const QString &text)
 {

@@ -17,6 +17,9 @@
 namespace common {
 
 void toast(QWidget *context, const QString &text);
+// Notices stand above this widget when it is near the bottom of the window: a bar of actions
+// or totals, a row of links.
+void keepClearOfNotices(QWidget *widget);
 void showError(QWidget *context, std::exception_ptr error);
 void showError(QWidget *context, const std::exception &error);
 QCoro::Task<bool> confirm(QWidget *context, QString title, QString text);

@@ -224,6 +224,9 @@ QPushButton[chip="true"]:focus, QPushButton[chip="true"][ring="true"] {
     border: 2px solid @focus; }
 QToolButton:focus { border: 2px solid @focus; border-radius: 6px; }
 QCheckBox:focus, QRadioButton:focus { background: @tintStrong; border-radius: 4px; }
+QCheckBox::indicator { width: 16px; height: 16px; background: white; border: 1.5px solid @muted;
+    border-radius: 3px; }
+QCheckBox::indicator:disabled { background: @page; border-color: @border; }
 QCheckBox::indicator:checked { background: @brand; border: 1px solid @brand; border-radius: 3px; }
 
 QTabBar::tab { color: @muted; font-size: 14px; font-weight: 600; padding: 10px 18px;
@@ -232,6 +235,7 @@ QTabBar::tab:selected { color: @navy; font-weight: 800; border-bottom: 2.5px sol
 QTabBar::tab:focus { background: @tintStrong; }
 QTabWidget::pane { border: none; border-top: 1px solid @border; }
 QScrollArea { border: none; background: transparent; }
+QScrollArea[keyboardScroll="true"]:focus { border: 2px solid @focus; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QDialog { background: white; border-radius: 8px; }
 QToolTip { background: @navy; color: white; border: none; padding: 4px 8px; }

@@ -141,7 +141,7 @@ private Q_SLOTS:
         auto *hero = new LoginHero(0, false, [&] { ++backs; });
         testing::showInWindow(hero, 412, 500);
         QVERIFY(!hero->backButton()->isVisible());
-        QVERIFY(hero->_float()->state() == QAbstractAnimation::Running);
+        QVERIFY(hero->isMoving());
         QCOMPARE(hero->_float()->duration(), 6000);
         hero->setOtpStep(true);
         QVERIFY(hero->backButton()->isVisible());
@@ -149,6 +149,25 @@ private Q_SLOTS:
         QCOMPARE(backs, 1);
         const double t = hero->floatValue();
         QVERIFY(t >= 0.0 && t <= 1.0);
+    }
+
+    void heroStandsStillWhileItCannotBeSeen()
+    {
+        auto *hero = new LoginHero(0, false, {});
+        QWidget *window = testing::showInWindow(hero, 412, 500);
+        QVERIFY(hero->isMoving());
+        // Minimised: still shown as far as the widgets know, yet nobody sees it.
+        window->showMinimized();
+        QVERIFY(testing::waitUntil([&] { return !hero->isMoving(); }));
+        window->showNormal();
+        QVERIFY(testing::waitUntil([&] { return hero->isMoving(); }));
+        window->hide();
+        QVERIFY(!hero->isMoving());
+        window->show();
+        QVERIFY(hero->isMoving());
+        // Covered by another screen of the stack.
+        hero->hide();
+        QVERIFY(!hero->isMoving());
     }
 
     void heroFloatGoesThereAndBack_data()

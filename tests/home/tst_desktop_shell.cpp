@@ -20,6 +20,7 @@
 #include "screens/stock/imei_search_screen.h"
 #include "screens/stock/stock_summary_screen.h"
 #include "screens/stock_list/products_tabs.h"
+#include "screens/support/delete_account_screen.h"
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
@@ -170,9 +171,9 @@ private Q_SLOTS:
         row("Alt+4 staff", Qt::Key_4, alt, staff, "r_stock", "ReportDetailScreen");
         row("Alt+5 owner", Qt::Key_5, alt, owner, "r_expense", "ExpensesScreen");
         row("Alt+5 staff refused", Qt::Key_5, alt, staff, "", "");
-        row("Alt+G owner", Qt::Key_G, alt, owner, "settings", "Unavailable: Shop Settings");
+        row("Alt+G owner", Qt::Key_G, alt, owner, "settings", "SettingsScreen");
         row("Alt+G staff refused", Qt::Key_G, alt, staff, "", "");
-        row("Alt+N staff", Qt::Key_N, alt, staff, "notif", "Unavailable: Notifications");
+        row("Alt+N staff", Qt::Key_N, alt, staff, "notif", "NotificationsScreen");
         row("Alt+H owner", Qt::Key_H, alt, owner, "support", "SupportScreen");
         row("Alt+H staff refused", Qt::Key_H, alt, staff, "", "");
         row("Alt+A staff", Qt::Key_A, alt, staff, "about", "PagesScreen");
@@ -463,7 +464,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/products") > 0; }));
         QVERIFY(testing::settle());
         env->server.clearLog();
-        for (const char *id : {"e_purchase", "purchases", "settings", "notif"}) {
+        for (const char *id : {"e_purchase", "purchases"}) {
             QVERIFY(shell->open(QString::fromLatin1(id)));
             auto *u = qobject_cast<UnavailableScreen *>(shell->rootPage());
             QVERIFY2(u, id);
@@ -496,9 +497,7 @@ private Q_SLOTS:
         DesktopShell *shell = open();
         shell->rightMenu()->deleteTile()->tap();
         QCOMPARE(app->depth(), 2);
-        auto *page = qobject_cast<UnavailableScreen *>(app->top());
-        QVERIFY(page);
-        QCOMPARE(page->title(), QStringLiteral("Delete account"));
+        QVERIFY(qobject_cast<DeleteAccountScreen *>(app->top()));
     }
 
     void logoutFromTheRightMenu_data()

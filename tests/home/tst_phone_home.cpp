@@ -346,9 +346,9 @@ private Q_SLOTS:
         QTest::newRow("expenses") << "more_Expenses"
                                   << "ExpensesScreen";
         QTest::newRow("delete") << "more_Deleteaccount"
-                                << "Unavailable: Delete account";
+                                << "DeleteAccountScreen";
         QTest::newRow("settings") << "more_Shopsettings"
-                                  << "Unavailable: Shop settings";
+                                  << "SettingsScreen";
     }
     void moreRowsOpenTheirPages()
     {

@@ -260,7 +260,9 @@ private Q_SLOTS:
         // Switching the layout meanwhile changes the preview, not the file being written.
         testing::find<QPushButton>(screen, "thermalTab")->click();
         settings.open();
-        QCOMPARE(testing::waitForToast(screen, 10000), QStringLiteral("Saved to Downloads"));
+        // The notice names the file, so it can be found among the others there.
+        QCOMPARE(testing::waitForToast(screen, 10000),
+                 QStringLiteral("Saved to Downloads: SM_25-26_0142.pdf"));
         QVERIFY(testing::waitUntil([&] { return !screen->isBusy(); }));
         QVERIFY(save->isEnabled());
         const QString path = QDir(downloads()).filePath(QStringLiteral("SM_25-26_0142.pdf"));

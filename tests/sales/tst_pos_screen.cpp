@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using fake::Reply;
@@ -647,6 +648,67 @@ private Q_SLOTS:
                                 "Sales before saving again."));
         QVERIFY(testing::waitUntil([&] { return !screen->saving(); }));
         QCOMPARE(navigator->top(), screen);
+    }
+
+    // ---- Layout ----
+
+    void wideCounterShowsTheWholeBillAtTheDefaultSize()
+    {
+        // The program's default window: a bill with lines, a customer, an exchange and a split
+        // payment is seen and paid without scrolling the side with the payments and figures.
+        env->server.on("GET", "/lookup", Reply::json(json::array{}));
+        Meta::data = json::object{
+            {"payment_modes", json::array{json::object{{"key", "cash"}, {"label", "Cash"}},
+                                          json::object{{"key", "upi"}, {"label", "UPI"}},
+                                          json::object{{"key", "card"}, {"label", "Card"}},
+                                          json::object{{"key", "bank"}, {"label", "Bank transfer"}},
+                                          json::object{{"key", "credit"}, {"label", "Credit"}}}}};
+        open(1366);
+        addHit(phoneHit(7, "356789104567891", 16999));
+        addHit(accessoryHit(30, "8901234567890", 499));
+        addHit(accessoryHit(31, "8901234500012", 149));
+        setText(QStringLiteral("line_0/discount"), QStringLiteral("500"));
+        setText(QStringLiteral("customerName"), QStringLiteral("Priya Deshmukh"));
+        click(QStringLiteral("exchangeSwitch"));
+        setText(QStringLiteral("exchangeValue"), QStringLiteral("2500"));
+        setText(QStringLiteral("billDiscount"), QStringLiteral("100"));
+        setText(QStringLiteral("pay_0/amount"), QStringLiteral("10000"));
+        click(QStringLiteral("splitPayment"));
+        click(QStringLiteral("payFull"));
+        QCoreApplication::processEvents();
+        // Nothing of the bill is cut off at its right edge either.
+        auto *bill = testing::find<QScrollArea>(screen, QStringLiteral("posScroll"));
+        QCOMPARE(bill->horizontalScrollBar()->maximum(), 0);
+        auto *side = testing::find<QScrollArea>(screen, QStringLiteral("posSideScroll"));
+        QVERIFY(side->isVisible());
+        QCOMPARE(side->verticalScrollBar()->maximum(), 0);
+        const QRect view = side->viewport()->rect();
+        for (const char *name : {"pay_0", "pay_1", "splitPayment", "payFull", "billDiscount",
+                                 "billDiscountNote", "summary", "sumBalance", "taxInclusive"}) {
+            QWidget *w = in(screen, QLatin1String(name));
+            QVERIFY2(w && w->isVisible(), name);
+            const QRect at(w->mapTo(side->viewport(), QPoint(0, 0)), w->size());
+            QVERIFY2(view.contains(at), name);
+        }
+        // One line of modes per payment.
+        auto *modes = in(screen, "pay_0/modes");
+        QVERIFY(modes->height() < 2 * in(screen, "pay_0/modes/mode_cash")->height());
+    }
+
+    void exchangeValueShowsTheRupeeSignOnce()
+    {
+        open(1366);
+        click(QStringLiteral("exchangeSwitch"));
+        QWidget *field = in(screen, "exchangeValueField");
+        int signs = 0;
+        for (QLabel *l : field->findChildren<QLabel *>()) {
+            if (!l->isVisible())
+                continue;
+            signs += int(l->text().count(QStringLiteral("₹")));
+            // The field's own icon would be a second rupee sign.
+            QVERIFY2(l->objectName() != QLatin1String("icon"), "an icon beside the ₹");
+        }
+        QCOMPARE(signs, 1);
     }
 
     // ---- Keyboard ----

@@ -170,6 +170,26 @@ private Q_SLOTS:
         QCOMPARE(screen->count(1), 2);
     }
 
+    void theKeyboardStaysOnTheLineItChanged()
+    {
+        // Two phones: each line can go back once, so "+" turns off as soon as it is pressed.
+        auto *screen = push(new ReturnScreen(saleWith({item(1, 16999, 1), item(2, 18999, 1)})));
+        QApplication::setActiveWindow(screen->window());
+        QTRY_COMPARE(QApplication::focusWidget(), button(screen, "plus_0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(screen->count(0), 1);
+        // The keyboard went to this line's "-", not to the next line's "+".
+        QCOMPARE(QApplication::focusWidget(), button(screen, "minus_0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(screen->count(0), 0);
+        QCOMPARE(screen->count(1), 0);
+        QCOMPARE(QApplication::focusWidget(), button(screen, "plus_0"));
+        // Enter presses the focused button as Space does.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(screen->count(0), 1);
+        QCOMPARE(screen->count(1), 0);
+    }
+
     void handMadeRefundIsReplacedOnTheNextStep()
     {
         auto *screen = push(new ReturnScreen(saleWith({item(1, 1000, 3)})));

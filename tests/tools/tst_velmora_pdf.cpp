@@ -59,6 +59,8 @@ private Q_SLOTS:
     {
         tool = QCoreApplication::applicationDirPath() +
                QStringLiteral("/../tools/velmora-pdf/velmora-pdf");
+        // From the build, not from __FILE__: a compiler cache may record the source path
+        // relative to the build directory.
         samples = QStringLiteral(VELMORA_PDF_SAMPLES);
         if (!QFileInfo::exists(tool))
             QSKIP("velmora-pdf is not built");

@@ -26,7 +26,8 @@ void install(fake::FakeServer &server)
         installer(server);
 }
 
-json::object shop()
+namespace {
+json::object firstShop()
 {
     return json::object{
         {"id", 1},
@@ -46,6 +47,23 @@ json::object shop()
         {"upi_id", "saimobiles@upi"},
         {"bank_details", "HDFC Bank, A/c 50100123456789, IFSC HDFC0000123"},
     };
+}
+
+json::object &stored()
+{
+    static json::object record = firstShop();
+    return record;
+}
+} // namespace
+
+json::object shop()
+{
+    return stored();
+}
+
+void saveShop(const json::object &record)
+{
+    stored() = record;
 }
 
 json::object owner()

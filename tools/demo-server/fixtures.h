@@ -17,8 +17,10 @@ struct Registrar {
 // Installs every registered set of routes on the server.
 void install(fake::FakeServer &server);
 
-// Shared fixture records.
+// Shared fixture records. The shop record is the one the demo's settings keep: a save through
+// POST /settings changes what GET /me and GET /settings answer.
 json::object shop();
+void saveShop(const json::object &record);
 json::object owner();
 
 // The demo sign-in.

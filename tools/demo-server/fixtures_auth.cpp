@@ -1,9 +1,11 @@
 // Sign-in by mobile number and code, shop registration, and the information pages.
 //
 // The demo number 9876543210 with the code 123456 signs in to the demo shop. Any other valid
-// number with 123456 is treated as new and goes on to registration.
+// number with 123456 goes on to registration, once; a registered number signs in to its own
+// shop, which starts empty.
 
 #include "fixtures.h"
+#include "fixtures_shops.h"
 
 #include <QRegularExpression>
 
@@ -53,12 +55,18 @@ fake::Reply verifyOtp(const fake::Request &r)
     if (otp != QLatin1String(demo::demoCode))
         return invalid(QStringLiteral("The OTP is incorrect."),
                        {{"otp", list("Incorrect code. Check the SMS and try again.")}});
+    QString token;
     if (mobile == QLatin1String(demo::demoMobile))
-        return fake::Reply::json(json::object{{"status", "logged_in"},
-                                              {"token", demo::demoToken},
-                                              {"role", "owner"},
-                                              {"staff", nullptr},
-                                              {"shop", json::object{{"data", demo::shop()}}}});
+        token = QString::fromLatin1(demo::demoToken);
+    else
+        token = demo::tokenOfMobile(mobile);
+    if (!token.isEmpty())
+        return fake::Reply::json(
+            json::object{{"status", "logged_in"},
+                         {"token", json::js(token)},
+                         {"role", "owner"},
+                         {"staff", nullptr},
+                         {"shop", json::object{{"data", *demo::profileOf(token)}}}});
     return fake::Reply::json(
         json::object{{"status", "registration_required"},
                      {"registration_token", json::js(QStringLiteral("reg-") + mobile)},
@@ -96,15 +104,20 @@ fake::Reply registerShop(const fake::Request &r)
         return invalid(QStringLiteral("Please check the highlighted fields."), errors);
 
     const QString mobile = fields.value(QStringLiteral("registration_token")).mid(4);
-    json::object shop{{"id", 2},
-                      {"mobile", json::js(mobile)},
+    if (mobile == QLatin1String(demo::demoMobile) || !demo::tokenOfMobile(mobile).isEmpty())
+        return invalid(QStringLiteral("This mobile number already has a shop."),
+                       {{"registration_token", list("This number already has a shop: sign in.")}});
+    json::object shop{{"mobile", json::js(mobile)},
                       {"logo_url", ""}, // the demo keeps no uploaded files
                       {"invoice_prefix", "INV"}};
     for (const char *key : {"shop_name", "owner_name", "address", "city", "pincode", "state_code",
                             "alt_mobile", "email", "gstin"})
         shop[key] = json::js(fields.value(QString::fromLatin1(key)));
-    return fake::Reply::json(json::object{
-        {"message", "Welcome to Velmora!"}, {"token", demo::demoToken}, {"shop", shop}});
+    // A shop of its own: its bills, customers and stock start empty.
+    const QString token = demo::registerShop(mobile, shop);
+    return fake::Reply::json(json::object{{"message", "Welcome to Velmora!"},
+                                          {"token", json::js(token)},
+                                          {"shop", *demo::profileOf(token)}});
 }
 
 struct Page {

@@ -1,6 +1,7 @@
 // Sign-in state and lookup lists of the demo shop.
 
 #include "fixtures.h"
+#include "fixtures_shops.h"
 
 namespace {
 
@@ -88,10 +89,13 @@ json::object meta()
 const demo::Registrar core(0, [](fake::FakeServer &server) {
     server.on("GET", "/meta", fake::Reply::json(meta()));
     server.on("GET", "/me", [](const fake::Request &r) {
-        if (r.header("authorization") != QByteArray("Bearer ") + demo::demoToken)
+        const std::optional<json::object> shop = r.header("authorization").startsWith("Bearer ")
+                                                     ? demo::profileOf(demo::shopKey(r))
+                                                     : std::nullopt;
+        if (!shop)
             return fake::Reply::error(401, QStringLiteral("Unauthenticated."));
         return fake::Reply::json(
-            json::object{{"data", demo::shop()}, {"role", "owner"}, {"staff", nullptr}});
+            json::object{{"data", *shop}, {"role", "owner"}, {"staff", nullptr}});
     });
     server.on("POST", "/auth/logout", fake::Reply::json(json::object{{"message", "Logged out"}}));
 });

@@ -1,9 +1,11 @@
 // The demo shop's home: the dashboard figures (worked out from the saved bills), the stock
-// list with alert levels, the top sellers of the sales report and the unread notifications.
-// The month's expenses come from the expenses' own routes (fixtures_expenses.cpp).
+// list with alert levels and the top sellers of the sales report (the unread notifications are
+// in fixtures_account.cpp). The month's expenses come from the expenses' own routes
+// (fixtures_expenses.cpp).
 
 #include "fixtures.h"
 #include "fixtures_invoice.h"
+#include "fixtures_shops.h"
 
 #include "base/format.h"
 
@@ -96,7 +98,11 @@ fake::Reply products(const fake::Request &r)
     const QString type = r.queryValue(QStringLiteral("type"));
     const QString q = r.queryValue(QStringLiteral("q")).trimmed().toLower();
     json::array hits;
+    // A shop registered in the run has no stock yet.
+    const bool demoShop = demo::isDemoShop(demo::shopKey(r));
     for (const StockProduct &p : stockList) {
+        if (!demoShop)
+            break;
         if (!type.isEmpty() && type != QLatin1String(p.type))
             continue;
         if (!q.isEmpty() && !QString::fromUtf8(p.name).toLower().contains(q) &&
@@ -139,13 +145,14 @@ json::object listed(const json::object &sale)
     return row;
 }
 
-fake::Reply dashboard(const fake::Request &)
+fake::Reply dashboard(const fake::Request &r)
 {
+    const QString shop = demo::shopKey(r);
     const QDate today = QDate::currentDate();
     double todaySales = 0, monthSales = 0;
     int todayBills = 0;
     json::array recent;
-    for (const json::object &sale : demo::invoice::all()) {
+    for (const json::object &sale : demo::invoice::all(shop)) {
         const QDate d = dateOf(sale);
         if (!counts(sale))
             continue;
@@ -161,6 +168,8 @@ fake::Reply dashboard(const fake::Request &)
     }
     int low = 0, mobiles = 0, accessories = 0;
     for (const StockProduct &p : stockList) {
+        if (!demo::isDemoShop(shop))
+            break;
         if (!p.active)
             continue;
         if (p.stock <= p.alert)
@@ -190,7 +199,7 @@ fake::Reply salesReport(const fake::Request &r)
     std::map<QString, Seller> sellers;
     double total = 0;
     int bills = 0;
-    for (const json::object &sale : demo::invoice::all()) {
+    for (const json::object &sale : demo::invoice::all(demo::shopKey(r))) {
         const QDate d = dateOf(sale);
         if (!counts(sale) || (from.isValid() && d < from) || (to.isValid() && d > to))
             continue;
@@ -220,7 +229,6 @@ const demo::Registrar home(5, [](fake::FakeServer &server) {
     server.on("GET", "/dashboard", dashboard);
     server.on("GET", "/products", products);
     server.on("GET", "/reports/sales", salesReport);
-    server.on("GET", "/notifications/unread-count", fake::Reply::json(json::object{{"count", 3}}));
 });
 
 } // namespace

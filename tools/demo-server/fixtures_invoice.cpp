@@ -6,6 +6,8 @@
 
 #include "base/format.h"
 #include "fixtures.h"
+#include "fixtures_shops.h"
+#include "fixtures_stock.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -222,12 +224,13 @@ const std::vector<SaleSpec> &specs()
     return s;
 }
 
-// The running state of the demo's bills.
+// The running state of one shop's bills.
 struct Store {
     std::map<int, json::object> sales; // by id
     std::vector<int> order;            // newest first
     int nextPaymentId = 9001;
     int nextCreditNote = 7;
+    int nextSale = 1; // the id of the next bill made at the counter
 };
 
 // Bills are numbered per financial year (April to March), as "SM/25-26/142".
@@ -239,9 +242,12 @@ QString financialYear(const QDate &date)
         .arg((start + 1) % 100, 2, 10, QLatin1Char('0'));
 }
 
+// The demo shop's bills 1020 ... 1045 are numbered 116 ... 141 of the year's series.
+constexpr int kDemoNumberOffset = 904;
+
 QString invoiceNo(int id, const QDate &date)
 {
-    return QStringLiteral("SM/%1/%2").arg(financialYear(date)).arg(id - 904);
+    return QStringLiteral("SM/%1/%2").arg(financialYear(date)).arg(id - kDemoNumberOffset);
 }
 
 int imeiSeq = 0;
@@ -360,18 +366,23 @@ json::object buildSale(const SaleSpec &s, Store &store)
     return sale;
 }
 
-Store &store()
+// The bills of a shop: the demo shop's history, or none for a shop registered in the run.
+Store &store(const QString &shop)
 {
-    static Store s = [] {
-        Store st;
+    static std::map<QString, Store> stores;
+    auto it = stores.find(shop);
+    if (it != stores.end())
+        return it->second;
+    Store &st = stores[shop];
+    if (demo::isDemoShop(shop)) {
         imeiSeq = 0;
         for (const SaleSpec &spec : specs()) {
             st.sales[spec.id] = buildSale(spec, st);
             st.order.push_back(spec.id);
+            st.nextSale = std::max(st.nextSale, spec.id + 1);
         }
-        return st;
-    }();
-    return s;
+    }
+    return st;
 }
 
 json::object listRow(const json::object &sale)
@@ -419,12 +430,13 @@ bool matches(const json::object &sale, const QString &q)
 
 fake::Reply listSales(const fake::Request &r)
 {
+    Store &shop = store(demo::shopKey(r));
     const QString q = r.queryValue(QStringLiteral("q")).trimmed();
     const QDate from = QDate::fromString(r.queryValue(QStringLiteral("from")), Qt::ISODate);
     const QDate to = QDate::fromString(r.queryValue(QStringLiteral("to")), Qt::ISODate);
     std::vector<const json::object *> hits;
-    for (int id : store().order) {
-        const json::object &sale = store().sales[id];
+    for (int id : shop.order) {
+        const json::object &sale = shop.sales[id];
         const QDate d = QDate::fromString(common::str(sale, "invoice_date"), Qt::ISODate);
         if (from.isValid() && d < from)
             continue;
@@ -471,7 +483,7 @@ void settle(json::object &sale)
         sale["status"] = due <= 0 ? "paid" : "due";
 }
 
-fake::Reply collect(json::object &sale, const fake::Request &r)
+fake::Reply collect(Store &shop, json::object &sale, const fake::Request &r)
 {
     const json::object body = r.object();
     const double a = common::numOf(json::at(body, "amount"));
@@ -483,7 +495,7 @@ fake::Reply collect(json::object &sale, const fake::Request &r)
                               .arg(common::money(due)),
                           "amount");
     json::object pay{
-        {"id", store().nextPaymentId++},
+        {"id", shop.nextPaymentId++},
         {"mode", json::js(common::str(body, "mode").isEmpty() ? QStringLiteral("cash")
                                                               : common::str(body, "mode"))},
         {"amount", amount(a)}};
@@ -495,7 +507,7 @@ fake::Reply collect(json::object &sale, const fake::Request &r)
     return fake::Reply::json(json::object{{"message", "Payment recorded"}, {"data", pay}}, 201);
 }
 
-fake::Reply takeReturn(json::object &sale, const fake::Request &r)
+fake::Reply takeReturn(Store &shop, const QString &key, json::object &sale, const fake::Request &r)
 {
     const json::object body = r.object();
     const json::array *lines = json::arrayAt(body, "items");
@@ -518,6 +530,9 @@ fake::Reply takeReturn(json::object &sale, const fake::Request &r)
                 return validation(QStringLiteral("Only %1 of this item can be returned.").arg(left),
                                   "items");
             item["returned_qty"] = int(common::numOf(json::at(item, "returned_qty"))) + qty;
+            // A phone that comes back is in stock again.
+            if (const json::value *imeiId = json::at(item, "imei_id"))
+                demo::stock::restock(key, int(common::numOf(imeiId)));
             value += common::numOf(json::at(item, "total")) /
                      std::max(1.0, common::numOf(json::at(item, "qty"))) * qty;
         }
@@ -536,7 +551,7 @@ fake::Reply takeReturn(json::object &sale, const fake::Request &r)
     sale["status"] = all ? "returned" : "part_returned";
     const QString note = QStringLiteral("CN/%1/%2")
                              .arg(financialYear(QDate::currentDate()))
-                             .arg(store().nextCreditNote++);
+                             .arg(shop.nextCreditNote++);
     return fake::Reply::json(
         json::object{{"message", "Return recorded"},
                      {"data", json::object{{"credit_note_no", json::js(note)},
@@ -544,36 +559,19 @@ fake::Reply takeReturn(json::object &sale, const fake::Request &r)
         201);
 }
 
-// Phones in stock that can stand in for a sold one.
-json::array replacementOptions(const json::object &item)
+// The shop's phones in stock that can stand in for a sold one: the same model first.
+json::array replacementOptions(const QString &key, const json::object &item)
 {
-    json::array out;
+    json::array out = demo::stock::phonesInStock(key);
     const QString soldProduct = common::str(item, "product_id");
-    int n = 0;
-    for (const Product &p : products) {
-        if (QLatin1String(p.type) != QLatin1String("mobile"))
-            continue;
-        // The same model first, then a few others in stock.
-        const bool same = QString::number(p.id) == soldProduct;
-        const int units = same ? 2 : (n++ < 3 ? 1 : 0);
-        for (int u = 0; u < units; ++u) {
-            const int seq = 700 + p.id * 3 + u;
-            out.push_back(json::object{{"imei_id", 8000 + seq},
-                                       {"product_id", p.id},
-                                       {"product", productRecord(p)},
-                                       {"imei1", json::js(imeiFor(p.tac, 620410 + seq * 6113))},
-                                       {"sale_price", amount(p.price)},
-                                       {"status", "in_stock"}});
-        }
-    }
-    // The sold model's units lead the list.
     std::stable_partition(out.begin(), out.end(), [&](const json::value &o) {
         return common::str(json::at(o, "product_id")) == soldProduct;
     });
     return out;
 }
 
-fake::Reply replace(json::object &sale, const QString &itemId, const fake::Request &r)
+fake::Reply replace(const QString &key, json::object &sale, const QString &itemId,
+                    const fake::Request &r)
 {
     const json::object body = r.object();
     const QString newId = common::str(json::at(body, "new_imei_id"));
@@ -583,14 +581,21 @@ fake::Reply replace(json::object &sale, const QString &itemId, const fake::Reque
         json::object &item = it.as_object();
         if (common::str(item, "id") != itemId)
             continue;
-        for (const json::value &o : replacementOptions(item)) {
+        for (const json::value &o : replacementOptions(key, item)) {
             if (common::str(json::at(o, "imei_id")) != newId)
                 continue;
+            // The new phone leaves the stock; the old one comes back unless it is defective.
+            if (const json::value *oldId = json::at(item, "imei_id");
+                oldId && common::str(body, "old_status") == QLatin1String("in_stock"))
+                demo::stock::restock(key, int(common::numOf(oldId)));
+            demo::stock::sell(key, int(common::numOf(o.at("imei_id"))));
             item["product_id"] = o.at("product_id");
             item["product"] = o.at("product");
             item["product_name"] = o.at("product").at("name");
             item["imei_id"] = o.at("imei_id");
-            item["imei"] = json::object{{"imei1", o.at("imei1")}, {"imei2", ""}};
+            const json::value *imei2 = json::at(o.as_object(), "imei2");
+            item["imei"] =
+                json::object{{"imei1", o.at("imei1")}, {"imei2", imei2 ? *imei2 : json::value("")}};
             return fake::Reply::json(json::object{{"message", "Phone replaced"},
                                                   {"data", json::object{{"id", it.at("id")}}}});
         }
@@ -605,20 +610,21 @@ QStringList segments(const QString &path)
     return path.mid(QStringLiteral("/sales/").size()).split(u'/', Qt::SkipEmptyParts);
 }
 
-json::object *find(const QString &id)
+json::object *find(Store &shop, const QString &id)
 {
     bool ok = false;
     const int n = id.toInt(&ok);
     if (!ok)
         return nullptr;
-    auto it = store().sales.find(n);
-    return it == store().sales.end() ? nullptr : &it->second;
+    auto it = shop.sales.find(n);
+    return it == shop.sales.end() ? nullptr : &it->second;
 }
 
 fake::Reply getSale(const fake::Request &r)
 {
+    const QString key = demo::shopKey(r);
     const QStringList s = segments(r.path);
-    json::object *sale = s.isEmpty() ? nullptr : find(s.first());
+    json::object *sale = s.isEmpty() ? nullptr : find(store(key), s.first());
     if (!sale)
         return fake::Reply::error(404, QStringLiteral("Sale not found."));
     if (s.size() == 1)
@@ -628,7 +634,7 @@ fake::Reply getSale(const fake::Request &r)
         for (const json::value &it : *json::arrayAt(*sale, "items"))
             if (common::str(json::at(it, "id")) == s[2])
                 return fake::Reply::json(
-                    json::object{{"data", replacementOptions(it.get_object())}});
+                    json::object{{"data", replacementOptions(key, it.get_object())}});
         return fake::Reply::error(404, QStringLiteral("The item is not on this bill."));
     }
     return fake::Reply::error(404, QStringLiteral("Not found."));
@@ -636,23 +642,22 @@ fake::Reply getSale(const fake::Request &r)
 
 fake::Reply postToSale(const fake::Request &r)
 {
+    const QString key = demo::shopKey(r);
+    Store &shop = store(key);
     const QStringList s = segments(r.path);
-    json::object *sale = s.isEmpty() ? nullptr : find(s.first());
+    json::object *sale = s.isEmpty() ? nullptr : find(shop, s.first());
     if (!sale)
         return fake::Reply::error(404, QStringLiteral("Sale not found."));
     if (s.size() == 2 && s[1] == QLatin1String("payments"))
-        return collect(*sale, r);
+        return collect(shop, *sale, r);
     if (s.size() == 2 && s[1] == QLatin1String("return"))
-        return takeReturn(*sale, r);
+        return takeReturn(shop, key, *sale, r);
     if (s.size() == 4 && s[1] == QLatin1String("items") && s[3] == QLatin1String("replace"))
-        return replace(*sale, s[2], r);
+        return replace(key, *sale, s[2], r);
     return fake::Reply::error(404, QStringLiteral("Not found."));
 }
 
-// The counter's fixtures answer GET /sales/* for the bills made in the demo; these bills are
-// served by id, registered after them, so that both kinds of bill open.
-// Registered after the counter's fixtures: every bill, also one made at the counter (see
-// addSale), is answered from this one store.
+// Every bill of a shop, also one made at the counter (see addSale), is answered from its store.
 const demo::Registrar invoiceRoutes(40, [](fake::FakeServer &server) {
     server.on("GET", "/sales", listSales);
     server.on("POST", "/sales/*", postToSale);
@@ -663,48 +668,54 @@ const demo::Registrar invoiceRoutes(40, [](fake::FakeServer &server) {
 
 namespace demo::invoice {
 
-void addSale(json::object sale)
+std::pair<int, QString> nextBill(const QString &shop, const QDate &date)
 {
-    const int id = int(common::numOf(json::at(sale, "id")));
-    if (!json::arrayAt(sale, "payments"))
-        sale["payments"] = json::array{};
-    if (!json::at(sale, "due"))
-        sale["due"] = amount(common::numOf(json::at(sale, "balance_due")));
-    if (json::array *items = sale["items"].if_array()) {
-        int n = 1;
-        for (json::value &item : *items) {
-            if (item.is_object() && !json::at(item, "id"))
-                item.as_object()["id"] = id * 10 + n;
-            ++n;
-        }
-    } else {
-        sale["items"] = json::array{};
-    }
-    if (const json::object *c = json::objectAt(sale, "customer"))
-        sale["customer_mobile"] = json::js(common::str(*c, "mobile"));
-    store().sales[id] = sale;
-    store().order.insert(store().order.begin(), id);
+    Store &st = store(shop);
+    const int id = st.nextSale++;
+    if (isDemoShop(shop))
+        return {id, invoiceNo(id, date)};
+    const std::optional<json::object> profile = profileOf(shop);
+    QString prefix = profile ? common::str(*profile, "invoice_prefix") : QString();
+    if (prefix.isEmpty())
+        prefix = QStringLiteral("INV");
+    return {id, QStringLiteral("%1/%2/%3").arg(prefix, financialYear(date)).arg(id)};
 }
 
-std::vector<json::object> all()
+int nextPaymentId(const QString &shop)
 {
+    return store(shop).nextPaymentId++;
+}
+
+void addSale(const QString &shop, json::object sale)
+{
+    const int id = int(common::numOf(json::at(sale, "id")));
+    Store &st = store(shop);
+    st.sales[id] = std::move(sale);
+    st.order.insert(st.order.begin(), id);
+}
+
+std::vector<json::object> all(const QString &shop)
+{
+    Store &st = store(shop.isEmpty() ? QString::fromLatin1(demoToken) : shop);
     std::vector<json::object> out;
-    for (int id : store().order)
-        out.push_back(store().sales[id]);
+    for (int id : st.order)
+        out.push_back(st.sales[id]);
     return out;
 }
 
 json::object sale(int id)
 {
-    auto it = store().sales.find(id);
-    return it == store().sales.end() ? json::object{} : it->second;
+    Store &st = store(QString::fromLatin1(demoToken));
+    auto it = st.sales.find(id);
+    return it == st.sales.end() ? json::object{} : it->second;
 }
 
 json::array customerSales(int customerId)
 {
+    Store &st = store(QString::fromLatin1(demoToken));
     json::array out;
-    for (int id : store().order) {
-        const json::object &sale = store().sales[id];
+    for (int id : st.order) {
+        const json::object &sale = st.sales[id];
         int owner = int(common::numOf(json::at(sale, "customer_id")));
         if (const json::object *c = json::objectAt(sale, "customer"); c && owner == 0)
             owner = int(common::numOf(json::at(*c, "id")));

@@ -25,4 +25,8 @@ struct Registrar {
 // A screen hosted in a navigator (so that it can push and close), as the program shows it.
 QWidget *inNavigator(QWidget *screen);
 
+// Builds the shot with a staff member signed in; the owner is signed in again when the shot's
+// widget goes.
+QWidget *asStaff(const std::function<QWidget *()> &make);
+
 } // namespace gallery

@@ -20,34 +20,7 @@
 
 namespace {
 
-// Signs a staff member in for the life of the shot, and the owner back in after it.
-class StaffSession final : public QObject {
-public:
-    explicit StaffSession(QObject *parent)
-        : QObject(parent), m_role(Shop::role), m_staff(Shop::staff)
-    {
-        Shop::role = QStringLiteral("staff");
-        Shop::staff = json::object{{"id", 7}, {"name", "Amit Sharma"}, {"designation", "Sales"}};
-    }
-    ~StaffSession() override
-    {
-        Shop::role = m_role;
-        Shop::staff = m_staff;
-    }
-
-private:
-    QString m_role;
-    json::object m_staff;
-};
-
-QWidget *asStaff(const std::function<QWidget *()> &make)
-{
-    auto *guard = new QObject();
-    new StaffSession(guard);
-    QWidget *w = make();
-    guard->setParent(w);
-    return w;
-}
+using gallery::asStaff;
 
 QWidget *homeScreen()
 {

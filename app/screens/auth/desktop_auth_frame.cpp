@@ -91,8 +91,11 @@ DesktopAuthFrame::DesktopAuthFrame(QWidget *child, QWidget *parent)
     m_narrowLayout = new QVBoxLayout(m_narrowPage);
     m_narrowLayout->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_narrowPage);
-    if (child)
+    if (child) {
         m_narrowLayout->addWidget(child);
+        // The keyboard goes where the screen inside wants it.
+        setFocusProxy(child);
+    }
     m_stack->setCurrentWidget(m_narrowPage);
 }
 
@@ -224,7 +227,11 @@ void DesktopAuthFrame::relayout()
         return;
     m_placed = true;
     m_wide = wide;
-    // The same child moves between the two forms; it is never rebuilt.
+    // The same child moves between the two forms; it is never rebuilt, and the keyboard stays
+    // where it was in it.
+    QPointer<QWidget> focused = window()->focusWidget();
+    if (focused && !(m_child && m_child->isAncestorOf(focused)))
+        focused = nullptr;
     if (m_child) {
         if (wide)
             m_cardLayout->addWidget(m_child);
@@ -233,6 +240,8 @@ void DesktopAuthFrame::relayout()
         m_child->show();
     }
     m_stack->setCurrentWidget(wide ? m_widePage : m_narrowPage);
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void DesktopAuthFrame::resizeEvent(QResizeEvent *)

@@ -8,18 +8,24 @@
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRadialGradient>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <functional>
 
 namespace {
 
 constexpr QRgb orange = theme::amber;
 
-// The logo with its ring and four drifting badges; the only part redrawn on every frame.
+// The logo with its ring and four drifting badges: the only part that moves. Its pieces are
+// drawn once into pixmaps and only placed on each frame, and a frame is drawn only when the
+// pieces have moved by a visible step.
 class FloatingArt final : public QWidget {
 public:
     FloatingArt(const LoginHero *hero, QWidget *parent) : QWidget(parent), m_hero(hero)
@@ -29,33 +35,89 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
     }
 
+    // Asks for a frame when the pieces would stand elsewhere than on the last one.
+    void follow()
+    {
+        const int step = qRound(m_hero->floatValue() * kSteps);
+        if (step != m_step) {
+            m_step = step;
+            update();
+        }
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const double t = m_hero->floatValue();
+        const qreal dpr = devicePixelRatioF();
+        if (m_pieces.isEmpty() || m_dpr != dpr)
+            render(dpr);
+        const double t = double(m_step) / kSteps;
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QPointF(0, 0), m_pieces.at(0));
         const QPointF c = QRectF(rect()).center();
-        p.setPen(QPen(ui::withAlpha(theme::white, 0.18), 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(c, 75, 75);
-        p.setPen(QPen(QColor(theme::border), 1));
-        p.setBrush(ui::withAlpha(theme::white, 0.10));
-        p.drawEllipse(c, 61, 61);
-        BrandLogo::paint(p, QRectF(c.x() - 46, c.y() - 46 - 3 * t, 92, 92));
         const double w = width(), h = height();
-        LoginHero::_badge(p, QRectF(12, 18 - 6 * t, 40, 40), QStringLiteral("receipt"),
-                          QColor(theme::green));
-        LoginHero::_badge(p, QRectF(w - 10 - 44, 8 + 6 * t, 44, 44), QStringLiteral("rupee"),
-                          QColor(theme::collect));
-        LoginHero::_badge(p, QRectF(26, h - 36 - (4 + 6 * t), 36, 36), QStringLiteral("barcode"),
-                          QColor(theme::violet));
-        LoginHero::_badge(p, QRectF(w - 24 - 36, h - 36 - (10 - 6 * t), 36, 36),
-                          QStringLiteral("smartphone"), QColor(theme::teal));
+        p.drawPixmap(QPointF(c.x() - 46, c.y() - 46 - 3 * t), m_pieces.at(1));
+        // Badges: their pixmaps start a pixel before their boxes.
+        const QPointF rim(1, 1);
+        p.drawPixmap(QPointF(12, 18 - 6 * t) - rim, m_pieces.at(2));
+        p.drawPixmap(QPointF(w - 10 - 44, 8 + 6 * t) - rim, m_pieces.at(3));
+        p.drawPixmap(QPointF(26, h - 36 - (4 + 6 * t)) - rim, m_pieces.at(4));
+        p.drawPixmap(QPointF(w - 24 - 36, h - 36 - (10 - 6 * t)) - rim, m_pieces.at(5));
     }
 
 private:
+    // Steps of the way there: the biggest move, 6 pixels, goes in steps under half a pixel.
+    static constexpr int kSteps = 16;
+
+    static QPixmap piece(QSizeF size, qreal dpr, const std::function<void(QPainter &)> &draw)
+    {
+        QPixmap pm((size * dpr).toSize());
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p);
+        return pm;
+    }
+
+    void render(qreal dpr)
+    {
+        m_dpr = dpr;
+        m_pieces.clear();
+        const QSizeF size(width(), height());
+        m_pieces << piece(size, dpr, [size](QPainter &p) {
+            const QPointF c(size.width() / 2, size.height() / 2);
+            p.setPen(QPen(ui::withAlpha(theme::white, 0.18), 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, 75, 75);
+            p.setPen(QPen(QColor(theme::border), 1));
+            p.setBrush(ui::withAlpha(theme::white, 0.10));
+            p.drawEllipse(c, 61, 61);
+        });
+        m_pieces << piece(QSizeF(92, 92), dpr,
+                          [](QPainter &p) { BrandLogo::paint(p, QRectF(0, 0, 92, 92)); });
+        const struct {
+            double side;
+            const char *icon;
+            QRgb fill;
+        } badges[] = {{40, "receipt", theme::green},
+                      {44, "rupee", theme::collect},
+                      {36, "barcode", theme::violet},
+                      {36, "smartphone", theme::teal}};
+        for (const auto &b : badges) {
+            // A pixel of room around it for the outline, drawn half outside the box.
+            m_pieces << piece(QSizeF(b.side + 2, b.side + 2), dpr, [b](QPainter &p) {
+                LoginHero::_badge(p, QRectF(1, 1, b.side, b.side), QString::fromLatin1(b.icon),
+                                  QColor(b.fill));
+            });
+        }
+    }
+
     const LoginHero *m_hero;
+    QList<QPixmap> m_pieces;
+    qreal m_dpr = 0;
+    int m_step = -1;
 };
 
 // "Velmora": "Vel" white and "mora" orange, tinted by a white-to-pale-blue gradient.
@@ -144,16 +206,21 @@ void HeaderWaves::paint(QPainter &p, const QSizeF &size) const
 }
 
 LoginHero::LoginHero(int topInset, bool otpStep, std::function<void()> onBack, QWidget *parent)
-    : QWidget(parent), m_float(new QVariantAnimation(this)), m_onBack(std::move(onBack)),
-      m_otp(otpStep)
+    : QWidget(parent), m_float(new QVariantAnimation(this)), m_frames(new QTimer(this)),
+      m_onBack(std::move(onBack)), m_otp(otpStep)
 {
     setObjectName(QStringLiteral("loginHero"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // One loop is 3 s forwards and 3 s back; the easing is applied to each half in floatValue.
+    // The animation holds the curve; the frames below move it along, at a modest rate rather
+    // than the 60 per second an animation would run at.
     m_float->setStartValue(0.0);
     m_float->setEndValue(1.0);
     m_float->setDuration(6000);
     m_float->setLoopCount(-1);
+    m_frames->setInterval(1000 / kFramesPerSecond);
+    connect(m_frames, &QTimer::timeout, this,
+            [this] { m_float->setCurrentTime(int((m_phaseMs + m_clock.elapsed()) % 6000)); });
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, topInset + 6, 16, 78);
@@ -183,7 +250,7 @@ LoginHero::LoginHero(int topInset, bool otpStep, std::function<void()> onBack, Q
 
     auto *art = new FloatingArt(this, this);
     column->addWidget(art, 0, Qt::AlignHCenter);
-    connect(m_float, &QVariantAnimation::valueChanged, art, [art] { art->update(); });
+    connect(m_float, &QVariantAnimation::valueChanged, art, [art] { art->follow(); });
     column->addSpacing(2);
     column->addWidget(new HeroTitle(this), 0, Qt::AlignHCenter);
     column->addSpacing(4);
@@ -235,15 +302,92 @@ void LoginHero::_badge(QPainter &p, const QRectF &box, const QString &icon, cons
     p.restore();
 }
 
-void LoginHero::showEvent(QShowEvent *)
+bool LoginHero::isMoving() const
 {
-    if (m_float->state() != QAbstractAnimation::Running)
-        m_float->start();
+    return m_frames->isActive();
 }
 
-void LoginHero::paintEvent(QPaintEvent *)
+void LoginHero::startMotion()
 {
+    QWidget *w = window();
+    if (!isVisible() || (w && (w->isMinimized() || w->isHidden())) || m_frames->isActive())
+        return;
+    m_clock.restart();
+    m_frames->start();
+}
+
+void LoginHero::stopMotion()
+{
+    if (!m_frames->isActive())
+        return;
+    // Resumes where it stopped.
+    m_phaseMs = (m_phaseMs + m_clock.elapsed()) % 6000;
+    m_frames->stop();
+}
+
+void LoginHero::showEvent(QShowEvent *)
+{
+    // Minimising the window or hiding it does not hide the header itself: the window says so.
+    if (m_watched != window()) {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+        m_watched = window();
+        m_watched->installEventFilter(this);
+    }
+    startMotion();
+}
+
+void LoginHero::hideEvent(QHideEvent *)
+{
+    stopMotion();
+}
+
+bool LoginHero::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched) {
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+        case QEvent::Show:
+            if (m_watched->isMinimized())
+                stopMotion();
+            else
+                startMotion();
+            break;
+        case QEvent::Hide:
+            stopMotion();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoginHero::resizeEvent(QResizeEvent *)
+{
+    m_background = QPixmap();
+}
+
+void LoginHero::paintEvent(QPaintEvent *event)
+{
+    // The header stands still; only the art moves, and where it moves the header is placed
+    // again from this picture rather than painted anew.
+    const qreal dpr = devicePixelRatioF();
+    if (m_background.isNull() || m_background.devicePixelRatio() != dpr) {
+        m_background = QPixmap(size() * dpr);
+        m_background.setDevicePixelRatio(dpr);
+        m_background.fill(Qt::transparent);
+        QPainter p(&m_background);
+        paintBackground(p);
+    }
     QPainter p(this);
+    const QRect area = event->rect();
+    p.drawPixmap(area, m_background,
+                 QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+}
+
+void LoginHero::paintBackground(QPainter &p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     // Navy, lower corners rounded; everything below is clipped to that shape.

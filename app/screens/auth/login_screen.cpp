@@ -97,6 +97,8 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page scrolls with the wheel; the keyboard goes straight to the fields.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     slimScrollBar(m_scroll);
     outer->addWidget(m_scroll);
 
@@ -125,6 +127,8 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     m_steps->addStep(m_mobilePage);
     m_steps->addStep(m_otpPage);
     m_steps->setCurrent(m_mobilePage, false);
+    // The number is typed first; on the code step, the code.
+    setFocusProxy(m_mobile);
 
     m_features = new QWidget(m_content);
     m_features->setObjectName(QStringLiteral("features"));
@@ -153,6 +157,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 
     m_linkRow = _links();
     m_linkRow->setParent(m_content);
+    common::keepClearOfNotices(m_linkRow);
 
     m_scroll->setWidget(m_content);
     refresh();
@@ -508,6 +513,7 @@ void LoginScreen::_showOtpStep()
     const bool wasOtp = m_otpStep;
     m_otpStep = true;
     refresh();
+    setFocusProxy(m_boxes->field());
     if (!wasOtp)
         m_boxes->field()->setFocus(Qt::OtherFocusReason);
 }
@@ -631,5 +637,6 @@ void LoginScreen::_backToMobile()
     m_otpError.clear();
     m_boxes->field()->clear();
     refresh();
+    setFocusProxy(m_mobile);
     m_mobile->setFocus(Qt::OtherFocusReason);
 }

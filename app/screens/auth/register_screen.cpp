@@ -156,6 +156,7 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     m_submit = new PrimaryButton(QStringLiteral("Create my shop"), QStringLiteral("rocket"), true,
                                  content);
     m_submit->setObjectName(QStringLiteral("submitButton"));
+    common::keepClearOfNotices(m_submit);
     connect(m_submit, &QPushButton::clicked, this, [this] { _save(); });
     m_form->onBusy([this](bool on) { m_submit->setBusy(on); });
     col->addSpacing(4);
@@ -165,6 +166,8 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
     showTermsError({});
+    // The shop's name is typed first.
+    setFocusProxy(m_fields.value(QStringLiteral("shop_name")));
 }
 
 bool RegisterScreen::busy() const

@@ -11,6 +11,7 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -104,6 +105,7 @@ BillViewerScreen::BillViewerScreen(json::object sale, bool thermal, QWidget *par
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("actionBand"));
+    common::keepClearOfNotices(bottom);
     bottom->setAttribute(Qt::WA_StyledBackground);
     bottom->setStyleSheet(theme::sheet(QStringLiteral(
         "QWidget#actionBand { background: white; border-top: 1px solid @border; }")));
@@ -137,6 +139,8 @@ BillViewerScreen::BillViewerScreen(json::object sale, bool thermal, QWidget *par
     actions->addWidget(m_share, 1);
     actions->addWidget(m_print, 1);
     outer->addWidget(bottom);
+    // The bill is looked at, then printed: Enter prints.
+    setFocusProxy(m_print);
 
     redraw();
 }
@@ -227,7 +231,8 @@ QCoro::Task<void> BillViewerScreen::_save()
         bool downloads = false;
         InvoicePdf::saveFolder(&downloads);
         if (self)
-            common::toast(self, downloads ? QStringLiteral("Saved to Downloads")
+            common::toast(self, downloads ? QStringLiteral("Saved to Downloads: ") +
+                                                QFileInfo(path).fileName()
                                           : QStringLiteral("Saved: ") + path);
     } catch (...) {
         if (self)

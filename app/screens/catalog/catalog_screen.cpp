@@ -166,7 +166,7 @@ CatalogScreen::CatalogScreen(QWidget *parent) : QWidget(parent)
 
     m_bar = new Surface(this);
     m_bar->setObjectName(QStringLiteral("importBar"));
-    m_bar->setProperty("actionBar", true);
+    common::keepClearOfNotices(m_bar);
     m_bar->setFill(Qt::white)->setBorder(QColor::fromRgb(theme::borderWide), 1, Surface::Top);
     auto *barRow = new QHBoxLayout(m_bar);
     barRow->setContentsMargins(12, 10, 12, 10);

@@ -74,14 +74,24 @@ QCoro::Task<void> logout(QWidget *context, QString where)
     } catch (...) {
         // Signing out here does not depend on the server.
     }
+    co_await signOutLocally();
+    if (!nav::isOpen(self))
+        co_return;
+    toLogin(self);
+}
+
+QCoro::Task<void> signOutLocally()
+{
     try {
         co_await Api::clearToken();
     } catch (...) {
     }
     Shop::clear();
-    if (!nav::isOpen(self))
-        co_return;
-    if (nav::Navigator *n = loginStack(self))
+}
+
+void toLogin(QWidget *context)
+{
+    if (nav::Navigator *n = loginStack(context))
         n->clearTo(QStringLiteral("/login"));
 }
 

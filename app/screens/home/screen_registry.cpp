@@ -7,6 +7,7 @@
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/page_screen.h"
 #include "screens/info/pages_screen.h"
+#include "screens/notifications/notifications_screen.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/products/product_form_screen.h"
@@ -15,12 +16,15 @@
 #include "screens/reports/reports_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sales_list_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/staff/salary_screen.h"
 #include "screens/staff/staff_list_screen.h"
 #include "screens/stock/imei_search_screen.h"
 #include "screens/stock/stock_summary_screen.h"
 #include "screens/stock_list/products_tabs.h"
+#include "screens/support/delete_account_screen.h"
 #include "screens/support/support_screen.h"
+#include "screens/support/ticket_screen.h"
 
 #include <QHash>
 
@@ -45,12 +49,23 @@ const QHash<QString, Factory> &table()
          [](const Args &) -> QWidget * { return new ImeiSearchScreen(); }},
         {QStringLiteral("SupportScreen"),
          [](const Args &) -> QWidget * { return new SupportScreen(); }},
+        {QStringLiteral("TicketScreen"),
+         [](const Args &a) -> QWidget * {
+             const json::value *id = json::at(a, "id");
+             return new TicketScreen(id ? *id : json::value());
+         }},
         {QStringLiteral("PagesScreen"),
          [](const Args &) -> QWidget * { return new PagesScreen(); }},
         {QStringLiteral("PageScreen"),
          [](const Args &a) -> QWidget * {
              return new PageScreen(text(a, "slug"), text(a, "title"));
          }},
+        {QStringLiteral("SettingsScreen"),
+         [](const Args &) -> QWidget * { return new SettingsScreen(); }},
+        {QStringLiteral("NotificationsScreen"),
+         [](const Args &) -> QWidget * { return new NotificationsScreen(); }},
+        {QStringLiteral("DeleteAccountScreen"),
+         [](const Args &) -> QWidget * { return new DeleteAccountScreen(); }},
         {QStringLiteral("ProductsTabs"),
          [](const Args &a) -> QWidget * {
              return new ProductsTabs(flag(a, "embedded"), number(a, "initialIndex"));

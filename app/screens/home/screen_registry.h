@@ -13,7 +13,8 @@
 //   StockSummaryScreen, ImeiSearchScreen, PurchasesListScreen, PurchaseFormScreen,
 //   ProductFormScreen {type}, CatalogScreen, ReportsScreen, ReportDetailScreen {key},
 //   ExpensesScreen, ExpenseFormScreen, StaffListScreen, SalaryScreen, SettingsScreen,
-//   SupportScreen, NotificationsScreen, DeleteAccountScreen.
+//   SupportScreen, NotificationsScreen, DeleteAccountScreen; and from a notification:
+//   TicketScreen {id} (the ticket's id as the server gave it), StockSummaryScreen.
 // An argument "embedded" true asks for the screen without an app bar of its own (a tab page).
 
 #include "base/json.h"

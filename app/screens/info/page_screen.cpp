@@ -131,6 +131,9 @@ QWidget *PageScreen::build(const json::value &reply)
     scroll->setObjectName(QStringLiteral("pageScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // A page to read: the keyboard scrolls it (arrows, Page Up and Down) from the start.
+    scroll->setProperty("keyboardScroll", true);
+    setFocusProxy(scroll);
     auto *content = new QWidget();
     content->setObjectName(QStringLiteral("pageContent"));
     auto *col = new QVBoxLayout(content);

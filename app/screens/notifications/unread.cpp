@@ -22,6 +22,21 @@ UnreadCount *UnreadCount::instance()
 
 void UnreadCount::set(int value)
 {
+    m_settled = m_issued;
+    apply(value);
+}
+
+bool UnreadCount::answer(quint64 ticket, int value)
+{
+    if (ticket <= m_settled)
+        return false;
+    m_settled = ticket;
+    apply(value);
+    return true;
+}
+
+void UnreadCount::apply(int value)
+{
     if (value == m_value)
         return;
     m_value = value;
@@ -31,6 +46,11 @@ void UnreadCount::set(int value)
 int unreadNotifications()
 {
     return UnreadCount::instance()->value();
+}
+
+void markAllRead()
+{
+    UnreadCount::instance()->set(0);
 }
 
 int unreadOf(const json::value &reply)
@@ -46,12 +66,15 @@ int unreadOf(const json::value &reply)
 
 QCoro::Task<void> refreshUnread()
 {
+    const quint64 ticket = UnreadCount::instance()->begin();
+    json::value reply;
     try {
-        const json::value reply = co_await Api::get(QStringLiteral("/notifications/unread-count"));
-        UnreadCount::instance()->set(unreadOf(reply));
+        reply = co_await Api::get(QStringLiteral("/notifications/unread-count"));
     } catch (...) {
         // The bell keeps the count it showed.
+        co_return;
     }
+    UnreadCount::instance()->answer(ticket, unreadOf(reply));
 }
 
 } // namespace notifications

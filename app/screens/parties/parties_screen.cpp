@@ -275,6 +275,7 @@ PartiesScreen::PartiesScreen(QString kind, bool pick, QWidget *parent)
     m_add = new QPushButton(sup() ? QStringLiteral("Add Supplier") : QStringLiteral("Add Customer"),
                             this);
     m_add->setObjectName(QStringLiteral("addParty"));
+    common::keepClearOfNotices(m_add);
     m_add->setProperty("fab", true);
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setIcon(icons::icon(QStringLiteral("add"), Qt::white));

@@ -144,7 +144,7 @@ ProductDetailScreen::ProductDetailScreen(json::value id, QWidget *parent)
     // The bottom bar: always there, also while the product loads.
     auto *bar = new Surface(this);
     bar->setObjectName(QStringLiteral("detailBar"));
-    bar->setProperty("actionBar", true);
+    common::keepClearOfNotices(bar);
     bar->setFill(Qt::white)->setBorder(QColor::fromRgb(theme::borderWide), 1, Surface::Top);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 10, 12, 10);

@@ -3,47 +3,17 @@
 // amounts; the document actions (A4 bill, thermal receipt, share, save); the customer with call
 // and chat; the items with their GST split and, for the owner, phone replacement; the bill
 // summary; the payments; and a bottom bar to return items and to collect the balance or start
-// a new bill.
+// a new bill. The view's parts are in screens/sales/invoice_detail/.
 
 #include "base/json.h"
+#include "screens/sales/invoice_bar.h"
 
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 class Loader;
-class QPushButton;
-class QHBoxLayout;
-
-// The bottom bar: "Return" (owner only) and the main button, "Collect " with the balance or
-// "New Bill". It reads the screen's current bill whenever it is rebuilt, and its buttons read it
-// again at the moment of the tap.
-class InvoiceBar : public QWidget {
-    Q_OBJECT
-public:
-    using Current = std::function<std::optional<json::object>()>;
-
-    InvoiceBar(std::function<void()> onReturn, std::function<void()> onMain, Current current,
-               QWidget *parent = nullptr);
-
-    // Redraws the buttons from the current bill.
-    void rebuild();
-    QPushButton *returnButton() const { return m_return; }
-    QPushButton *mainButton() const { return m_main; }
-
-    // The balance of a bill as the bar reads it: due, else balance_due; 0 without a bill.
-    static double dueOf(const std::optional<json::object> &sale);
-
-private:
-    std::function<void()> m_onReturn;
-    std::function<void()> m_onMain;
-    Current m_current;
-    QPushButton *m_return;
-    QPushButton *m_main;
-};
-
 namespace save {
 class Runner;
 }
@@ -72,16 +42,9 @@ public:
 
 private:
     QWidget *_content(const json::value &data);
-    QWidget *_banner(const json::object &sale);
-    QWidget *_ticket(const json::object &sale);
     QWidget *_actions();
-    QWidget *_customerCard(const json::object &customer);
-    QWidget *_itemTile(const json::object &sale, const json::object &item, int index);
-    QWidget *_summary(const json::object &sale);
-    QWidget *_sumRow(const QString &label, const QString &value, bool bold = false,
-                     const QColor &color = QColor());
-    QWidget *_paymentRow(const json::object &payment);
-    QWidget *_invHead(const QString &text, const QString &badge = QString());
+    QWidget *_items(const json::object &sale);
+    QWidget *_payments(const json::object &sale);
 
     void _returnTapped();
     void _mainTapped();

@@ -286,6 +286,7 @@ QWidget *ReplaceScreen::_form(const json::value &data)
     col->addSpacing(8);
     auto *replace = new Tap(column);
     replace->setObjectName(QStringLiteral("replaceButton"));
+    common::keepClearOfNotices(replace);
     replace->setProperty("main", true);
     replace->setCursor(Qt::PointingHandCursor);
     connect(replace, &QPushButton::clicked, this, [self] {

@@ -241,6 +241,7 @@ void ReturnScreen::build()
 
     m_save = new Tap(QStringLiteral("Save return"), column);
     m_save->setObjectName(QStringLiteral("saveReturnButton"));
+    common::keepClearOfNotices(m_save);
     m_save->setProperty("main", true);
     m_save->setCursor(Qt::PointingHandCursor);
     connect(m_save, &QPushButton::clicked, this, [this] { _save(); });
@@ -249,6 +250,13 @@ void ReturnScreen::build()
     col->addStretch(1);
 
     scroll->setWidget(page);
+    // The keyboard starts on the first line that can go back.
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (returnable(m_items.at(i)) > 0) {
+            setFocusProxy(findChild<QPushButton *>(QStringLiteral("plus_%1").arg(i)));
+            break;
+        }
+    }
 }
 
 QWidget *ReturnScreen::_row(int index)
@@ -313,10 +321,25 @@ void ReturnScreen::refresh()
         const int n = count(i);
         if (auto *shown = findChild<QLabel *>(QStringLiteral("count_%1").arg(i)))
             shown->setText(QString::number(n));
-        if (auto *minus = findChild<QPushButton *>(QStringLiteral("minus_%1").arg(i)))
-            minus->setEnabled(n > 0);
-        if (auto *plus = findChild<QPushButton *>(QStringLiteral("plus_%1").arg(i)))
-            plus->setEnabled(n < returnable(m_items.at(i)));
+        auto *minus = findChild<QPushButton *>(QStringLiteral("minus_%1").arg(i));
+        auto *plus = findChild<QPushButton *>(QStringLiteral("plus_%1").arg(i));
+        if (!minus || !plus)
+            continue;
+        // A button that turns off while it has the keyboard hands it to the other button of
+        // its line: Qt would move it on to the next line, where a second press acts on the
+        // wrong item.
+        const bool canLess = n > 0;
+        const bool canMore = n < returnable(m_items.at(i));
+        if (canLess)
+            minus->setEnabled(true);
+        if (canMore)
+            plus->setEnabled(true);
+        if (!canMore && canLess && plus->hasFocus())
+            minus->setFocus(Qt::OtherFocusReason);
+        if (!canLess && canMore && minus->hasFocus())
+            plus->setFocus(Qt::OtherFocusReason);
+        minus->setEnabled(canLess);
+        plus->setEnabled(canMore);
     }
     const bool busy = m_form->isBusy();
     m_save->setEnabled(!busy);

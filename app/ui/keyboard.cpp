@@ -1,0 +1,154 @@
+#include "ui/keyboard.h"
+
+#include "ui/nav.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace keyboard {
+
+namespace {
+
+class Conventions final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A page that scrolls does not take the keyboard itself: Tab would stop on it for
+        // nothing. The controls inside it take the keyboard, and the page scrolls to them.
+        // Pages that are read rather than filled in ("keyboardScroll") keep it, with a ring.
+        if (event->type() == QEvent::Polish) {
+            auto *scroll = qobject_cast<QScrollArea *>(watched);
+            if (scroll && !scroll->property("keyboardScroll").toBool())
+                scroll->setFocusPolicy(Qt::NoFocus);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        // Ctrl+Enter and the like are shortcuts of their screens.
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        // Only the focused button itself, not its parents as the event travels up; check
+        // boxes and radio buttons keep Space, so that Enter in a dialog still reaches its
+        // default button.
+        if (!button || button != button->window()->focusWidget() ||
+            qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            return false;
+        if (!button->isEnabled() || !button->isVisible())
+            return true;
+        if (key->isAutoRepeat())
+            return true;
+        auto *tool = qobject_cast<QToolButton *>(button);
+        if (tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup)
+            tool->showMenu();
+        else
+            button->click();
+        return true;
+    }
+};
+
+bool isInput(const QWidget *w)
+{
+    if (auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    return qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractItemView *>(w);
+}
+
+bool inAppBar(const QWidget *w, const QWidget *screen)
+{
+    for (const QWidget *p = w; p && p != screen; p = p->parentWidget())
+        if (p->objectName() == QLatin1String("appBar"))
+            return true;
+    return false;
+}
+
+bool takesTab(const QWidget *w, const QWidget *screen)
+{
+    return w != screen && screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) &&
+           (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+} // namespace
+
+void install(QApplication &app)
+{
+    const QString name = QStringLiteral("keyboardConventions");
+    if (app.findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *conventions = new Conventions(&app);
+    conventions->setObjectName(name);
+    app.installEventFilter(conventions);
+}
+
+QWidget *entryOf(QWidget *screen)
+{
+    if (!screen)
+        return nullptr;
+    if (QWidget *proxy = screen->focusProxy()) {
+        while (proxy->focusProxy())
+            proxy = proxy->focusProxy();
+        return proxy;
+    }
+    QWidget *control = nullptr;
+    for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
+        if (!takesTab(w, screen))
+            continue;
+        if (isInput(w))
+            return w;
+        if (!control && !inAppBar(w, screen))
+            control = w;
+    }
+    return control;
+}
+
+QWidget *screenOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<nav::Navigator *>(w->parentWidget()))
+            return w;
+        if (w->isWindow())
+            return w;
+    }
+    return widget;
+}
+
+void focusEntry(QWidget *screen)
+{
+    if (!screen)
+        return;
+    const QWidget *now = QApplication::focusWidget();
+    if (now && screen->isAncestorOf(now) && isInput(now))
+        return;
+    // A screen may place the keyboard itself when it receives it (in its focusInEvent: the
+    // chosen period, the first report); otherwise its entry takes it.
+    if (!screen->focusProxy() && screen->window()->isActiveWindow()) {
+        screen->setFocus(Qt::OtherFocusReason);
+        const QWidget *placed = QApplication::focusWidget();
+        if (placed && placed != screen && screen->isAncestorOf(placed))
+            return;
+    }
+    if (QWidget *entry = entryOf(screen))
+        entry->setFocus(Qt::OtherFocusReason);
+    else
+        screen->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace keyboard

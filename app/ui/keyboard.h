@@ -1,0 +1,29 @@
+#pragma once
+// Keyboard conventions of the whole program that no single widget keeps by itself:
+// - Enter and Return press the focused button, as Space does (Qt's buttons answer only Space
+//   outside dialogs); a tool button with a menu opens it. Held keys press once.
+// - Scrolling pages do not take the keyboard; the controls in them do.
+// - Where the keyboard goes when a screen opens (nav::Navigator calls focusEntry).
+
+class QApplication;
+class QWidget;
+
+namespace keyboard {
+
+// Installs these on the application; again is harmless.
+void install(QApplication &app);
+
+// Where the user types first on a screen: its focus proxy when it names one; else the first
+// text input, list or drop-down of its Tab chain; else its first focusable control outside its
+// app bar. Null when it has none.
+QWidget *entryOf(QWidget *screen);
+
+// The screen that holds the widget: the page of its nearest screen stack, else its window.
+QWidget *screenOf(QWidget *widget);
+
+// Gives the screen's entry the keyboard, unless the keyboard already is on an input of the
+// screen (a screen whose content arrives later calls it again then). A screen without a focus
+// proxy is first given the keyboard itself, so that its focusInEvent may place it.
+void focusEntry(QWidget *screen);
+
+} // namespace keyboard
