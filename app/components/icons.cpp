@@ -307,6 +307,20 @@ const std::map<QString, const char *> &shapes()
                        R"(<circle cx="12" cy="12" r="3"/>)"},
         {"timer", R"(<circle cx="12" cy="13.5" r="7.5"/><path d="M12 9.5v4.5l2.8 1.8M9.5 2.5h5)"
                   R"(M12 2.5V6M18.5 6.5l1.5-1.5"/>)"},
+        {"clock", R"(<circle cx="12" cy="12" r="9"/><path d="M12 7v5l3.2 2"/>)"},
+        {"chat_unread", R"(<path d="M13 4.3A8.5 8.5 0 1 0 8.3 18.7L4 20l1.4-4.2)"
+                        R"(M20.5 11a8.5 8.5 0 0 1-1.2 4.4"/><circle cx="18.5" cy="5.5" r="2.5"/>)"
+                        R"(<path d="M8.5 10.5h5M8.5 13.5h4"/>)"},
+        {"upload", R"(<path d="M12 15.5V4.5M7 9l5-5 5 5M4.5 20h15"/>)"},
+        {"attach", R"(<path d="M20 11.5l-7.8 7.8a5 5 0 0 1-7.1-7.1l8.5-8.5a3.3 3.3 0 0 1 4.7 4.7)"
+                   R"(l-8.5 8.5a1.7 1.7 0 0 1-2.4-2.4l7.8-7.8"/>)"},
+        {"send", R"(<path d="M21 3L10.5 13.5M21 3l-6.5 18-4-7.5-7.5-4z"/>)"},
+        {"task_done", R"(<rect x="4" y="3.5" width="16" height="17" rx="2"/>)"
+                      R"(<path d="M8 12.2l2.8 2.8L16.5 9.2"/>)"},
+        {"pdf",
+         R"(<path d="M6 3h8l5 5v13H6z"/><path d="M14 3v5h5"/>)"
+         R"(<path d="M8.5 17.5v-5h1.6a1.4 1.4 0 0 1 0 2.8H8.5M13 12.5v5h1a2.5 2.5 0 0 0 0-5z)"
+         R"(" stroke-width="1.4"/>)"},
     };
     return s;
 }

@@ -9,6 +9,7 @@
 #include "screens/desktop/desktop_shell.h"
 #include "screens/desktop/shell_menus.h"
 #include "screens/desktop/shell_parts.h"
+#include "screens/home/screen_registry.h"
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/pages_screen.h"
 #include "screens/notifications/unread.h"
@@ -174,7 +175,7 @@ private Q_SLOTS:
         row("Alt+G owner", Qt::Key_G, alt, owner, "settings", "SettingsScreen");
         row("Alt+G staff refused", Qt::Key_G, alt, staff, "", "");
         row("Alt+N staff", Qt::Key_N, alt, staff, "notif", "NotificationsScreen");
-        row("Alt+H owner", Qt::Key_H, alt, owner, "support", "Unavailable: Support Tickets");
+        row("Alt+H owner", Qt::Key_H, alt, owner, "support", "SupportScreen");
         row("Alt+H staff refused", Qt::Key_H, alt, staff, "", "");
         row("Alt+A staff", Qt::Key_A, alt, staff, "about", "PagesScreen");
     }
@@ -458,20 +459,15 @@ private Q_SLOTS:
         QCOMPARE(shell->currentId(), QStringLiteral("notif"));
     }
 
-    void pagesStillToComeSendNothing()
+    // Every item of the menus, the entry bar and the reports names a screen of the program:
+    // none opens the page of a screen still to come.
+    void everyItemHasItsScreen()
     {
-        DesktopShell *shell = open();
-        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/products") > 0; }));
-        QVERIFY(testing::settle());
-        env->server.clearLog();
-        for (const char *id : {"support"}) {
-            QVERIFY(shell->open(QString::fromLatin1(id)));
-            auto *u = qobject_cast<UnavailableScreen *>(shell->rootPage());
-            QVERIFY2(u, id);
-            QCOMPARE(u->title(), desktop::byId(QString::fromLatin1(id))->label);
+        for (const desktop::Item &item : desktop::_all()) {
+            if (item.screen.isEmpty())
+                continue;
+            QVERIFY2(home::available(item.screen), qPrintable(item.id + u' ' + item.screen));
         }
-        QVERIFY(testing::settle());
-        QCOMPARE(env->server.log().size(), 0);
     }
 
     // The stock pages open as the menus and keys ask for them.

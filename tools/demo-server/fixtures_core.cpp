@@ -77,6 +77,12 @@ json::object meta()
                                  {"profit", "Profit"},
                                  {"pnl", "P&L"},
                                  {"stock", "Stock"}})},
+        {"ticket_categories", options({{"billing", "Billing & invoices"},
+                                       {"technical", "App problem"},
+                                       {"account", "Account & login"},
+                                       {"feature", "Feature request"},
+                                       {"other", "Other"}})},
+        {"ticket_priorities", options({{"low", "Low"}, {"normal", "Normal"}, {"high", "Urgent"}})},
     };
 }
 

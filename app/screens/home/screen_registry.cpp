@@ -25,6 +25,8 @@
 #include "screens/stock/stock_summary_screen.h"
 #include "screens/stock_list/products_tabs.h"
 #include "screens/support/delete_account_screen.h"
+#include "screens/support/support_screen.h"
+#include "screens/support/ticket_screen.h"
 
 #include <QHash>
 
@@ -51,6 +53,13 @@ const QHash<QString, Factory> &table()
          [](const Args &) -> QWidget * { return new PurchaseFormScreen(); }},
         {QStringLiteral("ImeiSearchScreen"),
          [](const Args &) -> QWidget * { return new ImeiSearchScreen(); }},
+        {QStringLiteral("SupportScreen"),
+         [](const Args &) -> QWidget * { return new SupportScreen(); }},
+        {QStringLiteral("TicketScreen"),
+         [](const Args &a) -> QWidget * {
+             const json::value *id = json::at(a, "id");
+             return new TicketScreen(id ? *id : json::value());
+         }},
         {QStringLiteral("PagesScreen"),
          [](const Args &) -> QWidget * { return new PagesScreen(); }},
         {QStringLiteral("PageScreen"),

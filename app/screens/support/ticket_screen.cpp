@@ -1,0 +1,498 @@
+#include "screens/support/ticket_screen.h"
+
+#include "base/format.h"
+#include "components/elided_label.h"
+#include "components/icons.h"
+#include "components/spinner.h"
+#include "components/surface.h"
+#include "components/tap.h"
+#include "components/ui.h"
+#include "components/v_app_bar.h"
+#include "kit/loader.h"
+#include "net/api.h"
+#include "screens/support/data/ticket_data.h"
+#include "screens/support/support.h"
+#include "ui/nav.h"
+#include "ui/notices.h"
+#include "ui/theme.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int maxThreadWidth = 920;
+
+// A button of the reply bar that Enter presses too.
+Tap *barButton(const QString &name, const QString &icon, const QString &tip, const QColor &fill,
+               const QColor &glyph, QWidget *parent)
+{
+    auto *b = new Tap(parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setIcon(icons::icon(icon, glyph));
+    b->setIconSize(QSize(20, 20));
+    b->setFixedSize(42, 42);
+    b->setStyleSheet(theme::sheet(
+        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 21px; "
+                       "padding: 0; } QPushButton:hover { background: %2; }"
+                       "QPushButton:focus { border: 2px solid @focus; }"
+                       "QPushButton:disabled { background: %1; }")
+            .arg(ui::css(fill), ui::css(fill.darker(112)))));
+    return b;
+}
+
+} // namespace
+
+// ---- Bubble ----
+
+Bubble::Bubble(json::object message, QWidget *parent)
+    : QWidget(parent), m_message(std::move(message))
+{
+    setObjectName(QStringLiteral("bubble"));
+    const bool mine = !support::isSupport(m_message);
+    setProperty("mine", mine);
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *col = new QVBoxLayout();
+    col->setSpacing(4);
+    if (mine)
+        outer->addStretch(1);
+    outer->addLayout(col);
+    if (!mine)
+        outer->addStretch(1);
+
+    auto *meta = new QHBoxLayout();
+    meta->setSpacing(6);
+    if (mine)
+        meta->addStretch(1);
+    if (!mine) {
+        auto *avatar = new Surface(this);
+        avatar->setFill(QColor(theme::navy))->setRadius(10);
+        avatar->setFixedSize(20, 20);
+        auto *a = new QHBoxLayout(avatar);
+        a->setContentsMargins(0, 0, 0, 0);
+        a->addWidget(ui::iconLabel(QStringLiteral("support_agent"), 13, Qt::white, avatar), 0,
+                     Qt::AlignCenter);
+        meta->addWidget(avatar);
+    }
+    auto *who = ui::label(support::sender(m_message), 12, 700, QColor(theme::slate), this);
+    who->setObjectName(QStringLiteral("bubbleSender"));
+    meta->addWidget(who);
+    auto *when = ui::label(support::_when(json::at(m_message, "created_at")), 11.5, 500,
+                           QColor(theme::faint), this);
+    when->setObjectName(QStringLiteral("bubbleWhen"));
+    meta->addWidget(when);
+    if (!mine)
+        meta->addStretch(1);
+    col->addLayout(meta);
+
+    auto *box = new Surface(this);
+    m_box = box;
+    box->setObjectName(QStringLiteral("bubbleBox"));
+    const int sharp = mine ? Surface::BottomRight : Surface::BottomLeft;
+    box->setFill(mine ? QColor(theme::navy) : QColor(Qt::white))
+        ->setRadius(14, Surface::AllCorners & ~sharp);
+    if (!mine)
+        box->setBorder(QColor(theme::borderWide));
+    auto *inner = new QVBoxLayout(box);
+    inner->setContentsMargins(14, 10, 14, 10);
+    inner->setSpacing(8);
+    const QString text = common::str(m_message, "message");
+    if (!text.isEmpty()) {
+        auto *body = ui::label(text, 14, 500, mine ? QColor(Qt::white) : QColor(theme::ink), box);
+        m_body = body;
+        body->setObjectName(QStringLiteral("bubbleText"));
+        body->setWordWrap(true);
+        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        body->setTextFormat(Qt::PlainText);
+        inner->addWidget(body);
+    }
+    if (support::hasAttachment(m_message)) {
+        const QString name = support::attachmentName(m_message);
+        const QString shown = name.isEmpty() ? QStringLiteral("Attachment") : name;
+        auto *chip = new Tap(box);
+        m_chip = chip;
+        chip->setObjectName(QStringLiteral("attachmentChip"));
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setToolTip(QStringLiteral("Open ") + shown);
+        const QColor tone = mine ? QColor(Qt::white) : QColor(theme::brand);
+        chip->setStyleSheet(theme::sheet(
+            QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: "
+                           "8px; padding: 0; } QPushButton:focus { border: 2px solid @focus; }")
+                .arg(mine ? QStringLiteral("rgba(255,255,255,0.10)") : QStringLiteral("@brandWash"),
+                     mine ? QStringLiteral("rgba(255,255,255,0.25)")
+                          : QStringLiteral("@borderWide"))));
+        chip->setMinimumHeight(40);
+        auto *row = new QHBoxLayout(chip);
+        row->setContentsMargins(10, 6, 10, 6);
+        row->setSpacing(8);
+        const bool pdf = support::isPdfName(name);
+        row->addWidget(ui::iconLabel(pdf ? QStringLiteral("pdf") : QStringLiteral("image"), 18,
+                                     pdf && !mine ? QColor(theme::red) : tone, chip));
+        auto *label = new ElidedLabel(shown, chip);
+        label->setObjectName(QStringLiteral("attachmentLabel"));
+        label->setLook(13, 600, tone);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        label->setMinimumWidth(80);
+        row->addWidget(label, 1);
+        row->addWidget(ui::iconLabel(QStringLiteral("download"), 16, tone, chip));
+        const json::value *id = json::at(m_message, "id");
+        const json::value messageId = id ? *id : json::value();
+        QPointer<Bubble> self = this;
+        connect(chip, &QPushButton::clicked, this, [self, messageId, name] {
+            if (self)
+                support::_openAttachment(self, messageId, name);
+        });
+        inner->addWidget(chip);
+    }
+    col->addWidget(box, 0, mine ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+void Bubble::setMaxBubbleWidth(int px)
+{
+    if (!m_box)
+        return;
+    const int limit = std::max(120, px);
+    m_box->setMaximumWidth(limit);
+    // A wrapped label asks for little width of its own: the text takes its natural width up to
+    // the limit, so short messages stay on one line and long ones fill the bubble.
+    const int room = limit - 28;
+    if (m_body) {
+        m_body->ensurePolished();
+        const QFontMetrics fm(m_body->font());
+        int natural = 0;
+        for (const QString &line : m_body->text().split(u'\n'))
+            natural = std::max(natural, fm.horizontalAdvance(line) + 2);
+        m_body->setMinimumWidth(std::min(natural, room));
+    }
+    if (m_chip)
+        m_chip->setMinimumWidth(std::min(220, room));
+}
+
+// ---- TicketScreen ----
+
+TicketScreen::TicketScreen(json::value id, QWidget *parent) : QWidget(parent), m_id(std::move(id))
+{
+    setObjectName(QStringLiteral("TicketScreen"));
+    setProperty("page", true);
+    setAttribute(Qt::WA_StyledBackground, true);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    const QString path = QStringLiteral("/tickets/") + Api::seg(m_id);
+    m_loader = new Loader(
+        [path]() -> QCoro::Task<json::value> {
+            const json::value reply = co_await Api::get(path);
+            co_return support::ticketOf(reply);
+        },
+        [this](QWidget *, const json::value &data, auto) {
+            setTicket(data);
+            return _thread(data);
+        });
+    m_loader->setObjectName(QStringLiteral("ticketLoader"));
+
+    m_solved = new QToolButton();
+    m_solved->setObjectName(QStringLiteral("solvedButton"));
+    m_solved->setText(QStringLiteral("Solved"));
+    m_solved->setToolTip(QStringLiteral("Mark as solved"));
+    m_solved->setProperty("iconName", QStringLiteral("task_done"));
+    m_solved->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_solved->setIconSize(QSize(18, 18));
+    m_solved->setMinimumHeight(38);
+    m_solved->setCursor(Qt::PointingHandCursor);
+    m_solved->hide();
+    connect(m_solved, &QToolButton::clicked, this, [this] { _close(); });
+    QPointer<Loader> loader = m_loader;
+    auto *refresh = VAppBar::refreshAction([loader] {
+        if (loader)
+            loader->reload();
+    });
+    m_bar = new VAppBar(QStringLiteral("Ticket"), {m_solved, refresh}, this);
+    root->addWidget(m_bar);
+
+    auto *page = new QWidget(this);
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QWidget(page);
+    column->setObjectName(QStringLiteral("ticketColumn"));
+    column->setMaximumWidth(maxThreadWidth);
+    centre->addWidget(column);
+    auto *col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_loader->setParent(column);
+    col->addWidget(m_loader, 1);
+    col->addWidget(_composer());
+    root->addWidget(page, 1);
+    setFocusProxy(m_reply);
+}
+
+void TicketScreen::setTicket(const json::value &data)
+{
+    if (data.is_object())
+        m_ticket = data.as_object();
+    else
+        m_ticket.reset();
+    if (!m_ticket) {
+        m_bar->setTitle(QStringLiteral("Ticket"));
+        m_solved->hide();
+        return;
+    }
+    m_bar->setTitle(QStringLiteral("Ticket #") + support::ticketNumber(*m_ticket));
+    m_solved->setVisible(common::str(*m_ticket, "status") != QLatin1String("closed"));
+}
+
+QWidget *TicketScreen::_thread(const json::value &data)
+{
+    auto *scroll = new QScrollArea();
+    scroll->setObjectName(QStringLiteral("threadScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget();
+    content->setObjectName(QStringLiteral("thread"));
+    auto *col = new QVBoxLayout(content);
+    col->setContentsMargins(12, 12, 12, 16);
+    col->setSpacing(14);
+    const json::object ticket = data.is_object() ? data.as_object() : json::object();
+
+    // Summary.
+    auto *summary = support::_panelDeco(new Surface(content));
+    summary->setObjectName(QStringLiteral("ticketSummary"));
+    auto *s = new QVBoxLayout(summary);
+    s->setContentsMargins(14, 12, 14, 12);
+    s->setSpacing(6);
+    auto *subject = ui::label(common::str(ticket, "subject"), 16, 800, QColor(theme::ink), summary);
+    subject->setObjectName(QStringLiteral("summarySubject"));
+    subject->setWordWrap(true);
+    s->addWidget(subject);
+    const support::StatusLook look = support::ticketStatusLook(common::str(ticket, "status"));
+    auto *line = new QHBoxLayout();
+    line->setSpacing(6);
+    auto *dot = new Surface(summary);
+    dot->setFill(look.colour)->setRadius(4);
+    dot->setFixedSize(8, 8);
+    line->addWidget(dot, 0, Qt::AlignVCenter);
+    auto *status = ui::label(look.label, 12.5, 700, look.colour, summary);
+    status->setObjectName(QStringLiteral("summaryStatus"));
+    line->addWidget(status);
+    // Here the priority stands alone, without the word the cards add to it.
+    QString topicText = QStringLiteral("  ·  ") + support::categoryLabel(ticket);
+    if (const QString priority = support::priorityLabel(ticket); !priority.isEmpty())
+        topicText += QStringLiteral("  ·  ") + priority;
+    auto *topic = new ElidedLabel(topicText, summary);
+    topic->setObjectName(QStringLiteral("summaryTopic"));
+    topic->setLook(12.5, 500, QColor(theme::muted));
+    topic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    line->addWidget(topic, 1);
+    s->addLayout(line);
+    col->addWidget(summary);
+
+    for (const json::object &message : support::messagesOf(ticket))
+        col->addWidget(new Bubble(message, content));
+
+    if (common::str(ticket, "status") == QLatin1String("closed")) {
+        auto *note = new Surface(content);
+        note->setObjectName(QStringLiteral("closedNote"));
+        note->setFill(QColor(theme::greenTint))->setBorder(QColor(theme::greenLine))->setRadius(10);
+        auto *n = new QHBoxLayout(note);
+        n->setContentsMargins(12, 10, 12, 10);
+        n->setSpacing(8);
+        n->addWidget(ui::iconLabel(QStringLiteral("check_circle"), 18, QColor(theme::green), note));
+        auto *text = ui::label(QStringLiteral("This ticket is closed. Reply below to reopen it."),
+                               13, 600, QColor(theme::greenDark), note);
+        text->setWordWrap(true);
+        n->addWidget(text, 1);
+        col->addWidget(note);
+    }
+    col->addStretch(1);
+    scroll->setWidget(content);
+    // New bubbles take the present width limit.
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<TicketScreen>(this)] {
+            if (self)
+                self->fitBubbles();
+        },
+        Qt::QueuedConnection);
+    return scroll;
+}
+
+void TicketScreen::fitBubbles()
+{
+    // Four fifths of the window, and never more than the thread's own column holds.
+    const int limit = int(std::min(width(), m_loader->width()) * 0.8);
+    for (Bubble *b : findChildren<Bubble *>())
+        b->setMaxBubbleWidth(limit);
+}
+
+void TicketScreen::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    fitBubbles();
+}
+
+QWidget *TicketScreen::_composer()
+{
+    auto *bar = new Surface();
+    bar->setObjectName(QStringLiteral("replyBar"));
+    bar->setFill(Qt::white)->setBorder(QColor(theme::borderWide), 1.0, Surface::Top);
+    auto *v = new QVBoxLayout(bar);
+    v->setContentsMargins(10, 8, 10, 10);
+    v->setSpacing(6);
+
+    m_chip = new Surface(bar);
+    auto *chip = static_cast<Surface *>(m_chip);
+    chip->setObjectName(QStringLiteral("replyAttachment"));
+    chip->setFill(QColor(theme::brandWash))->setBorder(QColor(theme::borderWide))->setRadius(8);
+    auto *c = new QHBoxLayout(chip);
+    c->setContentsMargins(10, 4, 4, 4);
+    c->setSpacing(8);
+    c->addWidget(ui::iconLabel(QStringLiteral("attach"), 16, QColor(theme::brand), chip));
+    m_chipName = ui::label(QString(), 13, 600, QColor(theme::ink), chip);
+    m_chipName->setObjectName(QStringLiteral("replyAttachmentName"));
+    m_chipName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    c->addWidget(m_chipName, 1);
+    auto *remove = new QToolButton(chip);
+    remove->setObjectName(QStringLiteral("removeReplyAttachment"));
+    remove->setToolTip(QStringLiteral("Remove file"));
+    remove->setIcon(icons::icon(QStringLiteral("close"), QColor(theme::muted)));
+    remove->setIconSize(QSize(16, 16));
+    remove->setFixedSize(30, 30);
+    remove->setStyleSheet(theme::sheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; border-radius: 6px; }"
+                       "QToolButton:hover { background: @tint; } QToolButton:focus { border: 2px "
+                       "solid @focus; }")));
+    connect(remove, &QToolButton::clicked, this, [this] { _setAttachment(std::nullopt); });
+    c->addWidget(remove);
+    v->addWidget(chip);
+
+    auto *row = new QHBoxLayout();
+    row->setSpacing(8);
+    auto *clip =
+        barButton(QStringLiteral("attachButton"), QStringLiteral("attach"),
+                  QStringLiteral("Attach a file"), QColor(theme::tint), QColor(theme::slate), bar);
+    connect(clip, &QPushButton::clicked, this, [this] { _pick(); });
+    row->addWidget(clip, 0, Qt::AlignBottom);
+
+    m_reply = new QPlainTextEdit(bar);
+    m_reply->setObjectName(QStringLiteral("replyField"));
+    m_reply->setPlaceholderText(QStringLiteral("Write a reply…"));
+    m_reply->setTabChangesFocus(true);
+    const int lineHeight = m_reply->fontMetrics().lineSpacing();
+    auto fit = [this, lineHeight] {
+        // One to five lines; beyond that the text scrolls.
+        const int lines = int(m_reply->document()->size().height());
+        m_reply->setVerticalScrollBarPolicy(lines > 5 ? Qt::ScrollBarAsNeeded
+                                                      : Qt::ScrollBarAlwaysOff);
+        m_reply->setFixedHeight(std::clamp(lines, 1, 5) * lineHeight + 30);
+    };
+    connect(m_reply->document(), &QTextDocument::contentsChanged, this, fit);
+    fit();
+    row->addWidget(m_reply, 1);
+
+    auto *send = barButton(QStringLiteral("sendButton"), QStringLiteral("send"),
+                           QStringLiteral("Send reply"), QColor(theme::navy), Qt::white, bar);
+    m_send = send;
+    auto *spinLayout = new QHBoxLayout(send);
+    spinLayout->setContentsMargins(0, 0, 0, 0);
+    m_spinner = new Spinner(20, Qt::white, send);
+    m_spinner->setRunning(false);
+    spinLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    connect(send, &QPushButton::clicked, this, [this] { _send(); });
+    row->addWidget(send, 0, Qt::AlignBottom);
+    v->addLayout(row);
+    rebuildAttachment();
+    return bar;
+}
+
+void TicketScreen::_setAttachment(std::optional<QString> path)
+{
+    m_attachment = std::move(path);
+    rebuildAttachment();
+}
+
+void TicketScreen::rebuildAttachment()
+{
+    m_chip->setVisible(bool(m_attachment));
+    m_chipName->setText(m_attachment ? QFileInfo(*m_attachment).fileName() : QString());
+}
+
+void TicketScreen::setSending(bool on)
+{
+    m_sending = on;
+    m_send->setEnabled(!on);
+    m_send->setIcon(on ? QIcon() : icons::icon(QStringLiteral("send"), Qt::white));
+    m_spinner->setRunning(on);
+}
+
+QCoro::Task<void> TicketScreen::_pick()
+{
+    QPointer<TicketScreen> self = this;
+    const std::optional<QString> path = co_await support::pickAttachment(this);
+    if (!self || !nav::isOpen(self) || !path)
+        co_return;
+    _setAttachment(path);
+}
+
+QCoro::Task<void> TicketScreen::_send()
+{
+    const QString text = m_reply->toPlainText().trimmed();
+    if (m_sending || (text.isEmpty() && !m_attachment))
+        co_return;
+    QPointer<TicketScreen> self = this;
+    const QString path = QStringLiteral("/tickets/") + Api::seg(m_id) + QStringLiteral("/reply");
+    const std::optional<QString> file = m_attachment;
+    auto send = common::busy(
+        this,
+        [path, text, file]() {
+            return Api::multipart(path, {{QStringLiteral("message"), text}}, file,
+                                  QStringLiteral("attachment"));
+        },
+        [self](bool on) {
+            if (self)
+                self->setSending(on);
+        },
+        {},
+        QStringLiteral("No answer from the server. The reply may have been sent: refresh the "
+                       "ticket before sending it again."));
+    const std::optional<json::value> reply = co_await send;
+    if (!self || !nav::isOpen(self) || !reply)
+        co_return;
+    m_reply->clear();
+    _setAttachment(std::nullopt);
+    m_loader->reload();
+}
+
+QCoro::Task<void> TicketScreen::_close()
+{
+    QPointer<TicketScreen> self = this;
+    auto ask = common::confirm(this, QStringLiteral("Mark as solved?"),
+                               QStringLiteral("Close this ticket. You can reopen it later by "
+                                              "replying."));
+    const bool yes = co_await ask;
+    if (!self || !nav::isOpen(self) || !yes)
+        co_return;
+    const QString path = QStringLiteral("/tickets/") + Api::seg(m_id) + QStringLiteral("/close");
+    auto close = common::busy(
+        this, [path]() { return Api::post(path); },
+        [self](bool on) {
+            if (self)
+                self->m_solved->setEnabled(!on);
+        });
+    const std::optional<json::value> done = co_await close;
+    if (!self || !nav::isOpen(self) || !done)
+        co_return;
+    common::toast(this, QStringLiteral("Ticket closed"));
+    m_loader->reload();
+}
