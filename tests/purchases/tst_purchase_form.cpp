@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWidgetItem>
 #include <QtTest>
 
 using fake::Reply;
@@ -117,6 +118,18 @@ class TestPurchaseForm : public QObject {
     void save(QWidget *screen) { bar(screen)->button()->click(); }
 
 private Q_SLOTS:
+    // A long supplier name is elided in its tile; it never widens the form past a phone-wide
+    // window.
+    void longSupplierNameKeepsTheTileNarrow()
+    {
+        SupplierTile tile;
+        tile.setSupplier(json::object{
+            {"name", "Shree Ganesh Mobile Distributors and Accessories Private Limited"},
+            {"mobile", "9822098220"}});
+        QWidgetItem item(&tile);
+        QVERIFY2(item.minimumSize().width() < 200,
+                 qPrintable(QString::number(item.minimumSize().width())));
+    }
     void initTestCase() { ScanScreen::cameraAllowed = false; }
     void init()
     {

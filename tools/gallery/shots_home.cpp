@@ -69,9 +69,9 @@ const gallery::Registrar productEntry({QStringLiteral("DesktopShellProductEntry"
 const gallery::Registrar summaryPage({QStringLiteral("DesktopShellStockSummary"), homeScreen, 900,
                                       [](QWidget *c) { openItem(c, QStringLiteral("summary")); },
                                       wide});
-const gallery::Registrar comingSoon({QStringLiteral("DesktopShellNotAvailable"), homeScreen, 900,
-                                     [](QWidget *c) { openItem(c, QStringLiteral("settings")); },
-                                     wide});
+const gallery::Registrar settingsPage({QStringLiteral("DesktopShellSettings"), homeScreen, 900,
+                                       [](QWidget *c) { openItem(c, QStringLiteral("settings")); },
+                                       wide});
 const gallery::Registrar salesTab({QStringLiteral("HomeScreenSales"), homeScreen, 900,
                                    [](QWidget *c) { selectTab(c, 1); }, narrow});
 const gallery::Registrar stockTab({QStringLiteral("HomeScreenStock"), homeScreen, 900,

@@ -49,6 +49,9 @@ SupplierTile::SupplierTile(QWidget *parent) : QAbstractButton(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, true);
+    // A button keeps its natural width by default; the tile shrinks instead and elides the
+    // supplier's name, so a long name never widens the form past a narrow window.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);
