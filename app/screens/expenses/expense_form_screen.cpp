@@ -1,6 +1,7 @@
 #include "screens/expenses/expense_form_screen.h"
 
 #include "base/format.h"
+#include "components/date_pick.h"
 #include "components/date_presets.h"
 #include "components/decimal_field.h"
 #include "components/drop.h"
@@ -21,12 +22,9 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
-#include <QCalendarWidget>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -175,10 +173,10 @@ void ExpenseFormScreen::build()
 
     m_dateField = m_form->field(QStringLiteral("expense_date"), QStringLiteral("Date"));
     m_dateField->setIcon(QStringLiteral("calendar"));
-    m_dateField->lineEdit()->setReadOnly(true);
-    m_dateField->lineEdit()->setCursor(Qt::PointingHandCursor);
-    m_dateField->lineEdit()->installEventFilter(this);
-    m_dateField->lineEdit()->setToolTip(QStringLiteral("Press Enter to choose the date"));
+    dates::makeDateBox(m_dateField, [self = QPointer<ExpenseFormScreen>(this)] {
+        if (self)
+            self->_pickDate();
+    });
     setDate(m_date);
 
     m_modeDrop = m_form->add(
@@ -295,51 +293,12 @@ expenses::Draft ExpenseFormScreen::draft() const
     return d;
 }
 
-bool ExpenseFormScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_dateField && watched == m_dateField->lineEdit()) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            _pickDate();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            const bool open = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                              key->key() == Qt::Key_Space || key->key() == Qt::Key_F4 ||
-                              (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
-            if (open) {
-                _pickDate();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 QCoro::Task<void> ExpenseFormScreen::_pickDate()
 {
     QPointer<ExpenseFormScreen> self = this;
-    auto *dialog = new QDialog(window());
-    dialog->setObjectName(QStringLiteral("datePicker"));
-    dialog->setWindowTitle(QStringLiteral("Expense date"));
-    auto *col = new QVBoxLayout(dialog);
-    auto *calendar = new QCalendarWidget(dialog);
-    calendar->setObjectName(QStringLiteral("calendar"));
-    calendar->setLocale(QLocale(QLocale::English));
-    calendar->setDateRange(QDate(2020, 1, 1), DatePresets::today());
-    calendar->setSelectedDate(m_date);
-    calendar->setGridVisible(false);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    col->addWidget(calendar);
-    col->addWidget(buttons);
-    dialogs::acceptWith(dialog, buttons->button(QDialogButtonBox::Ok));
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    calendar->setFocus();
-    std::function<QDate()> read = [calendar] { return calendar->selectedDate(); };
-    auto picked = dialogs::open(dialog, read);
-    const std::optional<QDate> date = co_await picked;
+    auto pick = dates::pickDate(this, QStringLiteral("Expense date"), QDate(2020, 1, 1),
+                                DatePresets::today(), m_date);
+    const std::optional<QDate> date = co_await pick;
     if (!nav::isOpen(self) || !date)
         co_return;
     setDate(*date);

@@ -57,9 +57,6 @@ public:
     QPushButton *viewButton() const { return m_viewButton; }
     QToolButton *deleteButton() const { return m_deleteButton; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void build();
     QWidget *receiptLine();

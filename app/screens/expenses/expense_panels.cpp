@@ -18,10 +18,15 @@ Surface *_panel(QWidget *parent)
 
 QWidget *_label(const QString &text, QWidget *parent)
 {
+    return _label(text, LabelLook{}, parent);
+}
+
+QWidget *_label(const QString &text, const LabelLook &look, QWidget *parent)
+{
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("sectionLabelRow"));
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(2, 10, 0, 6);
+    layout->setContentsMargins(look.margins);
     layout->setSpacing(8);
     auto *bar = new Surface(row);
     bar->setFill(QColor(theme::gold))->setRadius(1.5);
@@ -29,8 +34,8 @@ QWidget *_label(const QString &text, QWidget *parent)
     layout->addWidget(bar);
     auto *label = new ElidedLabel(text.toUpper(), row);
     label->setObjectName(QStringLiteral("sectionLabel"));
-    label->setLook(11.5, 800, QColor(theme::slate));
-    label->setLetterSpacing(1.2);
+    label->setLook(look.px, look.weight, QColor(look.color));
+    label->setLetterSpacing(look.letterSpacing);
     layout->addWidget(label, 1);
     return row;
 }

@@ -8,6 +8,9 @@
 //     root->addWidget(expenses::_label(QStringLiteral("Entries")));
 //     root->addWidget(panel);
 
+#include "ui/theme.h"
+
+#include <QMargins>
 #include <QString>
 
 class QWidget;
@@ -21,5 +24,15 @@ Surface *_panel(QWidget *parent = nullptr);
 // A section label: a short gold bar, then the text upper-cased in small, bold, spaced type. The
 // label's text part is named "sectionLabel".
 QWidget *_label(const QString &text, QWidget *parent = nullptr);
+
+// The text look and the room around a section label, for an area whose labels stand out more.
+struct LabelLook {
+    QMargins margins{2, 10, 0, 6};
+    double px = 11.5;
+    int weight = 800;
+    QRgb color = theme::slate;
+    double letterSpacing = 1.2;
+};
+QWidget *_label(const QString &text, const LabelLook &look, QWidget *parent = nullptr);
 
 } // namespace expenses

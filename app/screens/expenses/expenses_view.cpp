@@ -13,7 +13,6 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,17 +30,6 @@ QFrame *divider(QWidget *parent)
     return line;
 }
 
-// A column that scrolls when it is taller than its place.
-QScrollArea *scrolling(QWidget *content, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    return scroll;
-}
-
 // The summary column beside the table, which needs the room more when the shell's menus
 // narrow the page; never narrower than its panels, which would cut their figures.
 int sideWidth(int viewWidth, const QWidget *content)
@@ -54,47 +42,36 @@ int sideWidth(int viewWidth, const QWidget *content)
 
 ExpensesView::ExpensesView(ExpenseData data, std::optional<QString> filter, Actions actions,
                            int bottomRoom, QWidget *parent)
-    : QWidget(parent), m_data(std::move(data)), m_filter(std::move(filter)),
-      m_actions(std::move(actions)), m_bottomRoom(bottomRoom), m_root(new QVBoxLayout(this))
+    : WidthView(parent), m_data(std::move(data)), m_filter(std::move(filter)),
+      m_actions(std::move(actions)), m_bottomRoom(bottomRoom)
 {
     setObjectName(QStringLiteral("expensesView"));
-    m_root->setContentsMargins(0, 0, 0, 0);
-    m_root->setSpacing(0);
     layOut(common::isWide(parent ? parent : this));
-}
-
-void ExpensesView::showEvent(QShowEvent *)
-{
-    if (common::isWide(this) != m_wide)
-        layOut(!m_wide);
 }
 
 void ExpensesView::resizeEvent(QResizeEvent *e)
 {
-    QWidget::resizeEvent(e);
-    if (isVisible() && common::isWide(this) != m_wide)
-        layOut(!m_wide);
-    else if (auto *side = findChild<QScrollArea *>(QStringLiteral("summaryColumn")))
+    const bool wasWide = isWideLayout();
+    WidthView::resizeEvent(e);
+    if (isWideLayout() != wasWide)
+        return;
+    if (auto *side = findChild<QScrollArea *>(QStringLiteral("summaryColumn")))
         side->setFixedWidth(sideWidth(width(), side->widget()));
 }
 
-void ExpensesView::layOut(bool wide)
+QWidget *ExpensesView::focusTarget() const
 {
-    // Keep the keyboard where it was: in the table or the rows after a change of layout.
-    const bool hadFocus = m_body && m_body->isAncestorOf(QApplication::focusWidget());
-    m_wide = wide;
-    if (m_body) {
-        m_root->removeWidget(m_body);
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_table = nullptr;
-    m_body = new QWidget(this);
-    m_body->setObjectName(wide ? QStringLiteral("wideLayout") : QStringLiteral("narrowLayout"));
+    if (m_table)
+        return m_table;
+    const QList<ExpenseRow *> r = rows();
+    return r.isEmpty() ? nullptr : r.first();
+}
 
+void ExpensesView::build(QWidget *body, bool wide)
+{
+    m_table = nullptr;
     if (wide) {
-        auto *row = new QHBoxLayout(m_body);
+        auto *row = new QHBoxLayout(body);
         row->setContentsMargins(16, 12, 16, 0);
         row->setSpacing(16);
         auto *left = new QWidget();
@@ -107,7 +84,7 @@ void ExpensesView::layOut(bool wide)
             column->addWidget(categoryPanel());
         }
         column->addStretch(1);
-        QScrollArea *side = scrolling(left, m_body);
+        QScrollArea *side = scrolling(left, body);
         side->setObjectName(QStringLiteral("summaryColumn"));
         side->setFixedWidth(sideWidth(width(), left));
         row->addWidget(side);
@@ -131,18 +108,11 @@ void ExpensesView::layOut(bool wide)
         column->addWidget(expenses::_label(QStringLiteral("Entries")));
         column->addWidget(entriesPanel(false));
         column->addStretch(1);
-        auto *outer = new QVBoxLayout(m_body);
+        auto *outer = new QVBoxLayout(body);
         outer->setContentsMargins(0, 0, 0, 0);
-        QScrollArea *scroll = scrolling(content, m_body);
+        QScrollArea *scroll = scrolling(content, body);
         scroll->setObjectName(QStringLiteral("expensesScroll"));
         outer->addWidget(scroll);
-    }
-    m_root->addWidget(m_body, 1);
-    if (hadFocus) {
-        if (m_table)
-            m_table->setFocus(Qt::OtherFocusReason);
-        else if (const QList<ExpenseRow *> r = rows(); !r.isEmpty())
-            r.first()->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -281,12 +251,12 @@ QWidget *ExpensesView::entriesPanel(bool wide)
 
 QList<ExpenseRow *> ExpensesView::rows() const
 {
-    return m_body ? m_body->findChildren<ExpenseRow *>() : QList<ExpenseRow *>{};
+    return body() ? body()->findChildren<ExpenseRow *>() : QList<ExpenseRow *>{};
 }
 
 QList<CategoryLine *> ExpensesView::categoryLines() const
 {
-    return m_body ? m_body->findChildren<CategoryLine *>() : QList<CategoryLine *>{};
+    return body() ? body()->findChildren<CategoryLine *>() : QList<CategoryLine *>{};
 }
 
 QString ExpensesView::caption() const

@@ -6,6 +6,7 @@
 // the right. Crossing the width of the desktop layout lays the same data out again.
 
 #include "base/json.h"
+#include "components/width_view.h"
 #include "screens/expenses/data/expense_data.h"
 
 #include <QList>
@@ -19,12 +20,11 @@ class DeskTable;
 class ElidedLabel;
 class ExpenseRow;
 class QLabel;
-class QVBoxLayout;
 namespace table {
 class RecordModel;
 }
 
-class ExpensesView : public QWidget {
+class ExpensesView : public WidthView {
     Q_OBJECT
 public:
     struct Actions {
@@ -37,7 +37,6 @@ public:
                  int bottomRoom = 0, QWidget *parent = nullptr);
 
     const ExpenseData &data() const { return m_data; }
-    bool isWideLayout() const { return m_wide; }
 
     // The parts as laid out now (the table only in the wide layout, the rows only in the narrow
     // one; none when there are no entries).
@@ -47,13 +46,14 @@ public:
     QString caption() const;
     QString totalText() const;
     QString countText() const;
+    // The table, or the first row; none when there are no entries.
+    QWidget *focusTarget() const override;
 
 protected:
     void resizeEvent(QResizeEvent *) override;
-    void showEvent(QShowEvent *) override;
+    void build(QWidget *body, bool wide) override;
 
 private:
-    void layOut(bool wide);
     QWidget *totalPanel();
     QWidget *categoryPanel();
     QWidget *entriesPanel(bool wide);
@@ -62,10 +62,7 @@ private:
     ExpenseData m_data;
     std::optional<QString> m_filter;
     Actions m_actions;
-    bool m_wide = false;
     int m_bottomRoom = 0;
-    QVBoxLayout *m_root;
-    QWidget *m_body = nullptr;
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
     QPointer<ElidedLabel> m_caption;

@@ -1,6 +1,7 @@
 #include "screens/staff/pay_sheet.h"
 
 #include "base/format.h"
+#include "components/date_pick.h"
 #include "components/decimal_field.h"
 #include "components/drop.h"
 #include "components/field.h"
@@ -114,7 +115,7 @@ SalaryPaySheet::SalaryPaySheet(json::object member, QString month, QWidget *pare
     halves->addWidget(m_modeDrop, 1);
     m_dateField = m_form->field(QStringLiteral("paid_on"), QStringLiteral("Date"));
     m_dateField->setIcon(QStringLiteral("calendar"));
-    staff::makeDateBox(m_dateField, [self = QPointer<SalaryPaySheet>(this)] {
+    dates::makeDateBox(m_dateField, [self = QPointer<SalaryPaySheet>(this)] {
         if (self)
             self->_pickDate();
     });
@@ -201,7 +202,7 @@ QCoro::Task<void> SalaryPaySheet::_save()
 QCoro::Task<void> SalaryPaySheet::_pickDate()
 {
     QPointer<SalaryPaySheet> self = this;
-    auto pick = staff::pickDate(this, QStringLiteral("Date paid"), QDate(2020, 1, 1),
+    auto pick = dates::pickDate(this, QStringLiteral("Date paid"), QDate(2020, 1, 1),
                                 QDate::currentDate(), m_paidOn);
     const std::optional<QDate> date = co_await pick;
     if (!self || !date)

@@ -39,16 +39,6 @@ const QString kDeleteUnknown = QStringLiteral(
     "No answer from the server. The entry may have been removed: check the sheet before trying "
     "again.");
 
-QScrollArea *scrolling(QWidget *content, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    return scroll;
-}
-
 QString cellText(const QWidget *root, const QString &name)
 {
     const QWidget *cell = root ? root->findChild<QWidget *>(name) : nullptr;
@@ -76,31 +66,15 @@ QPushButton *chevron(const QString &name, const QString &icon, const QString &ti
 // ---- SalaryView ----
 
 SalaryView::SalaryView(QList<json::object> rows, Actions actions, QWidget *parent)
-    : QWidget(parent), m_rows(std::move(rows)), m_actions(std::move(actions)),
-      m_root(new QVBoxLayout(this))
+    : WidthView(parent), m_rows(std::move(rows)), m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("salaryView"));
-    m_root->setContentsMargins(0, 0, 0, 0);
-    m_root->setSpacing(0);
     layOut(common::isWide(parent ? parent : this));
 }
 
 DeskTable *SalaryView::table() const
 {
     return m_table;
-}
-
-void SalaryView::showEvent(QShowEvent *)
-{
-    if (common::isWide(this) != m_wide)
-        layOut(!m_wide);
-}
-
-void SalaryView::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    if (isVisible() && common::isWide(this) != m_wide)
-        layOut(!m_wide);
 }
 
 QWidget *SalaryView::totals()
@@ -114,20 +88,10 @@ QWidget *SalaryView::totals()
                                 QColor(t.balance > 0 ? theme::red : theme::navy))});
 }
 
-void SalaryView::layOut(bool wide)
+void SalaryView::build(QWidget *body, bool wide)
 {
-    const bool hadFocus = m_body && m_body->isAncestorOf(QApplication::focusWidget());
-    m_wide = wide;
-    if (m_body) {
-        m_root->removeWidget(m_body);
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
     m_table = nullptr;
     m_current = nullptr;
-    m_body = new QWidget(this);
-    m_body->setObjectName(wide ? QStringLiteral("wideLayout") : QStringLiteral("narrowLayout"));
 
     auto *column = new QVBoxLayout();
     column->setSpacing(0);
@@ -135,7 +99,7 @@ void SalaryView::layOut(bool wide)
     column->addWidget(
         staff::_label(QStringLiteral("Staff (") + QString::number(m_rows.size()) + u')'));
 
-    auto *outer = new QVBoxLayout(m_body);
+    auto *outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
     if (m_rows.isEmpty()) {
         Surface *empty = expenses::_panel();
@@ -171,7 +135,7 @@ void SalaryView::layOut(bool wide)
         side->setSpacing(0);
         side->addStretch(1);
         m_side = side;
-        QScrollArea *sideScroll = scrolling(sideContent, m_body);
+        QScrollArea *sideScroll = scrolling(sideContent, body);
         sideScroll->setObjectName(QStringLiteral("currentColumn"));
         sideScroll->setFixedWidth(400);
         row->addWidget(sideScroll);
@@ -200,14 +164,9 @@ void SalaryView::layOut(bool wide)
             column->addSpacing(6);
         }
         column->addStretch(1);
-        QScrollArea *scroll = scrolling(content, m_body);
+        QScrollArea *scroll = scrolling(content, body);
         scroll->setObjectName(QStringLiteral("salaryScroll"));
         outer->addWidget(scroll);
-    }
-    m_root->addWidget(m_body, 1);
-    if (hadFocus) {
-        if (QWidget *target = focusTarget())
-            target->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -229,9 +188,9 @@ void SalaryView::showCurrent(int modelRow)
 QList<SalaryRowPanel *> SalaryView::panels() const
 {
     QList<SalaryRowPanel *> out;
-    if (!m_body)
+    if (!body())
         return out;
-    for (SalaryRowPanel *p : m_body->findChildren<SalaryRowPanel *>()) {
+    for (SalaryRowPanel *p : body()->findChildren<SalaryRowPanel *>()) {
         if (!p->isHidden())
             out << p;
     }
@@ -248,17 +207,17 @@ QWidget *SalaryView::focusTarget() const
 
 QString SalaryView::payableText() const
 {
-    return cellText(m_body, QStringLiteral("cell_Payable"));
+    return cellText(body(), QStringLiteral("cell_Payable"));
 }
 
 QString SalaryView::paidText() const
 {
-    return cellText(m_body, QStringLiteral("cell_Paid"));
+    return cellText(body(), QStringLiteral("cell_Paid"));
 }
 
 QString SalaryView::balanceText() const
 {
-    return cellText(m_body, QStringLiteral("cell_Balance"));
+    return cellText(body(), QStringLiteral("cell_Balance"));
 }
 
 QColor SalaryView::balanceColor() const
@@ -269,7 +228,7 @@ QColor SalaryView::balanceColor() const
 QString SalaryView::heading() const
 {
     const auto *l =
-        m_body ? m_body->findChild<ElidedLabel *>(QStringLiteral("sectionLabel")) : nullptr;
+        body() ? body()->findChild<ElidedLabel *>(QStringLiteral("sectionLabel")) : nullptr;
     return l ? l->text() : QString();
 }
 

@@ -7,6 +7,7 @@
 // sort, row cursor) with the current member's panel beside it (Enter moves there).
 
 #include "base/json.h"
+#include "components/width_view.h"
 
 #include <QDate>
 #include <QList>
@@ -30,7 +31,7 @@ class RecordModel;
 }
 
 // What the sheet shows of one reply, laid out for the width it has.
-class SalaryView final : public QWidget {
+class SalaryView final : public WidthView {
     Q_OBJECT
 public:
     struct Actions {
@@ -41,11 +42,10 @@ public:
     SalaryView(QList<json::object> rows, Actions actions, QWidget *parent = nullptr);
 
     const QList<json::object> &rows() const { return m_rows; }
-    bool isWideLayout() const { return m_wide; }
     DeskTable *table() const;
     // The member panels as laid out now (every member when narrow; the current one when wide).
     QList<SalaryRowPanel *> panels() const;
-    QWidget *focusTarget() const;
+    QWidget *focusTarget() const override;
     // The texts of the totals panel.
     QString payableText() const;
     QString paidText() const;
@@ -54,19 +54,14 @@ public:
     QString heading() const;
 
 protected:
-    void resizeEvent(QResizeEvent *) override;
-    void showEvent(QShowEvent *) override;
+    void build(QWidget *body, bool wide) override;
 
 private:
-    void layOut(bool wide);
     QWidget *totals();
     void showCurrent(int modelRow);
 
     QList<json::object> m_rows;
     Actions m_actions;
-    bool m_wide = false;
-    QVBoxLayout *m_root;
-    QWidget *m_body = nullptr;
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
     QPointer<QVBoxLayout> m_side;

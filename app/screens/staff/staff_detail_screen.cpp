@@ -39,16 +39,6 @@ const QString kToggleUnknown = QStringLiteral(
     "No answer from the server. The change may have been made: check the status before trying "
     "again.");
 
-QScrollArea *scrolling(QWidget *content, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    return scroll;
-}
-
 // One of the three action buttons: outlined, or filled in a colour.
 QPushButton *actionButton(const QString &name, const QString &text, const QString &icon, QRgb fill,
                           bool outlined, std::function<void()> onPress)
@@ -81,12 +71,9 @@ QPushButton *actionButton(const QString &name, const QString &text, const QStrin
 // ---- StaffDetailView ----
 
 StaffDetailView::StaffDetailView(json::object member, Actions actions, QWidget *parent)
-    : QWidget(parent), m_member(std::move(member)), m_actions(std::move(actions)),
-      m_root(new QVBoxLayout(this))
+    : WidthView(parent), m_member(std::move(member)), m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("staffDetailView"));
-    m_root->setContentsMargins(0, 0, 0, 0);
-    m_root->setSpacing(0);
     layOut(common::isWide(parent ? parent : this));
 }
 
@@ -95,32 +82,9 @@ DeskTable *StaffDetailView::billsTable() const
     return m_table;
 }
 
-void StaffDetailView::showEvent(QShowEvent *)
+void StaffDetailView::build(QWidget *body, bool wide)
 {
-    if (common::isWide(this) != m_wide)
-        layOut(!m_wide);
-}
-
-void StaffDetailView::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    if (isVisible() && common::isWide(this) != m_wide)
-        layOut(!m_wide);
-}
-
-void StaffDetailView::layOut(bool wide)
-{
-    const bool hadFocus = m_body && m_body->isAncestorOf(QApplication::focusWidget());
-    m_wide = wide;
-    if (m_body) {
-        m_root->removeWidget(m_body);
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
     m_table = nullptr;
-    m_body = new QWidget(this);
-    m_body->setObjectName(wide ? QStringLiteral("wideLayout") : QStringLiteral("narrowLayout"));
 
     auto *side = new QWidget();
     auto *column = new QVBoxLayout(side);
@@ -132,10 +96,10 @@ void StaffDetailView::layOut(bool wide)
     if (wide) {
         column->setContentsMargins(0, 0, 0, 12);
         column->addStretch(1);
-        auto *row = new QHBoxLayout(m_body);
+        auto *row = new QHBoxLayout(body);
         row->setContentsMargins(16, 12, 16, 0);
         row->setSpacing(16);
-        QScrollArea *left = scrolling(side, m_body);
+        QScrollArea *left = scrolling(side, body);
         left->setObjectName(QStringLiteral("profileColumn"));
         left->setFixedWidth(420);
         row->addWidget(left);
@@ -156,16 +120,11 @@ void StaffDetailView::layOut(bool wide)
             column->addWidget(b);
         }
         column->addStretch(1);
-        auto *outer = new QVBoxLayout(m_body);
+        auto *outer = new QVBoxLayout(body);
         outer->setContentsMargins(0, 0, 0, 0);
-        QScrollArea *scroll = scrolling(side, m_body);
+        QScrollArea *scroll = scrolling(side, body);
         scroll->setObjectName(QStringLiteral("detailScroll"));
         outer->addWidget(scroll);
-    }
-    m_root->addWidget(m_body, 1);
-    if (hadFocus) {
-        if (QWidget *target = focusTarget())
-            target->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -304,13 +263,13 @@ QWidget *StaffDetailView::bills(bool wide)
 
 QWidget *StaffDetailView::focusTarget() const
 {
-    return m_body ? m_body->findChild<QWidget *>(QStringLiteral("editButton")) : nullptr;
+    return body() ? body()->findChild<QWidget *>(QStringLiteral("editButton")) : nullptr;
 }
 
 QString StaffDetailView::figure(const QString &label) const
 {
     const QWidget *row =
-        m_body ? m_body->findChild<QWidget *>(QStringLiteral("kv_") + label) : nullptr;
+        body() ? body()->findChild<QWidget *>(QStringLiteral("kv_") + label) : nullptr;
     const auto *value = row ? row->findChild<QLabel *>(QStringLiteral("kvValue")) : nullptr;
     return value ? value->text() : QString();
 }

@@ -7,6 +7,7 @@
 // right (header sort, row cursor, Enter opens the invoice).
 
 #include "base/json.h"
+#include "components/width_view.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +27,7 @@ class RecordModel;
 }
 
 // What the detail shows of one record, laid out for the width it has.
-class StaffDetailView final : public QWidget {
+class StaffDetailView final : public WidthView {
     Q_OBJECT
 public:
     struct Actions {
@@ -39,20 +40,17 @@ public:
     StaffDetailView(json::object member, Actions actions, QWidget *parent = nullptr);
 
     const json::object &member() const { return m_member; }
-    bool isWideLayout() const { return m_wide; }
     // The bills table (wide layout with bills).
     DeskTable *billsTable() const;
     // The control the keyboard starts in: the Edit button.
-    QWidget *focusTarget() const;
+    QWidget *focusTarget() const override;
     // The value of a figure row ("Monthly salary", "Joined"...), "" when the row is not there.
     QString figure(const QString &label) const;
 
 protected:
-    void resizeEvent(QResizeEvent *) override;
-    void showEvent(QShowEvent *) override;
+    void build(QWidget *body, bool wide) override;
 
 private:
-    void layOut(bool wide);
     QWidget *profile();
     QWidget *figures();
     QWidget *buttons();
@@ -60,9 +58,6 @@ private:
 
     json::object m_member;
     Actions m_actions;
-    bool m_wide = false;
-    QVBoxLayout *m_root;
-    QWidget *m_body = nullptr;
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
 };

@@ -1,6 +1,7 @@
 #include "screens/staff/staff_form_screen.h"
 
 #include "base/format.h"
+#include "components/date_pick.h"
 #include "components/decimal_field.h"
 #include "components/field.h"
 #include "components/form.h"
@@ -69,7 +70,7 @@ void StaffFormScreen::build()
     m_salary->setIcon(QStringLiteral("rupee"));
     m_joinedField = m_form->field(QStringLiteral("joining_date"), QStringLiteral("Joining date"));
     m_joinedField->setIcon(QStringLiteral("calendar"));
-    staff::makeDateBox(m_joinedField, [self = QPointer<StaffFormScreen>(this)] {
+    dates::makeDateBox(m_joinedField, [self = QPointer<StaffFormScreen>(this)] {
         if (self)
             self->_pickDate();
     });
@@ -144,7 +145,7 @@ json::object StaffFormScreen::requestBody() const
 QCoro::Task<void> StaffFormScreen::_pickDate()
 {
     QPointer<StaffFormScreen> self = this;
-    auto pick = staff::pickDate(this, QStringLiteral("Joining date"), QDate(2000, 1, 1),
+    auto pick = dates::pickDate(this, QStringLiteral("Joining date"), QDate(2000, 1, 1),
                                 QDate::currentDate(), m_joined.value_or(QDate::currentDate()));
     const std::optional<QDate> date = co_await pick;
     if (!nav::isOpen(self) || !date)

@@ -31,16 +31,6 @@ namespace {
 
 constexpr int kFabRoom = 90;
 
-QScrollArea *scrolling(QWidget *content, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    return scroll;
-}
-
 QString cellText(const QWidget *root, const QString &name)
 {
     const QWidget *cell = root ? root->findChild<QWidget *>(name) : nullptr;
@@ -56,12 +46,10 @@ QString cellText(const QWidget *root, const QString &name)
 StaffListView::StaffListView(QList<json::object> members,
                              std::function<void(const json::object &)> open, int bottomRoom,
                              QWidget *parent)
-    : QWidget(parent), m_members(std::move(members)), m_open(std::move(open)),
-      m_bottomRoom(bottomRoom), m_root(new QVBoxLayout(this))
+    : WidthView(parent), m_members(std::move(members)), m_open(std::move(open)),
+      m_bottomRoom(bottomRoom)
 {
     setObjectName(QStringLiteral("staffListView"));
-    m_root->setContentsMargins(0, 0, 0, 0);
-    m_root->setSpacing(0);
     layOut(common::isWide(parent ? parent : this));
 }
 
@@ -70,32 +58,9 @@ DeskTable *StaffListView::table() const
     return m_table;
 }
 
-void StaffListView::showEvent(QShowEvent *)
+void StaffListView::build(QWidget *body, bool wide)
 {
-    if (common::isWide(this) != m_wide)
-        layOut(!m_wide);
-}
-
-void StaffListView::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    if (isVisible() && common::isWide(this) != m_wide)
-        layOut(!m_wide);
-}
-
-void StaffListView::layOut(bool wide)
-{
-    const bool hadFocus = m_body && m_body->isAncestorOf(QApplication::focusWidget());
-    m_wide = wide;
-    if (m_body) {
-        m_root->removeWidget(m_body);
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
     m_table = nullptr;
-    m_body = new QWidget(this);
-    m_body->setObjectName(wide ? QStringLiteral("wideLayout") : QStringLiteral("narrowLayout"));
 
     auto *column = new QVBoxLayout();
     column->setSpacing(0);
@@ -109,7 +74,7 @@ void StaffListView::layOut(bool wide)
     column->addWidget(note);
     column->addWidget(staff::_label(QStringLiteral("Team")));
 
-    auto *outer = new QVBoxLayout(m_body);
+    auto *outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
     if (wide && !m_members.isEmpty()) {
         // The table takes the height that is left and scrolls by itself.
@@ -122,14 +87,9 @@ void StaffListView::layOut(bool wide)
         content->setLayout(column);
         column->addWidget(membersPanel(false));
         column->addStretch(1);
-        QScrollArea *scroll = scrolling(content, m_body);
+        QScrollArea *scroll = scrolling(content, body);
         scroll->setObjectName(QStringLiteral("staffScroll"));
         outer->addWidget(scroll);
-    }
-    m_root->addWidget(m_body, 1);
-    if (hadFocus) {
-        if (QWidget *target = focusTarget())
-            target->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -204,7 +164,7 @@ QWidget *StaffListView::membersPanel(bool wide)
 
 QList<staff::StaffRow *> StaffListView::rows() const
 {
-    return m_body ? m_body->findChildren<staff::StaffRow *>() : QList<staff::StaffRow *>{};
+    return body() ? body()->findChildren<staff::StaffRow *>() : QList<staff::StaffRow *>{};
 }
 
 QWidget *StaffListView::focusTarget() const
@@ -217,17 +177,17 @@ QWidget *StaffListView::focusTarget() const
 
 QString StaffListView::staffCount() const
 {
-    return cellText(m_body, QStringLiteral("cell_Staff"));
+    return cellText(body(), QStringLiteral("cell_Staff"));
 }
 
 QString StaffListView::activeCount() const
 {
-    return cellText(m_body, QStringLiteral("cell_Active"));
+    return cellText(body(), QStringLiteral("cell_Active"));
 }
 
 QString StaffListView::payrollText() const
 {
-    return cellText(m_body, QStringLiteral("cell_Monthly payroll"));
+    return cellText(body(), QStringLiteral("cell_Monthly payroll"));
 }
 
 // ---- StaffListScreen ----

@@ -6,6 +6,7 @@
 // opens the staff form; the app bar opens the salary sheet.
 
 #include "base/json.h"
+#include "components/width_view.h"
 
 #include <QColor>
 #include <QList>
@@ -27,7 +28,7 @@ class RecordModel;
 }
 
 // What the list shows of one reply, laid out for the width it has.
-class StaffListView final : public QWidget {
+class StaffListView final : public WidthView {
     Q_OBJECT
 public:
     // bottomRoom: free room under the members for the floating button.
@@ -35,32 +36,26 @@ public:
                   int bottomRoom, QWidget *parent = nullptr);
 
     const QList<json::object> &members() const { return m_members; }
-    bool isWideLayout() const { return m_wide; }
     // The table (wide layout with members) or the rows (narrow layout), as laid out now.
     DeskTable *table() const;
     QList<staff::StaffRow *> rows() const;
     // The control the keyboard starts in: the table, the first row, or none.
-    QWidget *focusTarget() const;
+    QWidget *focusTarget() const override;
     // The texts of the three summary cells.
     QString staffCount() const;
     QString activeCount() const;
     QString payrollText() const;
 
 protected:
-    void resizeEvent(QResizeEvent *) override;
-    void showEvent(QShowEvent *) override;
+    void build(QWidget *body, bool wide) override;
 
 private:
-    void layOut(bool wide);
     QWidget *summary();
     QWidget *membersPanel(bool wide);
 
     QList<json::object> m_members;
     std::function<void(const json::object &)> m_open;
     int m_bottomRoom;
-    bool m_wide = false;
-    QVBoxLayout *m_root;
-    QWidget *m_body = nullptr;
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
 };

@@ -1,8 +1,7 @@
 #pragma once
 // The parts the staff list, the staff detail, the salary sheet and the pay sheet share: the
 // section heading, the summary panel of figure cells, the initials avatar, the outlined tag, a
-// staff member's row of the narrow list, a line of text that shrinks to fit, and the date
-// picker with the read-only date field that opens it.
+// staff member's row of the narrow list and a line of text that shrinks to fit.
 
 #include "base/json.h"
 
@@ -16,7 +15,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class Field;
 class QLabel;
 
 namespace staff {
@@ -83,15 +81,5 @@ private:
     json::object m_member;
     bool m_hover = false;
 };
-
-// Asks for a day between `first` and `last` (a dialog named "datePicker" with a calendar named
-// "calendar"), starting at `initial` kept within them. Nothing when the user cancels or the
-// context's screen closed.
-QCoro::Task<std::optional<QDate>> pickDate(QWidget *context, QString title, QDate first, QDate last,
-                                           QDate initial);
-
-// Makes a field a read-only date box that opens its picker on a click, Enter, Space, F4 or
-// Alt+Down.
-void makeDateBox(Field *field, std::function<void()> open);
 
 } // namespace staff

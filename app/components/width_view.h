@@ -1,0 +1,47 @@
+#pragma once
+// A view with one layout for wide windows and one for narrow ones (common::isWide). The
+// subclass builds its content into a fresh body widget, named "wideLayout" or "narrowLayout";
+// when the view is shown or resized across the width of the desktop layout, the old body goes
+// and a new one is built. Where the keyboard was inside the old body, it moves to
+// focusTarget() of the new one.
+//
+//     MyView::MyView(QWidget *parent) : WidthView(parent)
+//     {
+//         setObjectName(QStringLiteral("myView"));
+//         layOut(common::isWide(parent ? parent : this)); // last: the subclass is complete
+//     }
+//     void MyView::build(QWidget *body, bool wide) { ... new QVBoxLayout(body) ... }
+
+#include <QWidget>
+
+class QScrollArea;
+class QVBoxLayout;
+
+class WidthView : public QWidget {
+    Q_OBJECT
+public:
+    bool isWideLayout() const { return m_wide; }
+    // The control the keyboard goes to after a change of layout; none by default.
+    virtual QWidget *focusTarget() const;
+
+protected:
+    explicit WidthView(QWidget *parent = nullptr);
+
+    // Replaces the body with one built for the given width.
+    void layOut(bool wide);
+    // Fills a new, empty body. Parts of the old body are gone by then.
+    virtual void build(QWidget *body, bool wide) = 0;
+    // The body as laid out now (none before the first layOut).
+    QWidget *body() const { return m_body; }
+
+    // A frameless area that scrolls `content` up and down, never sideways.
+    static QScrollArea *scrolling(QWidget *content, QWidget *parent);
+
+    void resizeEvent(QResizeEvent *) override;
+    void showEvent(QShowEvent *) override;
+
+private:
+    QVBoxLayout *m_root;
+    QWidget *m_body = nullptr;
+    bool m_wide = false;
+};
