@@ -39,14 +39,6 @@ const QString kDeleteUnknown = QStringLiteral(
     "No answer from the server. The entry may have been removed: check the sheet before trying "
     "again.");
 
-QString cellText(const QWidget *root, const QString &name)
-{
-    const QWidget *cell = root ? root->findChild<QWidget *>(name) : nullptr;
-    const auto *value =
-        cell ? cell->findChild<staff::FitLabel *>(QStringLiteral("cellValue")) : nullptr;
-    return value ? value->text() : QString();
-}
-
 QPushButton *chevron(const QString &name, const QString &icon, const QString &tip)
 {
     auto *b = new Tap();
@@ -207,17 +199,17 @@ QWidget *SalaryView::focusTarget() const
 
 QString SalaryView::payableText() const
 {
-    return cellText(body(), QStringLiteral("cell_Payable"));
+    return staff::cellText(body(), QStringLiteral("cell_Payable"));
 }
 
 QString SalaryView::paidText() const
 {
-    return cellText(body(), QStringLiteral("cell_Paid"));
+    return staff::cellText(body(), QStringLiteral("cell_Paid"));
 }
 
 QString SalaryView::balanceText() const
 {
-    return cellText(body(), QStringLiteral("cell_Balance"));
+    return staff::cellText(body(), QStringLiteral("cell_Balance"));
 }
 
 QColor SalaryView::balanceColor() const

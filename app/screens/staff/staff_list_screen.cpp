@@ -31,14 +31,6 @@ namespace {
 
 constexpr int kFabRoom = 90;
 
-QString cellText(const QWidget *root, const QString &name)
-{
-    const QWidget *cell = root ? root->findChild<QWidget *>(name) : nullptr;
-    const auto *value =
-        cell ? cell->findChild<staff::FitLabel *>(QStringLiteral("cellValue")) : nullptr;
-    return value ? value->text() : QString();
-}
-
 } // namespace
 
 // ---- StaffListView ----
@@ -177,17 +169,17 @@ QWidget *StaffListView::focusTarget() const
 
 QString StaffListView::staffCount() const
 {
-    return cellText(body(), QStringLiteral("cell_Staff"));
+    return staff::cellText(body(), QStringLiteral("cell_Staff"));
 }
 
 QString StaffListView::activeCount() const
 {
-    return cellText(body(), QStringLiteral("cell_Active"));
+    return staff::cellText(body(), QStringLiteral("cell_Active"));
 }
 
 QString StaffListView::payrollText() const
 {
-    return cellText(body(), QStringLiteral("cell_Monthly payroll"));
+    return staff::cellText(body(), QStringLiteral("cell_Monthly payroll"));
 }
 
 // ---- StaffListScreen ----

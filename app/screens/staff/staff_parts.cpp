@@ -28,6 +28,13 @@ QWidget *_label(const QString &text, QWidget *parent)
     return expenses::_label(text, look, parent);
 }
 
+QString cellText(const QWidget *root, const QString &name)
+{
+    const QWidget *cell = root ? root->findChild<QWidget *>(name) : nullptr;
+    const auto *value = cell ? cell->findChild<FitLabel *>(QStringLiteral("cellValue")) : nullptr;
+    return value ? value->text() : QString();
+}
+
 QWidget *summaryPanel(const QList<QWidget *> &cells, QWidget *parent)
 {
     Surface *panel = expenses::_panel(parent);

@@ -26,6 +26,9 @@ QWidget *_label(const QString &text, QWidget *parent = nullptr);
 // A white panel of cells side by side, divided by thin vertical lines.
 QWidget *summaryPanel(const QList<QWidget *> &cells, QWidget *parent = nullptr);
 
+// The value shown in the summary cell named `name` under `root`; "" when there is none.
+QString cellText(const QWidget *root, const QString &name);
+
 // A thin horizontal line, indented from the left.
 QWidget *divider(int indent = 0, QWidget *parent = nullptr);
 
