@@ -1,10 +1,18 @@
 #include "base/record_model.h"
 
+#include "base/format.h"
+
 #include <QDate>
 #include <cmath>
 #include <limits>
 
 namespace table {
+
+QVariant dateSortValue(const QString &text)
+{
+    const QDate d = common::parseDate(text);
+    return d.isValid() ? QVariant(d) : QVariant(text);
+}
 
 namespace {
 

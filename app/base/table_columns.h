@@ -70,6 +70,9 @@ struct Column {
 
 using Columns = QList<Column>;
 
+// A sort value for a date the server sent as text: the day when it reads as one, else the text.
+QVariant dateSortValue(const QString &text);
+
 } // namespace table
 
 Q_DECLARE_METATYPE(table::Cell)

@@ -22,7 +22,6 @@
 #include "ui/theme.h"
 
 #include <QCalendarWidget>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -245,13 +244,7 @@ QWidget *ExpenseFormScreen::receiptLine()
     m_receiptError->setWordWrap(true);
     m_receiptError->hide();
     column->addWidget(m_receiptError);
-    QPointer<QLabel> error = m_receiptError;
-    m_form->addPlace({QStringLiteral("receipt")}, [error](const QString &message) {
-        if (!error)
-            return;
-        error->setText(message);
-        error->setVisible(!message.isEmpty());
-    });
+    m_form->addLabel({QStringLiteral("receipt")}, m_receiptError);
     refreshReceipt();
     return holder;
 }
@@ -319,26 +312,13 @@ bool ExpenseFormScreen::eventFilter(QObject *watched, QEvent *event)
 QCoro::Task<void> ExpenseFormScreen::_pickDate()
 {
     QPointer<ExpenseFormScreen> self = this;
-    auto *dialog = new QDialog(window());
-    dialog->setObjectName(QStringLiteral("datePicker"));
-    dialog->setWindowTitle(QStringLiteral("Expense date"));
-    auto *col = new QVBoxLayout(dialog);
-    auto *calendar = new QCalendarWidget(dialog);
-    calendar->setObjectName(QStringLiteral("calendar"));
-    calendar->setLocale(QLocale(QLocale::English));
-    calendar->setDateRange(QDate(2020, 1, 1), DatePresets::today());
-    calendar->setSelectedDate(m_date);
-    calendar->setGridVisible(false);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    col->addWidget(calendar);
-    col->addWidget(buttons);
-    dialogs::acceptWith(dialog, buttons->button(QDialogButtonBox::Ok));
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    calendar->setFocus();
-    std::function<QDate()> read = [calendar] { return calendar->selectedDate(); };
-    auto picked = dialogs::open(dialog, read);
+    auto picked =
+        dialogs::pickDate(window(), QStringLiteral("Expense date"), QDate(2020, 1, 1),
+                          DatePresets::today(), m_date, [](QCalendarWidget *calendar) {
+                              calendar->setLocale(QLocale(QLocale::English));
+                              calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+                              calendar->setFocus();
+                          });
     const std::optional<QDate> date = co_await picked;
     if (!nav::isOpen(self) || !date)
         co_return;

@@ -23,9 +23,7 @@ const table::Columns &listColumns()
          .flex = 2,
          .cell = [](const Record &p) -> Cell { return {.text = dateText(p)}; },
          .sortValue = [](const Record &p) -> QVariant {
-             const QString text = common::str(json::at(p, "bill_date"));
-             const QDate d = common::parseDate(text);
-             return d.isValid() ? QVariant(d) : QVariant(text);
+             return table::dateSortValue(common::str(json::at(p, "bill_date")));
          }},
         {.key = QStringLiteral("supplier"),
          .title = QStringLiteral("Supplier"),

@@ -74,9 +74,7 @@ const table::Columns &listColumns()
              return {.text = d ? common::niceDate(*d) : QString()};
          },
          .sortValue = [](const Record &s) -> QVariant {
-             const QString text = common::str(dateValue(s));
-             const QDate d = common::parseDate(text);
-             return d.isValid() ? QVariant(d) : QVariant(text);
+             return table::dateSortValue(common::str(dateValue(s)));
          }},
         {.key = QStringLiteral("customer"),
          .title = QStringLiteral("Customer"),
