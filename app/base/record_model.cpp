@@ -14,6 +14,13 @@ QVariant dateSortValue(const QString &text)
     return d.isValid() ? QVariant(d) : QVariant(text);
 }
 
+Cell dueCell(double due)
+{
+    if (due > 0)
+        return {.text = common::money(due), .tone = Tone::Red, .bold = true};
+    return {.text = QStringLiteral("—"), .tone = Tone::Faint};
+}
+
 namespace {
 
 bool isDigit(QChar c)

@@ -103,12 +103,7 @@ const table::Columns &listColumns()
          .title = QStringLiteral("Balance"),
          .kind = Kind::Money,
          .flex = 2,
-         .cell = [](const Record &s) -> Cell {
-             const double due = dueAmount(s);
-             if (due > 0)
-                 return {.text = common::money(due), .tone = Tone::Red, .bold = true};
-             return {.text = QStringLiteral("—"), .tone = Tone::Faint};
-         },
+         .cell = [](const Record &s) -> Cell { return table::dueCell(dueAmount(s)); },
          .sortValue = [](const Record &s) -> QVariant { return dueAmount(s); }},
     };
     return cols;
