@@ -1,10 +1,25 @@
 #include "base/record_model.h"
 
+#include "base/format.h"
+
 #include <QDate>
 #include <cmath>
 #include <limits>
 
 namespace table {
+
+QVariant dateSortValue(const QString &text)
+{
+    const QDate d = common::parseDate(text);
+    return d.isValid() ? QVariant(d) : QVariant(text);
+}
+
+Cell dueCell(double due)
+{
+    if (due > 0)
+        return {.text = common::money(due), .tone = Tone::Red, .bold = true};
+    return {.text = QStringLiteral("—"), .tone = Tone::Faint};
+}
 
 namespace {
 

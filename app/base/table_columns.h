@@ -70,6 +70,12 @@ struct Column {
 
 using Columns = QList<Column>;
 
+// A sort value for a date the server sent as text: the day when it reads as one, else the text.
+QVariant dateSortValue(const QString &text);
+
+// A balance still owed: the amount in bold red, or a faint "—" when nothing is owed.
+Cell dueCell(double due);
+
 } // namespace table
 
 Q_DECLARE_METATYPE(table::Cell)

@@ -5,6 +5,7 @@
 #include "components/save_bar.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 
 Form::Form(QWidget *screen) : QObject(screen), m_screen(screen), m_runner(new save::Runner(screen))
 {
@@ -30,6 +31,16 @@ DecimalField *Form::decimal(const QString &key, const QString &label)
 void Form::addPlace(const QStringList &keys, Show show)
 {
     m_places.append(Place{keys, std::move(show)});
+}
+
+void Form::addLabel(const QStringList &keys, QLabel *label)
+{
+    addPlace(keys, [label = QPointer<QLabel>(label)](const QString &message) {
+        if (!label)
+            return;
+        label->setText(message);
+        label->setVisible(!message.isEmpty());
+    });
 }
 
 void Form::removePlaces(const QString &prefix)

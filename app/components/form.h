@@ -34,6 +34,7 @@ class DecimalField;
 class Field;
 class SaveBar;
 class QAbstractButton;
+class QLabel;
 
 class Form : public QObject {
     Q_OBJECT
@@ -66,6 +67,8 @@ public:
     }
     // Any other place for the messages of the keys (a label, a frame turning red).
     void addPlace(const QStringList &keys, Show show);
+    // A label that shows the keys' message and hides while there is none.
+    void addLabel(const QStringList &keys, QLabel *label);
     // Forgets every place whose key starts with the prefix (rows that are rebuilt).
     void removePlaces(const QString &prefix);
 

@@ -283,6 +283,21 @@ std::optional<QString> ApiException::field(std::string_view key) const
     return json::text(list->front());
 }
 
+QString ApiException::textOf(std::exception_ptr error)
+{
+    if (!error)
+        return QStringLiteral("Unknown error");
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e.message;
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Unknown error");
+}
+
 const char *ApiException::what() const noexcept
 {
     return m_what.constData();

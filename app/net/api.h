@@ -49,6 +49,10 @@ public:
     // The first message of one field, when errors[key] is a non-empty list.
     std::optional<QString> field(std::string_view key) const;
 
+    // Text for the user about any failure: a server failure's message, another exception's
+    // text, else "Unknown error".
+    static QString textOf(std::exception_ptr error);
+
     const char *what() const noexcept override;
 
 private:

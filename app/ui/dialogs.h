@@ -13,11 +13,14 @@
 
 #include "base/async.h"
 
+#include <QDate>
 #include <QDialog>
 #include <functional>
 #include <optional>
 
 class QAbstractButton;
+class QCalendarWidget;
+class QColor;
 
 namespace dialogs {
 
@@ -47,5 +50,20 @@ async::Completion<std::optional<T>> open(QDialog *dialog, std::function<T()> rea
 // own input errors stays open until they are mended. The button is the dialog's default, so
 // Enter in a field presses it.
 void acceptWith(QDialog *dialog, QAbstractButton *button, std::function<bool()> check = {});
+
+// Asks for a day between `first` and `last` in a dialog named "datePicker" (modal to `parent`)
+// with a calendar named "calendar" standing at `selected`; a double click or Enter on a day
+// picks it. `setUp` adjusts the calendar before the dialog shows. Completes with the day
+// picked, else with nothing.
+async::Completion<std::optional<QDate>>
+pickDate(QWidget *parent, const QString &title, QDate first, QDate last, QDate selected,
+         const std::function<void(QCalendarWidget *)> &setUp = {});
+
+// A sheet rising from the bottom of its parent's window: sized to its contents, as wide as the
+// window up to `maxWidth`, centred, its bottom on the window's bottom edge.
+void placeAtBottom(QDialog *sheet, int maxWidth);
+
+// Paints a sheet's face: filled, with rounded top corners of `radius` and a one-pixel border.
+void paintSheet(QWidget *sheet, double radius, const QColor &fill);
 
 } // namespace dialogs

@@ -24,19 +24,6 @@ namespace {
 constexpr int a4PreviewWidth = 820;
 constexpr int rollPreviewWidth = 360;
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.message;
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Unknown error");
-}
-
 QIcon iconFor(const QString &name, const QColor &color)
 {
     return icons::icon(name, color);
@@ -236,8 +223,8 @@ QCoro::Task<void> BillViewerScreen::_save()
                                           : QStringLiteral("Saved: ") + path);
     } catch (...) {
         if (self)
-            common::toast(self,
-                          QStringLiteral("Could not save: ") + errorText(std::current_exception()));
+            common::toast(self, QStringLiteral("Could not save: ") +
+                                    ApiException::textOf(std::current_exception()));
     }
     if (self)
         self->setBusy(false);
@@ -251,7 +238,7 @@ QCoro::Task<void> BillViewerScreen::_share()
     } catch (...) {
         if (self)
             common::toast(self, QStringLiteral("Could not share: ") +
-                                    errorText(std::current_exception()));
+                                    ApiException::textOf(std::current_exception()));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
+#include <QCalendarWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -243,13 +244,7 @@ QWidget *ExpenseFormScreen::receiptLine()
     m_receiptError->setWordWrap(true);
     m_receiptError->hide();
     column->addWidget(m_receiptError);
-    QPointer<QLabel> error = m_receiptError;
-    m_form->addPlace({QStringLiteral("receipt")}, [error](const QString &message) {
-        if (!error)
-            return;
-        error->setText(message);
-        error->setVisible(!message.isEmpty());
-    });
+    m_form->addLabel({QStringLiteral("receipt")}, m_receiptError);
     refreshReceipt();
     return holder;
 }
@@ -296,9 +291,14 @@ expenses::Draft ExpenseFormScreen::draft() const
 QCoro::Task<void> ExpenseFormScreen::_pickDate()
 {
     QPointer<ExpenseFormScreen> self = this;
-    auto pick = dates::pickDate(this, QStringLiteral("Expense date"), QDate(2020, 1, 1),
-                                DatePresets::today(), m_date);
-    const std::optional<QDate> date = co_await pick;
+    auto picked =
+        dialogs::pickDate(window(), QStringLiteral("Expense date"), QDate(2020, 1, 1),
+                          DatePresets::today(), m_date, [](QCalendarWidget *calendar) {
+                              calendar->setLocale(QLocale(QLocale::English));
+                              calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+                              calendar->setFocus();
+                          });
+    const std::optional<QDate> date = co_await picked;
     if (!nav::isOpen(self) || !date)
         co_return;
     setDate(*date);

@@ -258,21 +258,11 @@ QCoro::Task<void> ProductDetailScreen::_delete(json::object product)
 
 QWidget *ProductDetailScreen::_body(const json::object &p)
 {
-    auto *scroll = new QScrollArea();
-    scroll->setObjectName(QStringLiteral("detailScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *page = new QWidget();
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(12, 12, 12, 16);
-    auto *column = new QWidget(page);
-    column->setObjectName(QStringLiteral("detailContent"));
-    column->setMaximumWidth(860);
-    centre->addWidget(column);
-    auto *col = new QVBoxLayout(column);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    const stockui::ScrollPage sp = stockui::scrollPage(QStringLiteral("detailScroll"),
+                                                       QStringLiteral("detailContent"), 860, 10);
+    QScrollArea *scroll = sp.scroll;
+    QWidget *page = sp.page;
+    QVBoxLayout *col = sp.col;
 
     col->addWidget(_identity(p));
     col->addWidget(_actions(p));

@@ -14,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -132,33 +130,12 @@ void PaySheet::showEvent(QShowEvent *e)
 void PaySheet::place()
 {
     // Anchored to the bottom of the window, as wide as a phone's sheet at most.
-    QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
-    adjustSize();
-    if (!host)
-        return;
-    const int w = std::min(host->width(), 560);
-    resize(w, sizeHint().height());
-    const QPoint bottom = host->mapToGlobal(QPoint((host->width() - w) / 2, host->height()));
-    move(bottom.x(), bottom.y() - height());
+    dialogs::placeAtBottom(this, 560);
 }
 
 void PaySheet::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, 0);
-    const double radius = 18;
-    path.moveTo(r.left(), r.bottom());
-    path.lineTo(r.left(), r.top() + radius);
-    path.quadTo(r.topLeft(), QPointF(r.left() + radius, r.top()));
-    path.lineTo(r.right() - radius, r.top());
-    path.quadTo(r.topRight(), QPointF(r.right(), r.top() + radius));
-    path.lineTo(r.right(), r.bottom());
-    path.closeSubpath();
-    p.fillPath(path, Qt::white);
-    p.setPen(QPen(QColor(theme::border), 1));
-    p.drawPath(path);
+    dialogs::paintSheet(this, 18, Qt::white);
 }
 
 async::Completion<std::optional<double>> PaySheet::ask(QWidget *context, double due,

@@ -22,8 +22,6 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
-#include <QCalendarWidget>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,13 +141,7 @@ void PurchaseFormScreen::build()
     m_itemsErrors->setWordWrap(true);
     m_itemsErrors->hide();
     m_itemsCard->addChild(m_itemsErrors);
-    QPointer<QLabel> itemsErrors = m_itemsErrors;
-    m_form->addPlace({QStringLiteral("items")}, [itemsErrors](const QString &message) {
-        if (!itemsErrors)
-            return;
-        itemsErrors->setText(message);
-        itemsErrors->setVisible(!message.isEmpty());
-    });
+    m_form->addLabel({QStringLiteral("items")}, m_itemsErrors);
     page->add(m_itemsCard);
 
     // Payment.
@@ -387,23 +379,8 @@ QCoro::Task<void> PurchaseFormScreen::_pickSupplier()
 QCoro::Task<void> PurchaseFormScreen::_pickDate()
 {
     QPointer<PurchaseFormScreen> self = this;
-    auto *dialog = new QDialog(window());
-    dialog->setObjectName(QStringLiteral("datePicker"));
-    dialog->setWindowTitle(QStringLiteral("Bill date"));
-    auto *col = new QVBoxLayout(dialog);
-    auto *calendar = new QCalendarWidget(dialog);
-    calendar->setObjectName(QStringLiteral("calendar"));
-    calendar->setDateRange(QDate(2020, 1, 1), QDate::currentDate());
-    calendar->setSelectedDate(m_bill.billDate);
-    calendar->setGridVisible(false);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    col->addWidget(calendar);
-    col->addWidget(buttons);
-    dialogs::acceptWith(dialog, buttons->button(QDialogButtonBox::Ok));
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    std::function<QDate()> read = [calendar] { return calendar->selectedDate(); };
-    auto picked = dialogs::open(dialog, read);
+    auto picked = dialogs::pickDate(window(), QStringLiteral("Bill date"), QDate(2020, 1, 1),
+                                    QDate::currentDate(), m_bill.billDate);
     const std::optional<QDate> date = co_await picked;
     if (!nav::isOpen(self) || !date)
         co_return;

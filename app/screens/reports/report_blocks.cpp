@@ -1,6 +1,7 @@
 #include "screens/reports/report_blocks.h"
 
 #include "base/format.h"
+#include "components/date_presets.h"
 #include "components/elided_label.h"
 #include "components/surface.h"
 #include "components/ui.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -73,6 +75,35 @@ QWidget *linesBox(const char *name, const std::function<void(QVBoxLayout *, QWid
 }
 
 } // namespace
+
+Surface *periodStrip(const DateRange &range, std::function<void(std::optional<DateRange>)> picked,
+                     DatePresets **chips, QWidget *parent)
+{
+    auto *strip = new Surface(parent);
+    strip->setObjectName(QStringLiteral("periodStrip"));
+    strip->setFill(Qt::white)->setBorder(QColor(theme::border), 1, Surface::Bottom);
+    auto *sl = new QVBoxLayout(strip);
+    sl->setContentsMargins(12, 6, 12, 6);
+    auto *presets = new DatePresets(range, std::move(picked), false, strip);
+    presets->setObjectName(QStringLiteral("periodChips"));
+    sl->addWidget(presets);
+    if (chips)
+        *chips = presets;
+    return strip;
+}
+
+QProgressBar *movingBar(const QString &name, int height, QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(height);
+    bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
+                                      "QProgressBar::chunk { background: %2; }")
+                           .arg(ui::css(QColor(theme::page)), ui::css(QColor(theme::brand))));
+    return bar;
+}
 
 QColor colorOf(const ReportInfo &info)
 {

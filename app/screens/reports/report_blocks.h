@@ -4,13 +4,18 @@
 // figures, the profit-and-loss statement, sales by staff and the money received by payment
 // mode; and the headings and white panels they sit in.
 
+#include "base/date_range.h"
 #include "base/json.h"
 #include "screens/reports/data/report_info.h"
 
 #include <QColor>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <vector>
 
+class DatePresets;
+class QProgressBar;
 class Surface;
 
 namespace reports {
@@ -21,6 +26,13 @@ QWidget *heading(const QString &title, const QString &hint = {}, QWidget *action
 // A white box with a thin light border and rounded corners, with a small inner margin unless
 // told otherwise.
 Surface *panel(QWidget *child, bool pad = true);
+
+// The white strip of period chips ("periodChips") under a report screen's app bar; `picked` hears
+// each choice. The chips are handed back through `chips`.
+Surface *periodStrip(const DateRange &range, std::function<void(std::optional<DateRange>)> picked,
+                     DatePresets **chips, QWidget *parent);
+// A thin bar that keeps moving while something is on its way.
+QProgressBar *movingBar(const QString &name, int height, QWidget *parent);
 
 // The report's colour as a colour (the catalogue keeps it as ARGB).
 QColor colorOf(const ReportInfo &info);

@@ -44,19 +44,6 @@ constexpr int searchFrom = 7;
 // The widest the body grows on a large window.
 constexpr int bodyMaxWidth = 1180;
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.message;
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Unknown error");
-}
-
 // Enter and Return press a focused tool button too, as they press every other button.
 class EnterPresses final : public QObject {
 public:
@@ -158,34 +145,18 @@ ReportDetailScreen::ReportDetailScreen(ReportInfo info, std::optional<DateRange>
     outer->addWidget(m_bar);
 
     // While a document is being made: a thin moving bar under the app bar.
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("pdfProgress"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(3);
+    m_progress = movingBar(QStringLiteral("pdfProgress"), 3, this);
     m_progress->setToolTip(QStringLiteral("Making the PDF"));
-    m_progress->setStyleSheet(
-        QStringLiteral("QProgressBar { border: none; background: %1; }"
-                       "QProgressBar::chunk { background: %2; }")
-            .arg(ui::css(QColor(theme::page)), ui::css(QColor(theme::brand))));
     m_progress->hide();
     outer->addWidget(m_progress);
 
-    auto *strip = new Surface(this);
-    strip->setObjectName(QStringLiteral("periodStrip"));
-    strip->setFill(Qt::white)->setBorder(QColor(theme::border), 1, Surface::Bottom);
-    auto *sl = new QVBoxLayout(strip);
-    sl->setContentsMargins(12, 6, 12, 6);
-    m_presets = new DatePresets(
+    outer->addWidget(periodStrip(
         m_range,
         [self](std::optional<DateRange> r) {
             if (self)
                 self->setRange(r);
         },
-        false, strip);
-    m_presets->setObjectName(QStringLiteral("periodChips"));
-    sl->addWidget(m_presets);
-    outer->addWidget(strip);
+        &m_presets, this));
 
     m_slot = new QVBoxLayout();
     m_slot->setContentsMargins(0, 0, 0, 0);
@@ -507,7 +478,7 @@ QCoro::Task<void> ReportDetailScreen::_download()
     } catch (...) {
         if (self && nav::isOpen(self))
             common::toast(self, QStringLiteral("Could not create PDF: ") +
-                                    errorText(std::current_exception()));
+                                    ApiException::textOf(std::current_exception()));
     }
     if (self && nav::isOpen(self)) {
         self->m_busy = false;

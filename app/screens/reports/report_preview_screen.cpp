@@ -20,19 +20,6 @@ namespace {
 // A4 pages are drawn no wider than this.
 constexpr int pageWidth = 820;
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.message;
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Unknown error");
-}
-
 } // namespace
 
 ReportPreviewScreen::ReportPreviewScreen(QString title, QString fileName, reports::Build build,
@@ -113,7 +100,7 @@ QCoro::Task<void> ReportPreviewScreen::_save()
     } catch (...) {
         if (self && nav::isOpen(self))
             common::toast(self, QStringLiteral("Could not create PDF: ") +
-                                    errorText(std::current_exception()));
+                                    ApiException::textOf(std::current_exception()));
     }
     if (self)
         self->setBusy(false);

@@ -109,31 +109,15 @@ ReportsScreen::ReportsScreen(QWidget *parent)
     });
     outer->addWidget(new VAppBar(QStringLiteral("Reports"), QList<QWidget *>{refresh}, this));
 
-    auto *strip = new Surface(this);
-    strip->setObjectName(QStringLiteral("periodStrip"));
-    strip->setFill(Qt::white)->setBorder(QColor(theme::border), 1, Surface::Bottom);
-    auto *sl = new QVBoxLayout(strip);
-    sl->setContentsMargins(12, 6, 12, 6);
-    m_presets = new DatePresets(
+    outer->addWidget(reports::periodStrip(
         m_range,
         [self](std::optional<DateRange> r) {
             if (self)
                 self->setRange(r);
         },
-        false, strip);
-    m_presets->setObjectName(QStringLiteral("periodChips"));
-    sl->addWidget(m_presets);
-    outer->addWidget(strip);
+        &m_presets, this));
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("loadingBar"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(2);
-    m_progress->setStyleSheet(
-        QStringLiteral("QProgressBar { border: none; background: %1; }"
-                       "QProgressBar::chunk { background: %2; }")
-            .arg(ui::css(QColor(theme::page)), ui::css(QColor(theme::brand))));
+    m_progress = reports::movingBar(QStringLiteral("loadingBar"), 2, this);
     outer->addWidget(m_progress);
 
     m_scroll = new QScrollArea(this);

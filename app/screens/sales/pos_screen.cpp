@@ -18,9 +18,6 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
-#include <QCalendarWidget>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -352,23 +349,8 @@ void PosScreen::_lineRemoved()
 QCoro::Task<void> PosScreen::_pickDate()
 {
     QPointer<PosScreen> self = this;
-    auto *dialog = new QDialog(window());
-    dialog->setObjectName(QStringLiteral("datePicker"));
-    dialog->setWindowTitle(QStringLiteral("Invoice date"));
-    auto *col = new QVBoxLayout(dialog);
-    auto *calendar = new QCalendarWidget(dialog);
-    calendar->setObjectName(QStringLiteral("calendar"));
-    calendar->setDateRange(QDate(2020, 1, 1), QDate::currentDate());
-    calendar->setSelectedDate(m_bill.invoiceDate);
-    calendar->setGridVisible(false);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    col->addWidget(calendar);
-    col->addWidget(buttons);
-    dialogs::acceptWith(dialog, buttons->button(QDialogButtonBox::Ok));
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    std::function<QDate()> read = [calendar] { return calendar->selectedDate(); };
-    auto picked = dialogs::open(dialog, read);
+    auto picked = dialogs::pickDate(window(), QStringLiteral("Invoice date"), QDate(2020, 1, 1),
+                                    QDate::currentDate(), m_bill.invoiceDate);
     const std::optional<QDate> date = co_await picked;
     if (!self || !date || !date->isValid())
         co_return;

@@ -231,13 +231,7 @@ void ReturnScreen::build()
     m_itemsError->setWordWrap(true);
     m_itemsError->hide();
     col->addWidget(m_itemsError);
-    m_form->addPlace({QStringLiteral("items")},
-                     [label = QPointer<QLabel>(m_itemsError)](const QString &message) {
-                         if (!label)
-                             return;
-                         label->setText(message);
-                         label->setVisible(!message.isEmpty());
-                     });
+    m_form->addLabel({QStringLiteral("items")}, m_itemsError);
 
     m_save = new Tap(QStringLiteral("Save return"), column);
     m_save->setObjectName(QStringLiteral("saveReturnButton"));
@@ -305,13 +299,7 @@ QWidget *ReturnScreen::_row(int index)
     error->setWordWrap(true);
     error->hide();
     text->addWidget(error);
-    m_form->addPlace({QStringLiteral("items.%1").arg(index)},
-                     [error = QPointer<QLabel>(error)](const QString &message) {
-                         if (!error)
-                             return;
-                         error->setText(message);
-                         error->setVisible(!message.isEmpty());
-                     });
+    m_form->addLabel({QStringLiteral("items.%1").arg(index)}, error);
     return row;
 }
 

@@ -19,8 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -229,32 +227,12 @@ void SalaryPaySheet::showEvent(QShowEvent *e)
 void SalaryPaySheet::place()
 {
     // Anchored to the bottom of the window, as wide as a phone's sheet at most.
-    QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
-    adjustSize();
-    if (!host)
-        return;
-    const int w = std::min(host->width(), 560);
-    resize(w, sizeHint().height());
-    const QPoint bottom = host->mapToGlobal(QPoint((host->width() - w) / 2, host->height()));
-    move(bottom.x(), bottom.y() - height());
+    dialogs::placeAtBottom(this, 560);
 }
 
 void SalaryPaySheet::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, 0);
-    QPainterPath path;
-    path.moveTo(r.left(), r.bottom());
-    path.lineTo(r.left(), r.top() + 16);
-    path.quadTo(r.left(), r.top(), r.left() + 16, r.top());
-    path.lineTo(r.right() - 16, r.top());
-    path.quadTo(r.right(), r.top(), r.right(), r.top() + 16);
-    path.lineTo(r.right(), r.bottom());
-    path.closeSubpath();
-    p.fillPath(path, QColor(theme::white));
-    p.setPen(QPen(QColor(theme::border), 1));
-    p.drawPath(path);
+    dialogs::paintSheet(this, 16, QColor(theme::white));
 }
 
 namespace staff {

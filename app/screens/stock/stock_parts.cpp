@@ -6,6 +6,7 @@
 #include "ui/theme.h"
 
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,8 +14,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTextLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -163,6 +166,27 @@ void takeFocusFrom(QWidget *loader, QWidget *page)
         if (l && p && l->hasFocus())
             p->setFocus();
     });
+}
+
+ScrollPage scrollPage(const QString &scrollName, const QString &columnName, int maxWidth,
+                      int spacing)
+{
+    auto *scroll = new QScrollArea();
+    scroll->setObjectName(scrollName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *page = new QWidget();
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(12, 12, 12, 16);
+    auto *column = new QWidget(page);
+    column->setObjectName(columnName);
+    column->setMaximumWidth(maxWidth);
+    centre->addWidget(column);
+    auto *col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(spacing);
+    return {scroll, page, column, col};
 }
 
 Surface *panel(QWidget *parent)

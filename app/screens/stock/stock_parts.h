@@ -13,6 +13,8 @@
 #include <functional>
 
 class QLabel;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace stockui {
 
@@ -67,6 +69,17 @@ private:
 // Once the page is in place, it takes the keyboard from the loader that built it (when the
 // loader has it), so that the arrows and Page Down scroll the page.
 void takeFocusFrom(QWidget *loader, QWidget *page);
+
+// A page that scrolls up and down: a column no wider than `maxWidth` centred in it, its parts
+// `spacing` apart. The caller fills `col`, then sets `page` as the scroll area's widget.
+struct ScrollPage {
+    QScrollArea *scroll;
+    QWidget *page;
+    QWidget *column;
+    QVBoxLayout *col;
+};
+ScrollPage scrollPage(const QString &scrollName, const QString &columnName, int maxWidth,
+                      int spacing);
 
 // A white panel with a thin light border and rounded corners.
 Surface *panel(QWidget *parent = nullptr);

@@ -150,21 +150,12 @@ QWidget *StockSummaryScreen::summaryBody(const json::value &loaded)
 {
     const stock::SummaryFigures f = stock::summarize(loaded);
 
-    auto *scroll = new QScrollArea();
-    scroll->setObjectName(QStringLiteral("summaryScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *page = new QWidget();
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(12, 12, 12, 16);
-    auto *column = new QWidget(page);
-    column->setObjectName(QStringLiteral("summaryContent"));
-    column->setMaximumWidth(900);
-    centre->addWidget(column);
-    auto *col = new QVBoxLayout(column);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(12);
+    const stockui::ScrollPage sp = stockui::scrollPage(QStringLiteral("summaryScroll"),
+                                                       QStringLiteral("summaryContent"), 900, 12);
+    QScrollArea *scroll = sp.scroll;
+    QWidget *page = sp.page;
+    QWidget *column = sp.column;
+    QVBoxLayout *col = sp.col;
 
     col->addWidget(_valuePanel(f.valueAtCost, f.saleValue, f.margin, f.totalUnits));
     auto *tiles = new QHBoxLayout();

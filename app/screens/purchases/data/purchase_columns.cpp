@@ -23,9 +23,7 @@ const table::Columns &listColumns()
          .flex = 2,
          .cell = [](const Record &p) -> Cell { return {.text = dateText(p)}; },
          .sortValue = [](const Record &p) -> QVariant {
-             const QString text = common::str(json::at(p, "bill_date"));
-             const QDate d = common::parseDate(text);
-             return d.isValid() ? QVariant(d) : QVariant(text);
+             return table::dateSortValue(common::str(json::at(p, "bill_date")));
          }},
         {.key = QStringLiteral("supplier"),
          .title = QStringLiteral("Supplier"),
@@ -55,12 +53,7 @@ const table::Columns &listColumns()
          .title = QStringLiteral("Balance"),
          .kind = Kind::Money,
          .flex = 2,
-         .cell = [](const Record &p) -> Cell {
-             const double owed = listDue(p);
-             if (owed > 0)
-                 return {.text = common::money(owed), .tone = Tone::Red, .bold = true};
-             return {.text = QStringLiteral("—"), .tone = Tone::Faint};
-         },
+         .cell = [](const Record &p) -> Cell { return table::dueCell(listDue(p)); },
          .sortValue = [](const Record &p) -> QVariant { return listDue(p); }},
     };
     return cols;

@@ -74,9 +74,7 @@ const table::Columns &listColumns()
              return {.text = d ? common::niceDate(*d) : QString()};
          },
          .sortValue = [](const Record &s) -> QVariant {
-             const QString text = common::str(dateValue(s));
-             const QDate d = common::parseDate(text);
-             return d.isValid() ? QVariant(d) : QVariant(text);
+             return table::dateSortValue(common::str(dateValue(s)));
          }},
         {.key = QStringLiteral("customer"),
          .title = QStringLiteral("Customer"),
@@ -105,12 +103,7 @@ const table::Columns &listColumns()
          .title = QStringLiteral("Balance"),
          .kind = Kind::Money,
          .flex = 2,
-         .cell = [](const Record &s) -> Cell {
-             const double due = dueAmount(s);
-             if (due > 0)
-                 return {.text = common::money(due), .tone = Tone::Red, .bold = true};
-             return {.text = QStringLiteral("—"), .tone = Tone::Faint};
-         },
+         .cell = [](const Record &s) -> Cell { return table::dueCell(dueAmount(s)); },
          .sortValue = [](const Record &s) -> QVariant { return dueAmount(s); }},
     };
     return cols;
