@@ -5,14 +5,10 @@
 #include "ui/nav.h"
 
 #include <QCalendarWidget>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace dates {
@@ -23,27 +19,14 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget *context, QString title, QDat
     QPointer<QWidget> self = context;
     if (!context)
         co_return std::nullopt;
-    auto *dialog = new QDialog(context->window());
-    dialog->setObjectName(QStringLiteral("datePicker"));
-    dialog->setWindowTitle(title);
-    auto *col = new QVBoxLayout(dialog);
-    auto *calendar = new QCalendarWidget(dialog);
-    calendar->setObjectName(QStringLiteral("calendar"));
-    calendar->setLocale(QLocale(QLocale::English));
-    calendar->setDateRange(first, last);
     // A day outside the range (a joining date after today) starts the picker at the nearest end.
-    calendar->setSelectedDate(std::clamp(initial.isValid() ? initial : last, first, last));
-    calendar->setGridVisible(false);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    col->addWidget(calendar);
-    col->addWidget(buttons);
-    dialogs::acceptWith(dialog, buttons->button(QDialogButtonBox::Ok));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    calendar->setFocus();
-    std::function<QDate()> read = [calendar] { return calendar->selectedDate(); };
-    auto picked = dialogs::open(dialog, read);
+    auto picked = dialogs::pickDate(
+        context->window(), title, first, last,
+        std::clamp(initial.isValid() ? initial : last, first, last), [](QCalendarWidget *calendar) {
+            calendar->setLocale(QLocale(QLocale::English));
+            calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+            calendar->setFocus();
+        });
     const std::optional<QDate> date = co_await picked;
     if (!self || !nav::isOpen(self) || !date || !date->isValid())
         co_return std::nullopt;
