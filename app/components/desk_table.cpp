@@ -7,6 +7,7 @@
 #include "components/table_view.h"
 #include "ui/theme.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 DeskTable::DeskTable(table::RecordModel *model, QWidget *parent)
@@ -23,9 +24,11 @@ DeskTable::DeskTable(table::RecordModel *model, table::RecordProxy *proxy, QWidg
         ->setBorder(QColor::fromRgb(theme::borderWide))
         ->setRadius(8, Surface::TopLeft | Surface::TopRight);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    // Room for the focus ring, which the frame draws while the table has the keyboard.
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    m_view->installEventFilter(this);
 
     m_proxy->setSourceModel(model);
     // Unsorted at first: the rows keep the server's order until a header is clicked.
@@ -105,4 +108,14 @@ void DeskTable::setFilterText(const QString &text)
 void DeskTable::setBottomRoom(int px)
 {
     m_view->setBottomRoom(px);
+}
+
+bool DeskTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool focused = event->type() == QEvent::FocusIn;
+        setBorder(QColor::fromRgb(focused ? theme::focus : theme::borderWide), focused ? 2 : 1);
+    }
+    return Surface::eventFilter(watched, event);
 }

@@ -55,6 +55,9 @@ Q_SIGNALS:
     // A row was opened (Enter, or a click): its row in the model.
     void rowOpened(int modelRow);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     table::RecordModel *m_model;
     table::RecordProxy *m_proxy;

@@ -7,20 +7,30 @@
 #include "screens/auth/register_screen.h"
 #include "screens/bill_viewer/bill_viewer_screen.h"
 #include "screens/catalog/catalog_screen.h"
+#include "screens/expenses/expense_form_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/info/page_screen.h"
 #include "screens/info/pages_screen.h"
+#include "screens/notifications/notifications_screen.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/products/product_form_screen.h"
+#include "screens/purchases/product_picker_screen.h"
+#include "screens/purchases/purchase_form_screen.h"
+#include "screens/purchases/purchases_list_screen.h"
 #include "screens/sales/invoice_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/replace_screen.h"
 #include "screens/sales/return_screen.h"
 #include "screens/sales/sales_list_screen.h"
 #include "screens/scan/scan_screen.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/staff/staff_form_screen.h"
 #include "screens/stock/imei_search_screen.h"
 #include "screens/stock_list/products_tabs.h"
+#include "screens/support/delete_account_screen.h"
+#include "screens/support/new_ticket_screen.h"
+#include "screens/support/support_screen.h"
 #include "session/meta.h"
 #include "session/shop.h"
 #include "testing.h"
@@ -116,6 +126,16 @@ const QList<Screen> &screens()
         {"catalog", [] { return new CatalogScreen(); }, "searchBox"},
         {"IMEI search", [] { return new ImeiSearchScreen(); }, "searchField"},
         // The dashboards, where nothing is typed: their first control.
+        {"new purchase", [] { return new PurchaseFormScreen(); }, "supplierTile"},
+        {"product picker", [] { return new ProductPickerScreen(); }, "searchBox"},
+        {"purchases", [] { return new PurchasesListScreen(); }, "searchBox"},
+        {"new expense", [] { return new ExpenseFormScreen(std::nullopt); }, "amount/input"},
+        {"new staff", [] { return new StaffFormScreen(std::nullopt); }, "name/input"},
+        {"shop settings", [] { return new SettingsScreen(); }, "shop_name"},
+        {"new ticket", [] { return new NewTicketScreen(); }, "category/combo"},
+        {"support", [] { return new SupportScreen(); }, "newTicketButton"},
+        {"notifications", [] { return new NotificationsScreen(); }, "chip_all"},
+        {"delete account", [] { return new DeleteAccountScreen(); }, "reason"},
         {"home", [] { return new HomeScreen(); }, "rangeDrop"},
         {"home, phone width", [] { return new HomeScreen(); }, "periodDrop", 412},
     };
@@ -125,6 +145,10 @@ const QList<Screen> &screens()
 // The routes the screens above load.
 void serve(fake::FakeServer &server)
 {
+    server.on("GET", "/settings",
+              Reply::json(json::object{{"data", json::object{{"shop_name", "Sai Mobiles"},
+                                                             {"owner_name", "Ravi Kumar"},
+                                                             {"state_code", "27"}}}}));
     server.on("GET", "/sales/7", Reply::json(json::object{{"data", sale()}}));
     server.on("GET", "/sales/7/items/71/replacement-options",
               Reply::json(json::array{json::object{{"imei_id", 9001},
@@ -337,8 +361,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("index");
         for (const char *name :
-             {"sign-in", "counter", "invoice", "return", "replace phone", "new customer",
-              "bill viewer", "home", "products", "new product", "catalog", "IMEI search"}) {
+             {"sign-in",       "counter",       "invoice",      "return",    "replace phone",
+              "new customer",  "bill viewer",   "home",         "products",  "new product",
+              "catalog",       "IMEI search",   "new purchase", "purchases", "new expense",
+              "new staff",     "shop settings", "new ticket",   "support",   "notifications",
+              "delete account"}) {
             for (int i = 0; i < screens().size(); ++i)
                 if (QLatin1String(screens().at(i).name) == QLatin1String(name))
                     QTest::newRow(name) << i;
