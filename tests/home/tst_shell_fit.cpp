@@ -42,7 +42,6 @@ struct NotMended {
 };
 
 const NotMended notYetMended[] = {
-    {"Dashboard", 1366, "product names cut in the low stock table"},
     {"SalesInvoices", 1024, "bill numbers, dates, customers and amounts cut"},
     {"Customers", 0, "names, mobiles, GSTINs, addresses and balances cut"},
     {"Suppliers", 0, "names, mobiles, GSTINs, addresses and balances cut"},

@@ -231,7 +231,8 @@ MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const 
             if (QWidget *c = i < cells.size() ? cells[i] : nullptr) {
                 c->setParent(slot);
                 const bool text = qobject_cast<ElidedLabel *>(c) != nullptr ||
-                                  qobject_cast<FitText *>(c) != nullptr;
+                                  qobject_cast<FitText *>(c) != nullptr ||
+                                  qobject_cast<QLabel *>(c) != nullptr;
                 h->addWidget(c, text ? 1 : 0, Qt::AlignVCenter);
                 if (!text)
                     h->addStretch(1);
@@ -267,7 +268,7 @@ MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const 
         auto *holder = new Surface(this);
         holder->setObjectName(QStringLiteral("miniTableRow"));
         holder->setFill(Qt::transparent)->setBorder(QColor(theme::borderWide), 1, Surface::Bottom);
-        holder->setFixedHeight(36);
+        holder->setMinimumHeight(36);
         line(cells, holder);
         column->addWidget(holder);
     }
@@ -429,8 +430,9 @@ Tag *tag(const QString &text, QRgb colour, QWidget *parent)
 
 QWidget *cell(const QString &text, int px, int weight, QColor colour)
 {
-    auto *l = new ElidedLabel(text);
-    l->setLook(px, weight, colour.isValid() ? colour : QColor(theme::inkStrong));
+    // A product's name is never cut: where its column is narrow it takes a second line.
+    auto *l = ui::label(text, px, weight, colour.isValid() ? colour : QColor(theme::inkStrong));
+    l->setWordWrap(true);
     return l;
 }
 
