@@ -9,7 +9,6 @@
 #include "screens/desktop/desktop_shell.h"
 #include "screens/desktop/shell_menus.h"
 #include "screens/desktop/shell_parts.h"
-#include "screens/home/screen_registry.h"
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/pages_screen.h"
 #include "screens/notifications/unread.h"
@@ -25,6 +24,7 @@
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -466,7 +466,7 @@ private Q_SLOTS:
         for (const desktop::Item &item : desktop::_all()) {
             if (item.screen.isEmpty())
                 continue;
-            QVERIFY2(home::available(item.screen), qPrintable(item.id + u' ' + item.screen));
+            QVERIFY2(registry::available(item.screen), qPrintable(item.id + u' ' + item.screen));
         }
     }
 

@@ -16,6 +16,7 @@
 #include "screens/sales/sale_tile.h"
 #include "session/shop.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -153,9 +154,9 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
     outer->addWidget(scroll, 1);
 
     QPointer<Dashboard> self = this;
-    auto open = [self](QString name, home::Args args, QString title) {
+    auto open = [self](QString name, registry::Args args, QString title) {
         if (self)
-            home::open(self, std::move(name), std::move(args), std::move(title));
+            registry::open(self, std::move(name), std::move(args), std::move(title));
     };
 
     // The figures: the day and the month from the server, then stock figures that open their
@@ -196,12 +197,12 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
            kpiCell(QStringLiteral("Mobiles"), QStringLiteral("smartphone"), blue,
                    [open] {
                        open(QStringLiteral("ProductsTabs"),
-                            home::Args{{"embedded", false}, {"initialIndex", 0}},
+                            registry::Args{{"embedded", false}, {"initialIndex", 0}},
                             QStringLiteral("Products"));
                    }),
            kpiCell(QStringLiteral("Accessories"), QStringLiteral("headphones"), cyan, [open] {
                open(QStringLiteral("ProductsTabs"),
-                    home::Args{{"embedded", false}, {"initialIndex", 1}},
+                    registry::Args{{"embedded", false}, {"initialIndex", 1}},
                     QStringLiteral("Products"));
            })});
     list->addWidget(panel);
@@ -243,7 +244,7 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
     all->setIcon(icons::icon(QStringLiteral("chevron_right"), QColor(theme::brand)));
     all->setIconSize(QSize(16, 16));
     connect(all, &QPushButton::clicked, this, [open] {
-        open(QStringLiteral("SalesListScreen"), home::Args{{"embedded", false}},
+        open(QStringLiteral("SalesListScreen"), registry::Args{{"embedded", false}},
              QStringLiteral("Sales & Invoices"));
     });
     billsColumn->addWidget(
@@ -397,8 +398,8 @@ void Dashboard::refreshHeader()
                                       QStringLiteral("settingsButton"));
         connect(settings, &QToolButton::clicked, this, [self] {
             if (self)
-                home::open(self, QStringLiteral("SettingsScreen"), {},
-                           QStringLiteral("Shop settings"));
+                registry::open(self, QStringLiteral("SettingsScreen"), {},
+                               QStringLiteral("Shop settings"));
         });
         row->addWidget(settings);
     }
@@ -511,8 +512,8 @@ void Dashboard::setWeek(bool week)
 QCoro::Task<void> Dashboard::_openBell()
 {
     QPointer<Dashboard> self = this;
-    co_await home::open(this, QStringLiteral("NotificationsScreen"), {},
-                        QStringLiteral("Notifications"));
+    co_await registry::open(this, QStringLiteral("NotificationsScreen"), {},
+                            QStringLiteral("Notifications"));
     if (nav::isOpen(self))
         notifications::refreshUnread();
 }

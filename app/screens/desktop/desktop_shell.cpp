@@ -8,6 +8,7 @@
 #include "session/shop.h"
 #include "ui/desktop.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -165,7 +166,8 @@ QCoro::Task<void> DesktopShell::_logout()
 void DesktopShell::_deleteAccount()
 {
     // From the shell itself the page covers the whole window, not only the content area.
-    home::open(this, QStringLiteral("DeleteAccountScreen"), {}, QStringLiteral("Delete account"));
+    registry::open(this, QStringLiteral("DeleteAccountScreen"), {},
+                   QStringLiteral("Delete account"));
 }
 
 QWidget *DesktopShell::_page(const Item &item)
@@ -186,7 +188,7 @@ QWidget *DesktopShell::_page(const Item &item)
             });
         return dash;
     }
-    QWidget *page = home::screen(item.screen, item.args, item.label);
+    QWidget *page = registry::screen(item.screen, item.args, item.label);
     if (framed(item))
         return new EntryFrame(page);
     return page;

@@ -26,21 +26,6 @@ nav::Navigator *loginStack(QWidget *from)
 
 } // namespace
 
-QCoro::Task<json::value> go(QWidget *context, QWidget *page)
-{
-    nav::Navigator *navigator = nav::Navigator::of(context);
-    if (!navigator) {
-        delete page;
-        co_return json::value();
-    }
-    co_return co_await navigator->push(page);
-}
-
-QCoro::Task<json::value> open(QWidget *context, QString name, Args args, QString title)
-{
-    co_return co_await go(context, screen(name, args, title));
-}
-
 QCoro::Task<void> loadShop(QWidget *context)
 {
     if (!Shop::data.empty() || shopLoading)

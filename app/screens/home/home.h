@@ -1,10 +1,7 @@
 #pragma once
-// What both shells share: opening a page on the nearest screen stack (inside the desktop shell
-// that is its content area), opening a registered screen, asking who is signed in, and logging
-// out.
+// What both shells share: asking who is signed in, and logging out.
 
 #include "base/json.h"
-#include "screens/home/screen_registry.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -12,12 +9,6 @@
 class QWidget;
 
 namespace home {
-
-// Pushes the page on the screen stack nearest to the context and completes with the value the
-// page closes with (null on back).
-QCoro::Task<json::value> go(QWidget *context, QWidget *page);
-// go() with a registered screen, or its "not available" page titled with the entry's title.
-QCoro::Task<json::value> open(QWidget *context, QString name, Args args, QString title);
 
 // GET /me into Shop when no shop record is held; a request still under way is not repeated.
 // The answer is kept only while the asking screen is shown; failures are dropped.

@@ -9,6 +9,7 @@
 #include "components/ui.h"
 #include "screens/home/home.h"
 #include "session/shop.h"
+#include "ui/screen_registry.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -159,10 +160,10 @@ MoreTab::MoreTab(QWidget *parent) : QWidget(parent)
     // The role is read once: the rows are fixed while the tab lives.
     const bool owner = Shop::isOwner();
     QPointer<MoreTab> self = this;
-    auto go = [self](QString name, home::Args args, QString title) {
+    auto go = [self](QString name, registry::Args args, QString title) {
         return [self, name, args, title] {
             if (self)
-                home::open(self, name, args, title);
+                registry::open(self, name, args, title);
         };
     };
     struct Row {
@@ -380,8 +381,8 @@ void MoreTab::refreshHeader()
         QPointer<MoreTab> self = this;
         connect(edit, &QToolButton::clicked, this, [self] {
             if (self)
-                home::open(self, QStringLiteral("SettingsScreen"), {},
-                           QStringLiteral("Shop settings"));
+                registry::open(self, QStringLiteral("SettingsScreen"), {},
+                               QStringLiteral("Shop settings"));
         });
         row->addWidget(edit, 0, Qt::AlignTop);
     }

@@ -8,6 +8,7 @@
 #include "screens/home/more_tab.h"
 #include "session/shop.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -27,7 +28,8 @@ PhoneHome::PhoneHome(int tab, std::function<void(int)> onTab, QWidget *parent)
     QPointer<PhoneHome> self = this;
     auto *imei = VAppBar::action(QStringLiteral("scanner"), QStringLiteral("IMEI search"), [self] {
         if (self)
-            home::open(self, QStringLiteral("ImeiSearchScreen"), {}, QStringLiteral("IMEI search"));
+            registry::open(self, QStringLiteral("ImeiSearchScreen"), {},
+                           QStringLiteral("IMEI search"));
     });
     imei->setObjectName(QStringLiteral("imeiSearchAction"));
     m_bar = new VAppBar(QString(), QList<QWidget *>{imei}, this);
@@ -41,10 +43,11 @@ PhoneHome::PhoneHome(int tab, std::function<void(int)> onTab, QWidget *parent)
             self->_newSale();
     });
     m_made = {m_dashboard,
-              home::screen(QStringLiteral("SalesListScreen"), {{"embedded", true}},
-                           QStringLiteral("Sales & Invoices")),
-              home::screen(QStringLiteral("ProductsTabs"),
-                           {{"embedded", true}, {"initialIndex", 0}}, QStringLiteral("Products")),
+              registry::screen(QStringLiteral("SalesListScreen"), {{"embedded", true}},
+                               QStringLiteral("Sales & Invoices")),
+              registry::screen(QStringLiteral("ProductsTabs"),
+                               {{"embedded", true}, {"initialIndex", 0}},
+                               QStringLiteral("Products")),
               nullptr, new MoreTab()};
     for (QWidget *p : m_made)
         m_pages->addWidget(p ? p : new QWidget());
@@ -113,7 +116,7 @@ void PhoneHome::showTab(int index)
 {
     if (index == 3 && !m_made[3]) {
         QWidget *reports =
-            home::screen(QStringLiteral("ReportsScreen"), {}, QStringLiteral("Reports"));
+            registry::screen(QStringLiteral("ReportsScreen"), {}, QStringLiteral("Reports"));
         QWidget *blank = m_pages->widget(3);
         m_pages->insertWidget(3, reports);
         m_pages->removeWidget(blank);
@@ -147,8 +150,8 @@ void PhoneHome::placeButton()
 QCoro::Task<void> PhoneHome::_newSale()
 {
     QPointer<PhoneHome> self = this;
-    co_await home::go(this,
-                      home::screen(QStringLiteral("PosScreen"), {}, QStringLiteral("New Bill")));
+    co_await nav::push(
+        this, registry::screen(QStringLiteral("PosScreen"), {}, QStringLiteral("New Bill")));
     // Only the dashboard is refreshed: a new bill changes its figures.
     if (nav::isOpen(self) && self->m_dashboard)
         self->m_dashboard->reload();

@@ -12,13 +12,13 @@
 #include "screens/parties/data/party_figures.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
-#include "screens/products/products.h"
 #include "screens/purchases/purchase_links.h"
 #include "screens/sales/flow_layout.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/sale_links.h"
 #include "screens/sales/sale_tile.h"
 #include "session/meta.h"
+#include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
 
@@ -594,7 +594,7 @@ QWidget *PartyDetailScreen::_bills(const QList<json::object> &bills)
 QCoro::Task<void> PartyDetailScreen::_edit(json::object party)
 {
     QPointer<PartyDetailScreen> self = this;
-    const json::value saved = co_await products::go2(this, new PartyFormScreen(m_kind, party));
+    const json::value saved = co_await nav::push(this, new PartyFormScreen(m_kind, party));
     if (!nav::isOpen(self) || saved.is_null())
         co_return;
     co_await self->_reload();
@@ -606,7 +606,7 @@ QCoro::Task<void> PartyDetailScreen::_newBill()
     if (sup())
         co_await purchases::openForm(this);
     else
-        co_await products::go2(this, new PosScreen());
+        co_await nav::push(this, new PosScreen());
     // Whatever happened there, the party's bills and dues may have changed.
     if (nav::isOpen(self))
         co_await self->_reload();

@@ -14,7 +14,6 @@
 #include "screens/products/data/product_names.h"
 #include "screens/products/data/product_record.h"
 #include "screens/products/product_form_screen.h"
-#include "screens/products/products.h"
 #include "screens/sales/flow_layout.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/stock/movements_screen.h"
@@ -22,6 +21,7 @@
 #include "screens/stock/stock_parts.h"
 #include "session/meta.h"
 #include "session/shop.h"
+#include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/save_runner.h"
 #include "ui/theme.h"
@@ -190,8 +190,8 @@ QCoro::Task<void> ProductDetailScreen::_reload()
 QCoro::Task<void> ProductDetailScreen::_edit(json::object product)
 {
     QPointer<ProductDetailScreen> self = this;
-    auto opened = products::go2(
-        this, new ProductFormScreen(common::str(product, "type"), std::move(product)));
+    auto opened =
+        nav::push(this, new ProductFormScreen(common::str(product, "type"), std::move(product)));
     const json::value saved = co_await opened;
     if (nav::isOpen(self) && saved.is_bool() && saved.get_bool())
         co_await self->_reload();
@@ -200,7 +200,7 @@ QCoro::Task<void> ProductDetailScreen::_edit(json::object product)
 QCoro::Task<void> ProductDetailScreen::_history(json::object product)
 {
     // Inside the desktop shell: in its content area.
-    auto opened = home::go(this, new MovementsScreen(m_id, products::nameWithBrand(product)));
+    auto opened = nav::push(this, new MovementsScreen(m_id, products::nameWithBrand(product)));
     co_await opened;
 }
 
@@ -225,7 +225,7 @@ QCoro::Task<void> ProductDetailScreen::_restock()
 QCoro::Task<void> ProductDetailScreen::_sell()
 {
     QPointer<ProductDetailScreen> self = this;
-    auto opened = products::go2(this, new PosScreen());
+    auto opened = nav::push(this, new PosScreen());
     co_await opened;
     if (nav::isOpen(self))
         co_await self->_reload();

@@ -1,7 +1,7 @@
 #include "screens/products/product_links.h"
 
 #include "screens/products/product_detail_screen.h"
-#include "screens/products/products.h"
+#include "ui/nav.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,8 +10,7 @@ namespace products {
 
 QCoro::Task<bool> openDetail(QWidget *context, json::value id)
 {
-    const json::value changed =
-        co_await products::go2(context, new ProductDetailScreen(std::move(id)));
+    const json::value changed = co_await nav::push(context, new ProductDetailScreen(std::move(id)));
     co_return changed.is_bool() && changed.get_bool();
 }
 

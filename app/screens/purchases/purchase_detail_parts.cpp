@@ -9,7 +9,7 @@
 #include "components/ui.h"
 #include "kit/brand_badge.h"
 #include "screens/parties/parties_screen.h"
-#include "screens/products/products.h"
+#include "screens/products/data/product_names.h"
 #include "screens/purchases/data/purchase_record.h"
 #include "screens/purchases/purchase_detail_screen.h"
 #include "ui/theme.h"

@@ -12,7 +12,7 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "screens/parties/parties_screen.h"
-#include "screens/products/products.h"
+
 #include "screens/purchases/product_picker_screen.h"
 #include "screens/purchases/purchase_form_parts.h"
 #include "screens/purchases/purchase_line_card.h"
@@ -359,7 +359,7 @@ QCoro::Task<void> PurchaseFormScreen::_scan(int index, int unit)
 QCoro::Task<void> PurchaseFormScreen::_addItem()
 {
     QPointer<PurchaseFormScreen> self = this;
-    const json::value picked = co_await products::go2(this, new ProductPickerScreen());
+    const json::value picked = co_await nav::push(this, new ProductPickerScreen());
     if (!nav::isOpen(self) || !picked.is_object())
         co_return;
     addProduct(picked.get_object());
@@ -369,7 +369,7 @@ QCoro::Task<void> PurchaseFormScreen::_pickSupplier()
 {
     QPointer<PurchaseFormScreen> self = this;
     const json::value picked =
-        co_await products::go2(this, new PartiesScreen(QStringLiteral("suppliers"), true));
+        co_await nav::push(this, new PartiesScreen(QStringLiteral("suppliers"), true));
     if (!nav::isOpen(self) || !picked.is_object())
         co_return;
     // A shown "Select a supplier" stays until the next save attempt.

@@ -1,9 +1,9 @@
 #include "screens/purchases/purchase_links.h"
 
-#include "screens/products/products.h"
 #include "screens/purchases/purchase_detail_screen.h"
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/purchases/purchase_tile.h"
+#include "ui/nav.h"
 
 #include <QWidget>
 
@@ -12,13 +12,13 @@ namespace purchases {
 QCoro::Task<bool> openDetail(QWidget *context, json::value id)
 {
     const json::value changed =
-        co_await products::go2(context, new PurchaseDetailScreen(std::move(id)));
+        co_await nav::push(context, new PurchaseDetailScreen(std::move(id)));
     co_return changed.is_bool() && changed.get_bool();
 }
 
 QCoro::Task<bool> openForm(QWidget *context)
 {
-    const json::value saved = co_await products::go2(context, new PurchaseFormScreen());
+    const json::value saved = co_await nav::push(context, new PurchaseFormScreen());
     co_return saved.is_bool() && saved.get_bool();
 }
 

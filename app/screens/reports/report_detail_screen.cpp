@@ -9,7 +9,7 @@
 #include "components/v_app_bar.h"
 #include "kit/loader.h"
 #include "net/api.h"
-#include "screens/products/products.h"
+
 #include "screens/reports/data/register_model.h"
 #include "screens/reports/data/report_payload.h"
 #include "screens/reports/data/report_period.h"
@@ -499,8 +499,8 @@ void ReportDetailScreen::_preview()
 {
     if (!data())
         return;
-    products::go2(this, new ReportPreviewScreen(m_info.title, fileName(m_info.title, m_range),
-                                                documentFor(this)));
+    nav::push(this, new ReportPreviewScreen(m_info.title, fileName(m_info.title, m_range),
+                                            documentFor(this)));
 }
 
 void ReportDetailScreen::showEvent(QShowEvent *e)

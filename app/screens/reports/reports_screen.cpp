@@ -7,7 +7,7 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "net/api.h"
-#include "screens/products/products.h"
+
 #include "screens/reports/data/report_payload.h"
 #include "screens/reports/data/report_period.h"
 #include "screens/reports/report_blocks.h"
@@ -212,7 +212,7 @@ QString ReportsScreen::_period() const
 
 void ReportsScreen::_open(const ReportInfo &info)
 {
-    products::go2(this, new ReportDetailScreen(info, m_range));
+    nav::push(this, new ReportDetailScreen(info, m_range));
 }
 
 QWidget *ReportsScreen::_glanceCell(const ReportInfo &info)

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "components/bill_card.h"
-#include "screens/products/products.h"
+
 #include "screens/sales/invoice_screen.h"
 #include "ui/nav.h"
 
@@ -47,7 +47,7 @@ QCoro::Task<void> SaleTile::open(QWidget *from, json::object sale, std::function
 {
     QPointer<QWidget> self = from;
     const json::value *id = json::at(sale, "id");
-    co_await products::go2(from, new InvoiceScreen(id ? *id : json::value(), false));
+    co_await nav::push(from, new InvoiceScreen(id ? *id : json::value(), false));
     // A list that went away meanwhile has nothing left to refresh.
     if (nav::isOpen(self) && onChanged)
         onChanged();

@@ -12,7 +12,7 @@
 #include "kit/loader.h"
 #include "net/api.h"
 #include "screens/expenses/expense_panels.h"
-#include "screens/products/products.h"
+
 #include "screens/sales/data/sale_columns.h"
 #include "screens/sales/sale_links.h"
 #include "screens/sales/sale_tile.h"
@@ -373,7 +373,7 @@ void StaffDetailScreen::reload()
 QCoro::Task<void> StaffDetailScreen::_edit(json::object member)
 {
     QPointer<StaffDetailScreen> self = this;
-    const json::value saved = co_await products::go2(this, new StaffFormScreen(std::move(member)));
+    const json::value saved = co_await nav::push(this, new StaffFormScreen(std::move(member)));
     if (!nav::isOpen(self) || !(saved.is_bool() && saved.get_bool()))
         co_return;
     reload();

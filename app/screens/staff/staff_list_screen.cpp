@@ -10,7 +10,7 @@
 #include "kit/loader.h"
 #include "net/api.h"
 #include "screens/expenses/expense_panels.h"
-#include "screens/products/products.h"
+
 #include "screens/staff/data/staff_record.h"
 #include "screens/staff/salary_screen.h"
 #include "screens/staff/staff_detail_screen.h"
@@ -299,7 +299,7 @@ void StaffListScreen::placeAddButton()
 QCoro::Task<void> StaffListScreen::_add()
 {
     QPointer<StaffListScreen> self = this;
-    const json::value saved = co_await products::go2(this, new StaffFormScreen(std::nullopt));
+    const json::value saved = co_await nav::push(this, new StaffFormScreen(std::nullopt));
     if (!nav::isOpen(self) || !(saved.is_bool() && saved.get_bool()))
         co_return;
     reload();
@@ -312,7 +312,7 @@ QCoro::Task<void> StaffListScreen::_open(json::object member)
     if (!id)
         co_return;
     QPointer<StaffListScreen> self = this;
-    co_await products::go2(this, new StaffDetailScreen(*id));
+    co_await nav::push(this, new StaffDetailScreen(*id));
     // Whatever happened there (an edit, a toggle, a payment), the list shows the server's state.
     if (!nav::isOpen(self))
         co_return;
@@ -321,5 +321,5 @@ QCoro::Task<void> StaffListScreen::_open(json::object member)
 
 QCoro::Task<void> StaffListScreen::_salary()
 {
-    co_await products::go2(this, new SalaryScreen());
+    co_await nav::push(this, new SalaryScreen());
 }

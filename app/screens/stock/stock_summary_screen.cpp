@@ -13,7 +13,6 @@
 #include "screens/products/data/product_record.h"
 #include "screens/products/product_detail_screen.h"
 #include "screens/products/product_walk.h"
-#include "screens/products/products.h"
 #include "screens/stock/data/stock_summary.h"
 #include "screens/stock/purchase_link.h"
 #include "screens/stock/stock_parts.h"
@@ -487,12 +486,12 @@ QCoro::Task<void> StockSummaryScreen::_restock()
 
 QCoro::Task<void> StockSummaryScreen::_openProduct(json::value id)
 {
-    auto opened = products::go2(this, new ProductDetailScreen(std::move(id)));
+    auto opened = nav::push(this, new ProductDetailScreen(std::move(id)));
     co_await opened;
 }
 
 QCoro::Task<void> StockSummaryScreen::_openTabs(int index)
 {
-    auto opened = products::go2(this, new ProductsTabs(false, index));
+    auto opened = nav::push(this, new ProductsTabs(false, index));
     co_await opened;
 }

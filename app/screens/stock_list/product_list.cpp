@@ -11,10 +11,10 @@
 #include "components/ui.h"
 #include "net/api.h"
 #include "screens/catalog/catalog_screen.h"
+#include "screens/products/data/product_names.h"
 #include "screens/products/product_detail_screen.h"
 #include "screens/products/product_form_screen.h"
 #include "screens/products/product_walk.h"
-#include "screens/products/products.h"
 #include "screens/stock_list/filter_chip.h"
 #include "screens/stock_list/stock_card.h"
 #include "session/shop.h"
@@ -586,7 +586,7 @@ void ProductList::openProduct(const json::object &product)
 QCoro::Task<void> ProductList::_open(QWidget *screen)
 {
     QPointer<ProductList> self = this;
-    auto opened = products::go2(this, screen);
+    auto opened = nav::push(this, screen);
     co_await opened;
     if (nav::isOpen(self))
         co_await self->reload();

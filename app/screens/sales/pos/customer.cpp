@@ -7,9 +7,9 @@
 #include "components/icons.h"
 #include "kit/lookup_drops.h"
 #include "screens/parties/parties_screen.h"
-#include "screens/products/products.h"
 #include "screens/sales/data/pos_model.h"
 #include "screens/sales/pos/look.h"
+#include "ui/nav.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -126,7 +126,7 @@ QCoro::Task<void> Customer::pick()
 {
     QPointer<Customer> self = this;
     const json::value picked =
-        co_await products::go2(this, new PartiesScreen(QStringLiteral("customers"), true));
+        co_await nav::push(this, new PartiesScreen(QStringLiteral("customers"), true));
     if (!self || !picked.is_object())
         co_return;
     const json::object &party = picked.get_object();
