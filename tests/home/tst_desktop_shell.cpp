@@ -4,6 +4,7 @@
 
 #include "components/field.h"
 #include "components/save_bar.h"
+#include "kit/unread_count.h"
 #include "screens/dashboard/desk_dashboard.h"
 #include "screens/desktop/desk_items.h"
 #include "screens/desktop/desktop_shell.h"
@@ -11,7 +12,6 @@
 #include "screens/desktop/shell_parts.h"
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/pages_screen.h"
-#include "screens/notifications/unread.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/products/product_form_screen.h"

@@ -4,16 +4,17 @@
 #include "components/app_loader.h"
 #include "components/elided_label.h"
 #include "components/error_view.h"
+#include "components/fit_label.h"
 #include "components/icons.h"
 #include "components/net_image.h"
 #include "components/surface.h"
 #include "components/ui.h"
+#include "kit/unread_count.h"
 #include "net/api.h"
 #include "screens/dashboard/data/dash_data.h"
 #include "screens/dashboard/desk_panels.h"
-#include "screens/home/home.h"
-#include "screens/notifications/unread.h"
-#include "screens/sales/sale_tile.h"
+#include "screens/sales/data/sale_columns.h"
+#include "screens/sales/links.h"
 #include "session/shop.h"
 #include "ui/nav.h"
 #include "ui/screen_registry.h"
@@ -86,7 +87,7 @@ public:
         caption->setLook(10, 800, QColor(theme::muted));
         caption->setLetterSpacing(0.4);
         column->addWidget(caption);
-        m_value = new FitText(QStringLiteral("…"), 17, 900, QColor(theme::ink), this);
+        m_value = new FitLabel(QStringLiteral("…"), 17, 900, QColor(theme::ink), this);
         m_value->setObjectName(QStringLiteral("cellValue"));
         column->addWidget(m_value);
         if (m_onTap) {
@@ -123,7 +124,7 @@ private:
     std::function<void()> m_onTap;
     QLabel *m_icon;
     QString m_iconName;
-    FitText *m_value;
+    FitLabel *m_value;
 };
 
 } // namespace
@@ -597,7 +598,7 @@ void Dashboard::updateBills()
         return;
     }
     for (const json::value &b : bills)
-        m_billsBox->addWidget(new SaleTile(
+        m_billsBox->addWidget(sales::saleTile(
             b.as_object(),
             [self] {
                 if (self)

@@ -1,10 +1,10 @@
 #include "screens/desktop/desktop_shell.h"
 
-#include "screens/dashboard/desk_dashboard.h"
+#include "kit/unread_count.h"
+#include "screens/dashboard/links.h"
 #include "screens/desktop/shell_menus.h"
 #include "screens/desktop/shell_parts.h"
-#include "screens/home/home.h"
-#include "screens/notifications/unread.h"
+#include "screens/home/links.h"
 #include "session/shop.h"
 #include "ui/desktop.h"
 #include "ui/nav.h"
@@ -174,7 +174,7 @@ QWidget *DesktopShell::_page(const Item &item)
 {
     if (item.id == QLatin1String("dash")) {
         QPointer<DesktopShell> self = this;
-        auto *dash = new DeskDashboard(
+        QWidget *dash = dashboard::deskDashboard(
             [self](const QString &label) {
                 if (self)
                     self->_openLabel(label);

@@ -1,4 +1,4 @@
-#include "screens/home/home.h"
+#include "screens/home/links.h"
 
 #include "net/api.h"
 #include "session/push.h"

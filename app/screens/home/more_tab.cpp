@@ -7,7 +7,7 @@
 #include "components/section_title.h"
 #include "components/surface.h"
 #include "components/ui.h"
-#include "screens/home/home.h"
+#include "screens/home/links.h"
 #include "session/shop.h"
 #include "ui/screen_registry.h"
 #include "ui/theme.h"

@@ -2,9 +2,9 @@
 
 #include "components/icons.h"
 #include "components/v_app_bar.h"
-#include "screens/dashboard/dashboard.h"
+#include "screens/dashboard/links.h"
 #include "screens/home/bottom_nav.h"
-#include "screens/home/home.h"
+#include "screens/home/links.h"
 #include "screens/home/more_tab.h"
 #include "session/shop.h"
 #include "ui/nav.h"
@@ -38,7 +38,7 @@ PhoneHome::PhoneHome(int tab, std::function<void(int)> onTab, QWidget *parent)
     // switches. Reports waits for its tab: its loads are the owner's alone.
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("tabPages"));
-    m_dashboard = new Dashboard([self] {
+    m_dashboard = dashboard::phoneDashboard([self] {
         if (self)
             self->_newSale();
     });
@@ -154,5 +154,5 @@ QCoro::Task<void> PhoneHome::_newSale()
         this, registry::screen(QStringLiteral("PosScreen"), {}, QStringLiteral("New Bill")));
     // Only the dashboard is refreshed: a new bill changes its figures.
     if (nav::isOpen(self) && self->m_dashboard)
-        self->m_dashboard->reload();
+        dashboard::reload(self->m_dashboard);
 }

@@ -1,7 +1,7 @@
 #include "screens/notifications/notifications.h"
 
 #include "screens/notifications/data/notification_record.h"
-#include "screens/sales/sale_links.h"
+#include "screens/sales/links.h"
 #include "ui/nav.h"
 #include "ui/screen_registry.h"
 #include "ui/theme.h"

@@ -10,7 +10,7 @@
 #include "screens/parties/party_detail_screen.h"
 #include "screens/parties/party_form_screen.h"
 
-#include "screens/sales/sale_links.h"
+#include "screens/sales/links.h"
 #include "session/meta.h"
 #include "ui/nav.h"
 #include "ui/notices.h"

@@ -2,6 +2,8 @@
 
 #include "base/format.h"
 #include "components/clamp_label.h"
+#include "components/fit_label.h"
+#include "components/flow_layout.h"
 #include "components/icons.h"
 #include "components/surface.h"
 #include "components/tap.h"
@@ -12,11 +14,9 @@
 #include "screens/parties/data/party_figures.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
-#include "screens/purchases/purchase_links.h"
-#include "screens/sales/flow_layout.h"
-#include "screens/sales/pos_screen.h"
-#include "screens/sales/sale_links.h"
-#include "screens/sales/sale_tile.h"
+#include "screens/purchases/links.h"
+#include "screens/sales/data/sale_columns.h"
+#include "screens/sales/links.h"
 #include "session/meta.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
@@ -122,41 +122,6 @@ private:
     bool m_active;
 };
 
-// A figure that shrinks its type until it fits its width.
-class FitLabel final : public QWidget {
-public:
-    FitLabel(const QString &text, int px, const QColor &c, QWidget *parent)
-        : QWidget(parent), m_text(text), m_px(px), m_color(c)
-    {
-        setMinimumHeight(px + 8);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QFont f = font();
-        f.setWeight(QFont::ExtraBold);
-        int px = m_px;
-        for (; px > 9; --px) {
-            f.setPixelSize(px);
-            if (QFontMetrics(f).horizontalAdvance(m_text) <= width())
-                break;
-        }
-        f.setPixelSize(px);
-        p.setFont(f);
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    int m_px;
-    QColor m_color;
-};
-
 Surface *panel(QWidget *parent = nullptr)
 {
     auto *s = new Surface(parent);
@@ -172,7 +137,9 @@ QWidget *stat(const QString &caption, const QString &value, const QColor &c, con
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
     v->addWidget(ui::label(caption, 12, 600, QColor(theme::muted), box));
-    auto *figure = new FitLabel(value, 15, c, box);
+    auto *figure = new FitLabel(value, 15, QFont::ExtraBold, c, box);
+    figure->setFixedHeight(15 + 8);
+    figure->setMinimumPixelSize(9);
     figure->setObjectName(QStringLiteral("value"));
     figure->setAccessibleName(value);
     v->addWidget(figure);
@@ -584,8 +551,8 @@ QWidget *PartyDetailScreen::_bills(const QList<json::object> &bills)
             self->_reload();
     };
     for (const json::object &bill : bills) {
-        QWidget *tile =
-            sup() ? purchases::tile(bill, changed, box) : new SaleTile(bill, changed, false, box);
+        QWidget *tile = sup() ? purchases::tile(bill, changed, box)
+                              : sales::saleTile(bill, changed, false, box);
         v->addWidget(tile);
     }
     return box;
@@ -606,7 +573,7 @@ QCoro::Task<void> PartyDetailScreen::_newBill()
     if (sup())
         co_await purchases::openForm(this);
     else
-        co_await nav::push(this, new PosScreen());
+        co_await nav::push(this, sales::newBillScreen());
     // Whatever happened there, the party's bills and dues may have changed.
     if (nav::isOpen(self))
         co_await self->_reload();

@@ -7,7 +7,7 @@
 #include "invoice/invoice_pdf.h"
 #include "kit/loader.h"
 #include "net/api.h"
-#include "screens/bill_viewer/bill_viewer_screen.h"
+#include "screens/bill_viewer/links.h"
 
 #include "screens/sales/data/sale_fields.h"
 #include "screens/sales/invoice_detail/collect_dialog.h"
@@ -16,9 +16,9 @@
 #include "screens/sales/invoice_detail/look.h"
 #include "screens/sales/invoice_detail/summary.h"
 #include "screens/sales/invoice_detail/ticket.h"
+#include "screens/sales/links.h"
 #include "screens/sales/replace_screen.h"
 #include "screens/sales/return_screen.h"
-#include "screens/sales/sale_screens.h"
 #include "session/shop.h"
 #include "ui/dialogs.h"
 #include "ui/nav.h"
@@ -241,7 +241,7 @@ void InvoiceScreen::_openViewer(bool thermal)
 {
     if (!m_sale)
         return;
-    nav::push(this, new BillViewerScreen(*m_sale, thermal));
+    nav::push(this, bill_viewer::billScreen(*m_sale, thermal));
 }
 
 QCoro::Task<void> InvoiceScreen::_shareBill()

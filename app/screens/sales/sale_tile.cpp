@@ -1,5 +1,7 @@
 #include "screens/sales/sale_tile.h"
 
+#include "screens/sales/links.h"
+
 #include "base/format.h"
 #include "components/bill_card.h"
 
@@ -42,6 +44,20 @@ QCoro::Task<void> SaleTile::_open()
 {
     return open(this, m_sale, m_onChanged);
 }
+
+namespace sales {
+
+QWidget *saleTile(json::object sale, std::function<void()> onChanged, bool flat, QWidget *parent)
+{
+    return new SaleTile(std::move(sale), std::move(onChanged), flat, parent);
+}
+
+QCoro::Task<void> openSale(QWidget *from, json::object sale, std::function<void()> onChanged)
+{
+    co_await SaleTile::open(from, std::move(sale), std::move(onChanged));
+}
+
+} // namespace sales
 
 QCoro::Task<void> SaleTile::open(QWidget *from, json::object sale, std::function<void()> onChanged)
 {

@@ -8,9 +8,9 @@
 #include "components/ui.h"
 #include "kit/brand_badge.h"
 #include "screens/products/data/product_names.h"
-#include "screens/products/product_links.h"
-#include "screens/purchases/purchase_links.h"
-#include "screens/sales/invoice_screen.h"
+#include "screens/products/links.h"
+#include "screens/purchases/links.h"
+#include "screens/sales/links.h"
 #include "screens/stock/data/phone_trace.h"
 #include "screens/stock/imei_look.h"
 #include "ui/nav.h"
@@ -487,5 +487,5 @@ QCoro::Task<void> PhoneCard::_openSale()
     if (!m_trace.sale)
         co_return;
     if (const json::value *id = json::first(*m_trace.sale, {"id"}))
-        co_await nav::push(this, new InvoiceScreen(*id, false));
+        co_await nav::push(this, sales::invoiceScreen(*id, false));
 }

@@ -9,7 +9,7 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "net/api.h"
-#include "screens/home/home.h"
+#include "screens/home/links.h"
 
 #include "screens/support/data/account_deletion.h"
 #include "session/shop.h"

@@ -7,7 +7,7 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
-#include "screens/info/info.h"
+#include "screens/info/links.h"
 
 #include "screens/support/data/ticket_data.h"
 #include "screens/support/new_ticket_screen.h"
