@@ -1,6 +1,7 @@
 #include "components/fit_label.h"
 
 #include <QPainter>
+#include <algorithm>
 
 FitLabel::FitLabel(QString text, double px, int weight, QColor colour, QWidget *parent)
     : QWidget(parent), m_text(std::move(text)), m_px(std::max(1, qRound(px))), m_weight(weight),
