@@ -289,15 +289,6 @@ void ActionTile::paintEvent(QPaintEvent *)
     p.drawText(QRectF(r.left(), circle.bottom() + 4, r.width(), 18), Qt::AlignCenter, text());
 }
 
-void ActionTile::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
 void ActionTile::enterEvent(QEnterEvent *e)
 {
     m_hover = true;

@@ -1,5 +1,6 @@
 #include "components/tap_panel.h"
 
+#include "ui/keyboard.h"
 #include "ui/theme.h"
 
 #include <QKeyEvent>
@@ -10,6 +11,7 @@ TapPanel::TapPanel(std::function<void()> onTap, QWidget *parent)
 {
     setFill(Qt::white)->setBorder(m_border)->setRadius(10);
     if (m_onTap) {
+        keyboard::markPressable(this, [this] { m_onTap(); });
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setHoverFill(QColor::fromRgb(theme::rowHover));
@@ -35,16 +37,6 @@ void TapPanel::mouseReleaseEvent(QMouseEvent *e)
     m_pressed = false;
     if (tap && m_onTap)
         m_onTap();
-}
-
-void TapPanel::keyPressEvent(QKeyEvent *e)
-{
-    const int k = e->key();
-    if (m_onTap && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)) {
-        m_onTap();
-        return;
-    }
-    Surface::keyPressEvent(e);
 }
 
 void TapPanel::focusInEvent(QFocusEvent *e)

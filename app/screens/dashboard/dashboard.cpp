@@ -16,6 +16,7 @@
 #include "screens/sales/data/sale_columns.h"
 #include "screens/sales/links.h"
 #include "session/shop.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
 #include "ui/screen_registry.h"
 #include "ui/theme.h"
@@ -93,6 +94,7 @@ public:
         if (m_onTap) {
             setCursor(Qt::PointingHandCursor);
             setFocusPolicy(Qt::TabFocus);
+            keyboard::markPressable(this, [this] { m_onTap(); });
         }
     }
     void setValue(const QString &v) { m_value->setText(v); }
@@ -109,15 +111,6 @@ protected:
     {
         if (m_onTap && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             m_onTap();
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (m_onTap && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
-                        e->key() == Qt::Key_Space)) {
-            m_onTap();
-            return;
-        }
-        QWidget::keyPressEvent(e);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "screens/sales/data/sale_columns.h"
 #include "screens/sales/links.h"
 #include "ui/desktop.h"
+#include "ui/keyboard.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -267,6 +268,7 @@ RecentRow::RecentRow(const json::object &bill, std::function<void()> onTap, QWid
     setHoverFill(QColor(theme::panel));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    keyboard::markPressable(this, [this] { tap(); });
     m_billNo = billNoOf(bill);
     m_customer = sales::customerOf(bill).toUpper();
     m_detail = detailOf(bill);
@@ -322,15 +324,6 @@ void RecentRow::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         tap();
-}
-
-void RecentRow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-        tap();
-        return;
-    }
-    Surface::keyPressEvent(e);
 }
 
 void RecentRow::focusInEvent(QFocusEvent *e)

@@ -9,6 +9,7 @@
 #include "components/ui.h"
 #include "screens/home/links.h"
 #include "session/shop.h"
+#include "ui/keyboard.h"
 #include "ui/screen_registry.h"
 #include "ui/theme.h"
 
@@ -64,6 +65,7 @@ public:
         if (m_action) {
             setCursor(Qt::PointingHandCursor);
             setFocusPolicy(Qt::TabFocus);
+            keyboard::markPressable(this, [this] { tap(); });
         }
     }
     void tap()
@@ -88,15 +90,6 @@ protected:
     {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             tap();
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (m_action && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
-                         e->key() == Qt::Key_Space)) {
-            tap();
-            return;
-        }
-        QWidget::keyPressEvent(e);
     }
 
 private:

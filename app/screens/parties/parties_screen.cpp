@@ -203,16 +203,6 @@ void PartyCard::paintEvent(QPaintEvent *)
     p.drawPath(path);
 }
 
-void PartyCard::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
 void PartyCard::enterEvent(QEnterEvent *e)
 {
     m_hover = true;

@@ -106,15 +106,6 @@ protected:
         p.setPen(QColor(theme::ink));
         p.drawText(QRectF(0, 52, width(), 18), Qt::AlignHCenter | Qt::AlignVCenter, text());
     }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (m_active && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-            click();
-            e->accept();
-            return;
-        }
-        QAbstractButton::keyPressEvent(e);
-    }
 
 private:
     QString m_icon;

@@ -96,16 +96,6 @@ void ProductPickRow::paintEvent(QPaintEvent *)
     p.drawRoundedRect(r, 8, 8);
 }
 
-void ProductPickRow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
 // ---- ProductPickerScreen ----
 
 ProductPickerScreen::ProductPickerScreen(QWidget *parent)

@@ -171,16 +171,6 @@ void StaffRow::paintEvent(QPaintEvent *)
     }
 }
 
-void StaffRow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
 void StaffRow::enterEvent(QEnterEvent *e)
 {
     m_hover = true;

@@ -69,15 +69,6 @@ protected:
             p.drawRoundedRect(r, 8, 8);
         }
     }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (m_active && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-            click();
-            e->accept();
-            return;
-        }
-        QAbstractButton::keyPressEvent(e);
-    }
 
 private:
     bool m_active;
