@@ -209,12 +209,12 @@ QWidget *StockSummaryScreen::_valuePanel(double valueAtCost, double saleValue, d
                             .arg(ui::css(ui::withAlpha(theme::white, 0.14))));
     top->addWidget(pill);
     v->addLayout(top);
-    auto *figure = new FitLabel(common::money(valueAtCost), 34, QFont::Black, Qt::white, panel);
-    figure->setObjectName(QStringLiteral("valueAtCost"));
-    figure->setFixedHeight(qRound(34 * 1.35));
-    figure->setMinimumPixelSize(10);
-    figure->setAccessibleName(figure->text());
-    v->addWidget(figure);
+    auto *atCost = new FitLabel(common::money(valueAtCost), 34, QFont::Black, Qt::white, panel);
+    atCost->setObjectName(QStringLiteral("valueAtCost"));
+    atCost->setFixedHeight(qRound(34 * 1.35));
+    atCost->setMinimumPixelSize(10);
+    atCost->setAccessibleName(atCost->text());
+    v->addWidget(atCost);
 
     auto *band = new Surface(panel);
     band->setFill(ui::withAlpha(theme::white, 0.08))->setRadius(10);
