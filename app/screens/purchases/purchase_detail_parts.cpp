@@ -12,6 +12,7 @@
 #include "screens/products/products.h"
 #include "screens/purchases/data/purchase_record.h"
 #include "screens/purchases/purchase_detail_screen.h"
+#include "screens/sales/sale_links.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -237,8 +238,9 @@ QWidget *PurchaseDetailScreen::_supplierCard(const json::object &bill)
             QStringLiteral("supplierGstin")));
     row->addLayout(texts, 1);
     if (!mobile.isEmpty()) {
+        // The digits only, as the party pages dial: "98220 98220" as stored is no link.
         QWidget *call = PartyCard::round(QStringLiteral("phone"), QColor(theme::green),
-                                         QStringLiteral("tel:") + mobile, QStringLiteral("call"));
+                                         sales::telLink(mobile), QStringLiteral("call"));
         call->setParent(card);
         call->setToolTip(QStringLiteral("Call"));
         row->addWidget(call, 0, Qt::AlignVCenter);
