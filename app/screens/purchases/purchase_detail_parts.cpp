@@ -8,11 +8,11 @@
 #include "components/surface.h"
 #include "components/ui.h"
 #include "kit/brand_badge.h"
-#include "screens/parties/parties_screen.h"
-#include "screens/products/products.h"
+#include "screens/parties/links.h"
+#include "screens/products/data/product_names.h"
 #include "screens/purchases/data/purchase_record.h"
 #include "screens/purchases/purchase_detail_screen.h"
-#include "screens/sales/sale_links.h"
+#include "screens/sales/links.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -239,8 +239,8 @@ QWidget *PurchaseDetailScreen::_supplierCard(const json::object &bill)
     row->addLayout(texts, 1);
     if (!mobile.isEmpty()) {
         // The digits only, as the party pages dial: "98220 98220" as stored is no link.
-        QWidget *call = PartyCard::round(QStringLiteral("phone"), QColor(theme::green),
-                                         sales::telLink(mobile), QStringLiteral("call"));
+        QWidget *call = parties::linkButton(QStringLiteral("phone"), QColor(theme::green),
+                                            sales::telLink(mobile), QStringLiteral("call"));
         call->setParent(card);
         call->setToolTip(QStringLiteral("Call"));
         row->addWidget(call, 0, Qt::AlignVCenter);
