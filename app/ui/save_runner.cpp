@@ -54,6 +54,13 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
     } catch (...) {
         failure = std::current_exception();
     }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        if (e.unknownOutcome && hooks.onUnknown)
+            hooks.onUnknown();
+    } catch (...) {
+    }
     // Nothing is shown for a screen that has gone; the busy flag still goes off below.
     if (nav::isOpen(screen)) {
         try {
@@ -143,6 +150,7 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
     QPointer<Runner> self = this;
     QPointer<QWidget> screen = m_screen;
     m_errors.clear();
+    m_unknownOutcome = false;
     if (m_clear)
         m_clear();
     Hooks hooks;
@@ -154,6 +162,10 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
         return self ? self->validation(e) : QString();
     };
     hooks.unknownOutcome = m_unknown;
+    hooks.onUnknown = [self] {
+        if (self)
+            self->m_unknownOutcome = true;
+    };
     // Built in its own statement: a closure inside a co_await expression is destroyed twice
     // by the compiler in use.
     auto task = attempt(screen, std::move(action), std::move(hooks));

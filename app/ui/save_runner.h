@@ -49,6 +49,8 @@ struct Hooks {
     std::function<QString(const ApiException &)> onValidation;
     // Shown when no answer came (empty: unknownOutcome()).
     QString unknownOutcome;
+    // Told when the attempt ended without knowing whether the change was made.
+    std::function<void()> onUnknown;
 };
 
 // One attempt: setBusy(true), the action, setBusy(false) in every case, the failure reported
@@ -76,6 +78,10 @@ public:
     // The messages of the last 422, keyed as on screen.
     const Errors &errors() const { return m_errors; }
     bool isRunning() const { return m_running; }
+    // The last save ended without an answer that says whether it went through (no answer, a
+    // dropped line, an unreadable or redirected reply): what the server holds must be read
+    // before the same change is offered again.
+    bool outcomeUnknown() const { return m_unknownOutcome; }
 
     // Runs one save; nothing (at once) while another runs, after a failure, or when the screen
     // closed meanwhile. The caller acts only on a value.
@@ -99,6 +105,7 @@ private:
     std::function<void()> m_clear;
     Errors m_errors;
     bool m_running = false;
+    bool m_unknownOutcome = false;
 };
 
 } // namespace save
