@@ -390,12 +390,7 @@ QString InvoicePdf::fileName(const json::object &bill, bool thermal)
 
 QString InvoicePdf::safeFileName(const QString &name)
 {
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    QString out = name;
-    for (QChar &c : out)
-        if (c.unicode() < 0x20 || forbidden.contains(c))
-            c = u'_';
-    return out;
+    return doc::files::safeName(name);
 }
 
 QString InvoicePdf::saveFolder(bool *isDownloads)
