@@ -57,8 +57,8 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
     try {
         std::rethrow_exception(failure);
     } catch (const ApiException &e) {
-        if (e.unknownOutcome && hooks.onUnknown)
-            hooks.onUnknown();
+        if (e.unknownOutcome && hooks.onUnknownOutcome)
+            hooks.onUnknownOutcome();
     } catch (...) {
     }
     // Nothing is shown for a screen that has gone; the busy flag still goes off below.
@@ -134,6 +134,8 @@ QString Runner::validation(const ApiException &e)
     // The server's summary goes with messages shown under their fields; when none found a
     // field, the messages themselves are the notice.
     const bool nonePlaced = !unplaced.isEmpty() && unplaced.size() == m_errors.size();
+    if (m_fullNotice)
+        return e.full();
     return nonePlaced ? unplaced.join(u'\n') : e.message;
 }
 
@@ -162,9 +164,11 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
         return self ? self->validation(e) : QString();
     };
     hooks.unknownOutcome = m_unknown;
-    hooks.onUnknown = [self] {
-        if (self)
+    hooks.onUnknownOutcome = [self] {
+        if (self) {
             self->m_unknownOutcome = true;
+            self->m_mayHaveChanged = true;
+        }
     };
     // Built in its own statement: a closure inside a co_await expression is destroyed twice
     // by the compiler in use.
