@@ -26,9 +26,9 @@ endif()
 # library, whatever lies between.
 function(velmora_library name)
   cmake_parse_arguments(V "" "" "SOURCES;INITIALISERS" ${ARGN})
+  # The compilers' default visibility stays: a shared layer's users link to any part of it, and
+  # a static one has nothing to export.
   add_library(${name} ${VELMORA_LIBRARY_KIND} ${V_SOURCES})
-  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default
-                                           VISIBILITY_INLINES_HIDDEN OFF)
   if(NOT V_INITIALISERS)
     return()
   endif()
@@ -37,6 +37,7 @@ function(velmora_library name)
     return()
   endif()
   add_library(${name}_initialisers OBJECT ${V_INITIALISERS})
+  set_target_properties(${name}_initialisers PROPERTIES AUTOMOC OFF AUTOUIC OFF)
   # The objects themselves go to each program's link line (the name alone would bring only the
   # usage requirements), ahead of the libraries the layer links so that those resolve what the
   # objects call.
