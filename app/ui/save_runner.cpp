@@ -54,6 +54,13 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
     } catch (...) {
         failure = std::current_exception();
     }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        if (e.unknownOutcome && hooks.onUnknownOutcome)
+            hooks.onUnknownOutcome();
+    } catch (...) {
+    }
     // Nothing is shown for a screen that has gone; the busy flag still goes off below.
     if (nav::isOpen(screen)) {
         try {
@@ -127,6 +134,8 @@ QString Runner::validation(const ApiException &e)
     // The server's summary goes with messages shown under their fields; when none found a
     // field, the messages themselves are the notice.
     const bool nonePlaced = !unplaced.isEmpty() && unplaced.size() == m_errors.size();
+    if (m_fullNotice)
+        return e.full();
     return nonePlaced ? unplaced.join(u'\n') : e.message;
 }
 
@@ -143,6 +152,7 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
     QPointer<Runner> self = this;
     QPointer<QWidget> screen = m_screen;
     m_errors.clear();
+    m_unknownOutcome = false;
     if (m_clear)
         m_clear();
     Hooks hooks;
@@ -154,6 +164,12 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
         return self ? self->validation(e) : QString();
     };
     hooks.unknownOutcome = m_unknown;
+    hooks.onUnknownOutcome = [self] {
+        if (self) {
+            self->m_unknownOutcome = true;
+            self->m_mayHaveChanged = true;
+        }
+    };
     // Built in its own statement: a closure inside a co_await expression is destroyed twice
     // by the compiler in use.
     auto task = attempt(screen, std::move(action), std::move(hooks));

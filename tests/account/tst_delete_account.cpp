@@ -136,6 +136,27 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/account/delete"), 1);
     }
 
+    // Only the box's own button closes it: Esc and the window's close button leave it up, on
+    // the screen it came from.
+    void onlyOkClosesTheBox()
+    {
+        signIn(QStringLiteral("owner"), QStringLiteral("Sai Mobiles"));
+        env->server.on("POST", "/account/delete", Reply::json(json::object{}));
+        DeleteAccountScreen *s = open();
+        s->understoodBox()->click();
+        QTest::mouseClick(s->deleteButton(), Qt::LeftButton);
+        QDialog *dialog = waitForDialog();
+        QVERIFY(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->close());
+        testing::flushPostedEvents();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(app->top(), static_cast<QWidget *>(s));
+        dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return app->top() && app->top()->objectName() == QLatin1String("loginPage"); }));
+    }
+
     void wording_data()
     {
         QTest::addColumn<QString>("role");
@@ -203,13 +224,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
         QTest::newRow("server error") << 500 << "Could not delete now";
         QTest::newRow("invalid") << 422 << "Please confirm the deletion.";
+        // Sent elsewhere: whether the request was taken is unknown, so nobody is signed out.
+        QTest::newRow("redirected")
+            << 302
+            << "No answer from the server. Your request may have been received; you can send it "
+               "again.";
     }
     void failureKeepsEverything()
     {
         QFETCH(int, status);
         QFETCH(QString, notice);
         signIn(QStringLiteral("owner"), QStringLiteral("Sai Mobiles"));
-        fake::Gate gate = env->server.hold("POST", "/account/delete", Reply::error(status, notice));
+        env->server.on("GET", "/account", Reply::json(json::object{{"deleted", true}}));
+        fake::Gate gate = env->server.hold("POST", "/account/delete",
+                                           status == 302 ? Reply::redirect(302, "/account")
+                                                         : Reply::error(status, notice));
         DeleteAccountScreen *s = open();
         testing::type(s->reasonField()->editor(), QStringLiteral("Too costly"));
         s->understoodBox()->click();

@@ -341,6 +341,54 @@ private Q_SLOTS:
                  QStringLiteral("courier-slip-with-a-long-name.png"));
     }
 
+    // Receipts go by the ticket files' rule: up to 4 MB; a larger one is refused when chosen,
+    // with the same words, and an earlier pick stays.
+    void aReceiptOverFourMegabytesIsRefused()
+    {
+        const QString fits = file(QStringLiteral("fits.pdf"), QByteArray(4194304, 'x'));
+        const QString tooLarge = file(QStringLiteral("too-large.pdf"), QByteArray(4194305, 'x'));
+        auto *form = new ExpenseFormScreen(std::nullopt);
+        push(form);
+        auto pick = [&](const QString &path) {
+            form->receiptButton()->click();
+            auto *dialog = waitForDialog<QFileDialog>(QStringLiteral("receiptFileDialog"));
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+            QVERIFY(testing::waitUntil(
+                [] { return !topLevel<QFileDialog>(QStringLiteral("receiptFileDialog")); }));
+        };
+        pick(fits);
+        QVERIFY(testing::waitUntil([&] { return form->file().has_value(); }));
+        pick(tooLarge);
+        QCOMPARE(testing::waitForToast(form), QStringLiteral("File is larger than 4 MB"));
+        QCOMPARE(QFileInfo(*form->file()).fileName(), QStringLiteral("fits.pdf"));
+        QCOMPARE(form->receiptButton()->toolTip(), QStringLiteral("fits.pdf"));
+    }
+
+    // While the receipt goes up, the save bar tells how far it has gone.
+    void anUploadShowsItsProgress()
+    {
+        fake::Gate saved =
+            env->server.hold("POST", "/expenses", Reply::json(obj(R"({"message": "ok"})")));
+        auto *form = new ExpenseFormScreen(std::nullopt);
+        auto result = push(form);
+        typeInto(form, "amount", QStringLiteral("18000"));
+        form->setFile(file(QStringLiteral("rent-july.pdf"), QByteArray(2 * 1024 * 1024, 'r')));
+        QPointer<SaveBar> saveBar = bar(form);
+        QVERIFY(saveBar);
+        QCOMPARE(saveBar->button()->progressText(), QString());
+        save(form);
+        QVERIFY(saved.waitForArrival());
+        // All of it is on the server, whose answer is held.
+        QVERIFY(testing::waitUntil(
+            [&] { return saveBar->button()->progressText() == QLatin1String("Uploading 100%"); }));
+        QVERIFY(saveBar->isBusy());
+        saved.release();
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        QVERIFY(!saveBar || saveBar->button()->progressText().isEmpty());
+    }
+
     void validationErrorsStandUnderTheirFields()
     {
         env->server.on("POST", "/expenses",
@@ -500,6 +548,9 @@ private Q_SLOTS:
         // Sent once: the upload is not sent again by the network layer.
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("POST", "/expenses/7"), 1);
+        // Going back, the list is read again: it shows whether the change went through.
+        navigator->back();
+        QCOMPARE(*result, json::value(true));
     }
 
     void deleteAsksFirst()
@@ -544,6 +595,10 @@ private Q_SLOTS:
         QCOMPARE(testing::waitForToast(form), QStringLiteral("This expense is locked."));
         QVERIFY(testing::waitUntil([&] { return form->deleteButton()->isEnabled(); }));
         QCOMPARE(*result, json::value("pending"));
+        // A refusal changed nothing: back is back.
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return !result->is_string(); }));
+        QCOMPARE(*result, json::value());
     }
 
     void aRunningDeleteBlocksTheSave()
@@ -571,6 +626,34 @@ private Q_SLOTS:
         QCOMPARE(*result, json::value("pending"));
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("DELETE", "/expenses/7"), 1);
+        // "May have been deleted": going back reloads the list.
+        navigator->back();
+        QCOMPARE(*result, json::value(true));
+    }
+
+    // An expense the server sent without its id has no address to be saved to: no Save, and
+    // the form says why.
+    void anExpenseWithoutIdCannotBeSaved()
+    {
+        json::object expense = lightBill();
+        expense.erase("id");
+        auto *form = new ExpenseFormScreen(expense);
+        auto result = push(form);
+        QVERIFY(!form->canSave());
+        auto *why = testing::find<QLabel>(form, "noIdNote");
+        QVERIFY(why && why->isVisible());
+        QCOMPARE(why->text(), QStringLiteral("This expense came without its id from the server, "
+                                             "so it cannot be changed here. Refresh the list and "
+                                             "open it again."));
+        QVERIFY(!bar(form)->button()->isEnabled());
+        QVERIFY(!form->deleteButton());
+        save(form);
+        form->_save();
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.log().size(), 0);
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return !result->is_string(); }));
+        QCOMPARE(*result, json::value());
     }
 
     void pickingTheDate()

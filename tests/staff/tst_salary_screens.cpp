@@ -14,6 +14,7 @@
 #include "session/meta.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/session_guard.h"
 #include "ui/theme.h"
 
 #include <QCalendarWidget>
@@ -610,7 +611,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("fault"); // 0: 422, 1: 500, 2: no answer
         QTest::addColumn<QString>("notice");
-        QTest::newRow("rejected") << 0 << "The amount may not be greater than 99999.";
+        // Every message of a refusal is in the notice, also one for which the sheet has no
+        // input.
+        QTest::newRow("rejected") << 0
+                                  << "The amount may not be greater than 99999.\nThe staff "
+                                     "member is inactive.";
         QTest::newRow("server error") << 1 << "Salary month is closed";
         QTest::newRow("no answer")
             << 2
@@ -624,8 +629,12 @@ private Q_SLOTS:
         Reply reply =
             fault == 0
                 ? Reply::json(
-                      json::object{{"message", notice.toStdString()},
-                                   {"errors", json::object{{"amount", json::array{"Too much"}}}}},
+                      json::object{
+                          {"message", "The given data was invalid."},
+                          {"errors",
+                           json::object{
+                               {"amount", json::array{"The amount may not be greater than 99999."}},
+                               {"staff_id", json::array{"The staff member is inactive."}}}}},
                       422)
             : fault == 1 ? Reply::error(500, notice)
                          : Reply::drop();
@@ -642,6 +651,9 @@ private Q_SLOTS:
         QVERIFY(sheet->saveButton()->isEnabled());
         QCOMPARE(sheet->saveButton()->text(), QStringLiteral("Save salary"));
         QCOMPARE(sheet->amountField()->text(), QStringLiteral("150000"));
+        QCOMPARE(sheet->amountField()->errorText(),
+                 fault == 0 ? QStringLiteral("The amount may not be greater than 99999.")
+                            : QString());
         QVERIFY(result->is_string());
     }
 
@@ -663,6 +675,49 @@ private Q_SLOTS:
         saving.release();
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
         QCOMPARE(saving.arrived(), 1);
+    }
+
+    // The sign-in ends while paying (the save is answered 401, or 403 for a blocked shop): the
+    // sheet goes with it, so nothing more can be sent from it over the sign-in screen.
+    void signOutClosesTheSheet_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("session expired") << 401;
+        QTest::newRow("shop blocked") << 403;
+    }
+    void signOutClosesTheSheet()
+    {
+        QFETCH(int, status);
+        auto *root = new nav::Navigator();
+        root->setRoutes({{QStringLiteral("/login"), [] {
+                              auto *w = new QWidget();
+                              w->setObjectName(QStringLiteral("LoginStub"));
+                              return w;
+                          }}});
+        root->push(new QWidget());
+        testing::showInWindow(root, 412, 820);
+        sessionGuard::root = root;
+        env->server.on("POST", "/salary", Reply::error(status, QStringLiteral("Signed out")));
+        auto result = openPay(json::object{{"id", 4}, {"name", "Amit Sharma"}});
+        QPointer<SalaryPaySheet> sheet = paySheet();
+        QVERIFY(sheet);
+        sheet->amountField()->setText(QStringLiteral("15000"));
+        sheet->saveButton()->click();
+        QVERIFY(testing::waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+        QVERIFY(testing::waitUntil([&] { return !result->is_string(); }));
+        QCOMPARE(*result, json::value(false));
+        QVERIFY(!Api::token());
+        if (status == 403) {
+            auto *blocked =
+                root->window()->findChild<QDialog *>(QStringLiteral("shopBlockedDialog"));
+            QVERIFY(blocked && blocked->isVisible());
+            blocked->accept();
+        }
+        QVERIFY(testing::waitUntil([&] {
+            return root->top() && root->top()->objectName() == QLatin1String("LoginStub");
+        }));
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/salary"), 1);
     }
 
     void dismissingCompletesWithNothing()
