@@ -63,9 +63,7 @@ void SaveButton::paintEvent(QPaintEvent *)
     }
     if (m_busy)
         return;
-    QFont f = font();
-    f.setPixelSize(16);
-    f.setWeight(QFont::ExtraBold);
+    QFont f = theme::font(theme::Text::Section);
     p.setFont(f);
     const QFontMetrics fm(f);
     const int iconSize = m_icon.isEmpty() ? 0 : 20;

@@ -4,6 +4,7 @@
 
 #include "base/json.h"
 #include "components/surface.h"
+#include "ui/theme.h"
 
 #include <QColor>
 #include <QList>
@@ -19,7 +20,7 @@ class QVBoxLayout;
 class FitText final : public QWidget {
     Q_OBJECT
 public:
-    FitText(QString text, int px, int weight, QColor colour, QWidget *parent = nullptr);
+    FitText(QString text, theme::Text style, QColor colour, QWidget *parent = nullptr);
     void setText(const QString &text);
     QString text() const { return m_text; }
     void setAlignment(Qt::Alignment a);
@@ -32,7 +33,7 @@ protected:
 private:
     QString m_text;
     int m_px;
-    int m_weight;
+    theme::Text m_style;
     QColor m_colour;
     Qt::Alignment m_align = Qt::AlignLeft;
 };
@@ -141,7 +142,9 @@ namespace deskdash {
 QWidget *viewAll(std::function<void()> onTap, QWidget *parent = nullptr);
 Tag *tag(const QString &text, QRgb colour, QWidget *parent = nullptr);
 // A cell of the first column: one line, cut with an ellipsis.
-QWidget *cell(const QString &text, int px = 13, int weight = 600, QColor colour = QColor());
+QWidget *cell(const QString &text, theme::Text style = theme::Text::DetailStrong,
+              QColor colour = QColor());
 // A cell of the other columns: one line that shrinks to fit.
-QWidget *fitCell(const QString &text, int px = 13, int weight = 600, QColor colour = QColor());
+QWidget *fitCell(const QString &text, theme::Text style = theme::Text::DetailStrong,
+                 QColor colour = QColor());
 } // namespace deskdash

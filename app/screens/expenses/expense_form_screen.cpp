@@ -239,7 +239,7 @@ QWidget *ExpenseFormScreen::receiptLine()
         row->addWidget(m_viewButton, 0);
     }
     column->addLayout(row);
-    m_receiptError = ui::label(QString(), 12, 500, QColor(theme::red), holder);
+    m_receiptError = ui::label(QString(), theme::Text::Caption, QColor(theme::red), holder);
     m_receiptError->setObjectName(QStringLiteral("receiptError"));
     m_receiptError->setWordWrap(true);
     m_receiptError->hide();

@@ -11,8 +11,7 @@ namespace expenses {
 Surface *_panel(QWidget *parent)
 {
     auto *panel = new Surface(parent);
-    panel->setFill(QColor(theme::white))->setBorder(QColor(theme::border), 1.0);
-    panel->setRadius(theme::radius);
+    panel->setLook(theme::Surface::Card);
     return panel;
 }
 
@@ -34,7 +33,7 @@ QWidget *_label(const QString &text, const LabelLook &look, QWidget *parent)
     layout->addWidget(bar);
     auto *label = new ElidedLabel(text.toUpper(), row);
     label->setObjectName(QStringLiteral("sectionLabel"));
-    label->setLook(look.px, look.weight, QColor(look.color));
+    label->setLook(look.text, QColor(look.color));
     label->setLetterSpacing(look.letterSpacing);
     layout->addWidget(label, 1);
     return row;
