@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
+#include <iterator>
 
 namespace theme {
 
@@ -139,6 +141,49 @@ const QHash<QRgb, QString> &namesByColour()
     return n;
 }
 
+// The roles the sheet has rules for. Every rule is matched against every widget it could apply
+// to whenever one is styled, so only the roles that texts, pills and fills really use get one;
+// a colour outside these lists still shows, from a small sheet of the widget's own (tone, pill).
+constexpr QRgb inkRoles[] = {
+    ink,          inkStrong,  muted,     faint,   slate,     slateMuted,  navy,
+    brand,        blueAction, lightBlue, red,     redDark,   redOnNavy,   green,
+    greenDark,    greenLight, greenSoft, gold,    amber,     amberDark,   orange,
+    orangeAccent, orangeSoft, stockLow,  collect, violet,    purple,      teal,
+    cyan,         pink,       whatsApp,  white,   whiteSoft, whiteStrong, onNavyMuted,
+    onNavyFaint,  figureNavy, night,     heading, cellInk,   scanHint,    disabledMuted,
+};
+// Pills and tinted buttons: a text colour with its tint behind.
+constexpr QRgb tintRoles[] = {
+    brand,     blueAction, lightBlue,    navy,       red,      redDark, green,  greenSoft, amber,
+    amberDark, orange,     orangeAccent, orangeSoft, stockLow, collect, violet, purple,    teal,
+    cyan,      pink,       whatsApp,     gold,       slate,    muted,   white,
+};
+// Backgrounds named by the property "fill".
+constexpr QRgb fillRoles[] = {
+    navy,      brand,     blueAction, lightBlue, teal,       green,      red,   amber,
+    amberDark, orange,    collect,    purple,    violet,     cyan,       tile,  tint,
+    page,      whiteWash, nightGold,  rankGold,  rankSilver, rankBronze, slate, disabledSoft,
+};
+// Filled buttons that darken under the pointer ("shade").
+constexpr QRgb shadeRoles[] = {navy, brand, teal, lightBlue, tint, green, red};
+
+template <std::size_t N> bool listed(const QRgb (&list)[N], QRgb c)
+{
+    return std::find(std::begin(list), std::end(list), c) != std::end(list);
+}
+
+QString nameOf(QRgb c)
+{
+    return namesByColour().value(c);
+}
+
+QColor tintOf(QRgb c, double alpha)
+{
+    QColor t = QColor::fromRgba(c);
+    t.setAlphaF(float(alpha));
+    return t;
+}
+
 struct TextName {
     Text style;
     const char *name;
@@ -219,27 +264,23 @@ QString namedRules()
     }
     css += QStringLiteral("QWidget[spaced=\"true\"] { letter-spacing: 1px; }\n");
     css += QStringLiteral("QWidget[mono=\"true\"] { font-family: \"%1\"; }\n").arg(monoFamily());
-    for (auto it = namesByColour().cbegin(); it != namesByColour().cend(); ++it)
-        css +=
-            QStringLiteral("QWidget[ink=\"%1\"] { color: %2; }\n").arg(it.value(), hex(it.key()));
+    for (const QRgb c : inkRoles)
+        css += QStringLiteral("QWidget[ink=\"%1\"] { color: %2; }\n").arg(nameOf(c), hex(c));
     // Pills and tinted round buttons lie on their tone at 12 % (20 % under the pointer).
     css += QStringLiteral("QLabel[pill=\"true\"] { border-radius: 8px; padding: 2px 8px; }\n");
-    for (auto it = namesByColour().cbegin(); it != namesByColour().cend(); ++it) {
-        QColor tint = QColor::fromRgba(it.key());
-        tint.setAlphaF(0.12f);
-        QColor hover = QColor::fromRgba(it.key());
-        hover.setAlphaF(0.2f);
-        css += QStringLiteral("QWidget[fill=\"%1\"] { background: %2; }\n")
-                   .arg(it.value(), hex(it.key()));
+    for (const QRgb c : tintRoles)
         css +=
             QStringLiteral("QLabel[pill=\"true\"][ink=\"%1\"] { background: %2; }\n"
                            "QAbstractButton[tinted=\"true\"][ink=\"%1\"] { background: %2; }\n"
                            "QAbstractButton[tinted=\"true\"][ink=\"%1\"]:hover,"
-                           " QToolButton[tinted=\"true\"][ink=\"%1\"]:focus { background: %3; }\n"
-                           "QPushButton[shade=\"true\"][fill=\"%1\"]:hover { background: %4; }\n")
-                .arg(it.value(), hex(tint.rgba()), hex(hover.rgba()),
-                     hex(QColor::fromRgba(it.key()).darker(112).rgba()));
-    }
+                           " QToolButton[tinted=\"true\"][ink=\"%1\"]:focus { background: %3; }\n")
+                .arg(nameOf(c), hex(tintOf(c, 0.12).rgba()), hex(tintOf(c, 0.2).rgba()));
+    for (const QRgb c : fillRoles)
+        css += QStringLiteral("QWidget[fill=\"%1\"] { background: %2; }\n").arg(nameOf(c), hex(c));
+    for (const QRgb c : shadeRoles)
+        css +=
+            QStringLiteral("QPushButton[shade=\"true\"][fill=\"%1\"]:hover { background: %2; }\n")
+                .arg(nameOf(c), hex(QColor::fromRgba(c).darker(112).rgba()));
     for (const auto &n : surfaceNames) {
         const SurfaceLook l = look(n.surface);
         QString border = QStringLiteral("border: none;");
@@ -333,9 +374,11 @@ void tone(QWidget *w, const QColor &colour)
 {
     if (!w)
         return;
-    const auto name = namesByColour().constFind(colour.rgba());
-    if (name != namesByColour().cend()) {
-        w->setProperty("ink", name->toLatin1());
+    const QRgb c = colour.rgba();
+    const bool pill = w->property("pill").toBool();
+    const bool tinted = w->property("tinted").toBool();
+    if (pill || tinted ? listed(tintRoles, c) : listed(inkRoles, c)) {
+        w->setProperty("ink", nameOf(c).toLatin1());
         if (w->property("toneSheet").toBool()) {
             w->setProperty("toneSheet", QVariant());
             w->setStyleSheet(QString());
@@ -343,11 +386,18 @@ void tone(QWidget *w, const QColor &colour)
         repolish(w);
         return;
     }
-    // A colour worked out from data (a blend, a server's colour) has no role; the widget keeps
-    // it in a sheet of its own.
+    // A colour the sheet has no rule for (worked out from data, or rarely used) is kept in a
+    // sheet of the widget's own, with the tint of a pill or a tinted button.
     w->setProperty("ink", QVariant());
     w->setProperty("toneSheet", true);
-    w->setStyleSheet(QStringLiteral("color: %1;").arg(hex(colour.rgba())));
+    QString css = QStringLiteral("color: %1;").arg(hex(c));
+    if (pill)
+        css += QStringLiteral(" background: %1;").arg(hex(tintOf(c, 0.12).rgba()));
+    if (tinted)
+        css = QStringLiteral("QAbstractButton { background: %1; } QAbstractButton:hover { "
+                             "background: %2; }")
+                  .arg(hex(tintOf(c, 0.12).rgba()), hex(tintOf(c, 0.2).rgba()));
+    w->setStyleSheet(css);
 }
 
 SurfaceLook look(Surface s)
