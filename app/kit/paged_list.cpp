@@ -5,6 +5,7 @@
 #include "components/desk_table.h"
 #include "components/error_view.h"
 #include "components/icons.h"
+#include "components/search_box.h"
 #include "components/surface.h"
 #include "components/table_view.h"
 #include "components/ui.h"
@@ -80,20 +81,16 @@ PagedList::PagedList(Options options, QWidget *parent)
     });
 
     if (m_o.searchable) {
-        auto *box = new Surface(m_frame);
-        box->setObjectName(QStringLiteral("searchRow"));
-        box->setLook(theme::Surface::Card);
-        box->setFixedHeight(44);
-        auto *row = new QHBoxLayout(box);
-        row->setContentsMargins(12, 0, 4, 0);
-        row->setSpacing(8);
-        row->addWidget(ui::iconLabel(QStringLiteral("search"), 20, QColor(theme::brand), box));
-        m_search = new QLineEdit(box);
+        SearchBox::Look look;
+        look.border = QColor(theme::border);
+        look.height = 44;
+        look.iconColour = QColor(theme::brand);
+        auto *box = new SearchBox(look, m_frame);
+        m_search = box->edit();
         m_search->setObjectName(QStringLiteral("searchBox"));
         m_search->setPlaceholderText(m_o.hint);
         m_search->setClearButtonEnabled(true);
         theme::mark(m_search, "bare");
-        row->addWidget(m_search, 1);
         auto *refresh = new QToolButton(box);
         refresh->setObjectName(QStringLiteral("refreshButton"));
         refresh->setToolTip(QStringLiteral("Refresh (F5)"));
@@ -103,7 +100,7 @@ PagedList::PagedList(Options options, QWidget *parent)
         refresh->setCursor(Qt::PointingHandCursor);
         theme::mark(refresh, "quiet");
         connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
-        row->addWidget(refresh);
+        box->addTrailing(refresh);
         m_frameLayout->addWidget(box);
         connect(m_search, &QLineEdit::textChanged, this, [this] { m_timer->start(); });
         // The user types the search first; F5 still reaches the list from the box.
