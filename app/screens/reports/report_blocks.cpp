@@ -104,7 +104,21 @@ QProgressBar *movingBar(const QString &name, int height, QWidget *parent)
 
 QColor colorOf(const ReportInfo &info)
 {
-    return QColor::fromRgba(info.color);
+    switch (info.accent) {
+    case ReportAccent::Brand:
+        return QColor(theme::brand);
+    case ReportAccent::Violet:
+        return QColor(theme::violet);
+    case ReportAccent::Teal:
+        return QColor(theme::teal);
+    case ReportAccent::Green:
+        return QColor(theme::green);
+    case ReportAccent::Orange:
+        return QColor(theme::collect);
+    case ReportAccent::Navy:
+        break;
+    }
+    return QColor(theme::navy);
 }
 
 QWidget *heading(const QString &title, const QString &hint, QWidget *action)
