@@ -194,7 +194,7 @@ void ExpenseFormScreen::build()
         auto *why = ui::label(QStringLiteral("This expense came without its id from the server, "
                                              "so it cannot be changed here. Refresh the list "
                                              "and open it again."),
-                              13, 600, QColor(theme::red));
+                              theme::Text::DetailStrong, QColor(theme::red));
         why->setObjectName(QStringLiteral("noIdNote"));
         why->setWordWrap(true);
         page->add(why);

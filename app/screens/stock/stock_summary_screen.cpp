@@ -128,7 +128,7 @@ QWidget *StockSummaryScreen::summaryBody(const json::value &loaded)
         auto *note = ui::label(QStringLiteral("These figures count the first %1 pages of products "
                                               "only.")
                                    .arg(products::maxProductPages),
-                               12.5, 600, QColor::fromRgb(theme::stockLow));
+                               theme::Text::DetailStrong, QColor::fromRgb(theme::stockLow));
         note->setObjectName(QStringLiteral("cutNote"));
         note->setWordWrap(true);
         col->addWidget(note);
