@@ -157,6 +157,8 @@ QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int r
         return int(alignmentOf(m_columns.at(section)));
     case KindRole:
         return int(m_columns.at(section).kind);
+    case FreeTextRole:
+        return m_columns.at(section).freeText;
     default:
         return {};
     }

@@ -18,6 +18,7 @@ public:
         CellRole = Qt::UserRole + 1, // the table::Cell
         KindRole,                    // the column's table::Kind as an int
         RecordRole,                  // the record as JSON text (for inspection only)
+        FreeTextRole,                // of a column title: whether the column holds free text
     };
 
     explicit RecordModel(Columns columns, QObject *parent = nullptr);

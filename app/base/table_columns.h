@@ -66,6 +66,12 @@ struct Column {
     // after numbers; no value (an invalid QVariant or date) comes first. Without it the column
     // sorts by its cell's text.
     std::function<QVariant(const Record &)> sortValue{};
+    // Where the table lacks the room for every column whole: the key of the column under whose
+    // text this one's shows as a second line, this column leaving ("": it always stays).
+    QString foldInto{};
+    // Free text by nature (an address, a note): the column's text, or the second line of a
+    // two-line column, gives up its room first and may end in an ellipsis where room runs out.
+    bool freeText = false;
 };
 
 using Columns = QList<Column>;

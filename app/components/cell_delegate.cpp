@@ -1,6 +1,7 @@
 #include "components/cell_delegate.h"
 
 #include "base/record_model.h"
+#include "components/table_header.h"
 #include "components/table_view.h"
 #include "ui/theme.h"
 
@@ -13,14 +14,12 @@ namespace {
 // The cell's rectangle inside its padding; the first and the last column keep the row's edge.
 QRect innerRect(const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    const int columns = index.model() ? index.model()->columnCount(index.parent()) : 1;
     int left = CellDelegate::padding;
     int right = CellDelegate::padding;
     if (auto *view = qobject_cast<const QTableView *>(option.widget)) {
-        const int visual = view->horizontalHeader()->visualIndex(index.column());
-        if (visual == 0)
+        if (index.column() == TableHeader::firstShown(view->horizontalHeader()))
             left += CellDelegate::edge;
-        if (visual == columns - 1)
+        if (index.column() == TableHeader::lastShown(view->horizontalHeader()))
             right += CellDelegate::edge;
     }
     return option.rect.adjusted(left, 0, -right, 0);
@@ -143,9 +142,20 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         return;
     }
 
+    // The second line: the cell's own, then the texts of the columns folded under it; fixed
+    // parts come first and free text after them, cut alone where the room runs out.
+    QStringList fixedParts;
+    QStringList freeParts;
+    const bool freeColumn = view && view->isFreeText(index.column());
+    if (kind == table::Kind::TwoLine && !cell.sub.isEmpty())
+        (freeColumn ? freeParts : fixedParts) << cell.sub;
+    if (view)
+        for (const TableView::Folded &f : view->foldedParts(index))
+            (f.freeText ? freeParts : fixedParts) << f.text;
+    const bool twoLines = !fixedParts.isEmpty() || !freeParts.isEmpty();
+
     const QFont mf = mainFont(option.font, cell.bold);
     const QFontMetrics mm(mf);
-    const bool twoLines = kind == table::Kind::TwoLine && !cell.sub.isEmpty();
     const QFont sf = subFont(option.font);
     const QFontMetrics sm(sf);
     const int block = mm.height() + (twoLines ? 1 + sm.height() : 0);
@@ -157,11 +167,27 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->drawText(QRect(inner.left(), top, inner.width(), mm.height()), int(h | Qt::AlignVCenter),
                 mm.elidedText(text, Qt::ElideRight, inner.width()));
     if (twoLines) {
+        const QString dot = QStringLiteral(" · ");
+        QString fixedText = fixedParts.join(dot);
+        const QString freeText = freeParts.join(dot);
+        if (!fixedText.isEmpty() && !freeText.isEmpty())
+            fixedText += dot;
+        QRect line(inner.left(), top + mm.height() + 1, inner.width(), sm.height());
         p->setFont(sf);
         p->setPen(QColor::fromRgb(theme::slateMuted));
-        p->drawText(QRect(inner.left(), top + mm.height() + 1, inner.width(), sm.height()),
-                    int(h | Qt::AlignVCenter),
-                    sm.elidedText(cell.sub, Qt::ElideRight, inner.width()));
+        if (!(h & Qt::AlignLeft)) {
+            p->drawText(line, int(h | Qt::AlignVCenter),
+                        sm.elidedText(fixedText + freeText, Qt::ElideRight, line.width()));
+        } else {
+            if (!fixedText.isEmpty()) {
+                const QString shown = sm.elidedText(fixedText, Qt::ElideRight, line.width());
+                p->drawText(line, int(Qt::AlignLeft | Qt::AlignVCenter), shown);
+                line.setLeft(line.left() + sm.horizontalAdvance(shown));
+            }
+            if (!freeText.isEmpty() && line.width() > 0)
+                p->drawText(line, int(Qt::AlignLeft | Qt::AlignVCenter),
+                            sm.elidedText(freeText, Qt::ElideRight, line.width()));
+        }
     }
     p->restore();
 }

@@ -2,7 +2,6 @@
 
 #include "base/record_model.h"
 #include "base/record_proxy.h"
-#include "components/cell_delegate.h"
 #include "components/table_header.h"
 #include "components/table_view.h"
 #include "ui/theme.h"
@@ -36,17 +35,7 @@ DeskTable::DeskTable(table::RecordModel *model, table::RecordProxy *proxy, QWidg
     m_view->setModel(m_proxy);
     m_view->setSortingEnabled(true);
 
-    QList<int> flex;
-    QList<int> fixed;
-    bool twoLines = false;
-    for (const table::Column &c : model->columns()) {
-        flex << c.flex;
-        fixed << c.width;
-        twoLines = twoLines || c.kind == table::Kind::TwoLine;
-    }
-    m_view->verticalHeader()->setDefaultSectionSize(twoLines ? CellDelegate::twoLineHeight
-                                                             : CellDelegate::oneLineHeight);
-    m_view->setColumnShares(flex, fixed);
+    m_view->setColumns(model->columns());
     connect(m_view, &TableView::rowOpened, this, [this](int row) {
         const int modelRowIndex = m_proxy->modelRow(row);
         if (modelRowIndex >= 0)

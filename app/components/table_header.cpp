@@ -17,6 +17,9 @@ QFont titleFont(const QFont &base)
     return f;
 }
 
+constexpr int arrow = 7;
+constexpr int gap = 4;
+
 } // namespace
 
 TableHeader::TableHeader(QWidget *parent)
@@ -44,6 +47,28 @@ QString TableHeader::titleOf(int logicalIndex) const
         return {};
     const QString title = model()->headerData(logicalIndex, orientation()).toString();
     return m_asWritten ? title : title.toUpper();
+}
+
+int TableHeader::titleWidth(int logicalIndex) const
+{
+    return QFontMetrics(titleFont(font())).horizontalAdvance(titleOf(logicalIndex)) + arrow + gap +
+           1;
+}
+
+int TableHeader::firstShown(const QHeaderView *header)
+{
+    for (int v = 0; v < header->count(); ++v)
+        if (!header->isSectionHidden(header->logicalIndex(v)))
+            return header->logicalIndex(v);
+    return -1;
+}
+
+int TableHeader::lastShown(const QHeaderView *header)
+{
+    for (int v = header->count() - 1; v >= 0; --v)
+        if (!header->isSectionHidden(header->logicalIndex(v)))
+            return header->logicalIndex(v);
+    return -1;
 }
 
 void TableHeader::setTitlesAsWritten(bool on)
@@ -95,12 +120,11 @@ void TableHeader::paintSection(QPainter *p, const QRect &rect, int logicalIndex)
 {
     if (!model())
         return;
-    const int visual = visualIndex(logicalIndex);
     int left = CellDelegate::padding;
     int right = CellDelegate::padding;
-    if (visual == 0)
+    if (logicalIndex == firstShown(this))
         left += CellDelegate::edge;
-    if (visual == count() - 1)
+    if (logicalIndex == lastShown(this))
         right += CellDelegate::edge;
     QRect inner = rect.adjusted(left, 0, -right, 0);
     const Qt::Alignment align =
@@ -109,8 +133,6 @@ void TableHeader::paintSection(QPainter *p, const QRect &rect, int logicalIndex)
         Qt::AlignHorizontal_Mask;
 
     const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
-    constexpr int arrow = 7;
-    constexpr int gap = 4;
     const QFont f = titleFont(font());
     const QFontMetrics fm(f);
     const int room = std::max(0, inner.width() - (sorted ? arrow + gap : 0));

@@ -15,6 +15,11 @@ public:
     static constexpr int stripHeight = 34;
     // The text a section shows (its title, upper-cased unless written as it stands).
     QString titleOf(int logicalIndex) const;
+    // The room a section's title needs, with its sort arrow, inside the cell padding.
+    int titleWidth(int logicalIndex) const;
+    // The first and the last section shown (hidden ones skipped), -1 for none.
+    static int firstShown(const QHeaderView *header);
+    static int lastShown(const QHeaderView *header);
     void setTitlesAsWritten(bool on);
     bool titlesAsWritten() const { return m_asWritten; }
     void setFill(const QColor &fill);

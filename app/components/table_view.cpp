@@ -1,5 +1,6 @@
 #include "components/table_view.h"
 
+#include "base/record_model.h"
 #include "components/cell_delegate.h"
 #include "components/table_header.h"
 #include "components/ui.h"
@@ -49,6 +50,9 @@ TableView::TableView(QWidget *parent) : QTableView(parent)
 
 void TableView::setColumnShares(const QList<int> &flex, const QList<int> &fixed)
 {
+    m_columns.clear();
+    m_foldTarget.clear();
+    m_folded.clear();
     m_weights.clear();
     m_fixed = fixed;
     for (int i = 0; i < flex.size(); ++i) {
@@ -56,6 +60,263 @@ void TableView::setColumnShares(const QList<int> &flex, const QList<int> &fixed)
         m_weights << (isFixed ? 0.0 : double(std::max(1, flex.at(i))));
     }
     fitColumns();
+}
+
+void TableView::setColumns(const table::Columns &columns)
+{
+    m_columns = columns;
+    m_weights.clear();
+    m_fixed.clear();
+    m_foldTarget.clear();
+    m_folded = QList<bool>(columns.size(), false);
+    for (const table::Column &c : columns) {
+        m_weights << (c.width > 0 ? 0.0 : double(std::max(1, c.flex)));
+        m_fixed << c.width;
+        int target = -1;
+        for (int i = 0; !c.foldInto.isEmpty() && i < columns.size(); ++i)
+            if (columns.at(i).key == c.foldInto && columns.at(i).foldInto.isEmpty())
+                target = i;
+        m_foldTarget << target;
+    }
+    m_measuredValid = false;
+    fitColumns();
+}
+
+void TableView::setModel(QAbstractItemModel *model)
+{
+    if (QAbstractItemModel *old = this->model())
+        disconnect(old, nullptr, this, nullptr);
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    // What the rows hold decides the widths: measured again whenever it changes.
+    connect(model, &QAbstractItemModel::modelReset, this, &TableView::contentChanged);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &TableView::contentChanged);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TableView::contentChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TableView::contentChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &TableView::contentChanged);
+}
+
+void TableView::contentChanged()
+{
+    m_measuredValid = false;
+    if (!m_columns.isEmpty())
+        fitColumns();
+}
+
+QString TableView::foldedText(int column, const QString &text) const
+{
+    // A figure away from its column says what it is.
+    const table::Column &c = m_columns.at(column);
+    return c.kind == table::Kind::Money ? c.title + QLatin1Char(' ') + text : text;
+}
+
+bool TableView::isFreeText(int column) const
+{
+    return column >= 0 && column < m_columns.size() && m_columns.at(column).freeText;
+}
+
+QList<TableView::Folded> TableView::foldedParts(const QModelIndex &index) const
+{
+    QList<Folded> out;
+    if (!index.isValid())
+        return out;
+    for (int s = 0; s < m_foldTarget.size(); ++s) {
+        if (m_foldTarget.at(s) != index.column() || !m_folded.value(s))
+            continue;
+        const auto cell =
+            index.siblingAtColumn(s).data(table::RecordModel::CellRole).value<table::Cell>();
+        if (!cell.text.isEmpty())
+            out << Folded{foldedText(s, cell.text), m_columns.at(s).freeText};
+    }
+    return out;
+}
+
+void TableView::measure() const
+{
+    if (m_measuredValid)
+        return;
+    m_measuredValid = true;
+    m_measured.clear();
+    const QAbstractItemModel *m = model();
+    if (!m)
+        return;
+    const QFontMetrics plain(CellDelegate::mainFont(font(), false));
+    const QFontMetrics bold(CellDelegate::mainFont(font(), true));
+    const QFontMetrics second(CellDelegate::subFont(font()));
+    const QFontMetrics tag(CellDelegate::tagFont(font()));
+    const int rows = std::min(m->rowCount(rootIndex()), sampleRows);
+    for (int c = 0; c < m_columns.size() && c < m->columnCount(rootIndex()); ++c) {
+        Measured out;
+        const table::Kind kind = m_columns.at(c).kind;
+        for (int r = 0; r < rows; ++r) {
+            const auto cell =
+                m->index(r, c, rootIndex()).data(table::RecordModel::CellRole).value<table::Cell>();
+            const QString text = cell.text.isEmpty() ? QStringLiteral("—") : cell.text;
+            if (kind == table::Kind::Tag)
+                out.main << (cell.text.isEmpty() ? 0 : tag.horizontalAdvance(text.toUpper()) + 12);
+            else
+                out.main << (cell.bold ? bold : plain).horizontalAdvance(text);
+            out.sub << (kind == table::Kind::TwoLine && !cell.sub.isEmpty()
+                            ? second.horizontalAdvance(cell.sub)
+                            : 0);
+            out.asSub << (cell.text.isEmpty() ? 0
+                                              : second.horizontalAdvance(foldedText(c, cell.text)));
+        }
+        m_measured << out;
+    }
+}
+
+TableView::Need TableView::neededWidth(int column, const QList<bool> &folded) const
+{
+    const table::Column &col = m_columns.at(column);
+    if (col.width > 0)
+        return {col.width, col.width};
+    // The outer columns keep the row's edge.
+    QHeaderView *header = horizontalHeader();
+    int first = -1, last = -1;
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (folded.value(logical))
+            continue;
+        if (first < 0)
+            first = logical;
+        last = logical;
+    }
+    const int pad = 2 * CellDelegate::padding + (column == first ? CellDelegate::edge : 0) +
+                    (column == last ? CellDelegate::edge : 0);
+    const int title = static_cast<const TableHeader *>(header)->titleWidth(column);
+    measure();
+    if (column >= m_measured.size())
+        return {title + pad, title + pad};
+    const Measured &own = m_measured.at(column);
+    const int dot =
+        QFontMetrics(CellDelegate::subFont(font())).horizontalAdvance(QStringLiteral(" · "));
+    const bool mainFree = col.freeText && col.kind != table::Kind::TwoLine;
+    int whole = title;
+    int least = title;
+    for (int r = 0; r < own.main.size(); ++r) {
+        // The second line: fixed parts first, free text after them.
+        int fixedPart = 0, freePart = 0;
+        auto add = [&](int w, bool free) {
+            if (w <= 0)
+                return;
+            int &part = free ? freePart : fixedPart;
+            part += (fixedPart + freePart > 0 ? dot : 0) + w;
+        };
+        add(own.sub.at(r), col.freeText);
+        for (int s = 0; s < m_foldTarget.size(); ++s)
+            if (m_foldTarget.at(s) == column && folded.value(s) && s < m_measured.size())
+                add(m_measured.at(s).asSub.value(r), m_columns.at(s).freeText);
+        const int mainW = own.main.at(r);
+        whole = std::max({whole, mainW, fixedPart + freePart});
+        least = std::max({least, mainFree ? std::min(mainW, minFreeTextWidth) : mainW,
+                          fixedPart + std::min(freePart, minFreeTextWidth)});
+    }
+    return {whole + pad, least + pad};
+}
+
+void TableView::fitToContent()
+{
+    QHeaderView *header = horizontalHeader();
+    const int n = header->count();
+    if (n == 0 || m_columns.size() != n)
+        return;
+    const int avail = viewport()->width();
+    QList<bool> folded(n, false);
+    QList<int> widths(n, 0);
+    // Columns that may fold, the last one first.
+    QList<int> foldable;
+    for (int i = n - 1; i >= 0; --i)
+        if (m_foldTarget.value(i) >= 0)
+            foldable << i;
+    QList<Need> needs;
+    int whole = 0, least = 0;
+    for (;;) {
+        needs.clear();
+        whole = least = 0;
+        for (int i = 0; i < n; ++i) {
+            needs << (folded.at(i) ? Need{0, 0} : neededWidth(i, folded));
+            whole += needs.at(i).whole;
+            least += needs.at(i).least;
+        }
+        if (whole <= avail || least <= avail || foldable.isEmpty())
+            break;
+        folded[foldable.takeFirst()] = true;
+    }
+    // Room to spare goes to the flexible columns by their weights. Short of room, free text
+    // gives up its room first: only it shares what is left above every column's least. With
+    // nothing left to give, each column keeps its least and the grid scrolls sideways rather
+    // than cut a figure or a name.
+    const bool roomy = whole <= avail;
+    auto shares = [&](int i) {
+        return !folded.at(i) && m_weights.at(i) > 0 &&
+               (roomy || needs.at(i).least < needs.at(i).whole);
+    };
+    double weights = 0;
+    int lastShared = -1;
+    for (int i = 0; i < n; ++i) {
+        widths[i] = roomy ? needs.at(i).whole : needs.at(i).least;
+        if (shares(i)) {
+            weights += m_weights.at(i);
+            lastShared = i;
+        }
+    }
+    // Where the weights alone give every column the room it needs, they decide.
+    if (roomy) {
+        int fixedTotal = 0;
+        double flexTotal = 0;
+        for (int i = 0; i < n; ++i) {
+            if (folded.at(i))
+                continue;
+            if (m_weights.at(i) > 0)
+                flexTotal += m_weights.at(i);
+            else
+                fixedTotal += needs.at(i).whole;
+        }
+        const int free = avail - fixedTotal;
+        bool byWeight = flexTotal > 0;
+        QList<int> shared = widths;
+        int handed = 0;
+        for (int i = 0; i < n && byWeight; ++i) {
+            if (folded.at(i) || m_weights.at(i) <= 0)
+                continue;
+            shared[i] = i == lastShared ? free - handed : int(free * m_weights.at(i) / flexTotal);
+            handed += shared.at(i);
+            byWeight = shared.at(i) >= needs.at(i).whole + CellDelegate::edge;
+        }
+        if (byWeight) {
+            widths = shared;
+            lastShared = -1; // nothing left to share
+        }
+    }
+    const int spare = std::max(0, avail - (roomy ? whole : least));
+    int given = 0;
+    for (int i = 0; i < n && lastShared >= 0; ++i) {
+        if (!shares(i))
+            continue;
+        const int share = i == lastShared ? spare - given : int(spare * m_weights.at(i) / weights);
+        widths[i] += share;
+        given += share;
+    }
+    m_fitting = true;
+    bool twoLines = false;
+    for (int i = 0; i < n; ++i) {
+        m_folded[i] = folded.at(i);
+        header->setSectionHidden(i, folded.at(i));
+        if (folded.at(i))
+            continue;
+        header->setSectionResizeMode(i, m_weights.at(i) > 0 ? QHeaderView::Interactive
+                                                            : QHeaderView::Fixed);
+        header->resizeSection(i, std::max(minColumnWidth, widths.at(i)));
+        twoLines = twoLines || m_columns.at(i).kind == table::Kind::TwoLine;
+    }
+    for (int s = 0; s < n; ++s)
+        twoLines = twoLines || folded.at(s);
+    verticalHeader()->setDefaultSectionSize(twoLines ? CellDelegate::twoLineHeight
+                                                     : CellDelegate::oneLineHeight);
+    m_fitting = false;
+    viewport()->update();
 }
 
 QList<int> TableView::columnWidths() const
@@ -68,6 +329,10 @@ QList<int> TableView::columnWidths() const
 
 void TableView::fitColumns()
 {
+    if (!m_columns.isEmpty()) {
+        fitToContent();
+        return;
+    }
     QHeaderView *header = horizontalHeader();
     const int n = header->count();
     if (n == 0 || m_weights.size() != n)
@@ -127,7 +392,7 @@ void TableView::sectionResized(int logical, int oldSize, int newSize)
     m_fitting = false;
     // The proportions chosen now hold for later resizes of the window.
     for (int i = 0; i < m_weights.size(); ++i)
-        if (m_weights.at(i) > 0)
+        if (m_weights.at(i) > 0 && !header->isSectionHidden(i))
             m_weights[i] = std::max(1, header->sectionSize(i));
 }
 

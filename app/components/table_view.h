@@ -4,6 +4,13 @@
 // focus ring around the cursor's row, and columns that share the width by their flex weights
 // next to fixed ones. Dragging a column edge gives the width to or takes it from the next
 // flexible column, and later resizes keep the proportions so chosen.
+//
+// Given its table::Columns, the grid first gives every column the room its title and its cells
+// need, and shares only what is left by the weights. Where the room is short, free text gives
+// up its room first, then columns that may fold leave and show as a second line under another
+// column, so that a figure or a name is never cut while there is anything else to give.
+
+#include "base/table_columns.h"
 
 #include <QList>
 #include <QTableView>
@@ -13,8 +20,21 @@ class TableView : public QTableView {
 public:
     explicit TableView(QWidget *parent = nullptr);
 
-    // Per column: a flex weight, or a fixed width in pixels (fixed > 0 wins).
+    // Per column: a flex weight, or a fixed width in pixels (fixed > 0 wins). The widths go
+    // by these alone, whatever the cells hold.
     void setColumnShares(const QList<int> &flex, const QList<int> &fixed);
+    // The columns of a record table: widths from what they hold, as above.
+    void setColumns(const table::Columns &columns);
+    // The texts of the columns folded under the cell's column, in their order (none: empty).
+    struct Folded {
+        QString text;
+        bool freeText;
+    };
+    QList<Folded> foldedParts(const QModelIndex &index) const;
+    // Whether the column is folded away under another one now.
+    bool isFolded(int column) const { return m_folded.value(column); }
+    // Whether the column's texts are free text (may end in an ellipsis).
+    bool isFreeText(int column) const;
     // Column widths as laid out now.
     QList<int> columnWidths() const;
 
@@ -27,6 +47,12 @@ public:
     int bottomRoom() const { return m_bottomRoom; }
 
     static constexpr int minColumnWidth = 40;
+    // Free text keeps at least this much room before other columns fold.
+    static constexpr int minFreeTextWidth = 140;
+    // The rows measured for the room a column needs.
+    static constexpr int sampleRows = 200;
+
+    void setModel(QAbstractItemModel *model) override;
 
 Q_SIGNALS:
     // A row (of the view's model) was opened: Enter on the cursor's row, or a click.
@@ -46,6 +72,15 @@ protected:
 
 private:
     void fitColumns();
+    void fitToContent();
+    struct Need {
+        int whole; // every text whole
+        int least; // free text given up down to its least room
+    };
+    Need neededWidth(int column, const QList<bool> &folded) const;
+    void measure() const;
+    QString foldedText(int column, const QString &text) const;
+    void contentChanged();
     void sectionResized(int logical, int oldSize, int newSize);
     void setHoverRow(int row);
     void updateRow(int row);
@@ -57,4 +92,15 @@ private:
     int m_bottomRoom = 0;
     bool m_striped = false;
     bool m_fitting = false;
+    // Set by setColumns: widths follow what the columns hold.
+    table::Columns m_columns;
+    QList<int> m_foldTarget; // per column: the column it folds under, or -1
+    QList<bool> m_folded;    // per column: folded away now
+    // Per column, per measured row: the main line's width, the own second line's, and the
+    // text's width as part of another column's second line. Worked out again after a change.
+    struct Measured {
+        QList<int> main, sub, asSub;
+    };
+    mutable QList<Measured> m_measured;
+    mutable bool m_measuredValid = false;
 };

@@ -43,13 +43,11 @@ struct NotMended {
 
 const NotMended notYetMended[] = {
     {"SalesInvoices", 1024, "bill numbers, dates, customers and amounts cut"},
-    {"Customers", 0, "names, mobiles, GSTINs, addresses and balances cut"},
-    {"Suppliers", 0, "names, mobiles, GSTINs, addresses and balances cut"},
-    {"Stock", 0, "product names, variants, prices and tags cut"},
-    {"Purchases", 0, "bill numbers, dates, suppliers and amounts cut"},
+    {"Customers", 1366, "names, mobiles, GSTINs, addresses and balances cut"},
+    {"Stock", 1024, "product names, variants, prices and tags cut"},
+    {"Purchases", 1024, "bill numbers, dates, suppliers and amounts cut"},
     {"Expenses", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
     {"ExpenseRegister", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
-    {"Staff", 1024, "mobiles and the \"MONTHLY SALARY\" title cut"},
     {"SalarySheet", 0, "member names, amounts and titles cut; the table scrolls sideways"},
     {"StaffMember", 0, "recent bills cut beside the fixed profile column"},
 };

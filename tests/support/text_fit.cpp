@@ -1,5 +1,8 @@
 #include "text_fit.h"
 
+#include "base/record_model.h"
+
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLineEdit>
@@ -140,6 +143,29 @@ bool freeText(const QWidget *w, const QWidget *root)
     return false;
 }
 
+// A text cut in a table's column of free text (an address, a note): the start of a cell's text or
+// of its second line.
+bool freeCellText(const QWidget *w, const QString &text)
+{
+    auto *view = qobject_cast<const QAbstractItemView *>(w->parentWidget());
+    if (!view || view->viewport() != w || !view->model())
+        return false;
+    const QAbstractItemModel *m = view->model();
+    const QString start = text.left(text.indexOf(ellipsis)).trimmed();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (!m->headerData(c, Qt::Horizontal, table::RecordModel::FreeTextRole).toBool())
+            continue;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const auto cell =
+                m->index(r, c).data(table::RecordModel::CellRole).value<table::Cell>();
+            for (const QString &t : {cell.text, cell.sub})
+                if (!t.isEmpty() && t.simplified().startsWith(start))
+                    return true;
+        }
+    }
+    return false;
+}
+
 // The texts a widget shows by nature with an ellipsis: an ellipsis alone, a word of waiting
 // ("Loading…"), the placeholder of an input.
 bool ownEllipsis(const QWidget *w, const QString &text)
@@ -221,7 +247,8 @@ void judgeTexts(QWidget *w, const QWidget *root, QStringList &out)
     for (const Drawn &d : device.drawn()) {
         const QString where = nameOf(w, root);
         const QString text = d.text.simplified();
-        if (text.contains(ellipsis) && !ownEllipsis(w, text) && !freeText(w, root)) {
+        if (text.contains(ellipsis) && !ownEllipsis(w, text) && !freeText(w, root) &&
+            !freeCellText(w, text)) {
             out << QStringLiteral("\"%1\" is cut short (%2)").arg(text, where);
             continue;
         }

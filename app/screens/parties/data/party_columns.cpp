@@ -23,11 +23,13 @@ const table::Columns &listColumns()
          .cell = [](const Record &p) -> Cell {
              const QString mobile = common::str(p, "mobile");
              return {.text = mobile.isEmpty() ? QString() : QStringLiteral("+91 ") + mobile};
-         }},
+         },
+         .foldInto = QStringLiteral("name")},
         {.key = QStringLiteral("gstin"),
          .title = QStringLiteral("GSTIN"),
          .flex = 3,
-         .cell = [](const Record &p) -> Cell { return {.text = common::str(p, "gstin")}; }},
+         .cell = [](const Record &p) -> Cell { return {.text = common::str(p, "gstin")}; },
+         .foldInto = QStringLiteral("name")},
         {.key = QStringLiteral("address"),
          .title = QStringLiteral("Address"),
          .flex = 4,
@@ -36,7 +38,9 @@ const table::Columns &listColumns()
              const json::value *address = json::first(p, {"address"});
              return {.text =
                          address ? common::str(*address) : common::str(json::first(p, {"city"}))};
-         }},
+         },
+         .foldInto = QStringLiteral("name"),
+         .freeText = true},
         {.key = QStringLiteral("balance"),
          .title = QStringLiteral("Balance"),
          .kind = Kind::Money,

@@ -24,7 +24,8 @@ const table::Columns &listColumns()
          .cell = [](const Record &p) -> Cell { return {.text = dateText(p)}; },
          .sortValue = [](const Record &p) -> QVariant {
              return table::dateSortValue(common::str(json::at(p, "bill_date")));
-         }},
+         },
+         .foldInto = QStringLiteral("bill")},
         {.key = QStringLiteral("supplier"),
          .title = QStringLiteral("Supplier"),
          .flex = 4,

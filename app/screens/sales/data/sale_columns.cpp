@@ -75,7 +75,8 @@ const table::Columns &listColumns()
          },
          .sortValue = [](const Record &s) -> QVariant {
              return table::dateSortValue(common::str(dateValue(s)));
-         }},
+         },
+         .foldInto = QStringLiteral("invoice")},
         {.key = QStringLiteral("customer"),
          .title = QStringLiteral("Customer"),
          .kind = Kind::TwoLine,

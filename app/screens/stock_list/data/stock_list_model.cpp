@@ -122,7 +122,8 @@ const table::Columns &stockColumns()
              QStringList parts{common::str(p, "variant"), common::str(p, "color")};
              parts.removeAll(QString());
              return {.text = parts.join(QStringLiteral(" · "))};
-         }},
+         },
+         .foldInto = QStringLiteral("product")},
         {.key = QStringLiteral("cost"),
          .title = QStringLiteral("Cost"),
          .kind = Kind::Money,
@@ -133,7 +134,8 @@ const table::Columns &stockColumns()
          },
          .sortValue = [](const Record &p) -> QVariant {
              return common::numOf(p, "purchase_price");
-         }},
+         },
+         .foldInto = QStringLiteral("sale")},
         {.key = QStringLiteral("sale"),
          .title = QStringLiteral("Sale"),
          .kind = Kind::Money,
