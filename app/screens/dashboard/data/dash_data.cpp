@@ -350,7 +350,7 @@ const table::Columns &stockAlertColumns()
         {.key = QStringLiteral("alert"),
          .title = QStringLiteral("Alert"),
          .kind = table::Kind::Tag,
-         .width = 104,
+         .width = 128,
          .cell =
              [](const Record &p) {
                  return Cell{.text = common::numOf(p, "stock_qty") <= 0
