@@ -322,7 +322,7 @@ const table::Columns &stockAlertColumns()
         {.key = QStringLiteral("name"),
          .title = QStringLiteral("Product"),
          .kind = table::Kind::Wrap,
-         .flex = 5,
+         .flex = 1,
          .cell =
              [](const Record &p) {
                  QString name = products::nameWithBrand(p);
@@ -332,14 +332,15 @@ const table::Columns &stockAlertColumns()
              }},
         {.key = QStringLiteral("category"),
          .title = QStringLiteral("Category"),
-         .flex = 3,
+         .kind = table::Kind::Wrap,
+         .width = 100,
          .cell =
              [](const Record &p) {
                  return Cell{.text = categoryText(p), .tone = table::Tone::Slate};
              }},
         {.key = QStringLiteral("stock"),
          .title = QStringLiteral("Stock"),
-         .width = 64,
+         .width = 56,
          .cell =
              [](const Record &p) {
                  const double qty = common::numOf(p, "stock_qty");
@@ -350,7 +351,7 @@ const table::Columns &stockAlertColumns()
         {.key = QStringLiteral("alert"),
          .title = QStringLiteral("Alert"),
          .kind = table::Kind::Tag,
-         .width = 128,
+         .width = 116,
          .cell =
              [](const Record &p) {
                  return Cell{.text = common::numOf(p, "stock_qty") <= 0
