@@ -192,7 +192,9 @@ TableView::Need TableView::neededWidth(int column, const QList<bool> &folded) co
     const Measured &own = m_measured.at(column);
     const int dot =
         QFontMetrics(CellDelegate::subFont(font())).horizontalAdvance(QStringLiteral(" · "));
-    const bool mainFree = col.freeText && col.kind != table::Kind::TwoLine;
+    // A name that wraps needs no more than its room: it takes a second line.
+    const bool mainFree =
+        (col.freeText && col.kind != table::Kind::TwoLine) || col.kind == table::Kind::Wrap;
     int whole = title;
     int least = title;
     for (int r = 0; r < own.main.size(); ++r) {
@@ -309,7 +311,8 @@ void TableView::fitToContent()
         header->setSectionResizeMode(i, m_weights.at(i) > 0 ? QHeaderView::Interactive
                                                             : QHeaderView::Fixed);
         header->resizeSection(i, std::max(minColumnWidth, widths.at(i)));
-        twoLines = twoLines || m_columns.at(i).kind == table::Kind::TwoLine;
+        twoLines = twoLines || m_columns.at(i).kind == table::Kind::TwoLine ||
+                   m_columns.at(i).kind == table::Kind::Wrap;
     }
     for (int s = 0; s < n; ++s)
         twoLines = twoLines || folded.at(s);
