@@ -157,6 +157,11 @@ void TableView::measure() const
                 out.main << (cell.text.isEmpty() ? 0 : tag.horizontalAdvance(text.toUpper()) + 12);
             else
                 out.main << (cell.bold ? bold : plain).horizontalAdvance(text);
+            int word = 0;
+            if (kind == table::Kind::Wrap)
+                for (const QString &w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    word = std::max(word, (cell.bold ? bold : plain).horizontalAdvance(w));
+            out.word << word;
             out.sub << (kind == table::Kind::TwoLine && !cell.sub.isEmpty()
                             ? second.horizontalAdvance(cell.sub)
                             : 0);
@@ -211,9 +216,15 @@ TableView::Need TableView::neededWidth(int column, const QList<bool> &folded) co
             if (m_foldTarget.at(s) == column && folded.value(s) && s < m_measured.size())
                 add(m_measured.at(s).asSub.value(r), m_columns.at(s).freeText);
         const int mainW = own.main.at(r);
+        // A wrapped name needs its longest word and a little over half its length: the rest
+        // goes on its second line.
+        const int mainLeast =
+            col.kind == table::Kind::Wrap
+                ? std::min(mainW, std::max(own.word.value(r), (mainW * 3 + 4) / 5))
+            : mainFree ? std::min(mainW, minFreeTextWidth)
+                       : mainW;
         whole = std::max({whole, mainW, fixedPart + freePart});
-        least = std::max({least, mainFree ? std::min(mainW, minFreeTextWidth) : mainW,
-                          fixedPart + std::min(freePart, minFreeTextWidth)});
+        least = std::max({least, mainLeast, fixedPart + std::min(freePart, minFreeTextWidth)});
     }
     return {whole + pad, least + pad};
 }

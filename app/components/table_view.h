@@ -100,6 +100,7 @@ private:
     // text's width as part of another column's second line. Worked out again after a change.
     struct Measured {
         QList<int> main, sub, asSub;
+        QList<int> word; // the longest word of the main line
     };
     mutable QList<Measured> m_measured;
     mutable bool m_measuredValid = false;
