@@ -105,13 +105,10 @@ void SplashScreen::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    QFont welcome(QStringLiteral("Noto Sans"));
-    welcome.setPixelSize(15);
+    QFont welcome = theme::font(theme::Text::Item);
     welcome.setWeight(QFont::Bold);
     welcome.setLetterSpacing(QFont::AbsoluteSpacing, 5);
-    QFont word(QStringLiteral("Noto Sans"));
-    word.setPixelSize(44);
-    word.setWeight(QFont::Black);
+    QFont word = theme::font(theme::Text::Wordmark);
     word.setLetterSpacing(QFont::AbsoluteSpacing, 2);
 
     const QFontMetrics fmWelcome(welcome);

@@ -11,7 +11,7 @@ namespace panels {
 Surface *plain(QWidget *parent)
 {
     auto *box = new Surface(parent);
-    box->setLook(theme::Surface::Card);
+    box->setLook(theme::Surface::Plain);
     return box;
 }
 

@@ -26,10 +26,9 @@ namespace stockui {
 
 // ---- WrapLabel ----
 
-WrapLabel::WrapLabel(const QString &text, double px, int weight, const QColor &color, int lines,
+WrapLabel::WrapLabel(const QString &text, theme::Text style, const QColor &color, int lines,
                      QWidget *parent)
-    : QWidget(parent), m_text(text), m_px(px), m_weight(weight), m_color(color),
-      m_lines(std::max(1, lines))
+    : QWidget(parent), m_text(text), m_style(style), m_color(color), m_lines(std::max(1, lines))
 {
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
@@ -38,10 +37,7 @@ WrapLabel::WrapLabel(const QString &text, double px, int weight, const QColor &c
 
 QFont WrapLabel::drawFont() const
 {
-    QFont f = font();
-    f.setPixelSize(qRound(m_px));
-    f.setWeight(QFont::Weight(m_weight));
-    return f;
+    return theme::font(m_style);
 }
 
 QStringList WrapLabel::layoutLines(int width) const

@@ -22,7 +22,7 @@ namespace stockui {
 class WrapLabel : public QWidget {
     Q_OBJECT
 public:
-    WrapLabel(const QString &text, double px, int weight, const QColor &color, int lines,
+    WrapLabel(const QString &text, theme::Text style, const QColor &color, int lines,
               QWidget *parent = nullptr);
     QString text() const { return m_text; }
     bool hasHeightForWidth() const override { return true; }
@@ -38,8 +38,7 @@ private:
     QStringList layoutLines(int width) const;
 
     QString m_text;
-    double m_px;
-    int m_weight;
+    theme::Text m_style;
     QColor m_color;
     int m_lines;
 };

@@ -191,6 +191,7 @@ struct TextName {
 
 constexpr TextName textNames[] = {
     {Text::Micro, "micro"},
+    {Text::Fine, "fine"},
     {Text::Tag, "tag"},
     {Text::Caption, "caption"},
     {Text::CaptionStrong, "captionStrong"},
@@ -198,6 +199,7 @@ constexpr TextName textNames[] = {
     {Text::DetailStrong, "detailStrong"},
     {Text::Body, "body"},
     {Text::BodyStrong, "bodyStrong"},
+    {Text::Lead, "lead"},
     {Text::Item, "item"},
     {Text::Section, "section"},
     {Text::Heading, "heading"},
@@ -206,6 +208,8 @@ constexpr TextName textNames[] = {
     {Text::Figure, "figure"},
     {Text::FigureLarge, "figureLarge"},
     {Text::Display, "display"},
+    {Text::Hero, "hero"},
+    {Text::Wordmark, "wordmark"},
 };
 
 struct SurfaceName {
@@ -214,9 +218,10 @@ struct SurfaceName {
 };
 
 constexpr SurfaceName surfaceNames[] = {
-    {Surface::Card, "card"},       {Surface::Panel, "panel"}, {Surface::Sunken, "sunken"},
-    {Surface::Banner, "banner"},   {Surface::Tile, "tile"},   {Surface::Bar, "bar"},
-    {Surface::Divider, "divider"}, {Surface::Rule, "rule"},
+    {Surface::Card, "card"},   {Surface::Plain, "plain"},   {Surface::Round, "round"},
+    {Surface::Panel, "panel"}, {Surface::Sunken, "sunken"}, {Surface::Banner, "banner"},
+    {Surface::Tile, "tile"},   {Surface::Bar, "bar"},       {Surface::Divider, "divider"},
+    {Surface::Rule, "rule"},
 };
 
 const char *nameOf(Text t)
@@ -243,6 +248,10 @@ void repolish(QWidget *w)
     if (w->testAttribute(Qt::WA_WState_Polished)) {
         w->style()->unpolish(w);
         w->style()->polish(w);
+        // Frames (labels among them) take the sheet's border and padding into their margins and
+        // size hints only on a style change; polishing alone leaves a label its old size.
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(w, &changed);
         w->updateGeometry();
         w->update();
     } else {
@@ -316,6 +325,8 @@ TextLook look(Text t)
     switch (t) {
     case Text::Micro:
         return {10, 800};
+    case Text::Fine:
+        return {11, 500};
     case Text::Tag:
         return {11, 800};
     case Text::Caption:
@@ -330,6 +341,8 @@ TextLook look(Text t)
         return {14, 500};
     case Text::BodyStrong:
         return {14, 700};
+    case Text::Lead:
+        return {15, 500};
     case Text::Item:
         return {15, 800};
     case Text::Section:
@@ -346,6 +359,10 @@ TextLook look(Text t)
         return {28, 900};
     case Text::Display:
         return {36, 800};
+    case Text::Hero:
+        return {40, 800};
+    case Text::Wordmark:
+        return {44, 900};
     }
     return {14, 500};
 }
@@ -405,6 +422,10 @@ SurfaceLook look(Surface s)
     switch (s) {
     case Surface::Card:
         return {white, border, 8};
+    case Surface::Plain:
+        return {white, border, radius};
+    case Surface::Round:
+        return {white, border, 10};
     case Surface::Panel:
         return {white, borderWide, 10};
     case Surface::Sunken:

@@ -146,6 +146,7 @@ inline constexpr QRgb statusGrey = 0xFF607D8B;
 // Sans in two faces, so every style is regular or bold; the weights say which.
 enum class Text {
     Micro,         // 10 px bold: tags inside table cells and small badges
+    Fine,          // 11 px: the last, quietest line of a small row (a date, a state)
     Tag,           // 11 px bold: small upper-case tags and overlines
     Caption,       // 12 px: dates, hints, secondary lines of small cards
     CaptionStrong, // 12 px bold: pills, column captions, small buttons
@@ -153,6 +154,7 @@ enum class Text {
     DetailStrong,  // 13 px bold: small titles, chips, links
     Body,          // 14 px: running text and values
     BodyStrong,    // 14 px bold: names and amounts in rows
+    Lead,          // 15 px: the lead paragraph under a large heading
     Item,          // 15 px bold: titles of cards and list items
     Section,       // 16 px bold: headings of sections and panels
     Heading,       // 17 px bold: the phone app bar's title, titles on banners
@@ -161,6 +163,8 @@ enum class Text {
     Figure,        // 22 px bold: the figures of summary cards
     FigureLarge,   // 28 px bold: the one big figure of a page
     Display,       // 36 px bold: the hero number of a sign-in or empty page
+    Hero,          // 40 px bold: the product name on the phone sign-in header
+    Wordmark,      // 44 px black: the product name on the splash
 };
 
 struct TextLook {
@@ -182,6 +186,8 @@ void tone(QWidget *w, const QColor &colour);
 // same look.
 enum class Surface {
     Card,    // white, border, radius 8: list cards, form cards, dialogs' boxes
+    Plain,   // white, border, the program's radius (6): the plain panels of forms and pages
+    Round,   // white, border, radius 10: the large cards of phone pages (invoice, More, reports)
     Panel,   // white, wide border, radius 10: the panels of the desktop layout
     Sunken,  // page fill, no border, radius 8: a quiet block inside a card
     Banner,  // navy, radius 10: figures on the dark band

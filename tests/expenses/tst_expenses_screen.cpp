@@ -392,11 +392,12 @@ private Q_SLOTS:
         // The look the staff and salary screens take too: the theme's card (white, a 1-pixel
         // line-coloured border, its corners) and no padding of its own.
         std::unique_ptr<Surface> panel(panels::plain());
-        const theme::SurfaceLook card = theme::look(theme::Surface::Card);
+        const theme::SurfaceLook card = theme::look(theme::Surface::Plain);
         QCOMPARE(panel->fill(), QColor(0xFFFFFFFF));
         QCOMPARE(panel->border(), QColor(0xFFD6DCE6));
         QCOMPARE(panel->border(), theme::color(card.border));
         QCOMPARE(panel->radius(), double(card.radius));
+        QCOMPARE(panel->radius(), 6.0);
         QVERIFY(!panel->layout());
         QCOMPARE(panel->contentsMargins(), QMargins());
 

@@ -152,7 +152,7 @@ QWidget *DesktopAuthFrame::buildWidePage()
     m->addSpacing(10);
     auto *lead = ui::label(
         QStringLiteral("GST invoices, IMEI-wise stock, purchases, staff and reports in one place."),
-        theme::Text::Body, QColor(theme::slate), marketing);
+        theme::Text::Lead, QColor(theme::slate), marketing);
     lead->setWordWrap(true);
     lead->setMaximumWidth(520);
     m->addWidget(lead);

@@ -142,13 +142,7 @@ protected:
     }
 
 private:
-    static QFont titleFont()
-    {
-        QFont f(QStringLiteral("Noto Sans"));
-        f.setPixelSize(40);
-        f.setWeight(QFont::ExtraBold);
-        return f;
-    }
+    static QFont titleFont() { return theme::font(theme::Text::Hero); }
     QImage render(qreal dpr) const
     {
         QImage img(size() * dpr, QImage::Format_ARGB32_Premultiplied);

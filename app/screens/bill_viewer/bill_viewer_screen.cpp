@@ -29,29 +29,6 @@ QIcon iconFor(const QString &name, const QColor &color)
     return icons::icon(name, color);
 }
 
-const char *tabStyle = R"(
-QPushButton { border-radius: 8px; padding: 0 14px; font-size: 14px; font-weight: 700;
-    background: white; color: @ink; border: 1px solid @border; }
-QPushButton:hover { background: @page; }
-QPushButton[current="true"] { background: @navy; color: white; border: 1px solid @navy; }
-QPushButton:focus { border: 2px solid @focus; }
-)";
-
-const char *outlinedStyle = R"(
-QPushButton { border-radius: 8px; font-size: 14.5px; font-weight: 700; background: white;
-    color: @navy; border: 1.2px solid @navy; }
-QPushButton:hover { background: @tint; }
-QPushButton:disabled { color: @disabledMuted; border-color: @disabledLine; background: @page; }
-QPushButton:focus { border: 2px solid @focus; }
-)";
-
-const char *filledStyle = R"(
-QPushButton { border-radius: 8px; font-size: 14.5px; font-weight: 800; background: @navy;
-    color: white; border: none; }
-QPushButton:hover { background: @navyHover; }
-QPushButton:focus { border: 2px solid @focus; }
-)";
-
 } // namespace
 
 BillViewerScreen::BillViewerScreen(json::object sale, bool thermal, QWidget *parent)

@@ -15,10 +15,13 @@ constexpr QRgb gridColour = theme::borderWide;
 constexpr QRgb guideColour = theme::tint;
 constexpr QRgb labelColour = theme::slateMuted;
 
-QFont labelFont(int px)
+// Axis labels in the fine style; the phone chart's are a pixel smaller still, so that its six
+// amounts fit the short axis.
+QFont labelFont(bool phone = false)
 {
-    QFont f(QStringLiteral("Noto Sans"));
-    f.setPixelSize(px);
+    QFont f = theme::font(theme::Text::Fine);
+    if (phone)
+        f.setPixelSize(f.pixelSize() - 1);
     return f;
 }
 
@@ -133,7 +136,7 @@ void AreaChart::paintEvent(QPaintEvent *)
     const double step = charts::areaStep(largest(amounts));
     const double scaleTop = 5 * step;
 
-    p.setFont(labelFont(11));
+    p.setFont(labelFont());
     for (int i = 0; i <= 5; ++i) {
         const double y = bottom - i * h / 5;
         p.setPen(QPen(QColor::fromRgb(gridColour), 1));
@@ -291,7 +294,7 @@ void ChartPainter::paintEvent(QPaintEvent *)
     }
     const double step = charts::phoneStep(largest(amounts));
     const double scaleTop = 5 * step;
-    p.setFont(labelFont(10));
+    p.setFont(labelFont(true));
     for (int i = 0; i <= 5; ++i) {
         const double y = bottom - i * h / 5;
         p.setPen(QPen(QColor::fromRgb(gridColour), 1));

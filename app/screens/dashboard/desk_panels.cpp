@@ -272,7 +272,7 @@ RecentRow::RecentRow(const json::object &bill, std::function<void()> onTap, QWid
     who->setLook(theme::Text::Tag, QColor(theme::slateMuted));
     auto *when = new ElidedLabel(m_detail, this);
     when->setObjectName(QStringLiteral("detail"));
-    when->setLook(theme::Text::Caption, QColor(theme::slateMuted));
+    when->setLook(theme::Text::Fine, QColor(theme::slateMuted));
     texts->addWidget(no);
     texts->addWidget(who);
     texts->addWidget(when);

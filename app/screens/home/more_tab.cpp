@@ -101,7 +101,7 @@ QWidget *group(const QList<QWidget *> &rows, QWidget *parent)
 {
     auto *card = new Surface(parent);
     card->setObjectName(QStringLiteral("moreGroup"));
-    card->setLook(theme::Surface::Card);
+    card->setLook(theme::Surface::Round);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 2, 0, 2);
     column->setSpacing(0);

@@ -33,6 +33,8 @@ PageBody::PageBody(QWidget *parent) : QTextBrowser(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     theme::mark(this, "bare");
+    // The page's own HTML sets its text at 14.5 px, which no named style has and the widget
+    // sheet cannot give (it drops fractional sizes); the document takes it in points.
     QFont base = font();
     base.setPointSizeF(14.5 * 72.0 / 96.0);
     document()->setDefaultFont(base);

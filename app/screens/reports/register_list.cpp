@@ -19,14 +19,6 @@ constexpr int arrowRoom = 26;
 constexpr int extraLine = 26;
 constexpr int boxPad = 8;
 
-QFont sized(const QFont &base, double px, int weight)
-{
-    QFont f = base;
-    f.setPixelSize(int(px));
-    f.setWeight(QFont::Weight(weight));
-    return f;
-}
-
 void drawText(QPainter *p, const QRect &r, const QFont &font, const QColor &color,
               const QString &text, Qt::Alignment align)
 {
@@ -87,7 +79,7 @@ void RegisterDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         right -= arrowRoom;
     }
     const QString amount = index.data(RegisterModel::AmountRole).toString();
-    const QFont amountFont = sized(option.font, 14.5, 700);
+    const QFont amountFont = theme::font(theme::Text::BodyStrong);
     int amountWidth = 0;
     if (!amount.isEmpty()) {
         amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
@@ -102,12 +94,13 @@ void RegisterDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const QString title = index.data(RegisterModel::TitleRole).toString();
     const QString sub = index.data(RegisterModel::SubRole).toString();
     if (sub.isEmpty()) {
-        drawText(p, text, sized(option.font, 14.5, 700), QColor(theme::ink), title, Qt::AlignLeft);
+        drawText(p, text, theme::font(theme::Text::BodyStrong), QColor(theme::ink), title,
+                 Qt::AlignLeft);
     } else {
         drawText(p, QRect(text.left(), text.top() + 9, text.width(), 21),
-                 sized(option.font, 14.5, 700), QColor(theme::ink), title, Qt::AlignLeft);
+                 theme::font(theme::Text::BodyStrong), QColor(theme::ink), title, Qt::AlignLeft);
         drawText(p, QRect(text.left(), text.top() + 30, text.width(), 18),
-                 sized(option.font, 12.5, 400), QColor(theme::muted), sub, Qt::AlignLeft);
+                 theme::font(theme::Text::Caption), QColor(theme::muted), sub, Qt::AlignLeft);
     }
 
     if (expanded) {
@@ -118,8 +111,8 @@ void RegisterDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         p->setPen(Qt::NoPen);
         p->setBrush(QColor(theme::page));
         p->drawRoundedRect(box, theme::radius, theme::radius);
-        const QFont nameFont = sized(option.font, 13, 500);
-        const QFont valueFont = sized(option.font, 13, 700);
+        const QFont nameFont = theme::font(theme::Text::Detail);
+        const QFont valueFont = theme::font(theme::Text::DetailStrong);
         for (int i = 0; i < names.size(); ++i) {
             const QRect row(box.left() + 12, box.top() + boxPad + i * extraLine, box.width() - 24,
                             extraLine);

@@ -151,7 +151,7 @@ Surface *panel(QWidget *child, bool pad)
 {
     auto *box = new Surface;
     box->setObjectName(QStringLiteral("panel"));
-    box->setLook(theme::Surface::Card);
+    box->setLook(theme::Surface::Round);
     auto *l = new QVBoxLayout(box);
     l->setContentsMargins(pad ? QMargins(14, 10, 14, 10) : QMargins(1, 1, 1, 1));
     l->setSpacing(0);

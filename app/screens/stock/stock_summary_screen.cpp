@@ -373,8 +373,8 @@ QWidget *StockSummaryScreen::_alertCard(const json::object &product)
     }
     auto *texts = new QVBoxLayout();
     texts->setSpacing(5);
-    auto *title =
-        new stockui::WrapLabel(titleOf(product), 14, 800, QColor::fromRgb(theme::ink), 2, card);
+    auto *title = new stockui::WrapLabel(titleOf(product), theme::Text::BodyStrong,
+                                         QColor::fromRgb(theme::ink), 2, card);
     title->setObjectName(QStringLiteral("alertTitle"));
     texts->addWidget(title);
     auto *line = new QHBoxLayout();
@@ -436,8 +436,8 @@ QWidget *StockSummaryScreen::_topRow(int rank, const json::object &product, doub
 
     auto *middle = new QVBoxLayout();
     middle->setSpacing(6);
-    auto *name =
-        new stockui::WrapLabel(titleOf(product), 14, 700, QColor::fromRgb(theme::ink), 1, row);
+    auto *name = new stockui::WrapLabel(titleOf(product), theme::Text::BodyStrong,
+                                        QColor::fromRgb(theme::ink), 1, row);
     name->setObjectName(QStringLiteral("topName"));
     middle->addWidget(name);
     middle->addWidget(new stockui::LevelBar(stock::valueShare(value, valueAtCost),

@@ -15,7 +15,7 @@ namespace invoice_detail {
 Surface *box(QWidget *parent)
 {
     auto *s = new Surface(parent);
-    s->setLook(theme::Surface::Card);
+    s->setLook(theme::Surface::Round);
     return s;
 }
 
