@@ -1,10 +1,12 @@
 #include "main.h"
+
 #include "kit/document_services.h"
 #include "ui/session_guard.h"
 
 #include "base/async.h"
 #include "components/app_loader.h"
 #include "net/api.h"
+#include "screen_table.h"
 #include "screens/auth/auth_routes.h"
 #include "screens/home/home_screen.h"
 #include "session/meta.h"
@@ -33,6 +35,7 @@ void VelmoraApp::initialise(QApplication &app)
     keyboard::install(app);
     sessionGuard::install();
     kit::installDocumentServices();
+    screenTable::install();
 }
 
 VelmoraApp::VelmoraApp(QWidget *parent) : QWidget(parent), m_nav(new nav::Navigator(this))

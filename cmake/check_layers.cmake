@@ -1,6 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails the build when a file of app/ includes a header of a layer above its own.
+# Fails the build when a file of app/ includes a header of a layer above its own, or a header of
+# another screen area other than that area's links.h and its data/ part.
 # Run as: cmake -DAPP_DIR=<app> -DSTAMP=<file> -P check_layers.cmake
+#
+# Both include forms are read: "base/json.h" and <base/json.h>. An angle-bracket include is an
+# app/ include when the path it names exists under app/ (<net/if.h> of the system is not).
 #
 # Layers from the bottom up, and what each may include besides itself:
 #   base       -
@@ -11,8 +15,9 @@ cmake_minimum_required(VERSION 3.25)
 #   ui         base session net
 #   components base ui                  (visual parts only)
 #   kit        base session net records docs ui components
-#   screens    everything below         (screens/<area>, areas may include one another)
-#   top        everything               (main, push)
+#   screens    everything below         (screens/<area>; another area only through its
+#                                        links.h and its data/ part)
+#   top        everything               (main, the table of screens)
 
 set(allowed_base "base")
 set(allowed_session "base;session")
@@ -50,19 +55,45 @@ foreach(src IN LISTS sources)
     string(APPEND failures "  ${src}: not in any layer folder\n")
     continue()
   endif()
-  file(STRINGS "${APP_DIR}/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${APP_DIR}/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  set(own_area "")
+  if(src MATCHES "^screens/([^/]+)/")
+    set(own_area "${CMAKE_MATCH_1}")
+  endif()
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${line}")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(inc "${CMAKE_MATCH_1}")
+      set(angled FALSE)
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      set(inc "${CMAKE_MATCH_1}")
+      set(angled TRUE)
+    else()
+      continue()
+    endif()
     if(inc MATCHES "(\\.moc|^moc_.*\\.cpp)$")
       continue()
     endif()
-    if(NOT EXISTS "${APP_DIR}/${inc}")
-      string(APPEND failures "  ${src}: includes \"${inc}\", which is not a path from app/\n")
+    if(NOT EXISTS "${APP_DIR}/${inc}" OR IS_DIRECTORY "${APP_DIR}/${inc}")
+      if(NOT angled)
+        string(APPEND failures "  ${src}: includes \"${inc}\", which is not a path from app/\n")
+      endif()
       continue()
     endif()
     layer_of("${inc}" theirs)
     if(NOT theirs IN_LIST allowed_${own})
       string(APPEND failures "  ${src} (${own}) includes ${inc} (${theirs})\n")
+      continue()
+    endif()
+    # Another area is reached only through its links.h and its widget-free data/ part.
+    if(own_area AND inc MATCHES "^screens/([^/]+)/(.*)$")
+      set(their_area "${CMAKE_MATCH_1}")
+      set(rest "${CMAKE_MATCH_2}")
+      if(NOT their_area STREQUAL own_area AND NOT rest STREQUAL "links.h"
+         AND NOT rest MATCHES "^data/")
+        string(APPEND failures
+               "  ${src} (area ${own_area}) includes ${inc}: another area only through "
+               "screens/${their_area}/links.h or its data/\n")
+      endif()
     endif()
   endforeach()
 endforeach()

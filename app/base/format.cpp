@@ -134,26 +134,35 @@ QString ymd(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QDate parseDate(const QString &raw)
+QDateTime serverTime(const QString &raw)
 {
-    const QString text = raw.trimmed();
+    QString text = raw.trimmed();
     if (text.isEmpty())
         return {};
     static const QRegularExpression dateOnly(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    if (auto m = dateOnly.match(text); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    QString iso = text;
-    if (iso.size() > 10 && iso.at(10) == u' ')
-        iso[10] = u'T';
-    QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(iso, Qt::ISODate);
-    if (!dt.isValid())
+    if (const auto m = dateOnly.match(text); m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        return d.isValid() ? d.startOfDay() : QDateTime();
+    }
+    if (text.size() > 10 && text.at(10) == u' ')
+        text[10] = u'T';
+    // More than three digits of a second (as some servers write) are cut to milliseconds.
+    static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
+    text.replace(longFraction, QStringLiteral("\\1"));
+    QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime::fromString(text, Qt::ISODate);
+    if (!t.isValid())
         return {};
-    // A time with a zone designator is shown with its UTC calendar date.
-    if (dt.timeSpec() == Qt::UTC || dt.timeSpec() == Qt::OffsetFromUTC)
-        return dt.toUTC().date();
-    return dt.date();
+    if (t.timeSpec() == Qt::UTC || t.timeSpec() == Qt::OffsetFromUTC)
+        return t.toUTC();
+    return t;
+}
+
+QDate parseDate(const QString &raw)
+{
+    const QDateTime t = serverTime(raw);
+    return t.isValid() ? t.date() : QDate();
 }
 
 QString niceDate(const QString &text)

@@ -6,6 +6,7 @@
 #include "base/json.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <optional>
@@ -43,7 +44,16 @@ const QLocale &inLocale();
 QString ymd(const QDate &date);         // "2024-03-05"
 QString niceDate(const json::value &v); // "05 Mar 2024", else the text itself
 QString niceDate(const QString &text);
-QDate parseDate(const QString &text); // date or date-time (UTC calendar date for Z)
+QDate parseDate(const QString &text); // the date of serverTime(text)
+
+// A date or time as the server writes it: "yyyy-MM-dd", or a date and a time joined by "T" or
+// a blank, with seconds, a fraction of a second (cut to milliseconds) and a zone ("Z",
+// "+05:30") each optional. The one time-zone rule of the program: a time with a zone names a
+// moment and comes back in UTC (so its date is the UTC calendar date); a time without a zone,
+// and a date alone (at midnight), is taken as written, in local time. Screens that show a clock
+// time or an age convert the result to local time; dates are shown as they come back. Invalid
+// for anything else (an impossible day, a number, other text).
+QDateTime serverTime(const QString &text);
 
 QString humanize(const QString &text); // "in_stock" -> "In stock"
 QString countText(double n, const QString &label);

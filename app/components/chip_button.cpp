@@ -69,16 +69,6 @@ void ChipButton::setTone(const QColor &tone)
     update();
 }
 
-void ChipButton::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
 QSize ChipButton::sizeHint() const
 {
     const QFontMetrics fm(chipFont(font()));

@@ -23,7 +23,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void keyPressEvent(QKeyEvent *) override;
 
 private:
     QString m_icon;

@@ -34,17 +34,6 @@ void SaveButton::resizeEvent(QResizeEvent *)
     m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
 }
 
-void SaveButton::keyPressEvent(QKeyEvent *e)
-{
-    // Enter presses the focused save button, as it does every focused button.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
 void SaveButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -21,7 +21,6 @@ public:
     QSize sizeHint() const override { return {240, 54}; }
 
 protected:
-    void keyPressEvent(QKeyEvent *) override;
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
 

@@ -1,6 +1,6 @@
 #pragma once
-// A push button that Enter and Return press too, as keyboard users expect of the focused
-// button (a plain QPushButton answers only Space outside dialogs).
+// The push button of the form kit. Enter and Return press it when it has the focus, as they do
+// every focused button (keyboard::install).
 
 #include <QPushButton>
 
@@ -8,7 +8,4 @@ class Tap : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
 };

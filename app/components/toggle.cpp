@@ -13,16 +13,6 @@ Toggle::Toggle(QWidget *parent) : QAbstractButton(parent)
     setFixedSize(sizeHint());
 }
 
-void Toggle::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
 void Toggle::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

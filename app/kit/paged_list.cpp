@@ -6,6 +6,7 @@
 #include "components/desk_table.h"
 #include "components/error_view.h"
 #include "components/icons.h"
+#include "components/search_box.h"
 #include "components/surface.h"
 #include "components/table_view.h"
 #include "components/ui.h"
@@ -81,21 +82,17 @@ PagedList::PagedList(Options options, QWidget *parent)
     });
 
     if (m_o.searchable) {
-        auto *box = new Surface(m_frame);
-        box->setObjectName(QStringLiteral("searchRow"));
-        box->setFill(Qt::white)->setBorder(QColor(theme::border))->setRadius(8);
-        box->setFixedHeight(44);
-        auto *row = new QHBoxLayout(box);
-        row->setContentsMargins(12, 0, 4, 0);
-        row->setSpacing(8);
-        row->addWidget(ui::iconLabel(QStringLiteral("search"), 20, QColor(theme::brand), box));
-        m_search = new QLineEdit(box);
+        SearchBox::Look look;
+        look.border = QColor(theme::border);
+        look.height = 44;
+        look.iconColour = QColor(theme::brand);
+        auto *box = new SearchBox(look, m_frame);
+        m_search = box->edit();
         m_search->setObjectName(QStringLiteral("searchBox"));
         m_search->setPlaceholderText(m_o.hint);
         m_search->setClearButtonEnabled(true);
         m_search->setStyleSheet(QStringLiteral(
             "QLineEdit { border: none; background: transparent; padding: 0; font-size: 14px; }"));
-        row->addWidget(m_search, 1);
         auto *refresh = new QToolButton(box);
         refresh->setObjectName(QStringLiteral("refreshButton"));
         refresh->setToolTip(QStringLiteral("Refresh (F5)"));
@@ -108,7 +105,7 @@ PagedList::PagedList(Options options, QWidget *parent)
                            "6px; }"
                            "QToolButton:hover { background: @tint; }")));
         connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
-        row->addWidget(refresh);
+        box->addTrailing(refresh);
         m_frameLayout->addWidget(box);
         connect(m_search, &QLineEdit::textChanged, this, [this] { m_timer->start(); });
         // The user types the search first; F5 still reaches the list from the box.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,10 +16,19 @@
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 
 namespace keyboard {
 
 namespace {
+
+// The cards that act as one button, with what pressing each does. Never destroyed: a card may
+// go after the program's statics.
+QHash<const QObject *, std::function<void()>> &cards()
+{
+    static auto *all = new QHash<const QObject *, std::function<void()>>();
+    return *all;
+}
 
 class Conventions final : public QObject {
 public:
@@ -39,22 +49,34 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        auto *target = qobject_cast<QWidget *>(watched);
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        // A painted card that acts as one button is pressed by Space too, as a button is.
+        const std::function<void()> press = button ? nullptr : cards().value(watched);
+        const bool card = bool(press);
+        if (!button && !card)
+            return false;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter && !(card && key->key() == Qt::Key_Space))
             return false;
         // Ctrl+Enter and the like are shortcuts of their screens.
         if (key->modifiers() & ~Qt::KeypadModifier)
             return false;
-        auto *button = qobject_cast<QAbstractButton *>(watched);
-        // Only the focused button itself, not its parents as the event travels up; check
-        // boxes and radio buttons keep Space, so that Enter in a dialog still reaches its
-        // default button.
-        if (!button || button != button->window()->focusWidget() ||
+        // Only the control the key was meant for, not the ones around it as the key travels
+        // up from the focused control inside them; check boxes and radio buttons keep Space,
+        // so that Enter in a dialog still reaches its default button.
+        QWidget *focus = target->window()->focusWidget();
+        if ((focus && focus != target && target->isAncestorOf(focus)) ||
             qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
             return false;
-        if (!button->isEnabled() || !button->isVisible())
+        if (!target->isEnabled() || !target->isVisible())
             return true;
         if (key->isAutoRepeat())
             return true;
+        if (card) {
+            press();
+            return true;
+        }
         auto *tool = qobject_cast<QToolButton *>(button);
         if (tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup)
             tool->showMenu();
@@ -87,6 +109,13 @@ bool takesTab(const QWidget *w, const QWidget *screen)
 }
 
 } // namespace
+
+void markPressable(QWidget *widget, std::function<void()> press)
+{
+    if (!cards().contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [widget] { cards().remove(widget); });
+    cards().insert(widget, std::move(press));
+}
 
 void install(QApplication &app)
 {

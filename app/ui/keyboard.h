@@ -1,9 +1,13 @@
 #pragma once
 // Keyboard conventions of the whole program that no single widget keeps by itself:
 // - Enter and Return press the focused button, as Space does (Qt's buttons answer only Space
-//   outside dialogs); a tool button with a menu opens it. Held keys press once.
+//   outside dialogs); a tool button with a menu opens it. Held keys press once. Controls code
+//   none of this themselves: a painted card that acts as one button but is no QAbstractButton
+//   is marked pressable and is pressed by Enter, Return and Space alike.
 // - Scrolling pages do not take the keyboard; the controls in them do.
 // - Where the keyboard goes when a screen opens (nav::Navigator calls focusEntry).
+
+#include <functional>
 
 class QApplication;
 class QWidget;
@@ -12,6 +16,10 @@ namespace keyboard {
 
 // Installs these on the application; again is harmless.
 void install(QApplication &app);
+
+// Marks a card that acts as one button (a painted panel, no QAbstractButton): Enter, Return and
+// Space on it run `press`, once for a held key. Mark only a card that has an action.
+void markPressable(QWidget *widget, std::function<void()> press);
 
 // Where the user types first on a screen: its focus proxy when it names one; else the first
 // text input, list or drop-down of its Tab chain; else its first focusable control outside its

@@ -235,6 +235,16 @@ void discard(QWidget *widget)
         retire(widget);
 }
 
+QCoro::Task<json::value> push(QWidget *context, QWidget *screen)
+{
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator) {
+        delete screen;
+        co_return json::value();
+    }
+    co_return co_await navigator->push(screen);
+}
+
 void close(QWidget *screen, json::value result)
 {
     if (Navigator *n = Navigator::of(screen)) {

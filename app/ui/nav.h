@@ -79,6 +79,11 @@ private:
 // delete): "the screen is still shown" for late replies.
 bool isOpen(const QWidget *widget);
 
+// Pushes the screen on the stack nearest to the context (inside the desktop shell that is its
+// content area) and completes with the value the screen closes with, null on back. Without a
+// stack the screen is deleted and the value is null.
+QCoro::Task<json::value> push(QWidget *context, QWidget *screen);
+
 // Closes the screen on its navigator with a value (true after a save, a record for pickers).
 void close(QWidget *screen, json::value result = nullptr);
 

@@ -6,9 +6,9 @@
 
 #include "screens/desktop/desk_items.h"
 #include "screens/desktop/desktop_shell.h"
-#include "screens/home/screen_registry.h"
 #include "session/shop.h"
 #include "testing.h"
+#include "ui/screen_registry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
             auto *w = testing::showInWindow(holder, 1366, 820);
             QElapsedTimer t;
             t.start();
-            auto *pos = home::screen(QStringLiteral("PosScreen"), {}, QString());
+            auto *pos = registry::screen(QStringLiteral("PosScreen"), {}, QString());
             pos->setParent(holder);
             pos->resize(900, 700);
             pos->show();

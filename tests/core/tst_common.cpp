@@ -236,6 +236,50 @@ private Q_SLOTS:
         QCOMPARE(common::niceDate(js(value)), shown);
     }
 
+    // The one reading of server times: zoned times as moments in UTC, the rest as written.
+    void serverTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("moment"); // "yyyy-MM-dd HH:mm:ss.zzz", "" when invalid
+        QTest::addColumn<bool>("utc");
+        QTest::newRow("date") << "2024-03-05"
+                              << "2024-03-05 00:00:00.000" << false;
+        QTest::newRow("Z") << "2024-03-05T23:30:00Z"
+                           << "2024-03-05 23:30:00.000" << true;
+        QTest::newRow("offset") << "2024-03-06T02:00:00+05:30"
+                                << "2024-03-05 20:30:00.000" << true;
+        QTest::newRow("no zone") << "2024-03-05T10:20:30"
+                                 << "2024-03-05 10:20:30.000" << false;
+        QTest::newRow("blank separator") << "2024-03-05 10:20:30"
+                                         << "2024-03-05 10:20:30.000" << false;
+        QTest::newRow("micros cut") << "2024-12-31T10:20:30.123456Z"
+                                    << "2024-12-31 10:20:30.123" << true;
+        QTest::newRow("no seconds, blanks around") << "  2024-03-05T10:20  "
+                                                   << "2024-03-05 10:20:00.000" << false;
+        QTest::newRow("impossible day") << "2024-02-30"
+                                        << "" << false;
+        QTest::newRow("number") << "20240305"
+                                << "" << false;
+        QTest::newRow("words") << "next week"
+                               << "" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+    }
+    void serverTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, moment);
+        QFETCH(bool, utc);
+        const QDateTime t = common::serverTime(text);
+        QCOMPARE(t.isValid(), !moment.isEmpty());
+        if (!t.isValid())
+            return;
+        QCOMPARE(t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), moment);
+        QCOMPARE(t.timeSpec() == Qt::UTC, utc);
+        if (!utc)
+            QCOMPARE(t.timeSpec(), Qt::LocalTime);
+    }
+
     void humanize_data()
     {
         QTest::addColumn<QString>("text");

@@ -8,17 +8,17 @@
 #include "components/save_bar.h"
 #include "components/table_view.h"
 #include "kit/loader.h"
+#include "kit/unread_count.h"
 #include "screens/dashboard/desk_dashboard.h"
 #include "screens/desktop/desktop_shell.h"
 #include "screens/expenses/expense_form_screen.h"
 #include "screens/expenses/expenses_screen.h"
 #include "screens/expenses/expenses_view.h"
-#include "screens/home/screen_registry.h"
-#include "screens/notifications/unread.h"
 #include "session/meta.h"
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -80,10 +80,10 @@ private Q_SLOTS:
 
     void registryNamesBothScreens()
     {
-        QVERIFY(home::available(QStringLiteral("ExpensesScreen")));
-        QVERIFY(home::available(QStringLiteral("ExpenseFormScreen")));
-        std::unique_ptr<QWidget> form(
-            home::screen(QStringLiteral("ExpenseFormScreen"), {}, QStringLiteral("Expense Entry")));
+        QVERIFY(registry::available(QStringLiteral("ExpensesScreen")));
+        QVERIFY(registry::available(QStringLiteral("ExpenseFormScreen")));
+        std::unique_ptr<QWidget> form(registry::screen(QStringLiteral("ExpenseFormScreen"), {},
+                                                       QStringLiteral("Expense Entry")));
         auto *f = qobject_cast<ExpenseFormScreen *>(form.get());
         QVERIFY(f);
         QVERIFY(!f->editing());

@@ -9,11 +9,11 @@
 #include "components/desk_table.h"
 #include "components/elided_label.h"
 #include "components/error_view.h"
+#include "components/panels.h"
 #include "components/surface.h"
 #include "components/table_view.h"
 #include "kit/loader.h"
 #include "screens/expenses/expense_form_screen.h"
-#include "screens/expenses/expense_panels.h"
 #include "screens/expenses/expense_parts.h"
 #include "screens/expenses/expenses_screen.h"
 #include "screens/expenses/expenses_view.h"
@@ -391,14 +391,14 @@ private Q_SLOTS:
     {
         // The look the staff and salary screens take too: white, a 1-pixel line-coloured border,
         // corners of 6 and no padding of its own.
-        std::unique_ptr<Surface> panel(expenses::_panel());
+        std::unique_ptr<Surface> panel(panels::plain());
         QCOMPARE(panel->fill(), QColor(0xFFFFFFFF));
         QCOMPARE(panel->border(), QColor(0xFFD6DCE6));
         QCOMPARE(panel->radius(), 6.0);
         QVERIFY(!panel->layout());
         QCOMPARE(panel->contentsMargins(), QMargins());
 
-        std::unique_ptr<QWidget> label(expenses::_label(QStringLiteral("By category")));
+        std::unique_ptr<QWidget> label(panels::sectionLabel(QStringLiteral("By category")));
         auto *text = label->findChild<ElidedLabel *>(QStringLiteral("sectionLabel"));
         QVERIFY(text);
         QCOMPARE(text->text(), QStringLiteral("BY CATEGORY"));

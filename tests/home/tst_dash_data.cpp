@@ -3,11 +3,11 @@
 // expense reader and slices, the chart scales and labels, and the unread count.
 
 #include "base/format.h"
+#include "kit/unread_count.h"
 #include "screens/dashboard/charts.h"
 #include "screens/dashboard/data/chart_math.h"
 #include "screens/dashboard/data/dash_data.h"
 #include "screens/expenses/data/expense_data.h"
-#include "screens/notifications/unread.h"
 #include "session/meta.h"
 #include "testing.h"
 

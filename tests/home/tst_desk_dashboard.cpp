@@ -349,7 +349,7 @@ private Q_SLOTS:
         auto *donut = expense->findChild<Donut *>();
         QVERIFY(donut);
         QCOMPARE(donut->sweeps(), QList<double>({270.0, 90.0}));
-        QCOMPARE(expense->findChild<FitText *>(QStringLiteral("expenseTotal"))->text(),
+        QCOMPARE(expense->findChild<FitLabel *>(QStringLiteral("expenseTotal"))->text(),
                  QStringLiteral("₹1,000"));
         QCOMPARE(panelTexts(expense, "legendShare"), QStringList({"75%", "25%"}));
         QCOMPARE(panelTexts(expense, "legendAmount"), QStringList({"₹750", "₹250"}));

@@ -4,15 +4,14 @@
 
 #include "components/field.h"
 #include "components/save_bar.h"
+#include "kit/unread_count.h"
 #include "screens/dashboard/desk_dashboard.h"
 #include "screens/desktop/desk_items.h"
 #include "screens/desktop/desktop_shell.h"
 #include "screens/desktop/shell_menus.h"
 #include "screens/desktop/shell_parts.h"
-#include "screens/home/screen_registry.h"
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/pages_screen.h"
-#include "screens/notifications/unread.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
 #include "screens/products/product_form_screen.h"
@@ -25,6 +24,7 @@
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -466,7 +466,7 @@ private Q_SLOTS:
         for (const desktop::Item &item : desktop::_all()) {
             if (item.screen.isEmpty())
                 continue;
-            QVERIFY2(home::available(item.screen), qPrintable(item.id + u' ' + item.screen));
+            QVERIFY2(registry::available(item.screen), qPrintable(item.id + u' ' + item.screen));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "components/elided_label.h"
 #include "components/error_view.h"
 #include "components/v_app_bar.h"
+#include "kit/unread_count.h"
 #include "screens/dashboard/dashboard.h"
 #include "screens/desktop/desktop_shell.h"
 #include "screens/home/bottom_nav.h"
@@ -14,7 +15,6 @@
 #include "screens/home/phone_home.h"
 #include "screens/home/unavailable_screen.h"
 #include "screens/info/page_screen.h"
-#include "screens/notifications/unread.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/reports/reports_screen.h"
 #include "screens/sales/pos_screen.h"
@@ -192,7 +192,7 @@ private Q_SLOTS:
         window->resize(1366, 820);
         QVERIFY(testing::waitUntil([&] { return home->shell() != nullptr; }));
         QVERIFY(!home->phone());
-        QCOMPARE(home->shell()->currentId(), QStringLiteral("dash"));
+        QCOMPARE(qobject_cast<DesktopShell *>(home->shell())->currentId(), QStringLiteral("dash"));
         window->resize(412, 915);
         QVERIFY(testing::waitUntil([&] { return home->phone() != nullptr; }));
         QVERIFY(testing::waitUntil([&] { return !home->shell(); }));
@@ -432,7 +432,7 @@ private Q_SLOTS:
                                                                       {"accessories", "17"}}}}));
         signIn(QStringLiteral("owner"));
         HomeScreen *home = openHome();
-        Dashboard *dash = home->phone()->dashboard();
+        auto *dash = qobject_cast<Dashboard *>(home->phone()->dashboard());
         QVERIFY(testing::waitUntil([&] { return !dash->loading(); }));
         QCOMPARE(dash->cellValue(QStringLiteral("Today's sales")), QStringLiteral("₹1,250.50"));
         QCOMPARE(dash->cellValue(QStringLiteral("Today's bills")), QStringLiteral("3"));

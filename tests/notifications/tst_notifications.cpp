@@ -5,11 +5,11 @@
 #include "base/format.h"
 #include "components/chip_button.h"
 #include "kit/paged_list.h"
+#include "kit/unread_count.h"
 #include "screens/notifications/data/notification_record.h"
 #include "screens/notifications/notification_card.h"
 #include "screens/notifications/notifications.h"
 #include "screens/notifications/notifications_screen.h"
-#include "screens/notifications/unread.h"
 #include "testing.h"
 #include "ui/nav.h"
 

@@ -9,17 +9,17 @@
 #include "components/field.h"
 #include "components/save_bar.h"
 #include "kit/paged_list.h"
-#include "screens/home/screen_registry.h"
 #include "screens/parties/parties_screen.h"
+#include "screens/purchases/links.h"
 #include "screens/purchases/product_picker_screen.h"
 #include "screens/purchases/purchase_form_parts.h"
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/purchases/purchase_line_card.h"
-#include "screens/purchases/purchase_links.h"
 #include "screens/scan/scan_screen.h"
 #include "session/meta.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -547,7 +547,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return picker->list()->rows().size() == 2; }));
         // "New product" opens the product form once the program has one.
         QCOMPARE(picker->newButton()->isVisible(),
-                 home::available(QStringLiteral("ProductFormScreen")));
+                 registry::available(QStringLiteral("ProductFormScreen")));
         QVERIFY(!env->server.last().hasQuery(QStringLiteral("type")));
         QCOMPARE(testing::find<QLabel>(picker->list()->rows().at(0), "productSubtitle")->text(),
                  QStringLiteral("Stock 6 · Cost ₹15,400.00"));
@@ -568,11 +568,11 @@ private Q_SLOTS:
     // The shells' menus, entry bar and F4 reach the form and the list by name.
     void theShellsOpenThem()
     {
-        std::unique_ptr<QWidget> form(home::screen(QStringLiteral("PurchaseFormScreen"), {},
-                                                   QStringLiteral("Purchase Entry")));
+        std::unique_ptr<QWidget> form(registry::screen(QStringLiteral("PurchaseFormScreen"), {},
+                                                       QStringLiteral("Purchase Entry")));
         QVERIFY(qobject_cast<PurchaseFormScreen *>(form.get()));
-        std::unique_ptr<QWidget> list(
-            home::screen(QStringLiteral("PurchasesListScreen"), {}, QStringLiteral("Purchases")));
+        std::unique_ptr<QWidget> list(registry::screen(QStringLiteral("PurchasesListScreen"), {},
+                                                       QStringLiteral("Purchases")));
         QCOMPARE(list->metaObject()->className(), "PurchasesListScreen");
     }
 

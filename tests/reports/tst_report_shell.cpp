@@ -2,8 +2,8 @@
 // current month (All Reports the hub), and staff reach only the stock report.
 
 #include "components/date_presets.h"
+#include "kit/unread_count.h"
 #include "screens/desktop/desktop_shell.h"
-#include "screens/notifications/unread.h"
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/reports_screen.h"
 #include "session/shop.h"

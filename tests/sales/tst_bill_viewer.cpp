@@ -3,10 +3,10 @@
 // Downloads with its busy state, sharing the layout shown, and a preview that cannot be built.
 
 #include "base/format.h"
+#include "components/pdf_preview.h"
 #include "invoice/invoice_pdf.h"
+#include "kit/print_service.h"
 #include "screens/bill_viewer/bill_viewer_screen.h"
-#include "screens/bill_viewer/pdf_preview.h"
-#include "screens/bill_viewer/print_service.h"
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"

@@ -1,7 +1,7 @@
 // Links to customers and the server: what reaches the system's launcher, and what is refused.
 
 #include "screens/sales/dashed_line.h"
-#include "screens/sales/sale_links.h"
+#include "screens/sales/links.h"
 #include "testing.h"
 
 #include <QtTest>

@@ -12,7 +12,7 @@
 #include "components/table_view.h"
 #include "components/toggle.h"
 #include "kit/loader.h"
-#include "screens/sales/sale_links.h"
+#include "screens/sales/links.h"
 #include "screens/sales/sale_tile.h"
 #include "screens/staff/pay_sheet.h"
 #include "screens/staff/staff_detail_screen.h"

@@ -4,12 +4,12 @@
 // screen closes with.
 
 #include "base/format.h"
+#include "components/stock_parts.h"
 #include "kit/loader.h"
 #include "screens/products/adjust_stock.h"
 #include "screens/products/product_detail_screen.h"
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/sales/pos_screen.h"
-#include "screens/stock/stock_parts.h"
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"

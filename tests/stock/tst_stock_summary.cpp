@@ -4,10 +4,11 @@
 
 #include "base/format.h"
 #include "components/error_view.h"
+#include "components/stock_parts.h"
+#include "components/tap_panel.h"
 #include "kit/loader.h"
 #include "screens/products/product_detail_screen.h"
 #include "screens/purchases/purchase_form_screen.h"
-#include "screens/stock/stock_parts.h"
 #include "screens/stock/stock_summary_screen.h"
 #include "screens/stock_list/products_tabs.h"
 #include "session/shop.h"
@@ -238,7 +239,7 @@ private Q_SLOTS:
         env->server.on("GET", "/products/41",
                        Reply::json(json::object{{"data", product(41, "mobile", 1, 5000, 6000)}}));
         StockSummaryScreen *s = open();
-        const auto rows = s->findChildren<stockui::TapPanel *>(row);
+        const auto rows = s->findChildren<TapPanel *>(row);
         QCOMPARE(rows.size(), 2);
         QVERIFY(rows.at(0)->isTappable());
         QVERIFY(!rows.at(1)->isTappable());

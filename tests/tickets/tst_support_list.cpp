@@ -5,7 +5,6 @@
 #include "components/elided_label.h"
 #include "kit/paged_list.h"
 #include "net/api.h"
-#include "screens/home/screen_registry.h"
 #include "screens/support/new_ticket_screen.h"
 #include "screens/support/support_screen.h"
 #include "screens/support/ticket_card.h"
@@ -13,6 +12,7 @@
 #include "session/meta.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -105,8 +105,9 @@ private Q_SLOTS:
 
     void theShellsOpenIt()
     {
-        QVERIFY(home::available(QStringLiteral("SupportScreen")));
-        std::unique_ptr<QWidget> w(home::screen(QStringLiteral("SupportScreen"), {}, "Support"));
+        QVERIFY(registry::available(QStringLiteral("SupportScreen")));
+        std::unique_ptr<QWidget> w(
+            registry::screen(QStringLiteral("SupportScreen"), {}, "Support"));
         QVERIFY(qobject_cast<SupportScreen *>(w.get()));
     }
 

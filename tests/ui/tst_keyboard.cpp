@@ -2,6 +2,7 @@
 // button, the Tab chain without Qt's refusals, and a visible focus ring on every stop.
 
 #include "components/tap.h"
+#include "components/tap_panel.h"
 #include "components/toggle.h"
 #include "screens/auth/auth_routes.h"
 #include "screens/auth/register_screen.h"
@@ -268,6 +269,10 @@ private Q_SLOTS:
             << "push" << int(Qt::ControlModifier) << false << 0;
         QTest::newRow("disabled") << "disabled" << 0 << false << 0;
         QTest::newRow("check box keeps Space") << "check" << 0 << false << 0;
+        QTest::newRow("painted card") << "card" << 0 << false << 1;
+        QTest::newRow("held key on a card presses once") << "card" << 0 << true << 0;
+        QTest::newRow("not the card around the focused input")
+            << "input in card" << 0 << false << 0;
     }
     void enterPressesTheFocusedButton()
     {
@@ -278,7 +283,14 @@ private Q_SLOTS:
         auto *page = new QWidget();
         int pressed = 0;
         QAbstractButton *button = nullptr;
-        if (kind == QLatin1String("tool")) {
+        QWidget *target = nullptr;
+        if (kind.contains(QLatin1String("card"))) {
+            auto *card = new TapPanel([&pressed] { ++pressed; }, page);
+            card->setFixedSize(200, 80);
+            target = card;
+            if (kind == QLatin1String("input in card"))
+                target = new QLineEdit(card);
+        } else if (kind == QLatin1String("tool")) {
             button = counting(new QToolButton(page), &pressed);
         } else if (kind == QLatin1String("toggle")) {
             button = counting(new Toggle(page), &pressed);
@@ -290,16 +302,19 @@ private Q_SLOTS:
             button = counting(new QPushButton(QStringLiteral("Save"), page), &pressed);
             button->setEnabled(kind != QLatin1String("disabled"));
         }
-        button->setFocusPolicy(Qt::StrongFocus);
+        if (button) {
+            button->setFocusPolicy(Qt::StrongFocus);
+            target = button;
+        }
         testing::showInWindow(page, 400, 300);
         QApplication::setActiveWindow(page->window());
-        button->setFocus();
+        target->setFocus();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::KeyboardModifiers(modifiers),
                         QString(), autoRepeat);
-        QApplication::sendEvent(button, &press);
+        QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::KeyboardModifiers(modifiers),
                           QString(), autoRepeat);
-        QApplication::sendEvent(button, &release);
+        QApplication::sendEvent(target, &release);
         QCOMPARE(pressed, presses);
     }
 

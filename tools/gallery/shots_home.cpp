@@ -7,12 +7,13 @@
 #include "screens/dashboard/dashboard.h"
 #include "screens/dashboard/desk_dashboard.h"
 #include "screens/desktop/desktop_shell.h"
-#include "screens/home/home.h"
 #include "screens/home/home_screen.h"
+#include "screens/home/links.h"
 #include "screens/home/more_tab.h"
 #include "screens/home/phone_home.h"
 #include "screens/home/unavailable_screen.h"
 #include "session/shop.h"
+#include "ui/nav.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -92,23 +93,24 @@ const gallery::Registrar unavailable(
      [] { return gallery::inNavigator(new UnavailableScreen(QStringLiteral("Stock Summary"))); },
      100,
      {}});
-const gallery::Registrar
-    deskDashboard({QStringLiteral("DeskDashboard"),
-                   [] {
-                       auto *dash =
-                           new DeskDashboard([](const QString &) {},
-                                             [](QWidget *page) { return home::go(nullptr, page); });
-                       return gallery::inNavigator(dash);
-                   },
-                   1500,
-                   {}});
+const gallery::Registrar deskDashboard({QStringLiteral("DeskDashboard"),
+                                        [] {
+                                            auto *dash = new DeskDashboard([](const QString &) {},
+                                                                           [](QWidget *page) {
+                                                                               return nav::push(
+                                                                                   nullptr, page);
+                                                                           });
+                                            return gallery::inNavigator(dash);
+                                        },
+                                        1500,
+                                        {}});
 const gallery::Registrar deskDashboardStaff({QStringLiteral("DeskDashboardStaff"),
                                              [] {
                                                  return asStaff([] {
                                                      auto *dash = new DeskDashboard(
                                                          [](const QString &) {},
                                                          [](QWidget *page) {
-                                                             return home::go(nullptr, page);
+                                                             return nav::push(nullptr, page);
                                                          });
                                                      return gallery::inNavigator(dash);
                                                  });

@@ -7,7 +7,7 @@
 #include "screens/auth/auth_widgets.h"
 #include "screens/auth/data/auth_result.h"
 #include "screens/auth/login_hero.h"
-#include "screens/info/info.h"
+#include "screens/info/links.h"
 #include "session/shop.h"
 #include "ui/notices.h"
 #include "ui/theme.h"

@@ -14,7 +14,7 @@
 #include "screens/auth/auth_routes.h"
 #include "screens/auth/auth_widgets.h"
 #include "screens/auth/data/auth_result.h"
-#include "screens/info/info.h"
+#include "screens/info/links.h"
 #include "session/shop.h"
 #include "ui/notices.h"
 #include "ui/theme.h"

@@ -2,11 +2,11 @@
 
 #include "base/format.h"
 #include "components/icons.h"
+#include "components/pdf_preview.h"
 #include "components/spinner.h"
 #include "components/v_app_bar.h"
 #include "invoice/invoice_pdf.h"
 #include "net/api.h"
-#include "screens/bill_viewer/pdf_preview.h"
 #include "session/shop.h"
 #include "ui/notices.h"
 #include "ui/theme.h"

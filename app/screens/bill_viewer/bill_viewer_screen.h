@@ -4,7 +4,7 @@
 // layout shown. The bill is shown as given; it is not reloaded here.
 
 #include "base/json.h"
-#include "screens/bill_viewer/print_service.h"
+#include "kit/print_service.h"
 
 #include <QPointer>
 #include <QWidget>

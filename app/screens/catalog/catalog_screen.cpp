@@ -3,13 +3,14 @@
 #include "base/format.h"
 #include "components/decimal_field.h"
 #include "components/drop.h"
+#include "components/stock_parts.h"
 #include "components/surface.h"
 #include "components/tap.h"
+#include "components/tap_panel.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/lookup_drops.h"
 #include "kit/paged_list.h"
-#include "screens/stock/stock_parts.h"
 #include "session/meta.h"
 #include "ui/dialogs.h"
 #include "ui/nav.h"
@@ -35,10 +36,10 @@ const QString kUnknownOutcome = QStringLiteral(
 
 // One catalog item: a tick box (or the green check of an item the shop already has), the
 // title and the line with the MRP, the category and the chosen sale price.
-class CatalogRow : public stockui::TapPanel {
+class CatalogRow : public TapPanel {
 public:
     CatalogRow(json::object item, std::function<void()> onTap)
-        : stockui::TapPanel(catalog::isImported(item) ? std::function<void()>() : onTap),
+        : TapPanel(catalog::isImported(item) ? std::function<void()>() : onTap),
           m_item(std::move(item))
     {
         setObjectName(QStringLiteral("catalogRow"));

@@ -4,18 +4,21 @@
 #include "components/app_loader.h"
 #include "components/elided_label.h"
 #include "components/error_view.h"
+#include "components/fit_label.h"
 #include "components/icons.h"
 #include "components/net_image.h"
 #include "components/surface.h"
 #include "components/ui.h"
+#include "kit/unread_count.h"
 #include "net/api.h"
 #include "screens/dashboard/data/dash_data.h"
 #include "screens/dashboard/desk_panels.h"
-#include "screens/home/home.h"
-#include "screens/notifications/unread.h"
-#include "screens/sales/sale_tile.h"
+#include "screens/sales/data/sale_columns.h"
+#include "screens/sales/links.h"
 #include "session/shop.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -85,12 +88,13 @@ public:
         caption->setLook(10, 800, QColor(theme::muted));
         caption->setLetterSpacing(0.4);
         column->addWidget(caption);
-        m_value = new FitText(QStringLiteral("…"), 17, 900, QColor(theme::ink), this);
+        m_value = new FitLabel(QStringLiteral("…"), 17, 900, QColor(theme::ink), this);
         m_value->setObjectName(QStringLiteral("cellValue"));
         column->addWidget(m_value);
         if (m_onTap) {
             setCursor(Qt::PointingHandCursor);
             setFocusPolicy(Qt::TabFocus);
+            keyboard::markPressable(this, [this] { m_onTap(); });
         }
     }
     void setValue(const QString &v) { m_value->setText(v); }
@@ -108,21 +112,12 @@ protected:
         if (m_onTap && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             m_onTap();
     }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (m_onTap && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
-                        e->key() == Qt::Key_Space)) {
-            m_onTap();
-            return;
-        }
-        QWidget::keyPressEvent(e);
-    }
 
 private:
     std::function<void()> m_onTap;
     QLabel *m_icon;
     QString m_iconName;
-    FitText *m_value;
+    FitLabel *m_value;
 };
 
 } // namespace
@@ -153,9 +148,9 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
     outer->addWidget(scroll, 1);
 
     QPointer<Dashboard> self = this;
-    auto open = [self](QString name, home::Args args, QString title) {
+    auto open = [self](QString name, registry::Args args, QString title) {
         if (self)
-            home::open(self, std::move(name), std::move(args), std::move(title));
+            registry::open(self, std::move(name), std::move(args), std::move(title));
     };
 
     // The figures: the day and the month from the server, then stock figures that open their
@@ -196,12 +191,12 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
            kpiCell(QStringLiteral("Mobiles"), QStringLiteral("smartphone"), blue,
                    [open] {
                        open(QStringLiteral("ProductsTabs"),
-                            home::Args{{"embedded", false}, {"initialIndex", 0}},
+                            registry::Args{{"embedded", false}, {"initialIndex", 0}},
                             QStringLiteral("Products"));
                    }),
            kpiCell(QStringLiteral("Accessories"), QStringLiteral("headphones"), cyan, [open] {
                open(QStringLiteral("ProductsTabs"),
-                    home::Args{{"embedded", false}, {"initialIndex", 1}},
+                    registry::Args{{"embedded", false}, {"initialIndex", 1}},
                     QStringLiteral("Products"));
            })});
     list->addWidget(panel);
@@ -243,7 +238,7 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
     all->setIcon(icons::icon(QStringLiteral("chevron_right"), QColor(theme::brand)));
     all->setIconSize(QSize(16, 16));
     connect(all, &QPushButton::clicked, this, [open] {
-        open(QStringLiteral("SalesListScreen"), home::Args{{"embedded", false}},
+        open(QStringLiteral("SalesListScreen"), registry::Args{{"embedded", false}},
              QStringLiteral("Sales & Invoices"));
     });
     billsColumn->addWidget(
@@ -397,8 +392,8 @@ void Dashboard::refreshHeader()
                                       QStringLiteral("settingsButton"));
         connect(settings, &QToolButton::clicked, this, [self] {
             if (self)
-                home::open(self, QStringLiteral("SettingsScreen"), {},
-                           QStringLiteral("Shop settings"));
+                registry::open(self, QStringLiteral("SettingsScreen"), {},
+                               QStringLiteral("Shop settings"));
         });
         row->addWidget(settings);
     }
@@ -511,8 +506,8 @@ void Dashboard::setWeek(bool week)
 QCoro::Task<void> Dashboard::_openBell()
 {
     QPointer<Dashboard> self = this;
-    co_await home::open(this, QStringLiteral("NotificationsScreen"), {},
-                        QStringLiteral("Notifications"));
+    co_await registry::open(this, QStringLiteral("NotificationsScreen"), {},
+                            QStringLiteral("Notifications"));
     if (nav::isOpen(self))
         notifications::refreshUnread();
 }
@@ -596,7 +591,7 @@ void Dashboard::updateBills()
         return;
     }
     for (const json::value &b : bills)
-        m_billsBox->addWidget(new SaleTile(
+        m_billsBox->addWidget(sales::saleTile(
             b.as_object(),
             [self] {
                 if (self)

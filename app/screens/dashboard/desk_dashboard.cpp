@@ -4,16 +4,18 @@
 #include "components/app_loader.h"
 #include "components/desk_panel.h"
 #include "components/elided_label.h"
+#include "components/fit_label.h"
 #include "components/icons.h"
 #include "components/ui.h"
+#include "kit/unread_count.h"
 #include "net/api.h"
 #include "screens/dashboard/charts.h"
 #include "screens/dashboard/desk_panels.h"
 #include "screens/expenses/data/expense_data.h"
-#include "screens/notifications/unread.h"
 #include "screens/products/data/product_names.h"
-#include "screens/sales/invoice_screen.h"
-#include "screens/sales/sale_tile.h"
+
+#include "screens/sales/data/sale_columns.h"
+#include "screens/sales/links.h"
 #include "session/shop.h"
 #include "ui/desktop.h"
 #include "ui/nav.h"
@@ -448,7 +450,7 @@ QWidget *DeskDashboard::recentRow(const json::object &bill)
     const json::value id = json::at(bill, "id") ? *json::at(bill, "id") : json::value();
     return new RecentRow(bill, [self, id] {
         if (self && self->m_onPush)
-            self->m_onPush(new InvoiceScreen(id, false));
+            self->m_onPush(sales::invoiceScreen(id, false));
     });
 }
 
@@ -589,7 +591,7 @@ void DeskDashboard::updateExpenses()
         middle->setSpacing(0);
         middle->addStretch(1);
         auto *total =
-            new FitText(dash::rupeesNoPaise(data.total), 14, 900, QColor(theme::inkStrong));
+            new FitLabel(dash::rupeesNoPaise(data.total), 14, 900, QColor(theme::inkStrong));
         total->setObjectName(QStringLiteral("expenseTotal"));
         total->setAlignment(Qt::AlignHCenter);
         middle->addWidget(total);

@@ -4,8 +4,10 @@
 #include "components/elided_label.h"
 #include "components/icons.h"
 #include "components/ui.h"
-#include "screens/sales/sale_tile.h"
+#include "screens/sales/data/sale_columns.h"
+#include "screens/sales/links.h"
 #include "ui/desktop.h"
+#include "ui/keyboard.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -27,58 +29,6 @@ QFont fontOf(int px, int weight)
 }
 
 } // namespace
-
-// ---- FitText ----
-
-FitText::FitText(QString text, int px, int weight, QColor colour, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_px(px), m_weight(weight),
-      m_colour(std::move(colour))
-{
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setFixedHeight(QFontMetrics(fontOf(px, weight)).height());
-}
-
-void FitText::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    update();
-}
-
-void FitText::setAlignment(Qt::Alignment a)
-{
-    m_align = a;
-    update();
-}
-
-QSize FitText::sizeHint() const
-{
-    return {QFontMetrics(fontOf(m_px, m_weight)).horizontalAdvance(m_text), height()};
-}
-
-QSize FitText::minimumSizeHint() const
-{
-    return {10, height()};
-}
-
-void FitText::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    int px = m_px;
-    QFont f = fontOf(px, m_weight);
-    while (px > 8 && QFontMetrics(f).horizontalAdvance(m_text) > width())
-        f = fontOf(--px, m_weight);
-    const QFontMetrics fm(f);
-    p.setFont(f);
-    p.setPen(m_colour);
-    const QString shown = fm.elidedText(m_text, Qt::ElideRight, width());
-    const double x = (m_align & Qt::AlignHCenter) ? (width() - fm.horizontalAdvance(shown)) / 2.0
-                     : (m_align & Qt::AlignRight) ? width() - fm.horizontalAdvance(shown)
-                                                  : 0;
-    p.drawText(QPointF(x, (height() + fm.ascent() - fm.descent()) / 2.0), shown);
-}
 
 // ---- Tag ----
 
@@ -147,7 +97,7 @@ Kpi::Kpi(const QString &label, const QString &value, const QString &icon, QRgb c
     title->setObjectName(QStringLiteral("kpiLabel"));
     title->setLook(12, 700, QColor(theme::slateMuted));
     column->addWidget(title);
-    m_value = new FitText(value, 22, 900, QColor(theme::inkStrong), this);
+    m_value = new FitLabel(value, 22, 900, QColor(theme::inkStrong), this);
     m_value->setObjectName(QStringLiteral("kpiValue"));
     column->addWidget(m_value);
     m_changeRow = new QWidget(this);
@@ -231,7 +181,7 @@ MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const 
             if (QWidget *c = i < cells.size() ? cells[i] : nullptr) {
                 c->setParent(slot);
                 const bool text = qobject_cast<ElidedLabel *>(c) != nullptr ||
-                                  qobject_cast<FitText *>(c) != nullptr;
+                                  qobject_cast<FitLabel *>(c) != nullptr;
                 h->addWidget(c, text ? 1 : 0, Qt::AlignVCenter);
                 if (!text)
                     h->addStretch(1);
@@ -250,7 +200,7 @@ MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const 
             t->setLook(11.5, 800, QColor(theme::slateMuted));
             titles << t;
         } else {
-            titles << new FitText(c.title, 12, 800, QColor(theme::slateMuted));
+            titles << new FitLabel(c.title, 12, 800, QColor(theme::slateMuted));
         }
     }
     line(titles, head);
@@ -281,7 +231,7 @@ QString MiniTable::cellText(int row, int column) const
     QWidget *c = m_cells[row][column];
     if (auto *e = qobject_cast<ElidedLabel *>(c))
         return e->text();
-    if (auto *f = qobject_cast<FitText *>(c))
+    if (auto *f = qobject_cast<FitLabel *>(c))
         return f->text();
     if (auto *t = qobject_cast<Tag *>(c))
         return t->text();
@@ -318,6 +268,7 @@ RecentRow::RecentRow(const json::object &bill, std::function<void()> onTap, QWid
     setHoverFill(QColor(theme::panel));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    keyboard::markPressable(this, [this] { tap(); });
     m_billNo = billNoOf(bill);
     m_customer = sales::customerOf(bill).toUpper();
     m_detail = detailOf(bill);
@@ -375,15 +326,6 @@ void RecentRow::mouseReleaseEvent(QMouseEvent *e)
         tap();
 }
 
-void RecentRow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-        tap();
-        return;
-    }
-    Surface::keyPressEvent(e);
-}
-
 void RecentRow::focusInEvent(QFocusEvent *e)
 {
     setBorder(QColor(theme::blueAction), 2);
@@ -436,7 +378,7 @@ QWidget *cell(const QString &text, int px, int weight, QColor colour)
 
 QWidget *fitCell(const QString &text, int px, int weight, QColor colour)
 {
-    return new FitText(text, px, weight, colour.isValid() ? colour : QColor(theme::inkStrong));
+    return new FitLabel(text, px, weight, colour.isValid() ? colour : QColor(theme::inkStrong));
 }
 
 } // namespace deskdash

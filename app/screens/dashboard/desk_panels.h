@@ -3,6 +3,7 @@
 // fit, the small table of the alert and top-seller panels, the "View All" link and a tag.
 
 #include "base/json.h"
+#include "components/fit_label.h"
 #include "components/surface.h"
 
 #include <QColor>
@@ -14,28 +15,6 @@
 
 class QLabel;
 class QVBoxLayout;
-
-// One line of text drawn in the largest size up to its own that fits the width.
-class FitText final : public QWidget {
-    Q_OBJECT
-public:
-    FitText(QString text, int px, int weight, QColor colour, QWidget *parent = nullptr);
-    void setText(const QString &text);
-    QString text() const { return m_text; }
-    void setAlignment(Qt::Alignment a);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    QString m_text;
-    int m_px;
-    int m_weight;
-    QColor m_colour;
-    Qt::Alignment m_align = Qt::AlignLeft;
-};
 
 // A tag: small bold text of its colour on the colour at 12 %, rounded. In a narrow cell the text
 // shrinks to fit.
@@ -74,7 +53,7 @@ public:
 private:
     QString m_label;
     bool m_neutral;
-    FitText *m_value;
+    FitLabel *m_value;
     QWidget *m_changeRow;
     QLabel *m_changeIcon;
     QLabel *m_change;
@@ -123,7 +102,6 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *) override;
-    void keyPressEvent(QKeyEvent *) override;
     void focusInEvent(QFocusEvent *) override;
     void focusOutEvent(QFocusEvent *) override;
 

@@ -3,9 +3,9 @@
 // the system groups of the right menu, the role filter, the lookups by id and by label, the
 // keyboard map of the item shortcuts and the entry bar's width rule.
 //
-// An item names the screen it opens by the name under which the screen is registered with the
-// home screens (screens/home/screen_registry.h), with the arguments that screen takes; the
-// dashboard item names none, the shell builds it itself.
+// An item names the screen it opens by the name under which the screen is registered
+// (ui/screen_registry.h), with the arguments that screen takes; the dashboard item names none,
+// the shell builds it itself.
 
 #include "base/json.h"
 

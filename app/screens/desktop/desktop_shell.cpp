@@ -1,13 +1,14 @@
 #include "screens/desktop/desktop_shell.h"
 
-#include "screens/dashboard/desk_dashboard.h"
+#include "kit/unread_count.h"
+#include "screens/dashboard/links.h"
 #include "screens/desktop/shell_menus.h"
 #include "screens/desktop/shell_parts.h"
-#include "screens/home/home.h"
-#include "screens/notifications/unread.h"
+#include "screens/home/links.h"
 #include "session/shop.h"
 #include "ui/desktop.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -165,14 +166,15 @@ QCoro::Task<void> DesktopShell::_logout()
 void DesktopShell::_deleteAccount()
 {
     // From the shell itself the page covers the whole window, not only the content area.
-    home::open(this, QStringLiteral("DeleteAccountScreen"), {}, QStringLiteral("Delete account"));
+    registry::open(this, QStringLiteral("DeleteAccountScreen"), {},
+                   QStringLiteral("Delete account"));
 }
 
 QWidget *DesktopShell::_page(const Item &item)
 {
     if (item.id == QLatin1String("dash")) {
         QPointer<DesktopShell> self = this;
-        auto *dash = new DeskDashboard(
+        QWidget *dash = dashboard::deskDashboard(
             [self](const QString &label) {
                 if (self)
                     self->_openLabel(label);
@@ -186,7 +188,7 @@ QWidget *DesktopShell::_page(const Item &item)
             });
         return dash;
     }
-    QWidget *page = home::screen(item.screen, item.args, item.label);
+    QWidget *page = registry::screen(item.screen, item.args, item.label);
     if (framed(item))
         return new EntryFrame(page);
     return page;

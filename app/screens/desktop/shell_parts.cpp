@@ -1,4 +1,5 @@
 #include "screens/desktop/shell_parts.h"
+#include "ui/keyboard.h"
 #include "ui/theme.h"
 
 #include "base/format.h"
@@ -91,6 +92,7 @@ Tappable::Tappable(std::function<void()> onTap, QWidget *parent)
 {
     // Tab reaches it; a click does not take the focus from the page being worked on.
     setFocusPolicy(Qt::TabFocus);
+    keyboard::markPressable(this, [this] { tap(); });
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
@@ -117,15 +119,6 @@ void Tappable::mouseReleaseEvent(QMouseEvent *e)
         return;
     }
     m_pressed = false;
-}
-
-void Tappable::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-        tap();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void Tappable::enterEvent(QEnterEvent *e)

@@ -17,11 +17,6 @@
 
 namespace {
 
-bool isPress(const QKeyEvent *e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
 // The keyboard focus: the theme's ring just inside the line.
 void paintFocus(QPainter &p, const QRect &r)
 {
@@ -106,16 +101,6 @@ void CategoryLine::paintEvent(QPaintEvent *)
     }
     if (hasFocus())
         paintFocus(p, r);
-}
-
-void CategoryLine::keyPressEvent(QKeyEvent *e)
-{
-    if (isPress(e)) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
 }
 
 void CategoryLine::enterEvent(QEnterEvent *e)
@@ -210,16 +195,6 @@ void ExpenseRow::paintEvent(QPaintEvent *)
         p.fillRect(rect(), QColor(theme::rowHover));
     if (hasFocus())
         paintFocus(p, rect());
-}
-
-void ExpenseRow::keyPressEvent(QKeyEvent *e)
-{
-    if (isPress(e)) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
 }
 
 void ExpenseRow::enterEvent(QEnterEvent *e)

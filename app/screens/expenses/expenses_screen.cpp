@@ -14,7 +14,7 @@
 #include "screens/expenses/expense_form_screen.h"
 #include "screens/expenses/expense_parts.h"
 #include "screens/expenses/expenses_view.h"
-#include "screens/products/products.h"
+
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
@@ -210,7 +210,7 @@ QCoro::Task<void> ExpensesScreen::_open(std::optional<json::object> expense)
         co_return;
     m_opening = true;
     QPointer<ExpensesScreen> self = this;
-    const json::value result = co_await products::go2(this, new ExpenseFormScreen(expense));
+    const json::value result = co_await nav::push(this, new ExpenseFormScreen(expense));
     if (!nav::isOpen(self))
         co_return;
     m_opening = false;

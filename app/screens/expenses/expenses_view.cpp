@@ -4,10 +4,10 @@
 #include "base/record_model.h"
 #include "components/desk_table.h"
 #include "components/elided_label.h"
+#include "components/panels.h"
 #include "components/surface.h"
 #include "components/ui.h"
 #include "screens/expenses/data/expense_record.h"
-#include "screens/expenses/expense_panels.h"
 #include "screens/expenses/expense_parts.h"
 #include "session/meta.h"
 #include "ui/notices.h"
@@ -80,7 +80,7 @@ void ExpensesView::build(QWidget *body, bool wide)
         column->setSpacing(0);
         column->addWidget(totalPanel());
         if (!m_data.categories.empty()) {
-            column->addWidget(expenses::_label(QStringLiteral("By category")));
+            column->addWidget(panels::sectionLabel(QStringLiteral("By category")));
             column->addWidget(categoryPanel());
         }
         column->addStretch(1);
@@ -92,7 +92,7 @@ void ExpensesView::build(QWidget *body, bool wide)
         auto *right = new QVBoxLayout();
         right->setContentsMargins(0, 0, 0, 0);
         right->setSpacing(0);
-        right->addWidget(expenses::_label(QStringLiteral("Entries")));
+        right->addWidget(panels::sectionLabel(QStringLiteral("Entries")));
         right->addWidget(entriesPanel(true), 1);
         row->addLayout(right, 1);
     } else {
@@ -102,10 +102,10 @@ void ExpensesView::build(QWidget *body, bool wide)
         column->setSpacing(0);
         column->addWidget(totalPanel());
         if (!m_data.categories.empty()) {
-            column->addWidget(expenses::_label(QStringLiteral("By category")));
+            column->addWidget(panels::sectionLabel(QStringLiteral("By category")));
             column->addWidget(categoryPanel());
         }
-        column->addWidget(expenses::_label(QStringLiteral("Entries")));
+        column->addWidget(panels::sectionLabel(QStringLiteral("Entries")));
         column->addWidget(entriesPanel(false));
         column->addStretch(1);
         auto *outer = new QVBoxLayout(body);
@@ -118,7 +118,7 @@ void ExpensesView::build(QWidget *body, bool wide)
 
 QWidget *ExpensesView::totalPanel()
 {
-    Surface *panel = expenses::_panel();
+    Surface *panel = panels::plain();
     panel->setObjectName(QStringLiteral("totalPanel"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(16, 14, 16, 14);
@@ -153,7 +153,7 @@ QWidget *ExpensesView::totalPanel()
 
 QWidget *ExpensesView::categoryPanel()
 {
-    Surface *panel = expenses::_panel();
+    Surface *panel = panels::plain();
     panel->setObjectName(QStringLiteral("categoryPanel"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(1, 4, 1, 4);
@@ -183,7 +183,7 @@ QWidget *ExpensesView::categoryPanel()
 
 QWidget *ExpensesView::emptyEntries()
 {
-    Surface *panel = expenses::_panel();
+    Surface *panel = panels::plain();
     panel->setObjectName(QStringLiteral("entriesPanel"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 28, 16, 28);
@@ -227,7 +227,7 @@ QWidget *ExpensesView::entriesPanel(bool wide)
         });
         return m_table;
     }
-    Surface *panel = expenses::_panel();
+    Surface *panel = panels::plain();
     panel->setObjectName(QStringLiteral("entriesPanel"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(1, 1, 1, 1);

@@ -1,4 +1,4 @@
-#include "screens/home/home.h"
+#include "screens/home/links.h"
 
 #include "net/api.h"
 #include "session/push.h"
@@ -25,21 +25,6 @@ nav::Navigator *loginStack(QWidget *from)
 }
 
 } // namespace
-
-QCoro::Task<json::value> go(QWidget *context, QWidget *page)
-{
-    nav::Navigator *navigator = nav::Navigator::of(context);
-    if (!navigator) {
-        delete page;
-        co_return json::value();
-    }
-    co_return co_await navigator->push(page);
-}
-
-QCoro::Task<json::value> open(QWidget *context, QString name, Args args, QString title)
-{
-    co_return co_await go(context, screen(name, args, title));
-}
 
 QCoro::Task<void> loadShop(QWidget *context)
 {

@@ -1,7 +1,7 @@
 #include "screens/home/home_screen.h"
 
-#include "screens/desktop/desktop_shell.h"
-#include "screens/home/home.h"
+#include "screens/desktop/links.h"
+#include "screens/home/links.h"
 #include "screens/home/phone_home.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
@@ -17,7 +17,7 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
 }
 
-DesktopShell *HomeScreen::shell() const
+QWidget *HomeScreen::shell() const
 {
     return m_shell;
 }
@@ -49,7 +49,7 @@ void HomeScreen::applyLayout()
         if (m_phone)
             nav::discard(m_phone);
         m_phone = nullptr;
-        m_shell = new DesktopShell(this);
+        m_shell = desktop::shell(this);
         layout()->addWidget(m_shell);
         m_shell->show();
     } else if (!wide && !m_phone) {

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class DesktopShell;
 class PhoneHome;
 
 class HomeScreen final : public QWidget {
@@ -16,7 +15,8 @@ public:
     explicit HomeScreen(QWidget *parent = nullptr);
 
     int tab() const { return m_tab; }
-    DesktopShell *shell() const;
+    // The desktop shell while the layout is wide.
+    QWidget *shell() const;
     PhoneHome *phone() const;
 
 protected:
@@ -28,6 +28,6 @@ private:
 
     int m_tab = 0;
     bool m_started = false;
-    QPointer<DesktopShell> m_shell;
+    QPointer<QWidget> m_shell;
     QPointer<PhoneHome> m_phone;
 };

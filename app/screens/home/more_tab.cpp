@@ -7,8 +7,10 @@
 #include "components/section_title.h"
 #include "components/surface.h"
 #include "components/ui.h"
-#include "screens/home/home.h"
+#include "screens/home/links.h"
 #include "session/shop.h"
+#include "ui/keyboard.h"
+#include "ui/screen_registry.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -63,6 +65,7 @@ public:
         if (m_action) {
             setCursor(Qt::PointingHandCursor);
             setFocusPolicy(Qt::TabFocus);
+            keyboard::markPressable(this, [this] { tap(); });
         }
     }
     void tap()
@@ -87,15 +90,6 @@ protected:
     {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             tap();
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (m_action && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
-                         e->key() == Qt::Key_Space)) {
-            tap();
-            return;
-        }
-        QWidget::keyPressEvent(e);
     }
 
 private:
@@ -159,10 +153,10 @@ MoreTab::MoreTab(QWidget *parent) : QWidget(parent)
     // The role is read once: the rows are fixed while the tab lives.
     const bool owner = Shop::isOwner();
     QPointer<MoreTab> self = this;
-    auto go = [self](QString name, home::Args args, QString title) {
+    auto go = [self](QString name, registry::Args args, QString title) {
         return [self, name, args, title] {
             if (self)
-                home::open(self, name, args, title);
+                registry::open(self, name, args, title);
         };
     };
     struct Row {
@@ -380,8 +374,8 @@ void MoreTab::refreshHeader()
         QPointer<MoreTab> self = this;
         connect(edit, &QToolButton::clicked, this, [self] {
             if (self)
-                home::open(self, QStringLiteral("SettingsScreen"), {},
-                           QStringLiteral("Shop settings"));
+                registry::open(self, QStringLiteral("SettingsScreen"), {},
+                               QStringLiteral("Shop settings"));
         });
         row->addWidget(edit, 0, Qt::AlignTop);
     }

@@ -2,12 +2,13 @@
 
 #include "components/icons.h"
 #include "components/v_app_bar.h"
-#include "screens/dashboard/dashboard.h"
+#include "screens/dashboard/links.h"
 #include "screens/home/bottom_nav.h"
-#include "screens/home/home.h"
+#include "screens/home/links.h"
 #include "screens/home/more_tab.h"
 #include "session/shop.h"
 #include "ui/nav.h"
+#include "ui/screen_registry.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -27,7 +28,8 @@ PhoneHome::PhoneHome(int tab, std::function<void(int)> onTab, QWidget *parent)
     QPointer<PhoneHome> self = this;
     auto *imei = VAppBar::action(QStringLiteral("scanner"), QStringLiteral("IMEI search"), [self] {
         if (self)
-            home::open(self, QStringLiteral("ImeiSearchScreen"), {}, QStringLiteral("IMEI search"));
+            registry::open(self, QStringLiteral("ImeiSearchScreen"), {},
+                           QStringLiteral("IMEI search"));
     });
     imei->setObjectName(QStringLiteral("imeiSearchAction"));
     m_bar = new VAppBar(QString(), QList<QWidget *>{imei}, this);
@@ -36,15 +38,16 @@ PhoneHome::PhoneHome(int tab, std::function<void(int)> onTab, QWidget *parent)
     // switches. Reports waits for its tab: its loads are the owner's alone.
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("tabPages"));
-    m_dashboard = new Dashboard([self] {
+    m_dashboard = dashboard::phoneDashboard([self] {
         if (self)
             self->_newSale();
     });
     m_made = {m_dashboard,
-              home::screen(QStringLiteral("SalesListScreen"), {{"embedded", true}},
-                           QStringLiteral("Sales & Invoices")),
-              home::screen(QStringLiteral("ProductsTabs"),
-                           {{"embedded", true}, {"initialIndex", 0}}, QStringLiteral("Products")),
+              registry::screen(QStringLiteral("SalesListScreen"), {{"embedded", true}},
+                               QStringLiteral("Sales & Invoices")),
+              registry::screen(QStringLiteral("ProductsTabs"),
+                               {{"embedded", true}, {"initialIndex", 0}},
+                               QStringLiteral("Products")),
               nullptr, new MoreTab()};
     for (QWidget *p : m_made)
         m_pages->addWidget(p ? p : new QWidget());
@@ -113,7 +116,7 @@ void PhoneHome::showTab(int index)
 {
     if (index == 3 && !m_made[3]) {
         QWidget *reports =
-            home::screen(QStringLiteral("ReportsScreen"), {}, QStringLiteral("Reports"));
+            registry::screen(QStringLiteral("ReportsScreen"), {}, QStringLiteral("Reports"));
         QWidget *blank = m_pages->widget(3);
         m_pages->insertWidget(3, reports);
         m_pages->removeWidget(blank);
@@ -147,9 +150,9 @@ void PhoneHome::placeButton()
 QCoro::Task<void> PhoneHome::_newSale()
 {
     QPointer<PhoneHome> self = this;
-    co_await home::go(this,
-                      home::screen(QStringLiteral("PosScreen"), {}, QStringLiteral("New Bill")));
+    co_await nav::push(
+        this, registry::screen(QStringLiteral("PosScreen"), {}, QStringLiteral("New Bill")));
     // Only the dashboard is refreshed: a new bill changes its figures.
     if (nav::isOpen(self) && self->m_dashboard)
-        self->m_dashboard->reload();
+        dashboard::reload(self->m_dashboard);
 }

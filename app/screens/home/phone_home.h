@@ -10,7 +10,6 @@
 #include <qcoro/qcorotask.h>
 
 class BottomNav;
-class Dashboard;
 class QPushButton;
 class QStackedWidget;
 class VAppBar;
@@ -25,7 +24,7 @@ public:
     void select(int index);
     // The page of a tab; null for a page not made yet.
     QWidget *page(int index) const;
-    Dashboard *dashboard() const { return m_dashboard; }
+    QWidget *dashboard() const { return m_dashboard; }
     VAppBar *appBar() const { return m_bar; }
     BottomNav *bottomNav() const { return m_nav; }
     QPushButton *newBillButton() const { return m_newBill; }
@@ -46,7 +45,7 @@ private:
     bool m_owner = true;
     QStackedWidget *m_pages;
     QList<QWidget *> m_made;
-    Dashboard *m_dashboard = nullptr;
+    QWidget *m_dashboard = nullptr;
     VAppBar *m_bar;
     BottomNav *m_nav;
     QPushButton *m_newBill;

@@ -2,7 +2,7 @@
 #include "ui/theme.h"
 
 #include "screens/info/page_screen.h"
-#include "screens/products/products.h"
+#include "ui/nav.h"
 #include "ui/notices.h"
 
 #include <QDesktopServices>
@@ -27,7 +27,7 @@ Look pageLook(const QString &slug)
 QCoro::Task<json::value> openPage(QWidget *context, QString slug, QString title)
 {
     try {
-        co_await products::go2(context, new PageScreen(slug, title));
+        co_await nav::push(context, new PageScreen(slug, title));
     } catch (...) {
     }
     co_return json::value();

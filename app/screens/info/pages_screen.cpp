@@ -8,6 +8,7 @@
 #include "net/api.h"
 #include "screens/info/info.h"
 
+#include "ui/keyboard.h"
 #include "ui/theme.h"
 #include <QToolButton>
 
@@ -25,6 +26,7 @@ PageTile::PageTile(QString slug, QString title, QWidget *parent)
     setProperty("card", true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    keyboard::markPressable(this, [this] { open(); });
     const info::Look look = info::pageLook(m_slug);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 14, 10);
@@ -60,14 +62,6 @@ void PageTile::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         open();
-}
-
-void PageTile::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)
-        open();
-    else
-        QFrame::keyPressEvent(e);
 }
 
 PagesScreen::PagesScreen(QWidget *parent) : QWidget(parent)

@@ -13,7 +13,6 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void open();

@@ -5,6 +5,7 @@
 #include "components/ui.h"
 #include "net/api.h"
 #include "screens/notifications/notifications.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
 #include "ui/theme.h"
 
@@ -37,6 +38,7 @@ NotificationCard::NotificationCard(const json::object &record, std::function<voi
 {
     setObjectName(QStringLiteral("notificationCard"));
     setFocusPolicy(Qt::StrongFocus);
+    keyboard::markPressable(this, [this] { tap(); });
     setCursor(Qt::PointingHandCursor);
     setRadius(10);
     setFill(isUnread() ? QColor(theme::brandWash) : QColor(Qt::white));
@@ -145,16 +147,6 @@ void NotificationCard::mouseReleaseEvent(QMouseEvent *e)
         tap();
     else
         Surface::mouseReleaseEvent(e);
-}
-
-void NotificationCard::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-        tap();
-        e->accept();
-        return;
-    }
-    Surface::keyPressEvent(e);
 }
 
 void NotificationCard::focusInEvent(QFocusEvent *e)

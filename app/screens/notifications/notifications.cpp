@@ -1,9 +1,9 @@
 #include "screens/notifications/notifications.h"
 
-#include "screens/home/screen_registry.h"
 #include "screens/notifications/data/notification_record.h"
-#include "screens/products/products.h"
-#include "screens/sales/sale_links.h"
+#include "screens/sales/links.h"
+#include "ui/nav.h"
+#include "ui/screen_registry.h"
 #include "ui/theme.h"
 
 #include <QPointer>
@@ -31,15 +31,15 @@ QCoro::Task<void> openNotificationTarget(QWidget *context, QString type, json::o
     switch (target.kind) {
     case Target::Kind::Ticket: {
         QWidget *page =
-            home::screen(QStringLiteral("TicketScreen"), json::object{{"id", target.ticketId}},
-                         QStringLiteral("Support ticket"));
-        co_await products::go2(from, page);
+            registry::screen(QStringLiteral("TicketScreen"), json::object{{"id", target.ticketId}},
+                             QStringLiteral("Support ticket"));
+        co_await nav::push(from, page);
         break;
     }
     case Target::Kind::StockSummary: {
-        QWidget *page =
-            home::screen(QStringLiteral("StockSummaryScreen"), {}, QStringLiteral("Stock Summary"));
-        co_await products::go2(from, page);
+        QWidget *page = registry::screen(QStringLiteral("StockSummaryScreen"), {},
+                                         QStringLiteral("Stock Summary"));
+        co_await nav::push(from, page);
         break;
     }
     case Target::Kind::Link:

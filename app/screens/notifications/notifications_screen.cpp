@@ -3,10 +3,10 @@
 #include "components/chip_button.h"
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
+#include "kit/unread_count.h"
 #include "net/api.h"
 #include "screens/notifications/data/notification_record.h"
 #include "screens/notifications/notification_card.h"
-#include "screens/notifications/unread.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 

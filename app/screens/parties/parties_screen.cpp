@@ -9,8 +9,8 @@
 #include "screens/parties/data/party_columns.h"
 #include "screens/parties/party_detail_screen.h"
 #include "screens/parties/party_form_screen.h"
-#include "screens/products/products.h"
-#include "screens/sales/sale_links.h"
+
+#include "screens/sales/links.h"
 #include "session/meta.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
@@ -203,16 +203,6 @@ void PartyCard::paintEvent(QPaintEvent *)
     p.drawPath(path);
 }
 
-void PartyCard::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
 void PartyCard::enterEvent(QEnterEvent *e)
 {
     m_hover = true;
@@ -315,7 +305,7 @@ QCoro::Task<void> PartiesScreen::_tap(json::object party)
     // The party's own page; the list starts over when it closes, whatever happened there.
     QPointer<PartiesScreen> self = this;
     const json::value *id = json::first(party, {"id"});
-    co_await products::go2(this, new PartyDetailScreen(m_kind, id ? *id : json::value()));
+    co_await nav::push(this, new PartyDetailScreen(m_kind, id ? *id : json::value()));
     if (nav::isOpen(self))
         self->reload();
 }
@@ -323,8 +313,7 @@ QCoro::Task<void> PartiesScreen::_tap(json::object party)
 QCoro::Task<void> PartiesScreen::_add()
 {
     QPointer<PartiesScreen> self = this;
-    const json::value saved =
-        co_await products::go2(this, new PartyFormScreen(m_kind, std::nullopt));
+    const json::value saved = co_await nav::push(this, new PartyFormScreen(m_kind, std::nullopt));
     if (!self || !saved.is_object())
         co_return;
     if (m_pick) {

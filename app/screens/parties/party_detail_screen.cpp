@@ -2,6 +2,8 @@
 
 #include "base/format.h"
 #include "components/clamp_label.h"
+#include "components/fit_label.h"
+#include "components/flow_layout.h"
 #include "components/icons.h"
 #include "components/surface.h"
 #include "components/tap.h"
@@ -12,13 +14,11 @@
 #include "screens/parties/data/party_figures.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
-#include "screens/products/products.h"
-#include "screens/purchases/purchase_links.h"
-#include "screens/sales/flow_layout.h"
-#include "screens/sales/pos_screen.h"
-#include "screens/sales/sale_links.h"
-#include "screens/sales/sale_tile.h"
+#include "screens/purchases/links.h"
+#include "screens/sales/data/sale_columns.h"
+#include "screens/sales/links.h"
 #include "session/meta.h"
+#include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
 
@@ -106,55 +106,11 @@ protected:
         p.setPen(QColor(theme::ink));
         p.drawText(QRectF(0, 52, width(), 18), Qt::AlignHCenter | Qt::AlignVCenter, text());
     }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (m_active && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-            click();
-            e->accept();
-            return;
-        }
-        QAbstractButton::keyPressEvent(e);
-    }
 
 private:
     QString m_icon;
     QColor m_color;
     bool m_active;
-};
-
-// A figure that shrinks its type until it fits its width.
-class FitLabel final : public QWidget {
-public:
-    FitLabel(const QString &text, int px, const QColor &c, QWidget *parent)
-        : QWidget(parent), m_text(text), m_px(px), m_color(c)
-    {
-        setMinimumHeight(px + 8);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QFont f = font();
-        f.setWeight(QFont::ExtraBold);
-        int px = m_px;
-        for (; px > 9; --px) {
-            f.setPixelSize(px);
-            if (QFontMetrics(f).horizontalAdvance(m_text) <= width())
-                break;
-        }
-        f.setPixelSize(px);
-        p.setFont(f);
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    int m_px;
-    QColor m_color;
 };
 
 Surface *panel(QWidget *parent = nullptr)
@@ -172,7 +128,9 @@ QWidget *stat(const QString &caption, const QString &value, const QColor &c, con
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
     v->addWidget(ui::label(caption, 12, 600, QColor(theme::muted), box));
-    auto *figure = new FitLabel(value, 15, c, box);
+    auto *figure = new FitLabel(value, 15, QFont::ExtraBold, c, box);
+    figure->setFixedHeight(15 + 8);
+    figure->setMinimumPixelSize(9);
     figure->setObjectName(QStringLiteral("value"));
     figure->setAccessibleName(value);
     v->addWidget(figure);
@@ -584,8 +542,8 @@ QWidget *PartyDetailScreen::_bills(const QList<json::object> &bills)
             self->_reload();
     };
     for (const json::object &bill : bills) {
-        QWidget *tile =
-            sup() ? purchases::tile(bill, changed, box) : new SaleTile(bill, changed, false, box);
+        QWidget *tile = sup() ? purchases::tile(bill, changed, box)
+                              : sales::saleTile(bill, changed, false, box);
         v->addWidget(tile);
     }
     return box;
@@ -594,7 +552,7 @@ QWidget *PartyDetailScreen::_bills(const QList<json::object> &bills)
 QCoro::Task<void> PartyDetailScreen::_edit(json::object party)
 {
     QPointer<PartyDetailScreen> self = this;
-    const json::value saved = co_await products::go2(this, new PartyFormScreen(m_kind, party));
+    const json::value saved = co_await nav::push(this, new PartyFormScreen(m_kind, party));
     if (!nav::isOpen(self) || saved.is_null())
         co_return;
     co_await self->_reload();
@@ -606,7 +564,7 @@ QCoro::Task<void> PartyDetailScreen::_newBill()
     if (sup())
         co_await purchases::openForm(this);
     else
-        co_await products::go2(this, new PosScreen());
+        co_await nav::push(this, sales::newBillScreen());
     // Whatever happened there, the party's bills and dues may have changed.
     if (nav::isOpen(self))
         co_await self->_reload();

@@ -1,7 +1,9 @@
 #include "screens/products/product_detail_screen.h"
 
 #include "base/format.h"
+#include "components/flow_layout.h"
 #include "components/icons.h"
+#include "components/stock_parts.h"
 #include "components/surface.h"
 #include "components/tap.h"
 #include "components/ui.h"
@@ -9,19 +11,16 @@
 #include "kit/brand_badge.h"
 #include "kit/loader.h"
 #include "net/api.h"
-#include "screens/home/home.h"
 #include "screens/products/adjust_stock.h"
 #include "screens/products/data/product_names.h"
 #include "screens/products/data/product_record.h"
 #include "screens/products/product_form_screen.h"
-#include "screens/products/products.h"
-#include "screens/sales/flow_layout.h"
-#include "screens/sales/pos_screen.h"
-#include "screens/stock/movements_screen.h"
-#include "screens/stock/purchase_link.h"
-#include "screens/stock/stock_parts.h"
+#include "screens/purchases/links.h"
+#include "screens/sales/links.h"
+#include "screens/stock/links.h"
 #include "session/meta.h"
 #include "session/shop.h"
+#include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/save_runner.h"
 #include "ui/theme.h"
@@ -190,8 +189,8 @@ QCoro::Task<void> ProductDetailScreen::_reload()
 QCoro::Task<void> ProductDetailScreen::_edit(json::object product)
 {
     QPointer<ProductDetailScreen> self = this;
-    auto opened = products::go2(
-        this, new ProductFormScreen(common::str(product, "type"), std::move(product)));
+    auto opened =
+        nav::push(this, new ProductFormScreen(common::str(product, "type"), std::move(product)));
     const json::value saved = co_await opened;
     if (nav::isOpen(self) && saved.is_bool() && saved.get_bool())
         co_await self->_reload();
@@ -200,7 +199,7 @@ QCoro::Task<void> ProductDetailScreen::_edit(json::object product)
 QCoro::Task<void> ProductDetailScreen::_history(json::object product)
 {
     // Inside the desktop shell: in its content area.
-    auto opened = home::go(this, new MovementsScreen(m_id, products::nameWithBrand(product)));
+    auto opened = nav::push(this, stock::movementsScreen(m_id, products::nameWithBrand(product)));
     co_await opened;
 }
 
@@ -216,7 +215,7 @@ QCoro::Task<void> ProductDetailScreen::_adjust()
 QCoro::Task<void> ProductDetailScreen::_restock()
 {
     QPointer<ProductDetailScreen> self = this;
-    auto opened = stock::openPurchaseForm(this);
+    auto opened = purchases::openForm(this);
     const bool saved = co_await opened;
     if (saved && nav::isOpen(self))
         co_await self->_reload();
@@ -225,7 +224,7 @@ QCoro::Task<void> ProductDetailScreen::_restock()
 QCoro::Task<void> ProductDetailScreen::_sell()
 {
     QPointer<ProductDetailScreen> self = this;
-    auto opened = products::go2(this, new PosScreen());
+    auto opened = nav::push(this, sales::newBillScreen());
     co_await opened;
     if (nav::isOpen(self))
         co_await self->_reload();

@@ -18,7 +18,7 @@
 #include "kit/lookup_drops.h"
 #include "net/api.h"
 #include "screens/products/data/product_names.h"
-#include "screens/scan/scan_screen.h"
+#include "screens/scan/links.h"
 #include "session/meta.h"
 #include "ui/nav.h"
 #include "ui/notices.h"

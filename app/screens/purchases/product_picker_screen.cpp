@@ -6,11 +6,11 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
-#include "screens/home/screen_registry.h"
-#include "screens/products/products.h"
+#include "screens/products/data/product_names.h"
 #include "screens/purchases/data/purchase_record.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/screen_registry.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -26,11 +26,11 @@ namespace {
 // until it is part of the program, the picker offers no "New product".
 ProductPickerScreen::FormFactory registeredProductForm()
 {
-    if (!home::available(QStringLiteral("ProductFormScreen")))
+    if (!registry::available(QStringLiteral("ProductFormScreen")))
         return {};
     return [] {
-        return home::screen(QStringLiteral("ProductFormScreen"), json::object{{"type", "mobile"}},
-                            QStringLiteral("New Product"));
+        return registry::screen(QStringLiteral("ProductFormScreen"),
+                                json::object{{"type", "mobile"}}, QStringLiteral("New Product"));
     };
 }
 
@@ -94,16 +94,6 @@ void ProductPickRow::paintEvent(QPaintEvent *)
     p.setPen(hasFocus() ? QPen(QColor(theme::focus), 2) : Qt::NoPen);
     p.setBrush(QColor(theme::rowHover));
     p.drawRoundedRect(r, 8, 8);
-}
-
-void ProductPickRow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
 }
 
 // ---- ProductPickerScreen ----
@@ -180,7 +170,7 @@ QCoro::Task<void> ProductPickerScreen::_newProduct()
     if (!form)
         co_return;
     QPointer<ProductPickerScreen> self = this;
-    const json::value saved = co_await products::go2(this, form);
+    const json::value saved = co_await nav::push(this, form);
     if (!nav::isOpen(self) || !(saved.is_bool() && saved.get_bool()))
         co_return;
     // The list is not reloaded: the user finds the new product by searching or refreshing.

@@ -26,7 +26,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void keyPressEvent(QKeyEvent *) override;
 };
 
 class ProductPickerScreen : public QWidget {

@@ -8,8 +8,8 @@
 #include "components/surface.h"
 #include "components/ui.h"
 #include "kit/brand_badge.h"
-#include "screens/parties/parties_screen.h"
-#include "screens/products/products.h"
+#include "screens/parties/links.h"
+#include "screens/products/data/product_names.h"
 #include "screens/purchases/data/purchase_record.h"
 #include "screens/purchases/purchase_detail_screen.h"
 #include "ui/theme.h"
@@ -237,8 +237,9 @@ QWidget *PurchaseDetailScreen::_supplierCard(const json::object &bill)
             QStringLiteral("supplierGstin")));
     row->addLayout(texts, 1);
     if (!mobile.isEmpty()) {
-        QWidget *call = PartyCard::round(QStringLiteral("phone"), QColor(theme::green),
-                                         QStringLiteral("tel:") + mobile, QStringLiteral("call"));
+        QWidget *call =
+            parties::linkButton(QStringLiteral("phone"), QColor(theme::green),
+                                QStringLiteral("tel:") + mobile, QStringLiteral("call"));
         call->setParent(card);
         call->setToolTip(QStringLiteral("Call"));
         row->addWidget(call, 0, Qt::AlignVCenter);

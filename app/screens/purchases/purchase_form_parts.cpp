@@ -18,11 +18,6 @@
 
 namespace {
 
-bool isEnter(const QKeyEvent *e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
 void paintBox(QWidget *w, bool focus, bool error, bool hover, const QColor &fill)
 {
     QPainter p(w);
@@ -149,16 +144,6 @@ void SupplierTile::paintEvent(QPaintEvent *)
              m_supplier ? QColor(Qt::white) : QColor(theme::brandWash));
 }
 
-void SupplierTile::keyPressEvent(QKeyEvent *e)
-{
-    if (isEnter(e)) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
 // ---- DateBox ----
 
 DateBox::DateBox(const QString &label, QWidget *parent) : QAbstractButton(parent)
@@ -217,16 +202,6 @@ void DateBox::paintEvent(QPaintEvent *)
     p.fillPath(path, underMouse() ? QColor(theme::rowHover) : QColor(Qt::white));
     p.setPen(QPen(hasFocus() ? QColor(theme::focus) : QColor(theme::border), pen));
     p.drawPath(path);
-}
-
-void DateBox::keyPressEvent(QKeyEvent *e)
-{
-    if (isEnter(e)) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
 }
 
 // ---- TotalsPanel ----

@@ -32,7 +32,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void keyPressEvent(QKeyEvent *) override;
 
 private:
     void refresh();
@@ -56,7 +55,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void keyPressEvent(QKeyEvent *) override;
 
 private:
     QLabel *m_label;

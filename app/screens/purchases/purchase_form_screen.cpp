@@ -11,12 +11,12 @@
 #include "components/tap.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
-#include "screens/parties/parties_screen.h"
-#include "screens/products/products.h"
+#include "screens/parties/links.h"
+
 #include "screens/purchases/product_picker_screen.h"
 #include "screens/purchases/purchase_form_parts.h"
 #include "screens/purchases/purchase_line_card.h"
-#include "screens/scan/scan_screen.h"
+#include "screens/scan/links.h"
 #include "ui/dialogs.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
@@ -359,7 +359,7 @@ QCoro::Task<void> PurchaseFormScreen::_scan(int index, int unit)
 QCoro::Task<void> PurchaseFormScreen::_addItem()
 {
     QPointer<PurchaseFormScreen> self = this;
-    const json::value picked = co_await products::go2(this, new ProductPickerScreen());
+    const json::value picked = co_await nav::push(this, new ProductPickerScreen());
     if (!nav::isOpen(self) || !picked.is_object())
         co_return;
     addProduct(picked.get_object());
@@ -368,8 +368,7 @@ QCoro::Task<void> PurchaseFormScreen::_addItem()
 QCoro::Task<void> PurchaseFormScreen::_pickSupplier()
 {
     QPointer<PurchaseFormScreen> self = this;
-    const json::value picked =
-        co_await products::go2(this, new PartiesScreen(QStringLiteral("suppliers"), true));
+    const json::value picked = co_await parties::pick(this, QStringLiteral("suppliers"));
     if (!nav::isOpen(self) || !picked.is_object())
         co_return;
     // A shown "Select a supplier" stays until the next save attempt.

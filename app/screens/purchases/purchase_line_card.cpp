@@ -9,7 +9,7 @@
 #include "components/surface.h"
 #include "components/ui.h"
 #include "kit/brand_badge.h"
-#include "screens/products/products.h"
+#include "screens/products/data/product_names.h"
 #include "session/meta.h"
 #include "ui/theme.h"
 

@@ -1,7 +1,7 @@
 #include "screens/purchases/purchase_tile.h"
 
 #include "components/bill_card.h"
-#include "screens/products/products.h"
+
 #include "screens/purchases/data/purchase_record.h"
 #include "screens/purchases/purchase_detail_screen.h"
 #include "ui/nav.h"
@@ -47,7 +47,7 @@ QCoro::Task<void> PurchaseTile::open(QWidget *from, json::object purchase,
     QPointer<QWidget> self = from;
     const json::value *id = json::at(purchase, "id");
     const json::value changed =
-        co_await products::go2(from, new PurchaseDetailScreen(id ? *id : json::value()));
+        co_await nav::push(from, new PurchaseDetailScreen(id ? *id : json::value()));
     // Only a payment or a deletion changes the list.
     if (!nav::isOpen(self) || !changed.is_bool() || !changed.get_bool())
         co_return;

@@ -4,7 +4,7 @@
 #include "components/tap.h"
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
-#include "screens/products/products.h"
+
 #include "screens/purchases/data/purchase_columns.h"
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/purchases/purchase_tile.h"
@@ -82,7 +82,7 @@ void PurchasesListScreen::placeButton()
 QCoro::Task<void> PurchasesListScreen::_newPurchase()
 {
     QPointer<PurchasesListScreen> self = this;
-    const json::value saved = co_await products::go2(this, new PurchaseFormScreen());
+    const json::value saved = co_await nav::push(this, new PurchaseFormScreen());
     // Only a saved bill changes the register.
     if (!nav::isOpen(self) || !saved.is_bool() || !saved.get_bool())
         co_return;

@@ -9,7 +9,7 @@
 #include "components/v_app_bar.h"
 #include "kit/loader.h"
 #include "net/api.h"
-#include "screens/products/products.h"
+
 #include "screens/reports/data/register_model.h"
 #include "screens/reports/data/report_payload.h"
 #include "screens/reports/data/report_period.h"
@@ -44,26 +44,6 @@ constexpr int searchFrom = 7;
 // The widest the body grows on a large window.
 constexpr int bodyMaxWidth = 1180;
 
-// Enter and Return press a focused tool button too, as they press every other button.
-class EnterPresses final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(e)->key();
-            auto *b = qobject_cast<QAbstractButton *>(watched);
-            if (b && b->isEnabled() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-                b->click();
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
 QToolButton *barAction(const QString &name, const QString &icon, const QString &text,
                        std::function<void()> onPressed)
 {
@@ -71,7 +51,6 @@ QToolButton *barAction(const QString &name, const QString &icon, const QString &
     b->setObjectName(name);
     b->setText(text);
     b->setFocusPolicy(Qt::StrongFocus);
-    b->installEventFilter(new EnterPresses(b));
     return b;
 }
 
@@ -329,7 +308,6 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
     for (Section &section : payload.sections()) {
         auto *toggle = new QToolButton(inner);
         toggle->setFocusPolicy(Qt::StrongFocus);
-        toggle->installEventFilter(new EnterPresses(toggle));
         toggle->setObjectName(QStringLiteral("tableToggle"));
         toggle->setText(m_asTable ? QStringLiteral("List") : QStringLiteral("Table"));
         toggle->setIcon(icons::icon(m_asTable ? QStringLiteral("list") : QStringLiteral("table"),
@@ -499,8 +477,8 @@ void ReportDetailScreen::_preview()
 {
     if (!data())
         return;
-    products::go2(this, new ReportPreviewScreen(m_info.title, fileName(m_info.title, m_range),
-                                                documentFor(this)));
+    nav::push(this, new ReportPreviewScreen(m_info.title, fileName(m_info.title, m_range),
+                                            documentFor(this)));
 }
 
 void ReportDetailScreen::showEvent(QShowEvent *e)

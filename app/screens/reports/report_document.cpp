@@ -2,8 +2,8 @@
 
 #include "base/async.h"
 #include "doc/services.h"
+#include "kit/print_service.h"
 #include "report/report_pdf.h"
-#include "screens/bill_viewer/print_service.h"
 
 #include <QCoreApplication>
 #include <QPointer>

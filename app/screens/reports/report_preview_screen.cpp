@@ -1,12 +1,12 @@
 #include "screens/reports/report_preview_screen.h"
 
 #include "components/icons.h"
+#include "components/pdf_preview.h"
 #include "components/spinner.h"
 #include "components/surface.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "net/api.h"
-#include "screens/bill_viewer/pdf_preview.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"

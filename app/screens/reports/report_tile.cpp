@@ -1,5 +1,6 @@
 #include "screens/reports/report_tile.h"
 
+#include "ui/keyboard.h"
 #include "ui/theme.h"
 
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 ReportTile::ReportTile(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    keyboard::markPressable(this, [this] { Q_EMIT pressed(); });
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
@@ -41,16 +43,6 @@ void ReportTile::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         Q_EMIT pressed();
-}
-
-void ReportTile::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-        Q_EMIT pressed();
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void ReportTile::focusInEvent(QFocusEvent *e)

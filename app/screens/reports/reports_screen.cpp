@@ -2,12 +2,13 @@
 
 #include "components/date_presets.h"
 #include "components/elided_label.h"
+#include "components/fit_label.h"
 #include "components/icons.h"
 #include "components/surface.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "net/api.h"
-#include "screens/products/products.h"
+
 #include "screens/reports/data/report_payload.h"
 #include "screens/reports/data/report_period.h"
 #include "screens/reports/report_blocks.h"
@@ -52,38 +53,6 @@ QCoro::Task<json::value> fetchReport(QString key, DateRange range)
     }
     co_return json::object{};
 }
-
-// A figure in large bold type, made smaller until it fits its width.
-class FitText final : public QWidget {
-public:
-    FitText(const QString &text, const QColor &color, QWidget *parent)
-        : QWidget(parent), m_text(text), m_color(color)
-    {
-        setFixedHeight(30);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QFont f = font();
-        f.setWeight(QFont::Black);
-        for (int px = 22; px >= 9; --px) {
-            f.setPixelSize(px);
-            if (QFontMetrics(f).horizontalAdvance(m_text) <= width())
-                break;
-        }
-        p.setFont(f);
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
-    }
-
-private:
-    QString m_text;
-    QColor m_color;
-};
 
 QColor figureColor(const QString &text)
 {
@@ -212,7 +181,7 @@ QString ReportsScreen::_period() const
 
 void ReportsScreen::_open(const ReportInfo &info)
 {
-    products::go2(this, new ReportDetailScreen(info, m_range));
+    nav::push(this, new ReportDetailScreen(info, m_range));
 }
 
 QWidget *ReportsScreen::_glanceCell(const ReportInfo &info)
@@ -239,7 +208,9 @@ QWidget *ReportsScreen::_glanceCell(const ReportInfo &info)
         value = head->second;
     else
         value = m_loading ? QStringLiteral("…") : QStringLiteral("—");
-    auto *figure = new FitText(value, figureColor(value), cell);
+    auto *figure = new FitLabel(value, 22, QFont::Black, figureColor(value), cell);
+    figure->setFixedHeight(30);
+    figure->setMinimumPixelSize(9);
     figure->setObjectName(QStringLiteral("glanceValue"));
     figure->setProperty("text", value);
     col->addWidget(figure);

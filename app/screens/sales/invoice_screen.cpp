@@ -7,8 +7,8 @@
 #include "invoice/invoice_pdf.h"
 #include "kit/loader.h"
 #include "net/api.h"
-#include "screens/bill_viewer/bill_viewer_screen.h"
-#include "screens/products/products.h"
+#include "screens/bill_viewer/links.h"
+
 #include "screens/sales/data/sale_fields.h"
 #include "screens/sales/invoice_detail/collect_dialog.h"
 #include "screens/sales/invoice_detail/customer_card.h"
@@ -16,9 +16,9 @@
 #include "screens/sales/invoice_detail/look.h"
 #include "screens/sales/invoice_detail/summary.h"
 #include "screens/sales/invoice_detail/ticket.h"
+#include "screens/sales/links.h"
 #include "screens/sales/replace_screen.h"
 #include "screens/sales/return_screen.h"
-#include "screens/sales/sale_screens.h"
 #include "session/shop.h"
 #include "ui/dialogs.h"
 #include "ui/nav.h"
@@ -241,7 +241,7 @@ void InvoiceScreen::_openViewer(bool thermal)
 {
     if (!m_sale)
         return;
-    products::go2(this, new BillViewerScreen(*m_sale, thermal));
+    nav::push(this, bill_viewer::billScreen(*m_sale, thermal));
 }
 
 QCoro::Task<void> InvoiceScreen::_shareBill()
@@ -285,7 +285,7 @@ void InvoiceScreen::_returnTapped()
 QCoro::Task<void> InvoiceScreen::_openReturn(json::object sale)
 {
     QPointer<InvoiceScreen> self = this;
-    const json::value saved = co_await products::go2(this, new ReturnScreen(std::move(sale)));
+    const json::value saved = co_await nav::push(this, new ReturnScreen(std::move(sale)));
     if (nav::isOpen(self) && saved.is_bool() && saved.get_bool())
         co_await self->reload();
 }
@@ -294,7 +294,7 @@ QCoro::Task<void> InvoiceScreen::_openReplace(json::value saleId, json::object i
 {
     QPointer<InvoiceScreen> self = this;
     const json::value saved =
-        co_await products::go2(this, new ReplaceScreen(std::move(saleId), std::move(item)));
+        co_await nav::push(this, new ReplaceScreen(std::move(saleId), std::move(item)));
     if (nav::isOpen(self) && saved.is_bool() && saved.get_bool())
         co_await self->reload();
 }

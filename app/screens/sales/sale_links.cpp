@@ -1,4 +1,4 @@
-#include "screens/sales/sale_links.h"
+#include "screens/sales/links.h"
 
 #include "ui/notices.h"
 

@@ -1,4 +1,4 @@
-#include "screens/sales/sale_screens.h"
+#include "screens/sales/links.h"
 
 #include "screens/sales/invoice_screen.h"
 #include "screens/sales/pos_screen.h"

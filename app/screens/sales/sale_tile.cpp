@@ -1,8 +1,10 @@
 #include "screens/sales/sale_tile.h"
 
+#include "screens/sales/links.h"
+
 #include "base/format.h"
 #include "components/bill_card.h"
-#include "screens/products/products.h"
+
 #include "screens/sales/invoice_screen.h"
 #include "ui/nav.h"
 
@@ -43,11 +45,25 @@ QCoro::Task<void> SaleTile::_open()
     return open(this, m_sale, m_onChanged);
 }
 
+namespace sales {
+
+QWidget *saleTile(json::object sale, std::function<void()> onChanged, bool flat, QWidget *parent)
+{
+    return new SaleTile(std::move(sale), std::move(onChanged), flat, parent);
+}
+
+QCoro::Task<void> openSale(QWidget *from, json::object sale, std::function<void()> onChanged)
+{
+    co_await SaleTile::open(from, std::move(sale), std::move(onChanged));
+}
+
+} // namespace sales
+
 QCoro::Task<void> SaleTile::open(QWidget *from, json::object sale, std::function<void()> onChanged)
 {
     QPointer<QWidget> self = from;
     const json::value *id = json::at(sale, "id");
-    co_await products::go2(from, new InvoiceScreen(id ? *id : json::value(), false));
+    co_await nav::push(from, new InvoiceScreen(id ? *id : json::value(), false));
     // A list that went away meanwhile has nothing left to refresh.
     if (nav::isOpen(self) && onChanged)
         onChanged();

@@ -4,7 +4,7 @@
 #include "components/icons.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
-#include "screens/products/products.h"
+
 #include "ui/nav.h"
 #include "ui/theme.h"
 
@@ -40,7 +40,7 @@ bool isImei(const QString &text)
 
 QCoro::Task<std::optional<QString>> scanCode(QWidget *context, bool imeiOnly)
 {
-    const json::value result = co_await products::go2(context, new ScanScreen(imeiOnly));
+    const json::value result = co_await nav::push(context, new ScanScreen(imeiOnly));
     if (result.is_string())
         co_return json::qs(result.get_string());
     co_return std::nullopt;

@@ -1,8 +1,7 @@
 #pragma once
-// Reading codes with the camera. scan::scanCode opens ScanScreen on the nearest screen stack
-// and hands back the one code it accepted, or nothing when the user goes back. In IMEI mode
-// only a run of exactly 15 digits is accepted and any other code is refused on the screen.
-// Without a camera the screen says so; back still returns nothing.
+// The camera scanner behind scan::scanCode (screens/scan/links.h).
+
+#include "screens/scan/links.h"
 
 #include <QImage>
 #include <QList>
@@ -23,12 +22,8 @@ class VAppBar;
 
 namespace scan {
 
-// Exactly 15 decimal digits once the surrounding white space is removed.
-bool isImei(const QString &text);
 // "^\d{15}$", built once.
 const QRegularExpression &_imeiRe();
-// Opens the scanner on the nearest screen stack; the accepted code, or nullopt after back.
-QCoro::Task<std::optional<QString>> scanCode(QWidget *context, bool imeiOnly = false);
 // Every barcode found in an image (all symbologies), in the order the decoder reports them.
 QList<std::optional<QString>> decode(const QImage &image);
 

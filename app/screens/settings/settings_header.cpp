@@ -152,16 +152,6 @@ void LogoTile::paintEvent(QPaintEvent *)
     }
 }
 
-void LogoTile::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}
-
 // ---- SettingsHeader ----
 
 SettingsHeader::SettingsHeader(QWidget *parent) : Surface(parent)

@@ -45,7 +45,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     QRect tileRect() const { return {3, 3, 72, 72}; }

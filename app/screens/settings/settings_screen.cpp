@@ -17,7 +17,7 @@
 #include "kit/lookup_drops.h"
 #include "net/api.h"
 #include "screens/settings/settings_header.h"
-#include "screens/support/delete_account_screen.h"
+#include "screens/support/links.h"
 #include "session/shop.h"
 #include "ui/nav.h"
 #include "ui/notices.h"

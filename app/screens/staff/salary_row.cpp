@@ -2,11 +2,12 @@
 
 #include "base/format.h"
 #include "components/elided_label.h"
+#include "components/fit_label.h"
 #include "components/icons.h"
+#include "components/panels.h"
 #include "components/surface.h"
 #include "components/tap.h"
 #include "components/ui.h"
-#include "screens/expenses/expense_panels.h"
 #include "screens/staff/data/salary_sheet.h"
 #include "screens/staff/data/staff_record.h"
 #include "screens/staff/staff_parts.h"
@@ -23,7 +24,7 @@ SalaryRowPanel::SalaryRowPanel(json::object row, Actions actions, QWidget *paren
     setObjectName(QStringLiteral("salaryRow"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    Surface *panel = expenses::_panel(this);
+    Surface *panel = panels::plain(this);
     panel->setObjectName(QStringLiteral("salaryRowPanel"));
     outer->addWidget(panel);
     auto *col = new QVBoxLayout(panel);
@@ -116,12 +117,14 @@ QWidget *SalaryRowPanel::strip()
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(2);
         auto *label =
-            new staff::FitLabel(QString::fromLatin1(f.label), 11, 600, QColor(theme::muted), cell);
+            new FitLabel(QString::fromLatin1(f.label), 11, 600, QColor(theme::muted), cell);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         label->setAlignment(Qt::AlignCenter);
         col->addWidget(label);
-        auto *value = new staff::FitLabel(salary::shortMoney(salary::figure(m_row, f.key)), 13, 800,
-                                          QColor(f.colour), cell);
+        auto *value = new FitLabel(salary::shortMoney(salary::figure(m_row, f.key)), 13, 800,
+                                   QColor(f.colour), cell);
         value->setObjectName(QStringLiteral("figValue"));
+        value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         value->setAlignment(Qt::AlignCenter);
         col->addWidget(value);
         row->addWidget(cell, 1);
@@ -192,8 +195,7 @@ QList<QToolButton *> SalaryRowPanel::deleteButtons() const
 QString SalaryRowPanel::figureText(const QString &key) const
 {
     const QWidget *cell = findChild<QWidget *>(QStringLiteral("fig_") + key);
-    const auto *value =
-        cell ? cell->findChild<staff::FitLabel *>(QStringLiteral("figValue")) : nullptr;
+    const auto *value = cell ? cell->findChild<FitLabel *>(QStringLiteral("figValue")) : nullptr;
     return value ? value->text() : QString();
 }
 

@@ -6,6 +6,7 @@
 #include "components/desk_table.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
+#include "components/panels.h"
 #include "components/surface.h"
 #include "components/table_view.h"
 #include "components/tap.h"
@@ -13,7 +14,6 @@
 #include "components/v_app_bar.h"
 #include "kit/loader.h"
 #include "net/api.h"
-#include "screens/expenses/expense_panels.h"
 #include "screens/staff/data/salary_sheet.h"
 #include "screens/staff/data/staff_record.h"
 #include "screens/staff/pay_sheet.h"
@@ -96,7 +96,7 @@ void SalaryView::build(QWidget *body, bool wide)
     auto *outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
     if (m_rows.isEmpty()) {
-        Surface *empty = expenses::_panel();
+        Surface *empty = panels::plain();
         empty->setObjectName(QStringLiteral("emptyPanel"));
         auto *l = new QVBoxLayout(empty);
         l->setContentsMargins(16, 28, 16, 28);

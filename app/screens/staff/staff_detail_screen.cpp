@@ -5,17 +5,16 @@
 #include "components/desk_table.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
+#include "components/panels.h"
 #include "components/surface.h"
 #include "components/tap.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/loader.h"
 #include "net/api.h"
-#include "screens/expenses/expense_panels.h"
-#include "screens/products/products.h"
+
 #include "screens/sales/data/sale_columns.h"
-#include "screens/sales/sale_links.h"
-#include "screens/sales/sale_tile.h"
+#include "screens/sales/links.h"
 #include "screens/staff/data/salary_sheet.h"
 #include "screens/staff/data/staff_record.h"
 #include "screens/staff/pay_sheet.h"
@@ -132,7 +131,7 @@ QWidget *StaffDetailView::profile()
 {
     const bool active = staff::isActive(m_member);
     const QString name = common::str(m_member, "name");
-    Surface *panel = expenses::_panel();
+    Surface *panel = panels::plain();
     panel->setObjectName(QStringLiteral("profilePanel"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(14, 14, 14, 14);
@@ -184,7 +183,7 @@ QWidget *StaffDetailView::profile()
 
 QWidget *StaffDetailView::figures()
 {
-    Surface *panel = expenses::_panel();
+    Surface *panel = panels::plain();
     panel->setObjectName(QStringLiteral("figuresPanel"));
     auto *col = new QVBoxLayout(panel);
     col->setContentsMargins(14, 4, 14, 4);
@@ -257,7 +256,7 @@ QWidget *StaffDetailView::bills(bool wide)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(6);
     for (const json::object &sale : list)
-        col->addWidget(new SaleTile(sale, {}, false, holder));
+        col->addWidget(sales::saleTile(sale, {}, false, holder));
     return holder;
 }
 
@@ -334,7 +333,7 @@ StaffDetailScreen::StaffDetailScreen(json::value id, QWidget *parent)
                        };
                        a.openBill = [self](const json::object &sale) {
                            if (self)
-                               SaleTile::open(self, sale, {});
+                               sales::openSale(self, sale, {});
                        };
                        return new StaffDetailView(member, std::move(a));
                    });
@@ -373,7 +372,7 @@ void StaffDetailScreen::reload()
 QCoro::Task<void> StaffDetailScreen::_edit(json::object member)
 {
     QPointer<StaffDetailScreen> self = this;
-    const json::value saved = co_await products::go2(this, new StaffFormScreen(std::move(member)));
+    const json::value saved = co_await nav::push(this, new StaffFormScreen(std::move(member)));
     if (!nav::isOpen(self) || !(saved.is_bool() && saved.get_bool()))
         co_return;
     reload();

@@ -4,14 +4,15 @@
 #include "base/record_model.h"
 #include "components/card_list.h"
 #include "components/desk_table.h"
+#include "components/fit_label.h"
 #include "components/icons.h"
+#include "components/panels.h"
 #include "components/surface.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/loader.h"
 #include "net/api.h"
-#include "screens/expenses/expense_panels.h"
-#include "screens/products/products.h"
+
 #include "screens/staff/data/staff_record.h"
 #include "screens/staff/salary_screen.h"
 #include "screens/staff/staff_detail_screen.h"
@@ -141,7 +142,7 @@ QWidget *StaffListView::membersPanel(bool wide)
 {
     auto open = m_open;
     if (m_members.isEmpty()) {
-        Surface *panel = expenses::_panel();
+        Surface *panel = panels::plain();
         panel->setObjectName(QStringLiteral("emptyPanel"));
         auto *col = new QVBoxLayout(panel);
         col->setContentsMargins(16, 28, 16, 28);
@@ -225,13 +226,14 @@ QWidget *StaffListScreen::_cell(const QString &label, const QString &value, cons
     auto *col = new QVBoxLayout(cell);
     col->setContentsMargins(12, 0, 12, 0);
     col->setSpacing(4);
-    auto *caption = new staff::FitLabel(label.toUpper(), 10.5, 700, QColor(theme::muted), cell);
+    auto *caption = new FitLabel(label.toUpper(), 10.5, 700, QColor(theme::muted), cell);
     caption->setObjectName(QStringLiteral("cellLabel"));
+    caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     caption->setAlignment(Qt::AlignCenter);
     col->addWidget(caption);
-    auto *shown =
-        new staff::FitLabel(value, 16, 800, color.isValid() ? color : QColor(theme::navy), cell);
+    auto *shown = new FitLabel(value, 16, 800, color.isValid() ? color : QColor(theme::navy), cell);
     shown->setObjectName(QStringLiteral("cellValue"));
+    shown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     shown->setAlignment(Qt::AlignCenter);
     col->addWidget(shown);
     return cell;
@@ -333,7 +335,7 @@ void StaffListScreen::placeAddButton()
 QCoro::Task<void> StaffListScreen::_add()
 {
     QPointer<StaffListScreen> self = this;
-    const json::value saved = co_await products::go2(this, new StaffFormScreen(std::nullopt));
+    const json::value saved = co_await nav::push(this, new StaffFormScreen(std::nullopt));
     if (!nav::isOpen(self) || !(saved.is_bool() && saved.get_bool()))
         co_return;
     reload();
@@ -346,7 +348,7 @@ QCoro::Task<void> StaffListScreen::_open(json::object member)
     if (!id)
         co_return;
     QPointer<StaffListScreen> self = this;
-    co_await products::go2(this, new StaffDetailScreen(*id));
+    co_await nav::push(this, new StaffDetailScreen(*id));
     // Whatever happened there (an edit, a toggle, a payment), the list shows the server's state.
     if (!nav::isOpen(self))
         co_return;
@@ -355,5 +357,5 @@ QCoro::Task<void> StaffListScreen::_open(json::object member)
 
 QCoro::Task<void> StaffListScreen::_salary()
 {
-    co_await products::go2(this, new SalaryScreen());
+    co_await nav::push(this, new SalaryScreen());
 }

@@ -2,9 +2,10 @@
 
 #include "base/format.h"
 #include "components/elided_label.h"
+#include "components/fit_label.h"
+#include "components/panels.h"
 #include "components/surface.h"
 #include "components/ui.h"
-#include "screens/expenses/expense_panels.h"
 #include "screens/staff/data/staff_record.h"
 #include "ui/theme.h"
 
@@ -19,13 +20,13 @@ namespace staff {
 
 QWidget *_label(const QString &text, QWidget *parent)
 {
-    expenses::LabelLook look;
+    panels::LabelLook look;
     look.margins = QMargins(2, 12, 0, 8);
     look.px = 12;
     look.weight = 700;
     look.color = theme::navy;
     look.letterSpacing = 1;
-    return expenses::_label(text, look, parent);
+    return panels::sectionLabel(text, look, parent);
 }
 
 QString cellText(const QWidget *root, const QString &name)
@@ -37,7 +38,7 @@ QString cellText(const QWidget *root, const QString &name)
 
 QWidget *summaryPanel(const QList<QWidget *> &cells, QWidget *parent)
 {
-    Surface *panel = expenses::_panel(parent);
+    Surface *panel = panels::plain(parent);
     panel->setObjectName(QStringLiteral("summaryPanel"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 12, 0, 12);
@@ -67,56 +68,6 @@ QWidget *divider(int indent, QWidget *parent)
     line->setStyleSheet(theme::sheet(QStringLiteral("background: @borderFaint;")));
     row->addWidget(line);
     return holder;
-}
-
-// ---- FitLabel ----
-
-FitLabel::FitLabel(const QString &text, double px, int weight, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_text(text), m_px(px), m_weight(weight), m_color(color)
-{
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-void FitLabel::setAlignment(Qt::Alignment a)
-{
-    m_align = a;
-    update();
-}
-
-QFont FitLabel::fontAt(double px) const
-{
-    QFont f = font();
-    f.setPixelSize(std::max(1, qRound(px)));
-    f.setWeight(QFont::Weight(m_weight));
-    return f;
-}
-
-QSize FitLabel::sizeHint() const
-{
-    const QFontMetrics fm(fontAt(m_px));
-    return {fm.horizontalAdvance(m_text) + 2, fm.height()};
-}
-
-QSize FitLabel::minimumSizeHint() const
-{
-    return {16, QFontMetrics(fontAt(m_px)).height()};
-}
-
-void FitLabel::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    double px = m_px;
-    QFont f = fontAt(px);
-    // Smaller until the text fits, down to a size that is still readable.
-    while (px > 8 && QFontMetrics(f).horizontalAdvance(m_text) > width()) {
-        px -= 0.5;
-        f = fontAt(px);
-    }
-    p.setFont(f);
-    p.setPen(m_color);
-    const QString shown = QFontMetrics(f).elidedText(m_text, Qt::ElideRight, width());
-    p.drawText(rect(), int(m_align), shown);
 }
 
 // ---- Small parts ----
@@ -218,16 +169,6 @@ void StaffRow::paintEvent(QPaintEvent *)
         p.setPen(QPen(QColor(theme::focus), 2));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
     }
-}
-
-void StaffRow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        e->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
 }
 
 void StaffRow::enterEvent(QEnterEvent *e)

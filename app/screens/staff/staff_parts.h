@@ -32,30 +32,6 @@ QString cellText(const QWidget *root, const QString &name);
 // A thin horizontal line, indented from the left.
 QWidget *divider(int indent = 0, QWidget *parent = nullptr);
 
-// One line of text drawn in its own size, or smaller when that is what fits the width.
-class FitLabel final : public QWidget {
-    Q_OBJECT
-public:
-    FitLabel(const QString &text, double px, int weight, const QColor &color,
-             QWidget *parent = nullptr);
-    QString text() const { return m_text; }
-    void setAlignment(Qt::Alignment a);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    QFont fontAt(double px) const;
-
-    QString m_text;
-    double m_px;
-    int m_weight;
-    QColor m_color;
-    Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
-};
-
 // A rounded square with white letters: navy for an active member, light grey otherwise.
 QLabel *avatar(const QString &letters, int side, bool active, QWidget *parent = nullptr);
 
@@ -76,7 +52,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void keyPressEvent(QKeyEvent *) override;
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
 

@@ -3,11 +3,12 @@
 #include "base/format.h"
 #include "components/chip_button.h"
 #include "components/icons.h"
+#include "components/search_box.h"
 #include "components/surface.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
-#include "screens/scan/scan_screen.h"
+#include "screens/scan/links.h"
 #include "screens/stock/phone_card.h"
 #include "screens/stock/trace_book.h"
 #include "session/meta.h"
@@ -127,15 +128,13 @@ QWidget *ImeiSearchScreen::_header()
 
     auto *row = new QHBoxLayout();
     row->setSpacing(10);
-    auto *box = new Surface(panel);
+    SearchBox::Look look;
+    look.height = 46;
+    look.iconPx = 19;
+    look.iconColour = QColor(theme::muted);
+    auto *box = new SearchBox(look, panel);
     box->setObjectName(QStringLiteral("searchBoxFrame"));
-    box->setFill(Qt::white)->setRadius(8);
-    box->setFixedHeight(46);
-    auto *b = new QHBoxLayout(box);
-    b->setContentsMargins(12, 0, 4, 0);
-    b->setSpacing(8);
-    b->addWidget(ui::iconLabel(QStringLiteral("search"), 19, QColor(theme::muted), box));
-    m_search = new QLineEdit(box);
+    m_search = box->edit();
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("IMEI (any part)"));
     m_search->setInputMethodHints(Qt::ImhPreferNumbers);
@@ -154,7 +153,6 @@ QWidget *ImeiSearchScreen::_header()
         if (pending || m_list->q() != m_search->text().trimmed())
             _run(m_search->text());
     });
-    b->addWidget(m_search, 1);
     m_clear = new QToolButton(box);
     m_clear->setObjectName(QStringLiteral("clearSearch"));
     m_clear->setToolTip(QStringLiteral("Clear"));
@@ -167,7 +165,7 @@ QWidget *ImeiSearchScreen::_header()
                        "QToolButton:hover { background: @tint; }"
                        "QToolButton:focus { border: 1.5px solid @focus; }")));
     connect(m_clear, &QToolButton::clicked, this, [this] { _clear(); });
-    b->addWidget(m_clear);
+    box->addTrailing(m_clear);
     row->addWidget(box, 1);
 
     auto *scan = new QToolButton(panel);

@@ -7,10 +7,10 @@
 #include "components/spinner.h"
 #include "components/ui.h"
 #include "kit/brand_badge.h"
-#include "screens/products/product_links.h"
-#include "screens/products/products.h"
-#include "screens/purchases/purchase_links.h"
-#include "screens/sales/invoice_screen.h"
+#include "screens/products/data/product_names.h"
+#include "screens/products/links.h"
+#include "screens/purchases/links.h"
+#include "screens/sales/links.h"
 #include "screens/stock/data/phone_trace.h"
 #include "screens/stock/imei_look.h"
 #include "ui/nav.h"
@@ -68,15 +68,6 @@ protected:
             p.setPen(QPen(QColor(theme::focus), 1.5));
             p.drawRoundedRect(r, 8, 8);
         }
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (m_active && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-            click();
-            e->accept();
-            return;
-        }
-        QAbstractButton::keyPressEvent(e);
     }
 
 private:
@@ -487,5 +478,5 @@ QCoro::Task<void> PhoneCard::_openSale()
     if (!m_trace.sale)
         co_return;
     if (const json::value *id = json::first(*m_trace.sale, {"id"}))
-        co_await products::go2(this, new InvoiceScreen(*id, false));
+        co_await nav::push(this, sales::invoiceScreen(*id, false));
 }

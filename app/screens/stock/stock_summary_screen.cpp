@@ -1,23 +1,24 @@
 #include "screens/stock/stock_summary_screen.h"
 
 #include "base/format.h"
+#include "components/fit_label.h"
 #include "components/icons.h"
+#include "components/stock_parts.h"
 #include "components/surface.h"
 #include "components/tap.h"
+#include "components/tap_panel.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/brand_badge.h"
 #include "kit/loader.h"
+#include "kit/product_walk.h"
 #include "net/api.h"
 #include "screens/products/data/product_names.h"
 #include "screens/products/data/product_record.h"
-#include "screens/products/product_detail_screen.h"
-#include "screens/products/product_walk.h"
-#include "screens/products/products.h"
+#include "screens/products/links.h"
+#include "screens/purchases/links.h"
 #include "screens/stock/data/stock_summary.h"
-#include "screens/stock/purchase_link.h"
-#include "screens/stock/stock_parts.h"
-#include "screens/stock_list/products_tabs.h"
+#include "screens/stock_list/links.h"
 #include "session/meta.h"
 #include "ui/nav.h"
 #include "ui/theme.h"
@@ -40,43 +41,6 @@ QString titleOf(const json::object &p)
     const QString name = products::nameWithBrand(p);
     return name.isEmpty() ? products::productTitle(p) : name;
 }
-
-// Money in large figures, made smaller until it fits the width.
-class FitFigure : public QWidget {
-public:
-    FitFigure(const QString &text, double px, const QColor &color, QWidget *parent = nullptr)
-        : QWidget(parent), m_text(text), m_px(px), m_color(color)
-    {
-        setObjectName(QStringLiteral("valueAtCost"));
-        setFixedHeight(qRound(px * 1.35));
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setAccessibleName(text);
-    }
-    QString text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        QFont f = font();
-        f.setWeight(QFont::Black);
-        double px = m_px;
-        for (;; px -= 1) {
-            f.setPixelSize(int(px));
-            if (px <= 10 || QFontMetricsF(f).horizontalAdvance(m_text) <= width())
-                break;
-        }
-        p.setFont(f);
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    double m_px;
-    QColor m_color;
-};
 
 // The faint warehouse in the value panel's lower right corner.
 class Watermark : public QWidget {
@@ -245,7 +209,12 @@ QWidget *StockSummaryScreen::_valuePanel(double valueAtCost, double saleValue, d
                             .arg(ui::css(ui::withAlpha(theme::white, 0.14))));
     top->addWidget(pill);
     v->addLayout(top);
-    v->addWidget(new FitFigure(common::money(valueAtCost), 34, Qt::white, panel));
+    auto *atCost = new FitLabel(common::money(valueAtCost), 34, QFont::Black, Qt::white, panel);
+    atCost->setObjectName(QStringLiteral("valueAtCost"));
+    atCost->setFixedHeight(qRound(34 * 1.35));
+    atCost->setMinimumPixelSize(10);
+    atCost->setAccessibleName(atCost->text());
+    v->addWidget(atCost);
 
     auto *band = new Surface(panel);
     band->setFill(ui::withAlpha(theme::white, 0.08))->setRadius(10);
@@ -289,7 +258,7 @@ QWidget *StockSummaryScreen::_typeTile(const QString &key, const QString &label,
                                        double total, const QString &icon, QRgb color, int tab)
 {
     QPointer<StockSummaryScreen> self = this;
-    auto *tile = new stockui::TapPanel([self, tab] {
+    auto *tile = new TapPanel([self, tab] {
         if (self)
             self->_openTabs(tab);
     });
@@ -360,7 +329,7 @@ QWidget *StockSummaryScreen::_alertCard(const json::object &product)
                 self->_openProduct(pid);
         };
     }
-    auto *card = new stockui::TapPanel(open);
+    auto *card = new TapPanel(open);
     card->setObjectName(QStringLiteral("alertCard"));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 10, 12, 10);
@@ -433,7 +402,7 @@ QWidget *StockSummaryScreen::_topRow(int rank, const json::object &product, doub
                 self->_openProduct(pid);
         };
     }
-    auto *row = new stockui::TapPanel(open);
+    auto *row = new TapPanel(open);
     row->setObjectName(QStringLiteral("topRow"));
     row->setRestingBorder(Qt::transparent);
     auto *h = new QHBoxLayout(row);
@@ -479,7 +448,7 @@ QWidget *StockSummaryScreen::_topRow(int rank, const json::object &product, doub
 QCoro::Task<void> StockSummaryScreen::_restock()
 {
     QPointer<StockSummaryScreen> self = this;
-    auto opened = stock::openPurchaseForm(this);
+    auto opened = purchases::openForm(this);
     const bool saved = co_await opened;
     if (saved && nav::isOpen(self) && self->m_loader)
         co_await self->m_loader->reload();
@@ -487,12 +456,12 @@ QCoro::Task<void> StockSummaryScreen::_restock()
 
 QCoro::Task<void> StockSummaryScreen::_openProduct(json::value id)
 {
-    auto opened = products::go2(this, new ProductDetailScreen(std::move(id)));
+    auto opened = nav::push(this, products::detailScreen(std::move(id)));
     co_await opened;
 }
 
 QCoro::Task<void> StockSummaryScreen::_openTabs(int index)
 {
-    auto opened = products::go2(this, new ProductsTabs(false, index));
+    auto opened = nav::push(this, stock_list::productsTabs(false, index));
     co_await opened;
 }

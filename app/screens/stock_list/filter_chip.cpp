@@ -102,12 +102,3 @@ void FilterChip::paintEvent(QPaintEvent *)
     p.setPen(m_chosen ? QColor(Qt::white) : m_color);
     p.drawText(badge, Qt::AlignCenter, n);
 }
-
-void FilterChip::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(e);
-}

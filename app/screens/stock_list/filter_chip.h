@@ -19,7 +19,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void keyPressEvent(QKeyEvent *) override;
 
 private:
     QFont captionFont() const;

@@ -4,17 +4,17 @@
 #include "components/desk_table.h"
 #include "components/error_view.h"
 #include "components/icons.h"
+#include "components/search_box.h"
 #include "components/spinner.h"
 #include "components/surface.h"
 #include "components/table_view.h"
 #include "components/tap.h"
 #include "components/ui.h"
+#include "kit/product_walk.h"
 #include "net/api.h"
-#include "screens/catalog/catalog_screen.h"
-#include "screens/products/product_detail_screen.h"
-#include "screens/products/product_form_screen.h"
-#include "screens/products/product_walk.h"
-#include "screens/products/products.h"
+#include "screens/catalog/links.h"
+#include "screens/products/data/product_names.h"
+#include "screens/products/links.h"
 #include "screens/stock_list/filter_chip.h"
 #include "screens/stock_list/stock_card.h"
 #include "session/shop.h"
@@ -133,15 +133,13 @@ void ProductList::build()
     col->setSpacing(8);
 
     // The search box: an icon, the text, and a small spinner while a reload runs over rows.
-    auto *searchRow = new Surface(m_panel);
-    searchRow->setObjectName(QStringLiteral("searchRow"));
-    searchRow->setFill(Qt::white)->setBorder(QColor::fromRgb(theme::borderWide))->setRadius(8);
-    auto *sr = new QHBoxLayout(searchRow);
-    sr->setContentsMargins(12, 2, 10, 2);
-    sr->setSpacing(8);
-    sr->addWidget(
-        ui::iconLabel(QStringLiteral("search"), 18, QColor::fromRgb(theme::muted), searchRow));
-    m_search = new QLineEdit(searchRow);
+    SearchBox::Look look;
+    look.border = QColor::fromRgb(theme::borderWide);
+    look.margins = QMargins(12, 2, 10, 2);
+    look.iconPx = 18;
+    look.iconColour = QColor::fromRgb(theme::muted);
+    auto *searchRow = new SearchBox(look, m_panel);
+    m_search = searchRow->edit();
     m_search->setObjectName(QStringLiteral("searchBox"));
     m_search->setPlaceholderText(isMobiles() ? QStringLiteral("Search model, variant, colour")
                                              : QStringLiteral("Search accessories"));
@@ -149,11 +147,10 @@ void ProductList::build()
         QStringLiteral("QLineEdit { border: none; background: transparent; padding: 8px 0px; }"));
     m_search->setClearButtonEnabled(true);
     m_search->installEventFilter(this);
-    sr->addWidget(m_search, 1);
     m_spinner = new Spinner(18, QColor::fromRgb(theme::brand), searchRow);
     m_spinner->setObjectName(QStringLiteral("searchSpinner"));
     m_spinner->setRunning(false);
-    sr->addWidget(m_spinner);
+    searchRow->addTrailing(m_spinner);
     col->addWidget(searchRow);
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("searchTimer"));
@@ -214,7 +211,7 @@ void ProductList::build()
         m_catalog->setProperty("ghost", true);
         connect(m_catalog, &QPushButton::clicked, this, [self] {
             if (self)
-                self->_open(new CatalogScreen());
+                self->_open(catalog::catalogScreen());
         });
         head->addWidget(m_catalog);
     }
@@ -324,7 +321,7 @@ void ProductList::build()
         const QString type = m_type;
         connect(m_fab, &QPushButton::clicked, this, [self, type] {
             if (self)
-                self->_open(new ProductFormScreen(type, std::nullopt));
+                self->_open(products::newProductScreen(type));
         });
         m_table->setBottomRoom(64);
         m_fab->raise();
@@ -580,13 +577,13 @@ void ProductList::openProduct(const json::object &product)
     const json::value *id = json::first(product, {"id"});
     if (!id)
         return;
-    _open(new ProductDetailScreen(*id));
+    _open(products::detailScreen(*id));
 }
 
 QCoro::Task<void> ProductList::_open(QWidget *screen)
 {
     QPointer<ProductList> self = this;
-    auto opened = products::go2(this, screen);
+    auto opened = nav::push(this, screen);
     co_await opened;
     if (nav::isOpen(self))
         co_await self->reload();

@@ -79,7 +79,7 @@ QString StockCard::tagText(const json::object &p)
 }
 
 StockCard::StockCard(json::object product, std::function<void()> onTap, QWidget *parent)
-    : stockui::TapPanel(std::move(onTap), parent), m_product(std::move(product))
+    : TapPanel(std::move(onTap), parent), m_product(std::move(product))
 {
     setObjectName(QStringLiteral("stockCard"));
     m_state = stateColor(m_product);
@@ -160,7 +160,7 @@ StockCard::StockCard(json::object product, std::function<void()> onTap, QWidget 
 
 void StockCard::paintEvent(QPaintEvent *e)
 {
-    stockui::TapPanel::paintEvent(e);
+    TapPanel::paintEvent(e);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     // The state strip down the left edge, inside the rounded outline.

@@ -4,12 +4,13 @@
 // quantity with OUT, LOW, PCS or QTY under it. A click, Enter or Space runs the tap action.
 
 #include "base/json.h"
-#include "screens/stock/stock_parts.h"
+#include "components/stock_parts.h"
+#include "components/tap_panel.h"
 
 #include <QColor>
 #include <functional>
 
-class StockCard : public stockui::TapPanel {
+class StockCard : public TapPanel {
     Q_OBJECT
 public:
     StockCard(json::object product, std::function<void()> onTap, QWidget *parent = nullptr);

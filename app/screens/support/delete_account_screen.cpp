@@ -9,8 +9,8 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "net/api.h"
-#include "screens/home/home.h"
-#include "screens/products/products.h"
+#include "screens/home/links.h"
+
 #include "screens/support/data/account_deletion.h"
 #include "session/shop.h"
 #include "ui/dialogs.h"
@@ -48,7 +48,7 @@ namespace support {
 
 QCoro::Task<void> requestAccountDeletion(QWidget *context)
 {
-    co_await products::go2(context, new DeleteAccountScreen());
+    co_await nav::push(context, new DeleteAccountScreen());
 }
 
 } // namespace support

@@ -5,6 +5,8 @@
 // answered, the sign-in is forgotten on this computer, the answer is shown and the sign-in
 // screen follows with nothing to go back to.
 
+#include "screens/support/links.h"
+
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -14,11 +16,6 @@ class QLabel;
 class QPushButton;
 class Spinner;
 class Tap;
-
-namespace support {
-// Opens the deletion screen on the nearest screen stack and completes when it closes.
-QCoro::Task<void> requestAccountDeletion(QWidget *context);
-} // namespace support
 
 class DeleteAccountScreen : public QWidget {
     Q_OBJECT

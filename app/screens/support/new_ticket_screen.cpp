@@ -16,6 +16,7 @@
 #include "screens/support/support.h"
 #include "session/meta.h"
 #include "session/shop.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
@@ -43,6 +44,7 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+        keyboard::markPressable(this, [this] { m_onTap(); });
     }
     bool error = false;
     void restyle()
@@ -59,14 +61,6 @@ protected:
     {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             m_onTap();
-    }
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-            m_onTap();
-            return;
-        }
-        Surface::keyPressEvent(e);
     }
     void focusInEvent(QFocusEvent *e) override
     {

@@ -3,7 +3,7 @@
 #include "components/surface.h"
 #include "doc/services.h"
 #include "net/api.h"
-#include "screens/products/products.h"
+
 #include "screens/support/data/ticket_data.h"
 #include "screens/support/image_viewer_screen.h"
 #include "screens/support/ticket_screen.h"
@@ -88,7 +88,7 @@ QCoro::Task<void> _openAttachment(QWidget *context, json::value messageId, QStri
             co_return;
         }
         const QString title = name.isEmpty() ? QStringLiteral("Attachment") : name;
-        products::go2(self, new ImageViewerScreen(title, file.body));
+        nav::push(self, new ImageViewerScreen(title, file.body));
     } catch (const std::exception &e) {
         if (self && nav::isOpen(self))
             common::showError(self, e);
@@ -99,7 +99,7 @@ QCoro::Task<void> openTicket(QWidget *context, json::value id)
 {
     if (!context)
         co_return;
-    co_await products::go2(context, new TicketScreen(std::move(id)));
+    co_await nav::push(context, new TicketScreen(std::move(id)));
 }
 
 Surface *_panelDeco(Surface *panel)

@@ -7,8 +7,8 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
-#include "screens/info/info.h"
-#include "screens/products/products.h"
+#include "screens/info/links.h"
+
 #include "screens/support/data/ticket_data.h"
 #include "screens/support/new_ticket_screen.h"
 #include "screens/support/ticket_card.h"
@@ -219,7 +219,7 @@ void SupportScreen::setStatus(const QString &status)
 QCoro::Task<void> SupportScreen::_newTicket()
 {
     QPointer<SupportScreen> self = this;
-    const json::value saved = co_await products::go2(this, new NewTicketScreen());
+    const json::value saved = co_await nav::push(this, new NewTicketScreen());
     if (!self || !nav::isOpen(self))
         co_return;
     if (saved.is_bool() && saved.get_bool())

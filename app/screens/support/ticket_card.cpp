@@ -6,6 +6,7 @@
 #include "components/ui.h"
 #include "screens/support/data/ticket_data.h"
 #include "screens/support/support.h"
+#include "ui/keyboard.h"
 #include "ui/theme.h"
 
 #include <QFrame>
@@ -24,6 +25,7 @@ TicketCard::TicketCard(json::object ticket, std::function<void()> onClosed, QWid
     setHoverFill(QColor(theme::rowHover));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    keyboard::markPressable(this, [this] { open(); });
     // The height follows the width: subject and message wrap over up to two lines each.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
@@ -117,15 +119,6 @@ void TicketCard::mouseReleaseEvent(QMouseEvent *e)
     m_pressed = false;
     if (tap)
         open();
-}
-
-void TicketCard::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-        open();
-        return;
-    }
-    Surface::keyPressEvent(e);
 }
 
 void TicketCard::focusInEvent(QFocusEvent *e)

@@ -39,24 +39,7 @@ bool isRead(const json::object &record)
 
 std::optional<QDateTime> parseTime(const QString &raw)
 {
-    QString text = raw.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (dateOnly.match(text).hasMatch()) {
-        const QDate d = QDate::fromString(text, Qt::ISODate);
-        if (!d.isValid())
-            return std::nullopt;
-        return d.startOfDay();
-    }
-    if (text.size() > 10 && text.at(10) == u' ')
-        text[10] = u'T';
-    // More than three digits of a second (as some servers write) are cut to milliseconds.
-    static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
-    text.replace(longFraction, QStringLiteral("\\1"));
-    QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!t.isValid())
-        t = QDateTime::fromString(text, Qt::ISODate);
+    const QDateTime t = common::serverTime(raw);
     if (!t.isValid())
         return std::nullopt;
     return t.toLocalTime();

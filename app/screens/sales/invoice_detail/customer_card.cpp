@@ -6,7 +6,7 @@
 #include "components/ui.h"
 #include "screens/sales/data/sale_fields.h"
 #include "screens/sales/invoice_detail/look.h"
-#include "screens/sales/sale_links.h"
+#include "screens/sales/links.h"
 #include "session/meta.h"
 
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "screens/sales/invoice_detail/item_tile.h"
 
 #include "base/format.h"
+#include "components/flow_layout.h"
 #include "components/gst_split.h"
 #include "components/icons.h"
 #include "components/ui.h"
 #include "kit/brand_badge.h"
 #include "screens/sales/data/sale_fields.h"
-#include "screens/sales/flow_layout.h"
 #include "screens/sales/invoice_detail/look.h"
 #include "session/shop.h"
 

@@ -6,10 +6,10 @@
 #include "components/form.h"
 #include "components/icons.h"
 #include "kit/lookup_drops.h"
-#include "screens/parties/parties_screen.h"
-#include "screens/products/products.h"
+#include "screens/parties/links.h"
 #include "screens/sales/data/pos_model.h"
 #include "screens/sales/pos/look.h"
+#include "ui/nav.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -125,8 +125,7 @@ QList<QWidget *> Customer::tabOrder() const
 QCoro::Task<void> Customer::pick()
 {
     QPointer<Customer> self = this;
-    const json::value picked =
-        co_await products::go2(this, new PartiesScreen(QStringLiteral("customers"), true));
+    const json::value picked = co_await parties::pick(this, QStringLiteral("customers"));
     if (!self || !picked.is_object())
         co_return;
     const json::object &party = picked.get_object();

@@ -2,11 +2,11 @@
 
 #include "base/format.h"
 #include "components/field.h"
+#include "components/flow_layout.h"
 #include "components/form.h"
 #include "components/icons.h"
 #include "components/tap.h"
 #include "screens/sales/data/pos_model.h"
-#include "screens/sales/flow_layout.h"
 #include "screens/sales/pos/look.h"
 #include "session/meta.h"
 #include "ui/theme.h"

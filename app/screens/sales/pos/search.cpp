@@ -8,7 +8,7 @@
 #include "net/api.h"
 #include "screens/sales/data/pos_model.h"
 #include "screens/sales/pos/look.h"
-#include "screens/scan/scan_screen.h"
+#include "screens/scan/links.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
 

@@ -91,21 +91,7 @@ namespace {
 
 QDateTime readTime(const QString &raw)
 {
-    const QString text = raw.trimmed();
-    if (text.isEmpty())
-        return {};
-    static const QRegularExpression dateOnly(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    if (const auto m = dateOnly.match(text); m.hasMatch()) {
-        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        return d.isValid() ? d.startOfDay() : QDateTime();
-    }
-    QString iso = text;
-    if (iso.size() > 10 && iso.at(10) == u' ')
-        iso[10] = u'T';
-    QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(iso, Qt::ISODate);
-    return dt;
+    return common::serverTime(raw);
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#pragma once
+// A lower layer including a higher one, quoted.
+#include "ui/nav.h"

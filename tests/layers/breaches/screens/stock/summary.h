@@ -1,0 +1,3 @@
+#pragma once
+// Another area's screen header, quoted.
+#include "screens/products/detail_screen.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include <base/format.h>
+#include <net/if.h>

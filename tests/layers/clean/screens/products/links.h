@@ -1,0 +1,2 @@
+#pragma once
+#include "screens/products/detail_screen.h"
