@@ -14,6 +14,7 @@
 #include "ui/keyboard.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/plain_labels.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ void VelmoraApp::initialise(QApplication &app)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     theme::apply(app, theme::buildTheme());
     keyboard::install(app);
+    plainLabels::install(app);
     sessionGuard::install();
     kit::installDocumentServices();
     screenTable::install();

@@ -91,13 +91,16 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->save();
     const QRect r = option.rect;
 
-    // The row's fill: the cursor's row, the row under the pointer, or white.
+    // The row's fill: the cursor's row, the row under the pointer, else white (every other
+    // row faintly blue in a striped table, counted as shown).
     QColor fill = Qt::white;
+    auto *view = qobject_cast<const TableView *>(option.widget);
     if (option.state & QStyle::State_Selected)
         fill = QColor::fromRgb(theme::rowCurrent);
-    else if (auto *view = qobject_cast<const TableView *>(option.widget);
-             view && view->hoverRow() == index.row())
+    else if (view && view->hoverRow() == index.row())
         fill = QColor::fromRgb(theme::rowHover);
+    else if (view && view->striped() && index.row() % 2 == 1)
+        fill = QColor::fromRgb(theme::zebra);
     p->fillRect(r, fill);
     p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor::fromRgb(theme::borderWide));
 

@@ -19,7 +19,8 @@ QFont titleFont(const QFont &base)
 
 } // namespace
 
-TableHeader::TableHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+TableHeader::TableHeader(QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent), m_fill(QColor::fromRgb(theme::headerFill))
 {
     setObjectName(QStringLiteral("tableHeader"));
     setFixedHeight(stripHeight);
@@ -39,8 +40,22 @@ QSize TableHeader::sizeHint() const
 
 QString TableHeader::titleOf(int logicalIndex) const
 {
-    return model() ? model()->headerData(logicalIndex, orientation()).toString().toUpper()
-                   : QString();
+    if (!model())
+        return {};
+    const QString title = model()->headerData(logicalIndex, orientation()).toString();
+    return m_asWritten ? title : title.toUpper();
+}
+
+void TableHeader::setTitlesAsWritten(bool on)
+{
+    m_asWritten = on;
+    viewport()->update();
+}
+
+void TableHeader::setFill(const QColor &fill)
+{
+    m_fill = fill;
+    viewport()->update();
 }
 
 void TableHeader::paintEvent(QPaintEvent *)
@@ -58,7 +73,7 @@ void TableHeader::paintEvent(QPaintEvent *)
     path.arcTo(QRectF(strip.right() + 1 - 2 * r, strip.top(), 2 * r, 2 * r), 90, -90);
     path.lineTo(strip.right() + 1, strip.bottom() + 1);
     path.closeSubpath();
-    p.fillPath(path, QColor::fromRgb(theme::headerFill));
+    p.fillPath(path, m_fill);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRect(0, viewport()->height() - 1, viewport()->width(), 1),
                QColor::fromRgb(theme::borderWide));

@@ -140,6 +140,12 @@ void TableView::sectionResized(int logical, int oldSize, int newSize)
             m_weights[i] = std::max(1, header->sectionSize(i));
 }
 
+void TableView::setStriped(bool on)
+{
+    m_striped = on;
+    viewport()->update();
+}
+
 void TableView::setBottomRoom(int px)
 {
     m_bottomRoom = std::max(0, px);

@@ -19,6 +19,9 @@ public:
     QList<int> columnWidths() const;
 
     int hoverRow() const { return m_hoverRow; }
+    // Every other row on a faint fill, the first one white (report tables).
+    void setStriped(bool on);
+    bool striped() const { return m_striped; }
     // Free room under the last row (a floating button may sit over it).
     void setBottomRoom(int px);
     int bottomRoom() const { return m_bottomRoom; }
@@ -52,5 +55,6 @@ private:
     QList<int> m_fixed;
     int m_hoverRow = -1;
     int m_bottomRoom = 0;
+    bool m_striped = false;
     bool m_fitting = false;
 };

@@ -24,18 +24,19 @@ QCoro::Task<void> walk(json::object query, bool strict, std::function<bool(WalkP
     }
 }
 
-QCoro::Task<QList<json::object>> allProducts(json::object query)
+QCoro::Task<AllProducts> allProducts(json::object query)
 {
-    auto rows = std::make_shared<QList<json::object>>();
+    auto all = std::make_shared<AllProducts>();
     // Arguments of a coroutine call are kept in named values, and the call is its own
     // statement before the await: temporaries inside an awaited call are not safe here.
-    const std::function<bool(WalkPage)> collect = [rows](WalkPage page) {
-        rows->append(std::move(page.rows));
+    const std::function<bool(WalkPage)> collect = [all](WalkPage page) {
+        all->rows.append(std::move(page.rows));
+        all->cut = page.lastPage > maxProductPages;
         return true;
     };
     auto walking = walk(std::move(query), false, collect);
     co_await walking;
-    co_return *rows;
+    co_return *all;
 }
 
 } // namespace products

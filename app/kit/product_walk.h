@@ -21,7 +21,12 @@ struct WalkPage {
 // with `strict`, a reply that holds no page at all fails it too.
 QCoro::Task<void> walk(json::object query, bool strict, std::function<bool(WalkPage)> onPage);
 
-// Every product of the walk, in page order (the stock summary's reading: lenient).
-QCoro::Task<QList<json::object>> allProducts(json::object query = {});
+// Every product of the walk, in page order (the stock summary's reading: lenient), and whether
+// the list went on past the last page read.
+struct AllProducts {
+    QList<json::object> rows;
+    bool cut = false; // the server named more pages than are read
+};
+QCoro::Task<AllProducts> allProducts(json::object query = {});
 
 } // namespace products

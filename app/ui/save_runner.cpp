@@ -64,6 +64,8 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
                     const QString notice = hooks.onValidation(e);
                     common::toast(screen, notice.isEmpty() ? e.message : notice);
                 } else if (e.unknownOutcome) {
+                    if (hooks.onUnknownOutcome)
+                        hooks.onUnknownOutcome();
                     // The request may have reached the server before the line went quiet, or
                     // its answer could not be read.
                     common::toast(screen, hooks.unknownOutcome.isEmpty() ? unknownOutcome()
@@ -127,6 +129,8 @@ QString Runner::validation(const ApiException &e)
     // The server's summary goes with messages shown under their fields; when none found a
     // field, the messages themselves are the notice.
     const bool nonePlaced = !unplaced.isEmpty() && unplaced.size() == m_errors.size();
+    if (m_fullNotice)
+        return e.full();
     return nonePlaced ? unplaced.join(u'\n') : e.message;
 }
 
@@ -154,6 +158,10 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
         return self ? self->validation(e) : QString();
     };
     hooks.unknownOutcome = m_unknown;
+    hooks.onUnknownOutcome = [self] {
+        if (self)
+            self->m_mayHaveChanged = true;
+    };
     // Built in its own statement: a closure inside a co_await expression is destroyed twice
     // by the compiler in use.
     auto task = attempt(screen, std::move(action), std::move(hooks));

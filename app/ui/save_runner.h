@@ -49,6 +49,8 @@ struct Hooks {
     std::function<QString(const ApiException &)> onValidation;
     // Shown when no answer came (empty: unknownOutcome()).
     QString unknownOutcome;
+    // Told when the attempt ended without knowing whether it was carried out.
+    std::function<void()> onUnknownOutcome;
 };
 
 // One attempt: setBusy(true), the action, setBusy(false) in every case, the failure reported
@@ -63,6 +65,11 @@ public:
     // The words for a save without an answer, e.g. "No answer from the server. The bill may
     // have been saved: check Sales before saving again."
     void setUnknownOutcome(const QString &text) { m_unknown = text; }
+    // A 422's notice is the whole error text (ApiException::full: every field message on its
+    // own line) rather than the server's summary, for a sheet whose few inputs cannot hold
+    // every key the server may name: no message is lost. Messages still stand under their
+    // inputs too.
+    void setFullNotice(bool on) { m_fullNotice = on; }
     // The list `list` went out without some of its rows: rows[i] is the row on screen of the
     // i-th row sent. Lists not named here are numbered as on screen.
     void setSentRows(const QString &list, QList<int> rows);
@@ -76,6 +83,9 @@ public:
     // The messages of the last 422, keyed as on screen.
     const Errors &errors() const { return m_errors; }
     bool isRunning() const { return m_running; }
+    // Whether a change of this runner ended without an answer, so that it may have been
+    // carried out: what the screen came from should be read again.
+    bool mayHaveChanged() const { return m_mayHaveChanged; }
 
     // Runs one save; nothing (at once) while another runs, after a failure, or when the screen
     // closed meanwhile. The caller acts only on a value.
@@ -99,6 +109,8 @@ private:
     std::function<void()> m_clear;
     Errors m_errors;
     bool m_running = false;
+    bool m_fullNotice = false;
+    bool m_mayHaveChanged = false;
 };
 
 } // namespace save

@@ -233,7 +233,9 @@ QCheckBox:focus, QRadioButton:focus { background: @tintStrong; border-radius: 4p
 QCheckBox::indicator { width: 16px; height: 16px; background: white; border: 1.5px solid @muted;
     border-radius: 3px; }
 QCheckBox::indicator:disabled { background: @page; border-color: @border; }
-QCheckBox::indicator:checked { background: @brand; border: 1px solid @brand; border-radius: 3px; }
+QCheckBox::indicator:checked { background: @brand; border: 1px solid @brand; border-radius: 3px;
+    image: url(:/assets/images/tick.svg); }
+QCheckBox::indicator:checked:disabled { background: @faint; border-color: @faint; }
 
 QTabBar::tab { color: @muted; font-size: 14px; font-weight: 600; padding: 10px 18px;
     border: none; border-bottom: 2.5px solid transparent; background: transparent; }

@@ -136,6 +136,27 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/account/delete"), 1);
     }
 
+    // Only the box's own button closes it: Esc and the window's close button leave it up, on
+    // the screen it came from.
+    void onlyOkClosesTheBox()
+    {
+        signIn(QStringLiteral("owner"), QStringLiteral("Sai Mobiles"));
+        env->server.on("POST", "/account/delete", Reply::json(json::object{}));
+        DeleteAccountScreen *s = open();
+        s->understoodBox()->click();
+        QTest::mouseClick(s->deleteButton(), Qt::LeftButton);
+        QDialog *dialog = waitForDialog();
+        QVERIFY(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->close());
+        testing::flushPostedEvents();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(app->top(), static_cast<QWidget *>(s));
+        dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return app->top() && app->top()->objectName() == QLatin1String("loginPage"); }));
+    }
+
     void wording_data()
     {
         QTest::addColumn<QString>("role");

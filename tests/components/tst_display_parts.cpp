@@ -16,6 +16,7 @@
 #include "testing.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImageReader>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -72,6 +74,45 @@ class TestDisplayParts : public QObject {
 
 private Q_SLOTS:
     void init() { env->reset(); }
+
+    // A ticked check box of the theme shows its tick: white strokes on the brand square, not
+    // a solid square.
+    void aTickedBoxShowsItsTick()
+    {
+        QWidget page;
+        auto *v = new QVBoxLayout(&page);
+        auto *box = new QCheckBox(QStringLiteral("Pick"), &page);
+        v->addWidget(box);
+        page.resize(200, 60);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto countIn = [&](bool checked) {
+            box->setChecked(checked);
+            const QImage shot = box->grab().toImage();
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect r =
+                box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const qreal dpr = shot.devicePixelRatio();
+            int white = 0;
+            int brand = 0;
+            for (int y = int(r.top() * dpr) + 3; y < int((r.bottom() + 1) * dpr) - 3; ++y)
+                for (int x = int(r.left() * dpr) + 3; x < int((r.right() + 1) * dpr) - 3; ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c.red() > 235 && c.green() > 235 && c.blue() > 235)
+                        ++white;
+                    else if (c.blue() > 150 && c.red() < 120)
+                        ++brand;
+                }
+            return std::pair{white, brand};
+        };
+        const auto [whiteOn, brandOn] = countIn(true);
+        QVERIFY2(brandOn > 0, "the ticked box is filled with the brand colour");
+        QVERIFY2(whiteOn > 0, "the tick is drawn in white on it");
+        const auto [whiteOff, brandOff] = countIn(false);
+        QCOMPARE(brandOff, 0);
+        QVERIFY(whiteOff > whiteOn);
+    }
 
     void vectorImagesAreKnownByThePath_data()
     {

@@ -500,6 +500,9 @@ private Q_SLOTS:
         // Sent once: the upload is not sent again by the network layer.
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("POST", "/expenses/7"), 1);
+        // Going back, the list is read again: it shows whether the change went through.
+        navigator->back();
+        QCOMPARE(*result, json::value(true));
     }
 
     void deleteAsksFirst()
@@ -544,6 +547,10 @@ private Q_SLOTS:
         QCOMPARE(testing::waitForToast(form), QStringLiteral("This expense is locked."));
         QVERIFY(testing::waitUntil([&] { return form->deleteButton()->isEnabled(); }));
         QCOMPARE(*result, json::value("pending"));
+        // A refusal changed nothing: back is back.
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return !result->is_string(); }));
+        QCOMPARE(*result, json::value());
     }
 
     void aRunningDeleteBlocksTheSave()
@@ -571,6 +578,34 @@ private Q_SLOTS:
         QCOMPARE(*result, json::value("pending"));
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("DELETE", "/expenses/7"), 1);
+        // "May have been deleted": going back reloads the list.
+        navigator->back();
+        QCOMPARE(*result, json::value(true));
+    }
+
+    // An expense the server sent without its id has no address to be saved to: no Save, and
+    // the form says why.
+    void anExpenseWithoutIdCannotBeSaved()
+    {
+        json::object expense = lightBill();
+        expense.erase("id");
+        auto *form = new ExpenseFormScreen(expense);
+        auto result = push(form);
+        QVERIFY(!form->canSave());
+        auto *why = testing::find<QLabel>(form, "noIdNote");
+        QVERIFY(why && why->isVisible());
+        QCOMPARE(why->text(), QStringLiteral("This expense came without its id from the server, "
+                                             "so it cannot be changed here. Refresh the list and "
+                                             "open it again."));
+        QVERIFY(!bar(form)->button()->isEnabled());
+        QVERIFY(!form->deleteButton());
+        save(form);
+        form->_save();
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.log().size(), 0);
+        navigator->back();
+        QVERIFY(testing::waitUntil([&] { return !result->is_string(); }));
+        QCOMPARE(*result, json::value());
     }
 
     void pickingTheDate()

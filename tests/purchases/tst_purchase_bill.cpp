@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+#include <limits>
 
 using namespace purchases;
 
@@ -493,6 +494,49 @@ private Q_SLOTS:
         QCOMPARE(qtyText(1.5), QStringLiteral("1.5"));
         QCOMPARE(initials(QStringLiteral("  kumar   sales agency ")), QStringLiteral("KS"));
         QCOMPARE(initials(QString()), QStringLiteral("?"));
+    }
+
+    void quantityTexts_data()
+    {
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 2.0 << "2";
+        QTest::newRow("a half") << 1.5 << "1.5";
+        QTest::newRow("two places") << 2.25 << "2.25";
+        QTest::newRow("rounds up to whole") << 1.999 << "2";
+        QTest::newRow("rounds to one place") << 1.199 << "1.2";
+        QTest::newRow("a trace below zero") << -0.001 << "0";
+        QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << "0";
+    }
+    void quantityTexts()
+    {
+        QFETCH(double, qty);
+        QFETCH(QString, text);
+        QCOMPARE(qtyText(qty), text);
+    }
+
+    void sameHandset_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the same first 8 digits") << "356789104567891"
+                                                 << "356789104567899" << true;
+        QTest::newRow("blanks around") << " 356789104567891"
+                                       << "356789104567899 " << true;
+        QTest::newRow("another handset") << "356789104567891"
+                                         << "862012345678903" << false;
+        QTest::newRow("one digit apart in the code") << "356789104567891"
+                                                     << "356789114567891" << false;
+        QTest::newRow("too short to tell") << "3567891"
+                                           << "3567891" << false;
+    }
+    void sameHandset()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, same);
+        QCOMPARE(purchases::sameHandset(first, second), same);
     }
 };
 

@@ -392,6 +392,69 @@ private Q_SLOTS:
         QCOMPARE(*result, json::value(false));
     }
 
+    // The call button dials the digits, however the number was stored; a quantity is written
+    // without a bare point.
+    void supplierLinkAndQuantities_data()
+    {
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<QString>("qtyLine");
+        QTest::newRow("grouped digits") << "98220 98220"
+                                        << "tel:9822098220" << 1.999 << "2 × ₹15,400.00 excl. GST";
+        QTest::newRow("with the country code")
+            << "+91 98220-98220"
+            << "tel:9822098220" << 1.5 << "1.5 × ₹15,400.00 excl. GST";
+        QTest::newRow("as digits") << "9822098220"
+                                   << "tel:9822098220" << 2.25 << "2.25 × ₹15,400.00 excl. GST";
+    }
+    void supplierLinkAndQuantities()
+    {
+        QFETCH(QString, mobile);
+        QFETCH(QString, link);
+        QFETCH(double, qty);
+        QFETCH(QString, qtyLine);
+        json::object b = bill();
+        b["supplier"].as_object()["mobile"] = json::js(mobile);
+        b["items"].as_array()[0].as_object()["qty"] = qty;
+        serve(b);
+        PurchaseDetailScreen *screen = open();
+        QCOMPARE(text(screen, "supplierMobile"), QStringLiteral("+91 ") + mobile);
+        QCOMPARE(testing::find<QWidget>(screen, "call")->property("link").toString(), link);
+        const auto cards = screen->findChildren<QWidget *>("itemCard");
+        QCOMPARE(text(cards.at(0), "itemQty"), qtyLine);
+    }
+
+    // The bill cannot be read again just before the payment: nothing is sent, and the sheet
+    // comes back with the amount typed and what went wrong.
+    void aFailedReadKeepsTheAmount()
+    {
+        serve(bill());
+        env->server.on("PATCH", "/purchases/130/payment",
+                       Reply::json(json::object{{"message", "Payment recorded"}}));
+        PurchaseDetailScreen *screen = open();
+        PaySheet *s = openSheet(screen);
+        s->amountField()->setText(QStringLiteral("1250.50"));
+        env->server.on("GET", "/purchases/130",
+                       Reply::error(500, QStringLiteral("The bill could not be read.")));
+        s->saveButton()->click();
+        PaySheet *again = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            return (again = sheet()) != nullptr && testing::find<QLabel>(again, "sheetNote");
+        }));
+        QCOMPARE(text(again, "sheetNote"),
+                 QStringLiteral("The bill could not be read. Nothing was sent."));
+        QCOMPARE(again->amountField()->text(), QStringLiteral("1250.50"));
+        QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
+        // Read again once the server answers: the payment goes out with the amount kept.
+        serve(bill());
+        again->saveButton()->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return env->server.count("PATCH", "/purchases/130/payment") == 1; }));
+        QCOMPARE(env->server.requests("PATCH", "/purchases/130/payment").first().body,
+                 QByteArray(R"({"paid_amount":21250.5})"));
+    }
+
     void aFailedPaymentChangesNothing()
     {
         serve(bill());

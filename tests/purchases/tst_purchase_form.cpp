@@ -42,6 +42,7 @@ json::value J(const char *text)
 const QString A1 = QStringLiteral("356789104567891");
 const QString A2 = QStringLiteral("356789104567899");
 const QString B1 = QStringLiteral("862012345678903");
+const QString C1 = QStringLiteral("490154203237518");
 
 json::object phone()
 {
@@ -304,6 +305,92 @@ private Q_SLOTS:
         QCOMPARE(screen->bill().items.at(0).imeiText(), A1 + ", " + A2 + "\n" + B1);
     }
 
+    // Phones with one SIM read one after the other: a code of another handset does not become
+    // IMEI 2 of the phone before it; one of the same handset does.
+    void aReaderPairsOnlyOneHandsetsImeis()
+    {
+        PurchaseFormScreen *screen = open();
+        screen->setSupplier(ganesh());
+        screen->addProduct(phone());
+        PurchaseLineCard *line = screen->lineCard(0);
+        QTRY_VERIFY(line->imei(0, 0)->lineEdit()->hasFocus());
+        for (const QString &code : {A1, B1, C1, A2}) {
+            QTest::keyClicks(QApplication::focusWidget(), code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(line->imei(0, 0)->text(), A1);
+        QCOMPARE(line->imei(0, 1)->text(), QString());
+        QCOMPARE(line->imei(1, 0)->text(), B1);
+        QCOMPARE(line->imei(2, 0)->text(), C1);
+        // A2 is of A1's handset, but it came after C1: another phone again.
+        QCOMPARE(line->imei(3, 0)->text(), A2);
+        QVERIFY(line->imei(3, 1)->lineEdit()->hasFocus());
+        QCOMPARE(screen->bill().items.at(0).count(), 4);
+        QCOMPARE(testing::find<QWidget>(screen, "itemsCard")
+                     ->findChild<QLabel *>("formCardSubtitle")
+                     ->text(),
+                 QStringLiteral("1 product • 4 pcs"));
+        // The scan button follows the same rule.
+        line->scanButton(3)->click();
+        ScanScreen *scanner = nullptr;
+        QVERIFY(testing::waitUntil(
+            [&] { return (scanner = qobject_cast<ScanScreen *>(navigator->top())) != nullptr; }));
+        // The second IMEI of A2's handset (the same first 8 digits) pairs with it.
+        scanner->_onDetect({QStringLiteral("356789104567907")});
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(line->imei(3, 1)->text(), QStringLiteral("356789104567907"));
+        QCOMPARE(screen->bill().items.at(0).count(), 4);
+    }
+
+    // What is typed into IMEI 2 and left with Tab stays, whatever its digits.
+    void typingIntoImei2StaysFree()
+    {
+        PurchaseFormScreen *screen = open();
+        screen->addProduct(phone());
+        PurchaseLineCard *line = screen->lineCard(0);
+        line->imei(0, 0)->setText(A1);
+        line->imei(0, 1)->lineEdit()->setFocus();
+        QTRY_VERIFY(line->imei(0, 1)->lineEdit()->hasFocus());
+        QTest::keyClicks(line->imei(0, 1)->lineEdit(), B1);
+        QTest::keyClick(line->imei(0, 1)->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(line->imei(0, 1)->text(), B1);
+        QCOMPARE(line->imei(1, 0)->text(), QString());
+        QCOMPARE(screen->bill().items.at(0).count(), 1);
+        QCOMPARE(screen->bill().items.at(0).imeiText(), A1 + ", " + B1);
+    }
+
+    // Three lines at 0.10 with 0.30 paid owe nothing, although the sum is a trace above 0.30;
+    // one paisa is owed.
+    void theBalanceIsJudgedInPaise_data()
+    {
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<bool>("owing");
+        QTest::newRow("paid to the paisa") << "0.30"
+                                           << "₹0.00" << false;
+        QTest::newRow("a paisa short") << "0.29"
+                                       << "₹0.01" << true;
+        QTest::newRow("paid more") << "1"
+                                   << "₹0.00" << false;
+    }
+    void theBalanceIsJudgedInPaise()
+    {
+        QFETCH(QString, paid);
+        QFETCH(QString, balance);
+        QFETCH(bool, owing);
+        PurchaseFormScreen *screen = open();
+        json::object item = cable();
+        item["gst_percent"] = 0;
+        item["purchase_price"] = 0.1;
+        screen->addProduct(item);
+        screen->lineCard(0)->qty()->setText(QStringLiteral("3"));
+        testing::find<DecimalField>(screen, "paid_amount")->setText(paid);
+        auto *totals = testing::find<TotalsPanel>(screen, "totalsPanel");
+        QCOMPARE(totals->value("total"), QStringLiteral("₹0.30"));
+        QCOMPARE(totals->value("balance"), balance);
+        QCOMPARE(totals->owing(), owing);
+    }
+
     void tabFollowsThePage()
     {
         PurchaseFormScreen *screen = filled();
@@ -374,6 +461,16 @@ private Q_SLOTS:
         // That phone is full: the third code starts the next one.
         QCOMPARE(line->imei(1, 0)->text(), B1);
         QCOMPARE(screen->bill().items.at(0).count(), 2);
+        // A code of another handset scanned on B1's row is not its IMEI 2: a third phone.
+        line->scanButton(1)->click();
+        ScanScreen *scanner = nullptr;
+        QVERIFY(testing::waitUntil(
+            [&] { return (scanner = qobject_cast<ScanScreen *>(navigator->top())) != nullptr; }));
+        scanner->_onDetect({C1});
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(line->imei(1, 1)->text(), QString());
+        QCOMPARE(line->imei(2, 0)->text(), C1);
+        QCOMPARE(screen->bill().items.at(0).count(), 3);
     }
 
     void savePostsTheBillAndCloses()
@@ -485,19 +582,22 @@ private Q_SLOTS:
 
     void groupingCommasAreNoNumber_data()
     {
-        QTest::addColumn<QString>("field"); // discount, paid_amount or rate
+        QTest::addColumn<QString>("field"); // discount, paid_amount, rate or qty
         QTest::newRow("discount") << "discount";
         QTest::newRow("paid") << "paid_amount";
         QTest::newRow("rate") << "rate";
+        QTest::newRow("quantity") << "qty";
     }
     void groupingCommasAreNoNumber()
     {
         QFETCH(QString, field);
         PurchaseFormScreen *screen = filled();
-        DecimalField *input = field == QLatin1String("rate")
-                                  ? screen->lineCard(1)->rate()
+        DecimalField *input = field == QLatin1String("rate") ? screen->lineCard(1)->rate()
+                              : field == QLatin1String("qty")
+                                  ? screen->lineCard(1)->qty()
                                   : testing::find<DecimalField>(screen, field);
-        input->setText(QStringLiteral("1,500"));
+        input->setText(field == QLatin1String("qty") ? QStringLiteral("1,000")
+                                                     : QStringLiteral("1,500"));
         QCOMPARE(input->errorText(), DecimalField::notANumber);
         save(screen);
         QCOMPARE(input->errorText(), DecimalField::notANumber);

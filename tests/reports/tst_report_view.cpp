@@ -8,6 +8,7 @@
 #include "components/date_range_picker.h"
 #include "components/desk_table.h"
 #include "components/pdf_preview.h"
+#include "components/table_header.h"
 #include "components/table_view.h"
 #include "doc/services.h"
 #include "kit/loader.h"
@@ -343,6 +344,28 @@ private Q_SLOTS:
         QCOMPARE(table->keys(),
                  (QStringList{"gst_rate", "qty", "taxable", "net", "invoice_date", "total"}));
         QCOMPARE(table->shownRows(), 2);
+        // The report's look: titles in words as written, the heading tinted with the accent,
+        // rows alternating white and faint blue.
+        TableHeader *head = table->table()->header();
+        QCOMPARE(head->titleOf(0), QStringLiteral("Gst rate"));
+        QCOMPARE(head->titleOf(4), QStringLiteral("Invoice date"));
+        QCOMPARE(head->fill().rgb(), ReportTable::headingTint().rgb());
+        QCOMPARE(ReportTable::headingTint().rgb(), QColor(0xEF, 0xF2, 0xFC).rgb());
+        const QImage strip = head->viewport()->grab().toImage();
+        const qreal hd = strip.devicePixelRatio();
+        QCOMPARE(
+            strip.pixelColor(int((head->sectionViewportPosition(1) + 3) * hd), int(4 * hd)).rgb(),
+            ReportTable::headingTint().rgb());
+        TableView *view = table->table()->view();
+        QVERIFY(view->striped());
+        const QImage grid = view->viewport()->grab().toImage();
+        const qreal gd = grid.devicePixelRatio();
+        auto rowFill = [&](int row) {
+            const QRect r = view->visualRect(view->model()->index(row, 1));
+            return grid.pixelColor(int((r.left() + 3) * gd), int((r.top() + 4) * gd)).rgb();
+        };
+        QCOMPARE(rowFill(0), QColor(Qt::white).rgb());
+        QCOMPARE(rowFill(1), QColor(0xF8, 0xFA, 0xFF).rgb());
         // Plain numbers for rates, counts and net; money for money keys; dates as dates.
         QCOMPARE(table->textAt(0, QStringLiteral("gst_rate")), QStringLiteral("18"));
         QCOMPARE(table->textAt(0, QStringLiteral("qty")), QStringLiteral("3"));

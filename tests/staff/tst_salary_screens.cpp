@@ -610,7 +610,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("fault"); // 0: 422, 1: 500, 2: no answer
         QTest::addColumn<QString>("notice");
-        QTest::newRow("rejected") << 0 << "The amount may not be greater than 99999.";
+        // Every message of a refusal is in the notice, also one for which the sheet has no
+        // input.
+        QTest::newRow("rejected") << 0
+                                  << "The amount may not be greater than 99999.\nThe staff "
+                                     "member is inactive.";
         QTest::newRow("server error") << 1 << "Salary month is closed";
         QTest::newRow("no answer")
             << 2
@@ -624,8 +628,12 @@ private Q_SLOTS:
         Reply reply =
             fault == 0
                 ? Reply::json(
-                      json::object{{"message", notice.toStdString()},
-                                   {"errors", json::object{{"amount", json::array{"Too much"}}}}},
+                      json::object{
+                          {"message", "The given data was invalid."},
+                          {"errors",
+                           json::object{
+                               {"amount", json::array{"The amount may not be greater than 99999."}},
+                               {"staff_id", json::array{"The staff member is inactive."}}}}},
                       422)
             : fault == 1 ? Reply::error(500, notice)
                          : Reply::drop();
@@ -642,6 +650,9 @@ private Q_SLOTS:
         QVERIFY(sheet->saveButton()->isEnabled());
         QCOMPARE(sheet->saveButton()->text(), QStringLiteral("Save salary"));
         QCOMPARE(sheet->amountField()->text(), QStringLiteral("150000"));
+        QCOMPARE(sheet->amountField()->errorText(),
+                 fault == 0 ? QStringLiteral("The amount may not be greater than 99999.")
+                            : QString());
         QVERIFY(result->is_string());
     }
 

@@ -199,15 +199,48 @@ private Q_SLOTS:
         QVERIFY(!s->importButton()->isVisible());
     }
 
-    void replyWithoutAddedCountsNone()
+    // What the notice counts when the reply does not say it plainly: the items sent.
+    void importReplies_data()
     {
-        env->server.on("POST", "/catalog/import",
-                       Reply::json(json::object{{"skipped_already_added", 0}}));
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("notice"); // "" for none: nothing more happens
+        const QString two = QStringLiteral("Added 2 accessories. Stock is 0 until you purchase.");
+        QTest::newRow("no added") << 200 << QByteArray(R"({"skipped_already_added":0})") << two;
+        QTest::newRow("added is null") << 200 << QByteArray(R"({"added":null})") << two;
+        QTest::newRow("added is no number") << 200 << QByteArray(R"({"added":"some"})") << two;
+        QTest::newRow("not a map") << 200 << QByteArray(R"(["ok"])") << two;
+        QTest::newRow("added as numeric text")
+            << 200 << QByteArray(R"({"added":"1","skipped_already_added":"1"})")
+            << "Added 1 accessories, 1 already added. Stock is 0 until you purchase.";
+        QTest::newRow("added as 0") << 200 << QByteArray(R"({"added":0})")
+                                    << "Added 0 accessories. Stock is 0 until you purchase.";
+        QTest::newRow("an empty answer") << 204 << QByteArray() << "";
+    }
+    void importReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, notice);
+        env->server.on("POST", "/catalog/import", Reply::raw(status, body, "application/json"));
         CatalogScreen *s = open();
         pick(s, 1);
+        pick(s, 2);
+        env->server.clearLog();
         s->importButton()->click();
-        QCOMPARE(testing::waitForToast(s),
-                 QStringLiteral("Added 0 accessories. Stock is 0 until you purchase."));
+        if (notice.isEmpty()) {
+            QVERIFY(testing::settle());
+            QCOMPARE(testing::toastText(s), QString());
+            // The selection stays, and the list is not read again.
+            QCOMPARE(s->picked().size(), 2);
+            QVERIFY(s->importButton()->isVisible());
+            QCOMPARE(env->server.count("GET", "/catalog"), 0);
+        } else {
+            QCOMPARE(testing::waitForToast(s), notice);
+            QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/catalog") == 1; }));
+            QVERIFY(s->picked().isEmpty());
+        }
+        QCOMPARE(env->server.count("POST", "/catalog/import"), 1);
     }
 
     void failedImportKeepsTheSelection()

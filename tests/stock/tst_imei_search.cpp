@@ -157,6 +157,37 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return !screen->list()->isLoading(); }));
     }
 
+    // A sale search that failed is not remembered: F5 builds the cards again and they search
+    // once more.
+    void f5SearchesAgainAfterAFailure()
+    {
+        env->server.on("GET", "/stock/imeis",
+                       Reply::json(json::object{{"data", json::array{phone(1, "sold", imeiOf(1))}},
+                                                {"current_page", 1},
+                                                {"last_page", 1}}));
+        env->server.on("GET", "/sales", Reply::error(500, QStringLiteral("Server error")));
+        auto *screen = open();
+        auto card = [&] {
+            return screen->list()->rows().isEmpty()
+                       ? nullptr
+                       : qobject_cast<PhoneCard *>(screen->list()->rows().first());
+        };
+        QVERIFY(testing::waitUntil([&] { return card() && !card()->finding(); }));
+        QVERIFY(!card()->sale());
+        QCOMPARE(env->server.count("GET", "/sales"), 1);
+
+        env->server.on("GET", "/sales", [](const fake::Request &) {
+            return Reply::json(json::object{{"data", json::array{json::object{{"id", 300}}}}});
+        });
+        env->server.on("GET", "/sales/300",
+                       Reply::json(json::object{{"data", saleHolding(300, {imeiOf(1)})}}));
+        QTest::keyClick(screen->searchField(), Qt::Key_F5);
+        waitForRequests(2);
+        QVERIFY(testing::waitUntil([&] { return card() && card()->sale().has_value(); }));
+        QCOMPARE(env->server.count("GET", "/sales"), 2);
+        QCOMPARE(env->server.count("GET", "/sales/300"), 1);
+    }
+
     void noStatusesLeaveOnlyAll()
     {
         Meta::data = json::object{};

@@ -534,6 +534,110 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/sales/115"), 0);
     }
 
+    // Hits that come to nothing do not shorten the dated list: its first 15 are all read.
+    void theDatedListHasItsOwnFifteen()
+    {
+        json::array since;
+        QList<json::object> details;
+        for (int id = 100; id < 120; ++id) {
+            since.push_back(json::object{{"id", id}});
+            details << sale(id, {id == 113 ? phoneLine(imeiA) : accessoryLine()});
+        }
+        for (int id : {61, 62, 63})
+            details << sale(id, {accessoryLine()});
+        env->server.on("GET", "/sales",
+                       salesList({{imeiA, hits({61, 62, 63})}}, {{"2025-03-01", since}}));
+        env->server.on("GET", "/sales/*", saleDetails(details));
+        auto *card = show(unit("sold"));
+        waitTraced(card);
+        QVERIFY(card->sale());
+        QCOMPARE(common::str(*card->sale(), "id"), QStringLiteral("113"));
+        QCOMPARE(env->server.count("GET", "/sales/114"), 1);
+        QCOMPARE(env->server.count("GET", "/sales/115"), 0);
+    }
+
+    // A phone swapped for another (or taken back) keeps its bill: the bill's line now names the
+    // new phone, and only a record of the swap or the return names this one.
+    void aHitNamingThePhoneOutsideItsLines_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("records"); // members added to the hit's sale
+        QTest::addColumn<bool>("found");
+        QTest::newRow("a replacement record by IMEI")
+            << "replaced"
+            << R"({"replacements":[{"old_imei":"352915114182301","new_imei":"861234567890123"}]})"
+            << true;
+        QTest::newRow("a replacement record by IMEI 2")
+            << "defective"
+            << R"({"replacements":[{"old":{"imei1":"x","imei2":"352915114182319"}}]})" << true;
+        QTest::newRow("a return record by stock id")
+            << "returned"
+            << R"({"returns":[{"items":[{"sale_item_id":9001,"imei_id":501}]}]})" << true;
+        QTest::newRow("another phone's stock id") << "replaced"
+                                                  << R"({"returns":[{"imei_id":502}]})" << false;
+        QTest::newRow("only as an old phone taken in exchange")
+            << "replaced"
+            << R"({"exchanges":[{"imei1":"352915114182301"}]})" << false;
+        QTest::newRow("only in a note")
+            << "replaced"
+            << R"({"notes":"swapped 352915114182301 for a new one"})" << false;
+    }
+    void aHitNamingThePhoneOutsideItsLines()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, records);
+        QFETCH(bool, found);
+        json::object extra = json::parse(records.toUtf8()).as_object();
+        env->server.on("GET", "/sales", salesList({{imeiA, hits({40})}}, {}));
+        env->server.on("GET", "/sales/*",
+                       saleDetails({sale(40, {phoneLine("861234567890123")}, extra)}));
+        auto *card = show(unit(status.toLatin1().constData()));
+        waitTraced(card);
+        QCOMPARE(bool(card->sale()), found);
+        QCOMPARE(textOf(card, "saleStep/stepLine"),
+                 found ? QStringLiteral("SM/25-26/40 • 04 Mar 2025")
+                       : QStringLiteral("Invoice not found"));
+        // Found among the hits: the dated list is not asked for.
+        QCOMPARE(env->server.count("GET", "/sales"), found ? 1 : 2);
+    }
+
+    // A search cut short by a failure is not kept: the next card of the phone (the list
+    // reloaded) searches again. One that ended on answers is kept.
+    void onlyAnswersAreKept()
+    {
+        env->server.on("GET", "/sales", Reply::error(500, QStringLiteral("Server error")));
+        auto *first = show(unit("sold"));
+        waitTraced(first);
+        QCOMPARE(textOf(first, "saleStep/stepLine"), QStringLiteral("Invoice not found"));
+        QCOMPARE(env->server.count("GET", "/sales"), 1);
+        TraceBook *book = page->findChild<TraceBook *>();
+
+        env->server.on("GET", "/sales", salesList({{imeiA, hits({51})}}, {}));
+        env->server.on("GET", "/sales/*", saleDetails({sale(51, {phoneLine(imeiA)})}));
+        auto *again = new PhoneCard(unit("sold"), book, page);
+        page->layout()->addWidget(again);
+        waitTraced(again);
+        QVERIFY(again->sale());
+        QCOMPARE(textOf(again, "saleStep/stepTitle"), QStringLiteral("Sold to Priya Kulkarni"));
+        QCOMPARE(env->server.count("GET", "/sales"), 2);
+        QCOMPARE(book->searches(), 2);
+
+        // A phone whose search ended on answers without a sale is not searched again.
+        auto *other = new PhoneCard(
+            unit("sold", {{"id", 502}, {"imei1", "864812054182301"}, {"imei2", ""}}), book, page);
+        page->layout()->addWidget(other);
+        waitTraced(other);
+        QVERIFY(!other->sale());
+        const int sent = int(env->server.log().size());
+        auto *otherAgain = new PhoneCard(
+            unit("sold", {{"id", 502}, {"imei1", "864812054182301"}, {"imei2", ""}}), book, page);
+        page->layout()->addWidget(otherAgain);
+        QVERIFY(!otherAgain->finding());
+        QVERIFY(testing::settle());
+        QCOMPARE(int(env->server.log().size()), sent);
+        QCOMPARE(book->searches(), 3);
+    }
+
     void noPurchaseDateSearchesAllSales()
     {
         env->server.on("GET", "/sales", salesList({}, {{"", hits({5})}}));

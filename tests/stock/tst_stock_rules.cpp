@@ -730,9 +730,12 @@ private Q_SLOTS:
                                 << "Added 2 accessories. Stock is 0 until you purchase.";
         QTest::newRow("no skipped key") << R"({"added":[1,2,3]})"
                                         << "Added 3 accessories. Stock is 0 until you purchase.";
-        QTest::newRow("no added key counts 0") << R"({"skipped_already_added":[1]})"
-                                               << "Added 0 accessories, 1 already added. Stock "
-                                                  "is 0 until you purchase.";
+        QTest::newRow("no added key: every selected item")
+            << R"({"skipped_already_added":[1]})"
+            << "Added 3 accessories, 1 already added. Stock is 0 until you purchase.";
+        QTest::newRow("an unreadable added: every selected item")
+            << R"({"added":{"n":2}})"
+            << "Added 3 accessories. Stock is 0 until you purchase.";
         QTest::newRow("not a map: every selected item")
             << R"([1])"
             << "Added 3 accessories. Stock is 0 until you purchase.";

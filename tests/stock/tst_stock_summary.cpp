@@ -179,6 +179,24 @@ private Q_SLOTS:
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/products"), 20);
         QCOMPARE(text(s, QStringLiteral("unitsPill")), QStringLiteral("20 units"));
+        // The page says that the figures leave out the products past the last page read.
+        auto *note = s->findChild<QLabel *>(QStringLiteral("cutNote"));
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(),
+                 QStringLiteral("These figures count the first 20 pages of products only."));
+    }
+
+    void theWholeListHasNoNote()
+    {
+        env->server.on("GET", "/stock/summary", Reply::json(json::object{}));
+        env->server.on("GET", "/products", [](const fake::Request &r) {
+            const int p = r.queryValue(QStringLiteral("page")).toInt();
+            return Reply::json(json::object{{"data", json::array{product(p, "mobile", 1, 1, 2)}},
+                                            {"last_page", 20}});
+        });
+        StockSummaryScreen *s = open();
+        QCOMPARE(text(s, QStringLiteral("unitsPill")), QStringLiteral("20 units"));
+        QVERIFY(!s->findChild<QLabel *>(QStringLiteral("cutNote")));
     }
 
     void eitherFailureShowsRetry_data()

@@ -153,24 +153,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("words"); // the runner's own text for no answer, "" for none
         QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("mayHaveChanged");
         const QString bill = QStringLiteral("No answer from the server. The bill may have been "
                                             "saved: check Sales before saving again.");
-        QTest::newRow("dropped connection, the form's words") << "drop" << bill << bill;
+        QTest::newRow("dropped connection, the form's words") << "drop" << bill << bill << true;
         QTest::newRow("dropped connection, general words")
             << "drop"
             << ""
-            << "No answer from the server. It may have been saved: check before saving again.";
-        QTest::newRow("no answer in time") << "silent" << bill << bill;
-        QTest::newRow("a portal's page instead of the answer") << "portal" << bill << bill;
-        QTest::newRow("refused: surely not saved") << "refused" << bill << "No internet connection";
-        QTest::newRow("server error") << "500" << bill << "Server is down";
-        QTest::newRow("signed out: the program handles it") << "401" << bill << "";
+            << "No answer from the server. It may have been saved: check before saving again."
+            << true;
+        QTest::newRow("no answer in time") << "silent" << bill << bill << true;
+        QTest::newRow("a portal's page instead of the answer") << "portal" << bill << bill << true;
+        QTest::newRow("refused: surely not saved")
+            << "refused" << bill << "No internet connection" << false;
+        QTest::newRow("server error") << "500" << bill << "Server is down" << false;
+        QTest::newRow("signed out: the program handles it") << "401" << bill << "" << false;
     }
     void failuresSayWhatHappened()
     {
         QFETCH(QString, fault);
         QFETCH(QString, words);
         QFETCH(QString, notice);
+        QFETCH(bool, mayHaveChanged);
         if (fault == QLatin1String("drop"))
             env->server.on("POST", "/sales", Reply::drop());
         else if (fault == QLatin1String("silent")) {
@@ -195,6 +199,32 @@ private Q_SLOTS:
             QCOMPARE(testing::waitForToast(screen), notice);
         }
         QVERIFY(!runner->isRunning());
+        QCOMPARE(runner->mayHaveChanged(), mayHaveChanged);
+    }
+
+    // A sheet whose inputs cannot hold every key shows the whole error text: no message of a
+    // refusal is dropped, and those with an input stand under it too.
+    void aFullNoticeKeepsEveryMessage()
+    {
+        env->server.on(
+            "POST", "/salary",
+            Reply::json(json::parse(QByteArrayLiteral(
+                            R"({"message":"The given data was invalid.","errors":{)"
+                            R"("amount":["Too much."],"staff_id":["Inactive member."]}})")),
+                        422));
+        auto *runner = new save::Runner(screen);
+        runner->setFullNotice(true);
+        QStringList placed;
+        runner->setErrorPlaces(
+            [&](const save::Errors &errors) {
+                placed << errors.value(QStringLiteral("amount"));
+                return QStringList{errors.value(QStringLiteral("staff_id"))};
+            },
+            [] {});
+        QVERIFY(!testing::await(runner->post(QStringLiteral("/salary"), {})));
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Too much.\nInactive member."));
+        QCOMPARE(placed, QStringList{QStringLiteral("Too much.")});
+        QVERIFY(!runner->mayHaveChanged());
     }
 
     void nothingHappensAfterTheScreenClosed_data()

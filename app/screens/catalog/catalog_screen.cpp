@@ -309,7 +309,8 @@ QCoro::Task<void> CatalogScreen::_import()
     QPointer<CatalogScreen> self = this;
     auto sent = m_importer->post(QStringLiteral("/catalog/import"), m_picked.importBody());
     const std::optional<json::value> reply = co_await sent;
-    if (!reply || !nav::isOpen(self))
+    // An empty answer says nothing of what was added: the selection stays as it was.
+    if (!reply || reply->is_null() || !nav::isOpen(self))
         co_return;
     common::toast(self, catalog::importNotice(*reply, selected));
     self->m_picked.clear();

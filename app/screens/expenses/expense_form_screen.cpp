@@ -20,6 +20,7 @@
 #include "ui/dialogs.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QCalendarWidget>
@@ -187,6 +188,16 @@ void ExpenseFormScreen::build()
     m_modeDrop->setIcon(QStringLiteral("wallet"));
     m_modeDrop->onChanged([this](const json::value &v) { m_mode = common::str(v); });
 
+    if (!canSave()) {
+        // The server sent this record without its id: there is no address to save it to.
+        auto *why = ui::label(QStringLiteral("This expense came without its id from the server, "
+                                             "so it cannot be changed here. Refresh the list "
+                                             "and open it again."),
+                              13, 600, QColor(theme::red));
+        why->setObjectName(QStringLiteral("noIdNote"));
+        why->setWordWrap(true);
+        page->add(why);
+    }
     page->add(new FormCard(QStringLiteral("receipt"), QStringLiteral("Expense"), {},
                            {m_amount, m_categoryDrop, m_dateField, m_modeDrop}));
 
@@ -203,9 +214,10 @@ void ExpenseFormScreen::build()
     details->addChild(receiptLine());
     page->add(details);
 
-    auto *bar = page->setSaveBar(
-        new SaveBar(m_editing ? QStringLiteral("Save changes") : QStringLiteral("Save expense"),
-                    QStringLiteral("check"), false, [this] { _save(); }));
+    auto *bar = page->setSaveBar(new SaveBar(
+        m_editing ? QStringLiteral("Save changes") : QStringLiteral("Save expense"),
+        QStringLiteral("check"), false,
+        canSave() ? std::function<void()>([this] { _save(); }) : std::function<void()>()));
     m_form->setSaveBar(bar);
     if (m_deleteButton)
         m_form->setButton(m_deleteButton);
@@ -326,7 +338,7 @@ QCoro::Task<void> ExpenseFormScreen::_pick()
 QCoro::Task<void> ExpenseFormScreen::_save()
 {
     // "1,500" is no amount: the field says "Enter a number" rather than sending it.
-    if (m_form->isBusy() || m_confirming || !m_form->check())
+    if (!canSave() || m_form->isBusy() || m_confirming || !m_form->check())
         co_return;
     QPointer<ExpenseFormScreen> self = this;
     const expenses::Draft d = draft();
@@ -349,6 +361,14 @@ QCoro::Task<void> ExpenseFormScreen::_save()
     // Saved, whatever the reply holds: an empty answer is a save too.
     common::toast(this, QStringLiteral("Expense saved"));
     nav::close(this, true);
+}
+
+bool ExpenseFormScreen::handleBack()
+{
+    if (!m_form->runner()->mayHaveChanged())
+        return false;
+    nav::close(this, true);
+    return true;
 }
 
 QCoro::Task<void> ExpenseFormScreen::_delete()

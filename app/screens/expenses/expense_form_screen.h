@@ -7,6 +7,7 @@
 
 #include "base/json.h"
 #include "screens/expenses/data/expense_record.h"
+#include "ui/nav.h"
 
 #include <QDate>
 #include <QString>
@@ -23,7 +24,7 @@ class QPushButton;
 class QToolButton;
 class ReceiptButton;
 
-class ExpenseFormScreen : public QWidget {
+class ExpenseFormScreen : public QWidget, public nav::BackHandler {
     Q_OBJECT
 public:
     // expense: the record to edit, or none for a new expense.
@@ -52,6 +53,12 @@ public:
     QCoro::Task<void> _delete();
     QCoro::Task<void> _pickDate();
     QCoro::Task<void> _view();
+
+    // Editing needs the expense's id in the path: a record without one cannot be saved.
+    bool canSave() const { return !m_editing || !id().isEmpty(); }
+    // Back after a change whose answer never came closes with true, so that the list is read
+    // again and shows whether it went through.
+    bool handleBack() override;
 
     QPushButton *receiptButton() const;
     QPushButton *viewButton() const { return m_viewButton; }

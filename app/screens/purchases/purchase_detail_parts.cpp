@@ -12,6 +12,7 @@
 #include "screens/products/data/product_names.h"
 #include "screens/purchases/data/purchase_record.h"
 #include "screens/purchases/purchase_detail_screen.h"
+#include "screens/sales/links.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -237,9 +238,9 @@ QWidget *PurchaseDetailScreen::_supplierCard(const json::object &bill)
             QStringLiteral("supplierGstin")));
     row->addLayout(texts, 1);
     if (!mobile.isEmpty()) {
-        QWidget *call =
-            parties::linkButton(QStringLiteral("phone"), QColor(theme::green),
-                                QStringLiteral("tel:") + mobile, QStringLiteral("call"));
+        // The digits only, as the party pages dial: "98220 98220" as stored is no link.
+        QWidget *call = parties::linkButton(QStringLiteral("phone"), QColor(theme::green),
+                                            sales::telLink(mobile), QStringLiteral("call"));
         call->setParent(card);
         call->setToolTip(QStringLiteral("Call"));
         row->addWidget(call, 0, Qt::AlignVCenter);

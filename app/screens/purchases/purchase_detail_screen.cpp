@@ -185,29 +185,27 @@ void PurchaseDetailScreen::setPayBusy(bool busy)
         m_pay->setEnabled(!busy);
 }
 
-QCoro::Task<std::optional<json::object>> PurchaseDetailScreen::_fresh()
+QCoro::Task<PurchaseDetailScreen::Fresh> PurchaseDetailScreen::_fresh()
 {
     QPointer<PurchaseDetailScreen> self = this;
     setPayBusy(true);
-    std::optional<json::object> out;
-    std::exception_ptr failure;
+    Fresh out;
     try {
         const json::value reply = co_await Api::get(path(m_id));
         const json::value &record = json::unwrap(reply);
         if (record.is_object())
-            out = record.get_object();
+            out.bill = record.get_object();
+        else
+            out.problem = QStringLiteral("Could not read the bill. Please retry.");
+    } catch (const ApiException &e) {
+        if (e.status != 401 && e.status != 403)
+            out.problem = e.full();
     } catch (...) {
-        failure = std::current_exception();
+        out.problem = ApiException::textOf(std::current_exception());
     }
     if (!nav::isOpen(self))
-        co_return std::nullopt;
+        co_return Fresh{};
     setPayBusy(false);
-    if (failure) {
-        common::showError(this, failure);
-        co_return std::nullopt;
-    }
-    if (!out)
-        common::toast(this, QStringLiteral("Could not read the bill. Please retry."));
     co_return out;
 }
 
@@ -237,9 +235,20 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
         // What the server holds now, not what was loaded earlier: the request carries the
         // running total.
         auto read = _fresh();
-        const std::optional<json::object> fresh = co_await read;
-        if (!fresh || !nav::isOpen(self))
+        const Fresh got = co_await read;
+        if (!nav::isOpen(self))
             co_return;
+        // The amount typed is kept: the sheet comes back with it and what went wrong.
+        const QString typed = std::floor(*amount) == *amount ? purchases::wholeRupees(*amount)
+                                                             : QString::number(*amount, 'f', 2);
+        if (!got.bill) {
+            if (got.problem.isEmpty())
+                co_return;
+            note = got.problem + QStringLiteral(" Nothing was sent.");
+            amountText = typed;
+            continue;
+        }
+        const json::object *fresh = &*got.bill;
         if (paise(purchases::paid(*fresh)) != paise(purchases::paid(shown))) {
             m_prefetched = *fresh;
             co_await m_loader->reload();
@@ -249,9 +258,7 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
                                   "earlier is now ") +
                    common::money(purchases::paid(*fresh)) +
                    QStringLiteral(". Check the amount and save again.");
-            // The amount typed stays for the second look.
-            amountText = std::floor(*amount) == *amount ? purchases::wholeRupees(*amount)
-                                                        : QString::number(*amount, 'f', 2);
+            amountText = typed;
             shown = *fresh;
             continue;
         }

@@ -59,7 +59,13 @@ public:
 
 private:
     QCoro::Task<json::value> _load();
-    QCoro::Task<std::optional<json::object>> _fresh();
+    // The bill as the server holds it now; else why it could not be read ("" when the sign-in
+    // was refused, which the program answers for itself).
+    struct Fresh {
+        std::optional<json::object> bill;
+        QString problem;
+    };
+    QCoro::Task<Fresh> _fresh();
     void _bottomBar();
     void setPayBusy(bool busy);
 

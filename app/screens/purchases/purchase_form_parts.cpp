@@ -258,8 +258,12 @@ void TotalsPanel::show(const purchases::PurchaseBill &bill)
     ui::restyle(m_values[QStringLiteral("paid")], 14, 700, QColor(theme::greenLight));
     const double balance = bill.balance();
     m_values[QStringLiteral("balance")]->setText(common::money(balance));
+    // Judged on the paise shown: 3 x 0.10 less 0.30 paid leaves a trace of a paisa in the
+    // arithmetic, and "₹0.00" in red would say that something is owed.
+    const std::optional<qint64> paise = common::paiseOf(balance);
+    m_owing = paise ? *paise > 0 : balance > 0;
     ui::restyle(m_values[QStringLiteral("balance")], 14, 800,
-                balance > 0 ? QColor(theme::redOnNavy) : QColor(Qt::white));
+                m_owing ? QColor(theme::redOnNavy) : QColor(Qt::white));
 }
 
 QString TotalsPanel::value(const QString &row) const

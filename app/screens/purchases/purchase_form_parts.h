@@ -71,6 +71,8 @@ public:
     // The value shown in a row ("items", "discount", "total", "paid", "balance").
     QString value(const QString &row) const;
     bool hasRow(const QString &row) const;
+    // Whether the balance due is shown as owed (in red): at least one paisa.
+    bool owing() const { return m_owing; }
 
 private:
     QWidget *_sum(const QString &key, const QString &label, bool big = false);
@@ -78,4 +80,5 @@ private:
     Surface *m_box;
     QMap<QString, QWidget *> m_rows;
     QMap<QString, QLabel *> m_values;
+    bool m_owing = false;
 };

@@ -330,8 +330,16 @@ ImeiCheck PurchaseFormScreen::judgeImeis(bool whole)
 
 void PurchaseFormScreen::onImeiEntered(int index, int unit, int slot)
 {
+    PurchaseLineCard *card = lineCard(index);
+    if (card && slot == 1) {
+        const int next = card->passToNextPhone(unit, scan::isImei);
+        if (next >= 0) {
+            unit = next;
+            slot = 0;
+        }
+    }
     judgeImeis(false);
-    if (PurchaseLineCard *card = lineCard(index))
+    if (card)
         card->advance(unit, slot);
 }
 
@@ -390,13 +398,14 @@ bool PurchaseFormScreen::checkNumbers()
 {
     // "1,500" is no amount: sending it as 0 would store a wrong bill.
     bool ok = m_form->check();
-    DecimalField *firstRate = nullptr;
+    DecimalField *firstBad = nullptr;
     for (PurchaseLineCard *card : std::as_const(m_lines))
-        if (!card->rate()->check() && !firstRate)
-            firstRate = card->rate();
-    if (ok && firstRate)
-        firstRate->lineEdit()->setFocus(Qt::OtherFocusReason);
-    return ok && !firstRate;
+        for (DecimalField *f : {card->rate(), card->qty()})
+            if (f && !f->check() && !firstBad)
+                firstBad = f;
+    if (ok && firstBad)
+        firstBad->lineEdit()->setFocus(Qt::OtherFocusReason);
+    return ok && !firstBad;
 }
 
 QCoro::Task<void> PurchaseFormScreen::_save()

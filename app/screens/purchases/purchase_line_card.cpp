@@ -99,7 +99,8 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, boo
     inputs->addWidget(m_gst, 2, Qt::AlignTop);
 
     if (!l.isPhone()) {
-        m_qty = new Field(QStringLiteral("Qty"), 1, box);
+        // "1,000" answers "Enter a number" as the amounts do, rather than going out as 0.
+        m_qty = new DecimalField(QStringLiteral("Qty"), box);
         m_qty->setName(QStringLiteral("qty"));
         m_qty->setKind(Field::Kind::Number);
         m_qty->setText(l.qty);
@@ -280,6 +281,24 @@ std::pair<int, int> PurchaseLineCard::putCode(int unit, const QString &code)
     }
     m_units.at(u).fields[size_t(slot)]->setText(code);
     return {u, slot};
+}
+
+int PurchaseLineCard::passToNextPhone(int unit, const purchases::ImeiTest &isImei)
+{
+    if (unit < 0 || unit >= m_units.size())
+        return -1;
+    const purchases::Unit &u = line().units.at(unit);
+    const QString code = u.imei2.trimmed();
+    if (u.imei1.trimmed().isEmpty() || !isImei(code) || purchases::sameHandset(u.imei1, code))
+        return -1;
+    // Only at the end of what was entered: a phone further down is being edited by hand.
+    const int next = unit + 1;
+    if (next < m_units.size() && !line().units.at(next).isBlank())
+        return -1;
+    m_units.at(unit).fields[1]->setText(QString());
+    ensureWaitingRow();
+    m_units.at(next).fields[0]->setText(code);
+    return next;
 }
 
 void PurchaseLineCard::focusEntry()

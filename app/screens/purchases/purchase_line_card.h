@@ -5,9 +5,11 @@
 //
 // Entering IMEIs at speed: a USB barcode reader types the digits and Enter. Enter in IMEI 1
 // moves to IMEI 2 of the same phone, Enter in IMEI 2 to IMEI 1 of the next phone, and Enter in
-// the waiting empty row leaves the line (the form moves on to the next line). A field whose code
-// is no IMEI, or repeats one already on the bill, keeps the focus with its text selected, so the
-// next scan replaces it.
+// the waiting empty row leaves the line (the form moves on to the next line). A code read into
+// IMEI 2 stays there only when it belongs to the same handset as IMEI 1 (sameHandset): phones
+// with one SIM scanned in a row would otherwise be paired as one dual-SIM phone. What is typed
+// into IMEI 2 and left without Enter stays as typed. A field whose code is no IMEI, or repeats
+// one already on the bill, keeps the focus with its text selected, so the next scan replaces it.
 //
 // The card edits its line of the form's bill in place; the bill outlives the card.
 
@@ -36,7 +38,7 @@ public:
     int index() const { return m_index; }
     DecimalField *rate() const { return m_rate; }
     Drop *gst() const { return m_gst; }
-    Field *qty() const { return m_qty; }
+    DecimalField *qty() const { return m_qty; }
     QToolButton *removeButton() const { return m_remove; }
     int unitRows() const { return int(m_units.size()); }
     Field *imei(int unit, int slot) const;
@@ -51,6 +53,10 @@ public:
     // Puts a scanned code into the phone's first empty field (else a new phone); returns the
     // unit and slot it went to.
     std::pair<int, int> putCode(int unit, const QString &code);
+    // A code read into IMEI 2 of the phone that belongs to another handset than its IMEI 1
+    // moves to IMEI 1 of the next, empty phone; returns that phone's row, or -1 when the code
+    // stays (the same handset, no IMEI, or a next phone that already holds codes).
+    int passToNextPhone(int unit, const purchases::ImeiTest &isImei);
     // Focus to where this line is filled in first: the next empty IMEI 1, or the quantity.
     void focusEntry();
     // The line's focusable controls in the order they stand.
@@ -81,7 +87,7 @@ private:
     QToolButton *m_remove = nullptr;
     DecimalField *m_rate = nullptr;
     Drop *m_gst = nullptr;
-    Field *m_qty = nullptr;
+    DecimalField *m_qty = nullptr;
     QVBoxLayout *m_unitsLayout = nullptr;
     struct UnitRow {
         QWidget *row;

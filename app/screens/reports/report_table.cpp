@@ -7,6 +7,7 @@
 #include "components/table_header.h"
 #include "components/table_view.h"
 #include "screens/reports/data/report_values.h"
+#include "ui/theme.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -52,6 +53,17 @@ table::Columns columnsOf(const std::vector<json::object> &rows)
 
 } // namespace
 
+QColor ReportTable::headingTint()
+{
+    // The accent at 7 % over white: the strip is painted on the table's white.
+    const QColor accent = QColor::fromRgb(theme::brand);
+    const QColor white = QColor::fromRgb(theme::white);
+    const double a = 0.07;
+    return QColor::fromRgbF(float(white.redF() * (1 - a) + accent.redF() * a),
+                            float(white.greenF() * (1 - a) + accent.greenF() * a),
+                            float(white.blueF() * (1 - a) + accent.blueF() * a));
+}
+
 ReportTable::ReportTable(std::vector<json::object> rows, int maxHeight, QWidget *parent)
     : QWidget(parent), m_maxHeight(maxHeight)
 {
@@ -63,6 +75,11 @@ ReportTable::ReportTable(std::vector<json::object> rows, int maxHeight, QWidget 
         records << std::move(r);
     m_model->setRecords(std::move(records));
     m_table = new DeskTable(m_model, this);
+    // A report's look: titles in words as written, the heading row tinted with the accent and
+    // rows alternating white and faint blue; a header click still sorts.
+    m_table->header()->setTitlesAsWritten(true);
+    m_table->header()->setFill(headingTint());
+    m_table->view()->setStriped(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
@@ -84,7 +101,7 @@ void ReportTable::measure()
     const int rows = std::min(m_model->rowCount(), sampleRows);
     m_natural.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        int w = head.horizontalAdvance(m_model->columns().at(c).title.toUpper()) + pad + 14;
+        int w = head.horizontalAdvance(m_table->header()->titleOf(c)) + pad + 14;
         for (int r = 0; r < rows; ++r) {
             const table::Cell cell = m_model->cell(r, c);
             w = std::max(w, (cell.bold ? bold : plain).horizontalAdvance(cell.text) + pad);

@@ -1,11 +1,13 @@
 #pragma once
 // A report section in table mode: one column per key met in the rows, headed by the key in
-// words, numeric columns at the right, money in bold; a header click sorts by the column. The
+// words as written on a strip tinted with the accent, numeric columns at the right, money in
+// bold, rows alternating white and faint blue; a header click sorts by the column. The
 // table is as tall as its rows up to a limit, then scrolls on its own (its header stays), and
 // scrolls sideways when its columns need more room than it has.
 
 #include "base/json.h"
 
+#include <QColor>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +31,8 @@ public:
     QString textAt(int shownRow, const QString &key) const;
     // Sorts by the column of the key, as a header click does.
     void sortBy(const QString &key, Qt::SortOrder order = Qt::AscendingOrder);
+    // The heading row's fill: the accent blue at 7 % on white.
+    static QColor headingTint();
 
 protected:
     void resizeEvent(QResizeEvent *) override;

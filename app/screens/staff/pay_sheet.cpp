@@ -135,6 +135,9 @@ SalaryPaySheet::SalaryPaySheet(json::object member, QString month, QWidget *pare
     m_form->setButton(m_save);
     m_form->onBusy([this](bool) { refresh(); });
     m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    // A refusal names keys the sheet has no input for ("staff_id", "month"): the notice carries
+    // every message.
+    m_form->runner()->setFullNotice(true);
     setPaidOn(m_paidOn);
     refresh();
 }

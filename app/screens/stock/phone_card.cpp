@@ -228,7 +228,8 @@ PhoneCard::PhoneCard(json::object unit, TraceBook *book, QWidget *parent)
         connect(m_book, &TraceBook::traced, this, [this](const QString &key) {
             if (key != m_key || !m_book)
                 return;
-            m_trace = m_book->trace(m_unit);
+            // What the search found; a search cut short is made again only by a new card.
+            m_trace = m_book->known(m_unit);
             refresh();
         });
     } else if (auto sale = stock::givenSale(m_unit)) {

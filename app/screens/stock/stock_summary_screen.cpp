@@ -102,12 +102,13 @@ QCoro::Task<json::value> StockSummaryScreen::_load()
     auto summary = Api::get(QStringLiteral("/stock/summary"));
     auto products = products::allProducts();
     const json::value reply = co_await std::move(summary);
-    const QList<json::object> rows = co_await std::move(products);
+    const products::AllProducts all = co_await std::move(products);
     json::array list;
-    list.reserve(size_t(rows.size()));
-    for (const json::object &p : rows)
+    list.reserve(size_t(all.rows.size()));
+    for (const json::object &p : all.rows)
         list.push_back(p);
-    co_return json::object{{"summary", stock::summaryOf(reply)}, {"products", std::move(list)}};
+    co_return json::object{
+        {"summary", stock::summaryOf(reply)}, {"products", std::move(list)}, {"cut", all.cut}};
 }
 
 QWidget *StockSummaryScreen::summaryBody(const json::value &loaded)
@@ -121,6 +122,17 @@ QWidget *StockSummaryScreen::summaryBody(const json::value &loaded)
     QWidget *column = sp.column;
     QVBoxLayout *col = sp.col;
 
+    if (f.cut) {
+        // Said as the stock list says it: a shop past the cap would otherwise read partial
+        // figures as the whole stock.
+        auto *note = ui::label(QStringLiteral("These figures count the first %1 pages of products "
+                                              "only.")
+                                   .arg(products::maxProductPages),
+                               12.5, 600, QColor::fromRgb(theme::stockLow));
+        note->setObjectName(QStringLiteral("cutNote"));
+        note->setWordWrap(true);
+        col->addWidget(note);
+    }
     col->addWidget(_valuePanel(f.valueAtCost, f.saleValue, f.margin, f.totalUnits));
     auto *tiles = new QHBoxLayout();
     tiles->setSpacing(12);

@@ -40,8 +40,9 @@ TraceBook::Trace TraceBook::trace(const json::object &unit)
     if (!stock::needsSearch(unit))
         return {};
     const QString key = stock::traceKey(unit);
-    if (const auto it = m_traces.constFind(key); it != m_traces.cend())
+    if (const auto it = m_traces.constFind(key); it != m_traces.cend() && !m_cutShort.contains(key))
         return *it;
+    m_cutShort.remove(key);
     m_traces.insert(key, Trace{State::Finding, std::nullopt});
     ++m_searches;
     _findSale(key, unit);
@@ -49,47 +50,49 @@ TraceBook::Trace TraceBook::trace(const json::object &unit)
     return m_traces.value(key);
 }
 
+TraceBook::Trace TraceBook::known(const json::object &unit) const
+{
+    if (auto sale = stock::givenSale(unit))
+        return {State::None, std::move(sale)};
+    if (!stock::needsSearch(unit))
+        return {};
+    return m_traces.value(stock::traceKey(unit), Trace{State::Finding, std::nullopt});
+}
+
 QCoro::Task<void> TraceBook::_findSale(QString key, json::object unit)
 {
     const std::shared_ptr<bool> alive = m_alive;
     std::optional<json::object> found;
-    int budget = stock::detailBudget;
-    // The ids of sales to read in full, within what is left of the budget: a sale already read
-    // (or being read) for this list costs nothing.
-    auto pickIds = [&](const QList<json::object> &rows, int most) {
+    bool failed = false;
+    // The ids of the first sales of a list, to be read in full.
+    auto idsOf = [](const QList<json::object> &rows, int most) {
         QList<json::value> ids;
         for (const json::object &row : rows) {
             if (ids.size() >= most)
                 break;
-            const json::value *id = json::first(row, {"id"});
-            if (!id)
-                continue;
-            const QString path = QStringLiteral("/sales/") + Api::seg(*id);
-            if (!isKnown(requestKey(path, {}))) {
-                if (budget <= 0)
-                    continue;
-                --budget;
-            }
-            ids << *id;
+            if (const json::value *id = json::first(row, {"id"}))
+                ids << *id;
         }
         return ids;
     };
 
     bool ended = false;
-    // 1. The sales the server finds for the IMEI; a hit counts only when it holds the phone.
+    // 1. The sales the server finds for the IMEI; a hit counts only when it names the phone.
     json::object byImei;
     byImei["q"] = json::js(stock::imeiOf(unit));
     const Reply hits = co_await _get(QStringLiteral("/sales"), byImei);
     if (!*alive)
         co_return;
+    failed = !hits;
     const auto hitRows = hits ? stock::saleRows(*hits) : std::nullopt;
     if (!hitRows) {
         ended = true;
     } else if (!hitRows->isEmpty()) {
-        const auto details = co_await _details(pickIds(*hitRows, stock::searchHitsChecked));
+        const Details details = co_await _details(idsOf(*hitRows, stock::searchHitsChecked));
         if (!*alive)
             co_return;
-        found = stock::pickSale(details, unit);
+        failed = failed || details.failed;
+        found = stock::pickHit(details.records, unit);
     }
 
     // 2. Otherwise the sales since the phone was bought.
@@ -100,23 +103,26 @@ QCoro::Task<void> TraceBook::_findSale(QString key, json::object unit)
         const Reply dated = co_await _get(QStringLiteral("/sales"), since);
         if (!*alive)
             co_return;
+        failed = failed || !dated;
         // Only a map with a list of sales counts here.
         if (dated && dated->is_object()) {
             if (const auto rows = stock::saleRows(*dated)) {
-                const QList<json::object> first = rows->mid(0, stock::datedSalesChecked);
-                const auto details = co_await _details(pickIds(first, stock::datedSalesChecked));
+                const Details details = co_await _details(idsOf(*rows, stock::datedSalesChecked));
                 if (!*alive)
                     co_return;
-                found = stock::pickSale(details, unit);
+                failed = failed || details.failed;
+                found = stock::pickSale(details.records, unit);
             }
         }
     }
 
     m_traces.insert(key, found ? Trace{State::Found, found} : Trace{State::NotFound, {}});
+    if (!found && failed)
+        m_cutShort.insert(key);
     Q_EMIT traced(key);
 }
 
-QCoro::Task<QList<std::optional<json::object>>> TraceBook::_details(QList<json::value> ids)
+QCoro::Task<TraceBook::Details> TraceBook::_details(QList<json::value> ids)
 {
     const std::shared_ptr<bool> alive = m_alive;
     // All asked for at once; each waits for a free request of its own.
@@ -124,10 +130,11 @@ QCoro::Task<QList<std::optional<json::object>>> TraceBook::_details(QList<json::
     reads.reserve(size_t(ids.size()));
     for (const json::value &id : ids)
         reads.push_back(_get(QStringLiteral("/sales/") + Api::seg(id), {}));
-    QList<std::optional<json::object>> out;
+    Details out;
     for (auto &read : reads) {
         const Reply reply = co_await std::move(read);
-        out << (reply ? stock::saleDetail(*reply) : std::nullopt);
+        out.failed = out.failed || !reply;
+        out.records << (reply ? stock::saleDetail(*reply) : std::nullopt);
     }
     if (!*alive)
         co_return {};
@@ -208,11 +215,6 @@ void TraceBook::_release()
         m_peak = std::max(m_peak, m_inFlight);
         turn.complete(true);
     }
-}
-
-bool TraceBook::isKnown(const QString &key) const
-{
-    return m_replies.contains(key) || m_waits->onTheirWay.contains(key);
 }
 
 bool TraceBook::ownerOpen() const

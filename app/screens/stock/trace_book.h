@@ -5,25 +5,29 @@
 // the kept result without a request.
 //
 // The search (for a phone that has left stock and whose record names no sale):
-// 1. GET /sales with "q" = IMEI 1. Of its hits, the first few are read in full (GET
-//    /sales/<id>) and one counts only when one of its lines holds the phone (stock::pickSale).
+// 1. GET /sales with "q" = IMEI 1. Of its hits, the first 3 are read in full (GET
+//    /sales/<id>): a hit that holds the phone on a line is its sale (stock::pickSale), else
+//    one that names it anywhere, in a return or replacement record too (stock::pickHit).
 // 2. When none does, GET /sales with "from" = the purchase's bill date (no query without one),
-//    and the first 15 of those sales are read in full and judged the same way.
-// Every reply is kept for the list's life, so a sale read for one phone is not read again for
-// another, and two phones bought on the same day share the dated list. A search reads at most
-// 15 sales it has not read before, so one phone costs at most 17 requests, most phones 2.
+//    and the first 15 of those sales are read in full and judged by their lines.
+// Every answer is kept for the list's life, so a sale read for one phone is not read again for
+// another, and two phones bought on the same day share the dated list. One phone costs at most
+// 20 requests (two lists, 3 hits, 15 dated sales), most phones 2.
 //
 // At most `maxRequests` requests of the book are on their way at once (4 by default); the rest
 // wait in the order they were asked for, so the cards at the top of the list are served first.
-// Failures are silent: a request that fails counts as no answer (and is not kept), and a
-// search that finds nothing ends with the sale not found. Nothing is sent once the screen that
-// owns the book has closed.
+// Failures are silent: a request that fails counts as no answer, and a search that finds
+// nothing ends with the sale not found. Only answers are kept, never failures: a search that
+// came to nothing because a request failed is made again by the next card of that phone (the
+// list reloaded, F5, the card built again). Nothing is sent once the screen that owns the book
+// has closed.
 
 #include "base/json.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -49,8 +53,11 @@ public:
     };
 
     // The sale of a phone for its card. Starts the search the first time a phone that needs
-    // one is asked for; afterwards answers from what is kept.
+    // one is asked for, and again after a search that a failure cut short; otherwise answers
+    // from what is kept.
     Trace trace(const json::object &unit);
+    // What is known of the phone now, without starting a search.
+    Trace known(const json::object &unit) const;
 
     int maxRequests() const { return m_max; }
     // Requests sent so far, on their way now, and the most that were on their way at once.
@@ -68,14 +75,18 @@ private:
     using Reply = std::optional<json::value>; // nullopt: the request failed
 
     QCoro::Task<void> _findSale(QString key, json::object unit);
-    // The details of sales by id, read at once (each as its own request, within the limit).
-    QCoro::Task<QList<std::optional<json::object>>> _details(QList<json::value> ids);
+    // The details of sales by id, read at once (each as its own request, within the limit);
+    // `failed` tells whether any request failed.
+    struct Details {
+        QList<std::optional<json::object>> records;
+        bool failed = false;
+    };
+    QCoro::Task<Details> _details(QList<json::value> ids);
     // A GET answered from what is kept, or joined to the same request on its way, or sent.
     QCoro::Task<Reply> _get(QString path, json::object query);
     // Waits for a free request; false when the book is closing or its screen has closed.
     QCoro::Task<bool> _slot();
     void _release();
-    bool isKnown(const QString &key) const;
     bool ownerOpen() const;
     static QString requestKey(const QString &path, const json::object &query);
 
@@ -86,6 +97,7 @@ private:
     int m_sent = 0;
     int m_searches = 0;
     QHash<QString, Trace> m_traces;
+    QSet<QString> m_cutShort; // searches that ended without a sale after a failed request
     QHash<QString, json::value> m_replies; // kept answers
     // Requests being answered (by request key) and searches waiting for a free request.
     struct Waits;

@@ -260,9 +260,21 @@ QCoro::Task<void> DeleteAccountScreen::_delete()
     home::toLogin(self);
 }
 
+namespace {
+
+// The box that tells that the account is gone: only its own button closes it. Esc and the
+// window's close button both come here, and would let the message pass unread.
+class DeletedBox : public QDialog {
+public:
+    using QDialog::QDialog;
+    void reject() override {}
+};
+
+} // namespace
+
 QCoro::Task<void> DeleteAccountScreen::showDeleted(QString message)
 {
-    auto *dialog = new QDialog(window());
+    auto *dialog = new DeletedBox(window());
     dialog->setObjectName(QStringLiteral("accountDeletedDialog"));
     dialog->setWindowTitle(QStringLiteral("Account deleted"));
     dialog->setModal(true);

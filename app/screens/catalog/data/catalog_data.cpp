@@ -72,7 +72,11 @@ QString importNotice(const json::value &reply, int selected)
     double added = selected;
     double skipped = 0;
     if (reply.is_object()) {
-        added = countOf(json::at(reply.get_object(), "added"));
+        // An "added" that is missing or says no number is unreadable: the items sent were
+        // taken, as with a reply that is no map at all.
+        const json::value *a = json::at(reply.get_object(), "added");
+        if (a && (a->is_array() || a->is_number() || common::readDecimal(common::str(*a))))
+            added = countOf(a);
         skipped = countOf(json::at(reply.get_object(), "skipped_already_added"));
     }
     QString text =

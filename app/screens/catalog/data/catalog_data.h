@@ -39,8 +39,9 @@ private:
 };
 
 // The notice after an import: "Added 2 accessories, 1 already added. Stock is 0 until you
-// purchase." A list counts its entries, a number counts as sent, anything else (also no
-// "added" at all) counts 0; a reply that is not a map counts every selected item as added.
+// purchase." A list counts its entries, a number (or numeric text) counts as sent; a reply that
+// is not a map, or whose "added" is missing or unreadable, counts every selected item as added.
+// "skipped_already_added" counts the same way, 0 when it is missing or unreadable.
 QString importNotice(const json::value &reply, int selected);
 
 // A row's title: the brand (the brand map's name, else brand_name) and the name, whichever are

@@ -101,6 +101,15 @@ QStringList imeiTokens(const QString &text)
     return text.split(separators, Qt::SkipEmptyParts);
 }
 
+bool sameHandset(const QString &imei1, const QString &imei2)
+{
+    constexpr int typeCodeLength = 8;
+    const QString a = imei1.trimmed();
+    const QString b = imei2.trimmed();
+    return a.size() >= typeCodeLength && b.size() >= typeCodeLength &&
+           a.left(typeCodeLength) == b.left(typeCodeLength);
+}
+
 ImeiCheck PurchaseBill::checkImeis(const ImeiTest &isImei, bool whole) const
 {
     ImeiCheck out;

@@ -71,6 +71,10 @@ using ImeiTest = std::function<bool(const QString &)>;
 // The tokens of one field: split at runs of commas, white space or slashes; empty ones dropped.
 QStringList imeiTokens(const QString &text);
 
+// Whether two IMEIs belong to one handset: the first 8 digits (the type allocation code, which
+// both SIM slots of a phone share) are equal. Blanks around them do not count.
+bool sameHandset(const QString &imei1, const QString &imei2);
+
 class PurchaseBill {
 public:
     std::optional<json::object> supplier;

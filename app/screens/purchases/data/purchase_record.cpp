@@ -206,7 +206,13 @@ QString qtyText(double qty)
         return QStringLiteral("0");
     if (qty == std::floor(qty) && std::fabs(qty) < 1e15)
         return QString::number(qint64(qty));
-    return QString::number(qty, 'f', 2).remove(QRegularExpression(QStringLiteral("0+$")));
+    // Two places at most, then the zeros and a point left bare dropped: 1.999 is "2".
+    QString out = QString::number(qty, 'f', 2);
+    while (out.endsWith(u'0'))
+        out.chop(1);
+    if (out.endsWith(u'.'))
+        out.chop(1);
+    return out == QLatin1String("-0") ? QStringLiteral("0") : out;
 }
 
 } // namespace purchases

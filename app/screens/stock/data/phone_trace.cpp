@@ -272,4 +272,71 @@ std::optional<json::object> pickSale(const QList<std::optional<json::object>> &d
     return anyHolder;
 }
 
+namespace {
+
+bool namesPhoneIn(const json::value &v, std::string_view key, const QStringList &imeis,
+                  const QString &unitId, int depth)
+{
+    // Records nest a few levels at most; anything deeper is not the server's shape.
+    if (depth > 8)
+        return false;
+    if (v.is_object()) {
+        for (const auto &kv : v.get_object()) {
+            // Old phones taken in exchange were bought on that bill, not sold on it.
+            if (kv.key() == "exchanges" || kv.key() == "exchange")
+                continue;
+            if (namesPhoneIn(kv.value(), kv.key(), imeis, unitId, depth + 1))
+                return true;
+        }
+        return false;
+    }
+    if (v.is_array()) {
+        for (const json::value &e : v.get_array())
+            if (namesPhoneIn(e, key, imeis, unitId, depth + 1))
+                return true;
+        return false;
+    }
+    if (v.is_null())
+        return false;
+    const QString text = common::str(v).trimmed();
+    if (text.isEmpty())
+        return false;
+    if (key.size() >= 7 && key.substr(key.size() - 7) == "imei_id")
+        return !unitId.isEmpty() && text == unitId;
+    return imeis.contains(text);
+}
+
+} // namespace
+
+bool namesPhone(const json::object &sale, const json::object &unit)
+{
+    QStringList imeis;
+    for (const char *k : {"imei1", "imei2"}) {
+        const QString imei = common::str(unit, k).trimmed();
+        if (!imei.isEmpty())
+            imeis << imei;
+    }
+    const QString unitId = idText(json::first(unit, {"id"}));
+    if (imeis.isEmpty() && unitId.isEmpty())
+        return false;
+    for (const auto &kv : sale) {
+        if (kv.key() == "exchanges" || kv.key() == "exchange")
+            continue;
+        if (namesPhoneIn(kv.value(), kv.key(), imeis, unitId, 1))
+            return true;
+    }
+    return false;
+}
+
+std::optional<json::object> pickHit(const QList<std::optional<json::object>> &details,
+                                    const json::object &unit)
+{
+    if (auto sale = pickSale(details, unit))
+        return sale;
+    for (const auto &detail : details)
+        if (detail && namesPhone(*detail, unit))
+            return detail;
+    return std::nullopt;
+}
+
 } // namespace stock

@@ -95,11 +95,21 @@ std::optional<json::object> saleDetail(const json::value &reply);
 std::optional<json::object> pickSale(const QList<std::optional<json::object>> &details,
                                      const json::object &unit);
 
+// Whether a sale names the phone anywhere but among the old phones taken in exchange: on a
+// line, or in a record of a return or a replacement kept with the sale (a phone swapped for
+// another has its line rewritten to the new phone, and only such a record still names it).
+// A member names the phone when its value is the phone's IMEI 1 or 2, or, for a member whose
+// key ends in "imei_id", the phone's stock id.
+bool namesPhone(const json::object &sale, const json::object &unit);
+// Of the details of the IMEI search's hits, the phone's sale: the one pickSale chooses, else
+// the first that names the phone anywhere. nullopt when none does.
+std::optional<json::object> pickHit(const QList<std::optional<json::object>> &details,
+                                    const json::object &unit);
+
 // How many sales the search reads at most: the hits of the IMEI search it checks, and the
-// sales since the purchase date it goes through when the search gave none that holds the phone.
+// sales since the purchase date it goes through when no hit is the phone's sale. Each has its
+// own count: hits that came to nothing do not shorten the dated list.
 inline constexpr int searchHitsChecked = 3;
 inline constexpr int datedSalesChecked = 15;
-// Sale details one search reads at most (sales already read for the list cost nothing).
-inline constexpr int detailBudget = 15;
 
 } // namespace stock

@@ -45,6 +45,8 @@ SummaryFigures summarize(const json::value &loaded)
     if (const json::object *s = json::objectAt(loaded, "summary"))
         summary = *s;
     const QList<json::object> all = maps(json::at(loaded, "products"));
+    const json::value *cut = json::at(loaded, "cut");
+    f.cut = cut && cut->is_bool() && cut->get_bool();
 
     QList<json::object> lowOrOut;
     double computedValue = 0;

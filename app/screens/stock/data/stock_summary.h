@@ -34,9 +34,11 @@ struct SummaryFigures {
     QList<json::object> restock; // the whole list; the page shows the first 10
     bool restockFromServer = false;
     QList<TopEntry> top; // every product in stock, largest value at cost first
+    bool cut = false;    // products past the last page read are left out of every figure
 };
 
-// The figures of a loaded map {"summary": ..., "products": [...]}.
+// The figures of a loaded map {"summary": ..., "products": [...], "cut": true when the
+// product list went on past the pages read}.
 SummaryFigures summarize(const json::value &loaded);
 
 // A tile's share of all units (0 when there are none), and that share as a whole percent,
