@@ -10,7 +10,7 @@ cmake -S host/win32 -B build-win -G Ninja --toolchain "$PWD/cmake/mingw-w64.cmak
 cmake --build build-win
 # The screen is large enough for the window at 150 % (2049 x 1230).
 xvfb-run -a -s "-screen 0 2560x1600x24" \
-  ctest --test-dir build-win --output-on-failure -j "$(nproc)" --timeout 120 --repeat until-pass:2
+  ctest --test-dir build-win --output-on-failure -j "$(nproc)" --timeout 120
 if [ -f build-win/wineprefix.unavailable ]; then
   echo "Windows host tests SKIPPED: $(cat build-win/wineprefix.unavailable)" >&2
 fi

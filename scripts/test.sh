@@ -14,10 +14,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Twice as many tests as cores at once: no test depends on timing. A test that fails is run once
-# more and both outcomes stay in the output, so a stray failure on a loaded machine is visible
-# without stopping the run; a second failure fails it.
-ctest --test-dir build-test --output-on-failure -j "$((2 * $(nproc)))" --timeout 180 \
-    --repeat until-pass:2
+# Twice as many tests as cores at once: no test depends on timing, so each runs once and a failure
+# fails the run, also on a loaded machine.
+ctest --test-dir build-test --output-on-failure -j "$((2 * $(nproc)))" --timeout 180
 
 scripts/test-windows.sh

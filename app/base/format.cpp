@@ -178,6 +178,16 @@ QString niceDate(const json::value &v)
     return niceDate(str(v));
 }
 
+bool hasControlChars(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
+            return true;
+    }
+    return false;
+}
+
 QString humanize(const QString &text)
 {
     QString out = text;

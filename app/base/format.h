@@ -71,6 +71,10 @@ std::optional<qint64> readWhole(const QString &text);
 // stays a real. No number gives null.
 json::value typedDecimal(const QString &text);
 
+// True when the text holds a control character (C0 or C1, DEL) or a line or paragraph
+// separator: such text never goes into a header or a file name.
+bool hasControlChars(const QString &text);
+
 // True when a text is not empty (filters of scanned codes and IMEI lists).
 inline bool notEmpty(const QString &s)
 {

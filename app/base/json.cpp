@@ -192,6 +192,26 @@ QByteArray serialize(const value &v)
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
+bool hasNonFinite(const value &v)
+{
+    switch (v.kind()) {
+    case boost::json::kind::double_:
+        return !std::isfinite(v.get_double());
+    case boost::json::kind::object:
+        for (const auto &kv : v.get_object())
+            if (hasNonFinite(kv.value()))
+                return true;
+        return false;
+    case boost::json::kind::array:
+        for (const value &item : v.get_array())
+            if (hasNonFinite(item))
+                return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
 const value &unwrap(const value &reply)
 {
     if (const value *data = at(reply, "data"); data && data->is_object())

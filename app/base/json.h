@@ -46,6 +46,8 @@ QString plainNumber(double d);
 value parse(const QByteArray &bytes);
 value parse(const QString &text);
 QByteArray serialize(const value &v);
+// True when a real anywhere inside is NaN or infinite: JSON has no way to write it.
+bool hasNonFinite(const value &v);
 
 // A single-record reply: its "data" when that is an object, else the reply itself.
 const value &unwrap(const value &reply);

@@ -9,9 +9,48 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+
+// What typing may do to a one-line field: the most characters (a longer text from the program
+// stays, and may be shortened but not lengthened) and then the screen's own filter. QLineEdit's
+// own maximum would cut the program's text as well.
+class Field::TypingRule final : public QValidator {
+public:
+    TypingRule(Field *field) : QValidator(field), m_field(field) {}
+
+    QPointer<QValidator> inner;
+
+    State validate(QString &input, int &pos) const override
+    {
+        // The program's own text (Field::setText) is taken as it is.
+        if (m_field->m_filling)
+            return Acceptable;
+        const qsizetype before = m_field->m_accepted.size();
+        const int most = m_field->m_maxLength;
+        if (most > 0 && input.size() > most && input.size() > before)
+            return Invalid;
+        if (!inner)
+            return Acceptable;
+        const State s = inner->validate(input, pos);
+        // Deleting from a stored text that the filter would not let one type is allowed.
+        if (s == Invalid && input.size() < before)
+            return Intermediate;
+        return s;
+    }
+    void fixup(QString &input) const override
+    {
+        if (inner)
+            inner->fixup(input);
+    }
+
+private:
+    Field *m_field;
+};
 
 void setLook(QWidget *w, const char *property, bool on)
 {
@@ -50,6 +89,8 @@ Field::Field(const QString &label, int maxLines, QWidget *parent)
         m_line = new QLineEdit(m_frame);
         m_line->setObjectName(QStringLiteral("input"));
         m_box->addWidget(m_line, 1);
+        m_rule = new TypingRule(this);
+        m_line->setValidator(m_rule);
         connect(m_line, &QLineEdit::textChanged, this, &Field::changed);
     } else {
         m_multi = new QPlainTextEdit(m_frame);
@@ -60,16 +101,7 @@ Field::Field(const QString &label, int maxLines, QWidget *parent)
         m_multi->setFixedHeight(lineHeight * m_maxLines + 16);
         m_box->setContentsMargins(10, 4, 6, 4);
         m_box->addWidget(m_multi, 1);
-        connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
-            QString t = m_multi->toPlainText();
-            if (m_maxLength >= 0 && t.size() > m_maxLength) {
-                t.truncate(m_maxLength);
-                m_multi->setPlainText(t);
-                m_multi->moveCursor(QTextCursor::End);
-                return; // the change above reports the final text
-            }
-            changed(t);
-        });
+        connect(m_multi, &QPlainTextEdit::textChanged, this, &Field::multiLineEdited);
     }
     editor()->installEventFilter(this);
     m_suffix = new QLabel(m_frame);
@@ -89,8 +121,34 @@ Field::Field(const QString &label, int maxLines, QWidget *parent)
     applyKind();
 }
 
+Field::~Field()
+{
+    // The line edit checks its text once more as it loses the keyboard on the way out; the
+    // rule reads this field, which is gone by then.
+    if (m_line)
+        m_line->setValidator(nullptr);
+}
+
+void Field::multiLineEdited()
+{
+    const QString t = m_multi->toPlainText();
+    // Typing past the most characters is undone; a longer text the program set stays whole.
+    if (!m_filling && m_maxLength > 0 && t.size() > m_maxLength && t.size() > m_accepted.size()) {
+        const int cursor = m_multi->textCursor().position();
+        const int back = int(t.size() - m_accepted.size());
+        const QSignalBlocker quiet(m_multi);
+        m_multi->setPlainText(m_accepted);
+        QTextCursor c = m_multi->textCursor();
+        c.setPosition(std::clamp(cursor - back, 0, int(m_accepted.size())));
+        m_multi->setTextCursor(c);
+        return;
+    }
+    changed(t);
+}
+
 void Field::changed(const QString &text)
 {
+    m_accepted = text;
     if (m_onChanged)
         m_onChanged(text);
     Q_EMIT textChanged(text);
@@ -176,9 +234,15 @@ void Field::applyKind()
 Field *Field::setMaxLength(int maxLength)
 {
     m_maxLength = maxLength;
-    if (m_line)
-        m_line->setMaxLength(maxLength > 0 ? maxLength : 32767);
     return this;
+}
+
+QString Field::lengthProblem() const
+{
+    const qsizetype n = text().size();
+    if (m_maxLength <= 0 || n <= m_maxLength)
+        return {};
+    return QStringLiteral("At most %1 characters (this has %2)").arg(m_maxLength).arg(n);
 }
 
 Field *Field::setIcon(const QString &icon)
@@ -227,16 +291,14 @@ Field *Field::setHint(const QString &placeholder)
 
 Field *Field::setValidator(QValidator *validator)
 {
-    if (m_line)
-        m_line->setValidator(validator);
+    if (m_rule)
+        m_rule->inner = validator;
     return this;
 }
 
 Field *Field::setDigitsOnly(int maxDigits)
 {
-    const QString pattern =
-        maxDigits > 0 ? QStringLiteral("\\d{0,%1}").arg(maxDigits) : QStringLiteral("\\d*");
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
     if (maxDigits > 0)
         setMaxLength(maxDigits);
     return this;
@@ -257,10 +319,12 @@ void Field::setText(const QString &text)
 {
     if (text == this->text())
         return;
+    m_filling = true;
     if (m_line)
         m_line->setText(text);
     else
         m_multi->setPlainText(text);
+    m_filling = false;
 }
 
 QString Field::labelText() const

@@ -27,24 +27,30 @@ public:
     enum class Kind { Auto, Text, Multiline, Number, Decimal, Phone, Email, Name, Url, Code };
 
     explicit Field(const QString &label, int maxLines = 1, QWidget *parent = nullptr);
+    ~Field() override;
 
     Field *setName(const QString &name);
     Field *setLabel(const QString &label);
     Field *setRequired(bool required);
     Field *setError(const QString &error); // empty: none
     Field *setKind(Kind kind);
-    Field *setMaxLength(int maxLength); // no counter is shown
+    // The most characters typing or pasting may bring the text to (no counter is shown). Text
+    // put in by the program through setText, a stored value from the server, is kept whole even
+    // when longer: the form's check() then names the excess instead of the field cutting it.
+    Field *setMaxLength(int maxLength);
     Field *setIcon(const QString &icon);
     Field *setPrefix(const QString &prefix);     // "" hides it
     Field *setSuffixText(const QString &suffix); // "" hides it
     Field *setSuffix(QWidget *control);          // a trailing control inside the box
     Field *setHint(const QString &placeholder);
-    Field *setValidator(QValidator *validator); // one-line fields only
+    Field *setValidator(QValidator *validator); // one-line fields only; typing only
     Field *setDigitsOnly(int maxDigits = -1);   // a digit filter for numbers and codes
     Field *onChanged(std::function<void(const QString &)> callback);
 
     QString text() const;
     void setText(const QString &text);
+    // "" when the text is within the most characters, else what the field answers at a save.
+    QString lengthProblem() const;
     QString labelText() const;
     QString errorText() const;
     bool isRequired() const { return m_required; }
@@ -67,6 +73,7 @@ private:
     void applyKind();
     void refreshLabel();
     void changed(const QString &text);
+    void multiLineEdited();
 
     QString m_label;
     QLabel *m_labelWidget;
@@ -79,6 +86,10 @@ private:
     QPlainTextEdit *m_multi = nullptr;
     QLabel *m_error;
     std::function<void(const QString &)> m_onChanged;
+    class TypingRule;
+    TypingRule *m_rule = nullptr;
+    QString m_accepted;     // the text as it stood after the last change
+    bool m_filling = false; // the program is setting the text
     Kind m_kind = Kind::Auto;
     int m_maxLines = 1;
     int m_maxLength = -1;

@@ -52,11 +52,13 @@ void Form::removePlaces(const QString &prefix)
         return false;
     });
     m_decimals.removeIf([](const QPointer<DecimalField> &d) { return d.isNull(); });
+    m_fields.removeIf([](const auto &f) { return f.second.isNull(); });
 }
 
 void Form::setSaveBar(SaveBar *bar)
 {
     QPointer<SaveBar> b = bar;
+    m_bars << b;
     onBusy([b](bool busy) {
         if (b)
             b->setBusy(busy);
@@ -70,6 +72,18 @@ void Form::setButton(QAbstractButton *button)
         if (b)
             b->setEnabled(!busy);
     });
+}
+
+std::function<void(qint64, qint64)> Form::uploadProgress()
+{
+    QPointer<Form> self = this;
+    return [self](qint64 sent, qint64 total) {
+        if (!self)
+            return;
+        for (const QPointer<SaveBar> &bar : std::as_const(self->m_bars))
+            if (bar)
+                bar->setProgress(sent, total);
+    };
 }
 
 void Form::onBusy(std::function<void(bool)> callback)
@@ -147,16 +161,38 @@ void Form::clearErrors()
     Q_EMIT errorsChanged(m_errors);
 }
 
+bool Form::checkLengths()
+{
+    save::Errors tooLong;
+    Field *first = nullptr;
+    for (const auto &[key, field] : std::as_const(m_fields)) {
+        if (!field)
+            continue;
+        const QString problem = field->lengthProblem();
+        if (problem.isEmpty())
+            continue;
+        tooLong.insert(key, problem);
+        if (!first)
+            first = field;
+    }
+    if (!first)
+        return true;
+    setErrors(tooLong);
+    first->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 bool Form::check()
 {
-    DecimalField *first = nullptr;
+    const bool lengthsOk = checkLengths();
+    QWidget *first = nullptr;
     for (const QPointer<DecimalField> &d : std::as_const(m_decimals)) {
         if (d && !d->check() && !first)
             first = d;
     }
-    if (first)
+    if (first && lengthsOk)
         first->setFocus(Qt::OtherFocusReason);
-    return !first;
+    return lengthsOk && !first;
 }
 
 QCoro::Task<std::optional<json::value>> Form::run(save::Action action)

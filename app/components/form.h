@@ -19,6 +19,7 @@
 // become the notice.
 
 #include "base/json.h"
+#include "components/field.h"
 #include "ui/save_runner.h"
 
 #include <QList>
@@ -29,9 +30,9 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <type_traits>
+#include <utility>
 
 class DecimalField;
-class Field;
 class SaveBar;
 class QAbstractButton;
 class QLabel;
@@ -59,6 +60,8 @@ public:
         });
         if constexpr (std::is_base_of_v<DecimalField, W>)
             m_decimals << QPointer<DecimalField>(widget);
+        if constexpr (std::is_base_of_v<Field, W>)
+            m_fields.append({keys.value(0), QPointer<Field>(widget)});
         return widget;
     }
     template <typename W> W *add(const QString &key, W *widget)
@@ -77,6 +80,9 @@ public:
     void setSaveBar(SaveBar *bar);
     void setButton(QAbstractButton *button);
     void onBusy(std::function<void(bool)> callback);
+    // Where an upload of this form reports how far it has gone (Api::multipart's progress): the
+    // save bar shows it while the save runs.
+    std::function<void(qint64 sent, qint64 total)> uploadProgress();
 
     // Messages of the form's own checks, placed like the server's.
     void setErrors(const save::Errors &errors);
@@ -85,9 +91,12 @@ public:
     QString error(const QString &key) const { return m_errors.value(key); }
     void clearErrors();
 
-    // Asks every decimal field added to check its text; false when any answers, with the
-    // focus on the first that did.
+    // Asks every field added whether its text is within its most characters (a stored value
+    // may be longer: it is named under its field, never cut) and every decimal field to check
+    // its text; false when any answers, with the focus on the first that did.
     bool check();
+    // The first half of check(): the most characters of every field added.
+    bool checkLengths();
 
     save::Runner *runner() const { return m_runner; }
     bool isBusy() const { return m_runner->isRunning(); }
@@ -118,5 +127,7 @@ private:
     save::Runner *m_runner;
     QList<Place> m_places;
     QList<QPointer<DecimalField>> m_decimals;
+    QList<QPointer<SaveBar>> m_bars;
+    QList<std::pair<QString, QPointer<Field>>> m_fields; // the first key of each
     save::Errors m_errors;
 };

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 SaveButton::SaveButton(const QString &label, const QString &icon, QWidget *parent)
     : QAbstractButton(parent), m_icon(icon), m_spinner(new Spinner(24, Qt::white, this))
@@ -25,13 +26,52 @@ SaveButton::SaveButton(const QString &label, const QString &icon, QWidget *paren
 void SaveButton::setBusy(bool busy)
 {
     m_busy = busy;
+    if (!busy)
+        m_percent = -1;
     m_spinner->setVisible(busy);
+    placeSpinner();
     update();
+}
+
+void SaveButton::setProgress(qint64 sent, qint64 total)
+{
+    if (!m_busy || total <= 0)
+        return;
+    const int percent = int(std::clamp<qint64>(sent, 0, total) * 100 / total);
+    if (percent == m_percent)
+        return;
+    m_percent = percent;
+    placeSpinner();
+    update();
+}
+
+QString SaveButton::progressText() const
+{
+    return m_busy && m_percent >= 0 ? QStringLiteral("Uploading %1%").arg(m_percent) : QString();
+}
+
+void SaveButton::placeSpinner()
+{
+    int x = (width() - m_spinner->width()) / 2;
+    if (const QString text = progressText(); !text.isEmpty()) {
+        // The spinner, a gap and the text, centred together.
+        const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(text);
+        x = (width() - m_spinner->width() - 10 - textWidth) / 2;
+    }
+    m_spinner->move(std::max(0, x), (height() - m_spinner->height()) / 2);
+}
+
+QFont SaveButton::labelFont() const
+{
+    QFont f = font();
+    f.setPixelSize(16);
+    f.setWeight(QFont::ExtraBold);
+    return f;
 }
 
 void SaveButton::resizeEvent(QResizeEvent *)
 {
-    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+    placeSpinner();
 }
 
 void SaveButton::paintEvent(QPaintEvent *)
@@ -50,12 +90,16 @@ void SaveButton::paintEvent(QPaintEvent *)
         p.setPen(QPen(QColor(theme::focus), 2));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
     }
-    if (m_busy)
-        return;
-    QFont f = font();
-    f.setPixelSize(16);
-    f.setWeight(QFont::ExtraBold);
+    const QFont f = labelFont();
     p.setFont(f);
+    if (m_busy) {
+        if (const QString text = progressText(); !text.isEmpty()) {
+            p.setPen(Qt::white);
+            const int x = m_spinner->geometry().right() + 11;
+            p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+        }
+        return;
+    }
     const QFontMetrics fm(f);
     const int iconSize = m_icon.isEmpty() ? 0 : 20;
     const int gap = iconSize ? 8 : 0;

@@ -1,7 +1,11 @@
 #include "doc/block.h"
 
+#include "doc/text.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace doc {
@@ -80,6 +84,54 @@ std::shared_ptr<const Shaped> &Context::oneLine(const Style &style, const QStrin
 {
     // Looked up by the text itself, with no key to build: a long table asks for every cell.
     return m_oneLine[face(style).id][text];
+}
+
+namespace {
+
+class Cut final : public Block {
+public:
+    Cut(Ptr inner, double height) : m_inner(std::move(inner)), m_height(height) {}
+
+    double naturalWidth(const Context &ctx) const override { return m_inner->naturalWidth(ctx); }
+    double minWidth(const Context &ctx) const override { return m_inner->minWidth(ctx); }
+    double height(const Context &ctx, double width) const override
+    {
+        return std::min(m_height, m_inner->height(ctx, width));
+    }
+    void paint(QPainter &p, const Context &ctx, const QRectF &rect) const override
+    {
+        const double whole = m_inner->height(ctx, rect.width());
+        const bool cut = whole > rect.height() + 1e-6;
+        // The mark's line at the foot stays clear of what is cut off.
+        const Ptr mark = text(QStringLiteral("…"), Style().withSize(10).withBold(), Qt::AlignRight);
+        const double markH = cut ? mark->height(ctx, rect.width()) : 0;
+        const QRectF shown(rect.topLeft(), QSizeF(rect.width(), rect.height() - markH));
+        p.save();
+        p.setClipRect(shown, Qt::IntersectClip);
+        const std::optional<QRectF> outer = ctx.visible();
+        ctx.setVisible(outer ? outer->intersected(shown) : shown);
+        m_inner->paint(p, ctx, QRectF(rect.topLeft(), QSizeF(rect.width(), whole)));
+        ctx.setVisible(outer);
+        p.restore();
+        if (cut)
+            mark->paint(p, ctx, QRectF(shown.bottomLeft(), QSizeF(rect.width(), markH)));
+    }
+
+private:
+    Ptr m_inner;
+    double m_height;
+};
+
+} // namespace
+
+Ptr cutAt(Ptr block, double height)
+{
+    return std::make_shared<Cut>(std::move(block), height);
+}
+
+Split Block::cutOff(const Context &, double, double room, const Ptr &self) const
+{
+    return {cutAt(self, room), nullptr};
 }
 
 } // namespace doc

@@ -62,7 +62,7 @@ struct Faces {
     QString bold;
 };
 
-// A document that cannot be built (a block taller than a page, malformed input).
+// A document that cannot be built (malformed input, a writer that fails).
 class DocumentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -105,6 +105,11 @@ public:
     // same style is shaped once however many cells show it.
     std::shared_ptr<const Shaped> &oneLine(const Style &style, const QString &text) const;
 
+    // The part of the page that shows while a block cut off at a page's end paints (in points):
+    // lines of text outside it are left out of the file rather than hidden under a clip.
+    const std::optional<QRectF> &visible() const { return m_visible; }
+    void setVisible(std::optional<QRectF> visible) const { m_visible = std::move(visible); }
+
 private:
     struct Face {
         int id = 0;
@@ -122,6 +127,7 @@ private:
     mutable QHash<quint64, Face> m_faceCache;
     mutable QHash<int, QHash<QString, std::shared_ptr<const Shaped>>> m_oneLine; // by face
     mutable QHash<QRawFont, QRawFont> m_pointFonts;
+    mutable std::optional<QRectF> m_visible;
 };
 
 class Block;
@@ -153,10 +159,18 @@ public:
     virtual Split split(const Context &ctx, double width, double room) const { return {}; }
     // The least height of a head part (the whole height for a block that cannot be cut).
     virtual double minHead(const Context &ctx, double width) const { return height(ctx, width); }
+    // A block taller than a whole page that cannot be cut between its lines (one huge text,
+    // a table row with a huge cell) is cut off at the page's end with "…" instead, so that the
+    // rest of the document still prints: head fills room, rest goes on the next page. Most
+    // blocks have no rest (what did not fit is left out); `self` is this block.
+    virtual Split cutOff(const Context &ctx, double width, double room, const Ptr &self) const;
 
     // Keeps the block on the page of the block after it (headings over tables).
     bool keepWithNext = false;
 };
+
+// The block shown `height` high at most: what is below is cut off, and a cut is marked "…".
+Ptr cutAt(Ptr block, double height);
 
 // Small geometry helpers.
 inline QRectF inset(const QRectF &r, const QMarginsF &m)

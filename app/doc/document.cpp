@@ -130,8 +130,16 @@ QByteArray Document::flow(const PageSetup &setup, std::vector<Ptr> body)
                 continue;
             }
         }
-        if (pageEmpty)
-            throw DocumentError("A part of the document is taller than a page.");
+        if (pageEmpty) {
+            // Taller than a whole page and not to be cut between its lines: cut off at the
+            // page's end with "…", and the rest of the document goes on.
+            Split s = b->cutOff(ctx, width, bottom - y, b);
+            place(s.head, bottom - y);
+            newPage();
+            if (s.rest)
+                queue.push_front(s.rest);
+            continue;
+        }
         newPage();
         queue.push_front(b);
     }

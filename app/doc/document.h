@@ -50,8 +50,8 @@ public:
     void setFooter(Running footer) { m_footer = std::move(footer); }
 
     // Pages that flow: blocks go one under the other, splittable blocks are cut between their
-    // rows at page ends. Throws DocumentError when a block that cannot be cut is taller than a
-    // page.
+    // rows at page ends. A block (or a table row) taller than a whole page is cut off at the
+    // page's end with "…" (Block::cutOff) and the rest of the document follows.
     QByteArray flow(const PageSetup &page, std::vector<Ptr> body);
     // One page whose content block fills the area inside the margins.
     QByteArray single(const PageSetup &page, Ptr content);

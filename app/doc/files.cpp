@@ -1,6 +1,9 @@
 #include "doc/files.h"
 
+#include "base/format.h"
+
 #include <QFile>
+#include <QStringList>
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
@@ -10,6 +13,59 @@
 #endif
 
 namespace doc::files {
+
+namespace {
+
+constexpr qsizetype kMostCharacters = 120;
+
+bool reservedOnWindows(const QString &name)
+{
+    const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
+    static const QStringList plain = {QStringLiteral("CON"), QStringLiteral("PRN"),
+                                      QStringLiteral("AUX"), QStringLiteral("NUL")};
+    if (plain.contains(stem))
+        return true;
+    return stem.size() == 4 &&
+           (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))) &&
+           stem.at(3) >= u'1' && stem.at(3) <= u'9';
+}
+
+} // namespace
+
+QString safeName(const QString &name, const QString &fallback)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        const QChar kept = forbidden.contains(c) || common::hasControlChars(QString(c)) ? u'_' : c;
+        // ".." names the folder above: a run of dots is one dot.
+        if (kept == u'.' && out.endsWith(u'.'))
+            continue;
+        out += kept;
+    }
+    // A leading dot hides the file, a trailing dot or blank is dropped by some desktops.
+    qsizetype from = 0;
+    qsizetype to = out.size();
+    while (from < to && (out.at(from) == u'.' || out.at(from).isSpace()))
+        ++from;
+    while (to > from && (out.at(to - 1) == u'.' || out.at(to - 1).isSpace()))
+        --to;
+    out = out.mid(from, to - from);
+    if (out.size() > kMostCharacters) {
+        const qsizetype dot = out.lastIndexOf(u'.');
+        const QString extension = dot > 0 && out.size() - dot <= 10 ? out.mid(dot) : QString();
+        qsizetype keep = kMostCharacters - extension.size();
+        if (keep > 0 && out.at(keep - 1).isHighSurrogate())
+            --keep; // never half a character
+        out = out.left(keep).trimmed() + extension;
+    }
+    if (out.isEmpty())
+        return fallback;
+    if (reservedOnWindows(out))
+        out.prepend(u'_');
+    return out;
+}
 
 void write(const QString &path, const QByteArray &bytes)
 {

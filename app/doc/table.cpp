@@ -290,6 +290,15 @@ Split Table::split(const Context &ctx, double width, double room) const
     return {head, rest};
 }
 
+Split Table::cutOff(const Context &ctx, double width, double room, const Ptr &self) const
+{
+    if (m_end - m_begin <= 1)
+        return Block::cutOff(ctx, width, room, self);
+    Ptr first(new Table(m_data, m_begin, m_begin + 1, m_withHeader));
+    Ptr rest(new Table(m_data, m_begin + 1, m_end, m_data->look.repeatHeader));
+    return {cutAt(first, room), rest};
+}
+
 void Table::paint(QPainter &p, const Context &ctx, const QRectF &rect) const
 {
     const Sizes &s = sizes(ctx, rect.width());

@@ -71,6 +71,8 @@ public:
     bool splittable() const override { return true; }
     Split split(const Context &ctx, double width, double room) const override;
     double minHead(const Context &ctx, double width) const override;
+    // A row taller than a page is cut off at the page's end; the rows after it go on.
+    Split cutOff(const Context &ctx, double width, double room, const Ptr &self) const override;
 
 private:
     struct Sizes {

@@ -175,7 +175,16 @@ void Text::paint(QPainter &p, const Context &ctx, const QRectF &rect) const
     else if (m_align & Qt::AlignBottom)
         top += rect.height() - h;
     p.setPen(m_style.color);
-    for (const Shaped::Line &l : s.lines) {
+    const double line = lineHeight(ctx);
+    const std::optional<QRectF> &visible = ctx.visible();
+    for (size_t i = 0; i < s.lines.size(); ++i) {
+        const Shaped::Line &l = s.lines[i];
+        // A line outside the part that shows (a text cut off at a page's end) is not written.
+        if (visible) {
+            const double y = top + double(i) * line;
+            if (y + line <= visible->top() + 1e-6 || y >= visible->bottom() - 1e-6)
+                continue;
+        }
         double x = rect.left();
         if (m_align & Qt::AlignRight)
             x += rect.width() - l.width;

@@ -390,12 +390,7 @@ QString InvoicePdf::fileName(const json::object &bill, bool thermal)
 
 QString InvoicePdf::safeFileName(const QString &name)
 {
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    QString out = name;
-    for (QChar &c : out)
-        if (c.unicode() < 0x20 || forbidden.contains(c))
-            c = u'_';
-    return out;
+    return doc::files::safeName(name);
 }
 
 QString InvoicePdf::saveFolder(bool *isDownloads)
@@ -445,11 +440,24 @@ QCoro::Task<QString> InvoicePdf::saveToDownloads(json::object bill, json::object
 
 // ---- Payment details kept on this device ----
 
+namespace {
+
+// The label of the device copy: the signed-in shop's id, the same whichever record (the
+// sign-in's, the settings) is held now; the record's own key only while no id is known.
+QString paymentLabel()
+{
+    if (const QString id = Shop::id(); !id.isEmpty())
+        return QStringLiteral("id:") + id;
+    return InvoicePdf::_shopKey(Shop::data);
+}
+
+} // namespace
+
 json::object InvoicePdf::localPayment()
 {
     QSettings store;
     // Values saved for another shop are not this shop's payment details.
-    const bool mine = store.value(QLatin1String(kPaymentShop)).toString() == _shopKey(Shop::data);
+    const bool mine = store.value(QLatin1String(kPaymentShop)).toString() == paymentLabel();
     json::object out;
     for (const char *key : kPaymentKeys) {
         const QString value =
@@ -464,7 +472,7 @@ void InvoicePdf::saveLocalPayment(const json::object &values)
     QSettings store;
     for (const char *key : kPaymentKeys)
         store.setValue(QStringLiteral("shop_") + QLatin1String(key), common::str(values, key));
-    store.setValue(QLatin1String(kPaymentShop), _shopKey(Shop::data));
+    store.setValue(QLatin1String(kPaymentShop), paymentLabel());
     store.sync();
 }
 

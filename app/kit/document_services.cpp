@@ -78,6 +78,9 @@ QCoro::Task<std::optional<QString>> saveAs(QWidget *parent, QByteArray bytes, QS
         folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Whoever asks, with a name from wherever (a bill number, a file name the server gave): the
+    // suggested file stays in the folder suggested.
+    fileName = doc::files::safeName(fileName);
     QPointer<QFileDialog> dialog =
         new QFileDialog(parent, QStringLiteral("Share"), QDir(folder).filePath(fileName),
                         QStringLiteral("PDF documents (*.pdf)"));

@@ -1,6 +1,7 @@
 #include "net/api.h"
 
 #include "base/async.h"
+#include "base/format.h"
 #include "net/config.h"
 #include "net/exchange.h"
 #include "net/secret_store.h"
@@ -125,17 +126,57 @@ ApiException noAnswer(const QString &message, bool unknownOutcome)
 }
 
 const QString kUnexpected = QStringLiteral("Unexpected reply from the server");
+const QString kOddFigure =
+    QStringLiteral("Check the amounts: one of them is too large or not a number.");
+const QString kConflict =
+    QStringLiteral("Not saved: it conflicts with what the server holds. Reload and try again.");
+
+// A token usable in a header: held, and free of line breaks and other control characters,
+// which would end the header and start others.
+bool usableToken(const std::optional<QString> &token)
+{
+    return token && !token->isEmpty() && !common::hasControlChars(*token);
+}
+
+const QString kNotSignedIn = QStringLiteral("Not signed in. Please log in.");
+
+// What may be asked while no one is signed in: signing in itself, the lookup lists and the
+// information pages.
+bool isPublic(const QString &path)
+{
+    if (path.contains(QLatin1String("..")))
+        return false;
+    return path.startsWith(QLatin1String("/auth/")) || path == QLatin1String("/meta") ||
+           path == QLatin1String("/pages") || path.startsWith(QLatin1String("/pages/"));
+}
+
+// Anything else fails at once, without a word on the network: a screen or sheet left over
+// from a sign-in that ended has no one to act for.
+void refuseWhenSignedOut(const QString &path)
+{
+    if (!usableToken(g_token) && !isPublic(path))
+        throw ApiException(401, kNotSignedIn);
+}
 
 QNetworkRequest jsonRequest(const QUrl &url)
 {
     QNetworkRequest req(url);
     req.setRawHeader("Accept", "application/json");
-    if (g_token)
+    if (usableToken(g_token))
         req.setRawHeader("Authorization", "Bearer " + g_token->toUtf8());
     // Every redirect is judged by the reply's watch: the token stays with the server's origin.
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::UserVerifiedRedirectPolicy);
     return req;
+}
+
+// A change is never sent on to another address, not even within the server: the network stack
+// would repeat a redirected POST, PUT, PATCH or DELETE as a GET, whose success would then read as
+// the change's. Its 3xx reply comes back as it is and counts as an unexpected answer.
+void keepChangeHere(QNetworkRequest &req)
+{
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::ManualRedirectPolicy);
 }
 
 // Deletes later: the objects of a reply may still be inside the signal that resumed us.
@@ -160,13 +201,13 @@ QCoro::Task<bool> finished(QNetworkReply *reply)
 // JSON request and the multipart upload). `session` is the sign-in the request was issued under;
 // `body` is the request's body, if any.
 QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::OnceBody *body,
-                                Later keepAlive = {})
+                                Later keepAlive = {}, UploadProgress progress = {})
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
     const QNetworkRequest req = reply->request();
     net::ReplyWatch watch(reply, req.url(), g_jsonTimeout, g_jsonLimit, net::Redirects::SameOrigin,
-                          req.hasRawHeader("Authorization"), body);
+                          req.hasRawHeader("Authorization"), body, std::move(progress));
     if (!co_await finished(reply)) {
         guard.release();
         throw noAnswer(QStringLiteral("Network error. Please retry."), true);
@@ -177,8 +218,9 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::Once
         throw noAnswer(QStringLiteral("The reply from the server is too large."), true);
     const int redirect = statusAttr.toInt();
     if (watch.refusedRedirect || (redirect >= 300 && redirect < 400)) {
-        // An answer that sends the request elsewhere is not the server's answer: a redirect
-        // away from the server, or one that would send a change's body a second time.
+        // An answer that sends the request elsewhere is not the server's answer: a read
+        // redirected away from the server, or any redirect of a change, which may have been
+        // carried out before the server pointed elsewhere.
         ApiException e(redirect, kUnexpected);
         e.unknownOutcome = true;
         throw e;
@@ -209,6 +251,9 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::Once
     const json::value *msg = json::at(value, "message");
     if (msg && !msg->is_null())
         message = json::text(*msg);
+    else if (status == 409 && body &&
+             req.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray() != "DELETE")
+        message = kConflict; // the default names a delete; a refused save is none
     else
         message = Api::_default(status);
     json::object errors;
@@ -226,6 +271,11 @@ QCoro::Task<json::value> sendJson(QByteArray verb, QString path, json::object qu
                                   std::optional<json::object> body)
 {
     refuseAfterShutdown();
+    refuseWhenSignedOut(path);
+    // A figure that cannot be written as a number would go out as null and wipe the value on
+    // the server: nothing is sent.
+    if (body && json::hasNonFinite(*body))
+        throw ApiException(0, kOddFigure);
     const quint64 session = g_session;
     QNetworkRequest req = jsonRequest(Api::_uri(path, query));
     QNetworkReply *reply = nullptr;
@@ -241,6 +291,7 @@ QCoro::Task<json::value> sendJson(QByteArray verb, QString path, json::object qu
             once->add(json::serialize(*body));
         }
         once->finishBuilding();
+        keepChangeHere(req);
         reply = client().sendCustomRequest(req, verb, once);
         once->setParent(reply);
     }
@@ -335,9 +386,11 @@ QCoro::Task<json::value> Api::del(QString path)
 }
 
 QCoro::Task<json::value> Api::multipart(QString path, FormFields fields,
-                                        std::optional<QString> filePath, QString fileField)
+                                        std::optional<QString> filePath, QString fileField,
+                                        UploadProgress progress)
 {
     refuseAfterShutdown();
+    refuseWhenSignedOut(path);
     // multipart/form-data, built here so that the upload, like every change, goes out once.
     auto *body = new net::OnceBody();
     std::unique_ptr<QObject> bodyOwner(body);
@@ -346,8 +399,9 @@ QCoro::Task<json::value> Api::multipart(QString path, FormFields fields,
         boundary += QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     // Names and file names stay inside their quotes and on their line.
     auto quoted = [](QString s) {
-        for (QChar bad : {u'"', u'\r', u'\n'})
-            s.replace(bad, u'_');
+        for (QChar &c : s)
+            if (c == u'"' || common::hasControlChars(QString(c)))
+                c = u'_';
         return s.toUtf8();
     };
     for (const auto &[name, value] : fields) {
@@ -377,25 +431,28 @@ QCoro::Task<json::value> Api::multipart(QString path, FormFields fields,
     const quint64 session = g_session;
     QNetworkRequest req = jsonRequest(_uri(path));
     req.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    keepChangeHere(req);
     QNetworkReply *reply = uploader->post(req, body);
     body->setParent(reply);
     bodyOwner.release();
-    co_return co_await finish(reply, session, body, std::move(uploaderOwner));
+    co_return co_await finish(reply, session, body, std::move(uploaderOwner), std::move(progress));
 }
 
 QCoro::Task<Download> Api::download(QString path)
 {
     if (g_shutDown)
         throw NetworkError(QStringLiteral("The application is closing."));
+    refuseWhenSignedOut(path);
     const QUrl origin = _uri(path);
     QUrl url = origin;
-    bool withToken = bool(g_token);
+    bool withToken = usableToken(g_token);
+    const QByteArray bearer = withToken ? "Bearer " + g_token->toUtf8() : QByteArray();
     QDeadlineTimer left(g_downloadTimeout);
     // A redirect to another origin is fetched again without the token, a few times at most.
     for (int hop = 0;; ++hop) {
         QNetworkRequest req(url);
         if (withToken)
-            req.setRawHeader("Authorization", "Bearer " + g_token->toUtf8());
+            req.setRawHeader("Authorization", bearer);
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply *reply = client().get(req);
@@ -441,12 +498,14 @@ std::optional<QString> Api::token()
 QCoro::Task<void> Api::loadToken()
 {
     g_token = co_await store().read(QString::fromLatin1(kTokenKey));
-    if (g_token && g_token->isEmpty())
+    if (!usableToken(g_token))
         g_token.reset();
 }
 
 QCoro::Task<void> Api::saveToken(QString token)
 {
+    if (!usableToken(token))
+        throw ApiException(0, kUnexpected);
     g_token = token;
     ++g_session;
     co_await store().write(QString::fromLatin1(kTokenKey), token);
@@ -456,6 +515,7 @@ QCoro::Task<void> Api::clearToken()
 {
     g_token.reset();
     ++g_session;
+    Q_EMIT events()->signedOut();
     co_await store().remove(QString::fromLatin1(kTokenKey));
 }
 
@@ -550,9 +610,19 @@ void Api::setSecretStore(SecretStore *s)
     g_store = s;
 }
 
-void Api::resetForTests()
+void Api::resetForTests(std::optional<QString> token)
 {
-    g_token.reset();
+    g_token = std::move(token);
+    ++g_session;
+}
+
+json::object api::recordOf(const json::value &reply)
+{
+    const json::value *data = json::at(reply, "data");
+    const json::value &record = data ? *data : reply;
+    if (!record.is_object() || record.get_object().empty())
+        throw ApiException(200, kUnexpected);
+    return record.get_object();
 }
 
 ApiEvents *Api::events()

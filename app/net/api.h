@@ -2,9 +2,12 @@
 // The one client of the API server. Every JSON request goes through here: URL building,
 // headers, the time and size limits, charset decoding and errors as ApiException. A request
 // that changes something (POST, PUT, PATCH, DELETE, uploads) is sent once and never again by
-// the network stack; the bearer token never follows a redirect away from the server's origin. A
+// the network stack, and never follows a redirect (its 3xx is an unexpected reply whose outcome
+// is unknown); the bearer token never follows a redirect away from the server's origin. A
 // sign-in the server no longer accepts (401) or refuses (403) is reported once through
-// Api::events(); the program decides what the user sees.
+// Api::events(); the program decides what the user sees. While no one is signed in, only the
+// sign-in requests and the public ones (lookup lists, information pages) go out; any other
+// fails at once with status 401 "Not signed in. Please log in.".
 
 #include "base/json.h"
 
@@ -17,6 +20,7 @@
 #include <QUrl>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <stdexcept>
@@ -37,11 +41,12 @@ public:
     // True when the request may have been carried out although no usable answer came back:
     // the connection dropped or was reset after the request went out (status 0, "No internet
     // connection"), the time limit passed (status 0, "Network error. Please retry."), the reply
-    // was too large (status 0), or a 2xx reply was not JSON or a redirect led away (the reply's
-    // status, "Unexpected reply from the server"). A screen that saved something says then that
-    // the outcome is unknown instead of inviting a second save. False for every error status the
-    // server answered with, and when the request surely never left (connection refused, host
-    // not found, the program closing, a file that could not be read).
+    // was too large (status 0), or a 2xx reply was not JSON, a read was redirected away or a
+    // change was redirected at all (the reply's status, "Unexpected reply from the server"). A
+    // screen that saved something says then that the outcome is unknown instead of inviting a
+    // second save. False for every error status the server answered with, and when the request
+    // surely never left (connection refused, host not found, the program closing, a file that
+    // could not be read).
     bool unknownOutcome = false;
 
     // The message when there are no field errors, else every field message on its own line.
@@ -76,6 +81,8 @@ Q_SIGNALS:
     // A JSON request of the current sign-in failed with 401 or 403 (status, server message).
     // Raised once per failure, alongside the ApiException the caller gets.
     void rejected(int status, const QString &message);
+    // The token was cleared: no one is signed in any more.
+    void signedOut();
 };
 
 // The raw reply of Api::download.
@@ -87,6 +94,8 @@ struct Download {
 
 // Text parts of a multipart upload, sent in this order.
 using FormFields = QList<std::pair<QString, QString>>;
+// How far an upload has gone: bytes of the request sent so far, and its whole size.
+using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
 
 class Api {
 public:
@@ -97,11 +106,15 @@ public:
     static QCoro::Task<json::value> put(QString path, json::object body);
     static QCoro::Task<json::value> patch(QString path, json::object body);
     static QCoro::Task<json::value> del(QString path);
+    // The upload's progress goes to `progress` as it is sent, for the screen to show.
     static QCoro::Task<json::value> multipart(QString path, FormFields fields,
-                                              std::optional<QString> filePath, QString fileField);
+                                              std::optional<QString> filePath, QString fileField,
+                                              UploadProgress progress = {});
     static QCoro::Task<Download> download(QString path);
 
-    // Token kept in memory and in the credential store under "token".
+    // Token kept in memory and in the credential store under "token". A token that is empty or
+    // holds a control character is never kept or sent: saveToken fails with "Unexpected reply
+    // from the server" and loadToken reads it as none.
     static std::optional<QString> token();
     static QCoro::Task<void> loadToken();
     static QCoro::Task<void> saveToken(QString token);
@@ -118,6 +131,9 @@ public:
     // Configuration. The base is scheme://host[:port]; the API path is appended here.
     static void setServer(const QUrl &server);
     static QUrl server();
+    // Time limits (40 s for JSON requests and uploads, 60 s for downloads) count from the last
+    // bytes moved in either direction, not from the start: a slow upload that keeps moving is
+    // never cut off midway while the server may still take it whole.
     static void setTimeouts(std::chrono::milliseconds json, std::chrono::milliseconds download);
     // Size caps of a reply: a JSON reply or a download past its cap is abandoned.
     static constexpr qint64 kJsonReplyLimit = 32 * 1024 * 1024;
@@ -128,11 +144,18 @@ public:
     // Program-wide reports (created on first use, owned by the application object).
     static ApiEvents *events();
 
-    // Test support: forget the in-memory token.
-    static void resetForTests();
+    // Test support: the in-memory token as a new run has it (none), or a sign-in of the test's
+    // own that the credential store does not know of.
+    static void resetForTests(std::optional<QString> token = std::nullopt);
 };
 
 namespace api {
 // The base path every request is sent under.
 inline constexpr const char *basePath = "/velmora/api/v1";
+
+// The one record a reply to a read brings: its "data" when that is an object, else the reply
+// itself. A reply that brings none (null, a list, {}, or a "data" that is no object, as in
+// {"data": null}) fails as "Unexpected reply from the server": a form filled from nothing would
+// save blanks over what the server holds, so such a load is a failed load.
+json::object recordOf(const json::value &reply);
 } // namespace api

@@ -41,8 +41,7 @@ bool OnceBody::seek(qint64 pos)
     if (pos != 0)
         return false;
     // Rewinding before the first byte was read is harmless: a server cannot act on a request
-    // whose body it never got. An empty body gives no such sign, so it never rewinds. A redirect
-    // that keeps the body (307, 308) needs a rewind too and is therefore not followed.
+    // whose body it never got. An empty body gives no such sign, so it never rewinds.
     if (m_used || at != 0 || m_size == 0)
         return false;
     return QIODevice::seek(0);
@@ -91,16 +90,28 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 
 ReplyWatch::ReplyWatch(QNetworkReply *reply, const QUrl &origin,
                        std::chrono::milliseconds timeLimit, qint64 maxBytes, Redirects rule,
-                       bool carriesToken, OnceBody *body)
+                       bool carriesToken, OnceBody *body, Progress progress)
     : m_reply(reply), m_origin(origin), m_maxBytes(maxBytes), m_rule(rule), m_token(carriesToken),
       m_body(body)
 {
+    // The network thread reads no further ahead than the cap: a reply that never ends is
+    // abandoned at its cap rather than read on, and queued up for nothing, until it stops.
+    reply->setReadBufferSize(maxBytes + 1);
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, reply, [this] {
         expired = true;
         m_reply->abort();
     });
     m_timer.start(timeLimit);
+    // Bytes moving either way mean the line is alive: the silence counts from them (the upload's
+    // progress here, the answer's bytes where they are read below).
+    m_links << QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                                [this, progress](qint64 sent, qint64 total) {
+                                    if (!expired)
+                                        m_timer.start();
+                                    if (progress && total > 0)
+                                        progress(sent, total);
+                                });
 
     m_links << QObject::connect(reply, &QNetworkReply::requestSent, reply, [this] {
         sent = true;
@@ -118,6 +129,8 @@ ReplyWatch::ReplyWatch(QNetworkReply *reply, const QUrl &origin,
         }
     });
     m_links << QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] {
+        if (!expired && !tooLarge)
+            m_timer.start(); // bytes of the answer came in
         if (m_reply->bytesAvailable() > m_maxBytes && !tooLarge) {
             tooLarge = true;
             stop();

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,10 +69,16 @@ enum class Redirects {
 };
 
 // Bounds one reply and remembers how it ended. Lives as long as the caller waits for the reply.
+// The time limit is a limit of silence: it counts from the last bytes moved in either direction,
+// so a large upload on a slow line runs as long as it keeps moving, and one that stalls ends.
 class ReplyWatch {
 public:
+    // Bytes of the request body sent so far, and its whole size.
+    using Progress = std::function<void(qint64 sent, qint64 total)>;
+
     ReplyWatch(QNetworkReply *reply, const QUrl &origin, std::chrono::milliseconds timeLimit,
-               qint64 maxBytes, Redirects rule, bool carriesToken, OnceBody *body = nullptr);
+               qint64 maxBytes, Redirects rule, bool carriesToken, OnceBody *body = nullptr,
+               Progress progress = {});
     ~ReplyWatch();
     ReplyWatch(const ReplyWatch &) = delete;
     ReplyWatch &operator=(const ReplyWatch &) = delete;
@@ -81,6 +88,9 @@ public:
     bool sent = false;             // the request was written out completely
     bool refusedRedirect = false;  // a redirect that may not be followed ended it
     std::optional<QUrl> elsewhere; // a redirect to another origin to fetch without the token
+
+    // The time limit's timer (tests end a silence with it).
+    QTimer *timer() { return &m_timer; }
 
 private:
     void redirected(const QUrl &target);

@@ -4,6 +4,7 @@ json::object Shop::data;
 QString Shop::role = QStringLiteral("owner");
 json::object Shop::staff;
 int Shop::s_changes = 0;
+QString Shop::s_id;
 
 Shop *Shop::notifier()
 {
@@ -30,6 +31,10 @@ void Shop::set(const json::value &reply)
     if (!record.is_object())
         return;
     Shop::data = record.get_object();
+    if (const json::value *id = json::at(Shop::data, "id"); id && !id->is_null()) {
+        if (const QString text = json::text(*id); !text.isEmpty())
+            s_id = text;
+    }
     ++s_changes;
     Q_EMIT notifier()->changed(s_changes);
 }
@@ -37,6 +42,7 @@ void Shop::set(const json::value &reply)
 void Shop::clear()
 {
     data = {};
+    s_id.clear();
     role = QStringLiteral("owner");
     staff = {};
     Q_EMIT notifier()->cleared();

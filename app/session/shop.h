@@ -18,6 +18,9 @@ public:
     static void set(const json::value &reply);
     static void clear();
     static bool isOwner() { return role != QLatin1String("staff"); }
+    // The signed-in shop's id as the sign-in (or a later record) gave it: a record without one,
+    // such as the settings, keeps it; "" when none has been given since the last clear().
+    static QString id() { return s_id; }
     static int changes() { return s_changes; }
 
     // Observers connect to changed(), raised synchronously by every set() that stores a record.
@@ -31,4 +34,5 @@ Q_SIGNALS:
 private:
     Shop() = default;
     static int s_changes;
+    static QString s_id;
 };

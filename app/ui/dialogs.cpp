@@ -3,10 +3,12 @@
 #include "ui/theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -57,6 +59,44 @@ pickDate(QWidget *parent, const QString &title, QDate first, QDate last, QDate s
         setUp(calendar);
     std::function<QDate()> read = [calendar] { return calendar->selectedDate(); };
     return open(dialog, read);
+}
+
+namespace {
+const char *const kKeep = "keepOnSignOut";
+} // namespace
+
+void closeAll()
+{
+    // A menu or a drop-down's list holds the keyboard and the mouse until it closes.
+    for (int i = 0; i < 32 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    QList<QPointer<QWidget>> open;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->property(kKeep).toBool() &&
+            (qobject_cast<QDialog *>(w) || w->windowType() == Qt::Popup))
+            open << w;
+    // The last opened first: a dialog opened from another closes before its opener.
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        QWidget *w = *it;
+        if (!w || !w->isVisible())
+            continue;
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (!dialog) {
+            w->close();
+            continue;
+        }
+        QPointer<QDialog> guard = dialog;
+        dialog->reject();
+        // A sheet whose save is on its way refuses to be dismissed; the sign-in it saved for has
+        // ended, so it closes all the same (its save finds it gone and does nothing more).
+        if (guard && guard->isVisible())
+            guard->done(QDialog::Rejected);
+    }
+}
+
+void keepOnSignOut(QWidget *dialog)
+{
+    dialog->setProperty(kKeep, true);
 }
 
 void placeAtBottom(QDialog *sheet, int maxWidth)

@@ -59,6 +59,13 @@ async::Completion<std::optional<QDate>>
 pickDate(QWidget *parent, const QString &title, QDate first, QDate last, QDate selected,
          const std::function<void(QCalendarWidget *)> &setUp = {});
 
+// Closes every dialog, sheet and pop-up menu that is open (a dialog is rejected, so whoever
+// awaits it gets no answer), except those marked with keepOnSignOut: when the sign-in ends,
+// nothing of it may stay on screen or send anything more.
+void closeAll();
+// Marks a dialog that belongs to the sign-out itself ("Shop blocked", "Account deleted").
+void keepOnSignOut(QWidget *dialog);
+
 // A sheet rising from the bottom of its parent's window: sized to its contents, as wide as the
 // window up to `maxWidth`, centred, its bottom on the window's bottom edge.
 void placeAtBottom(QDialog *sheet, int maxWidth);

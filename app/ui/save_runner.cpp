@@ -54,6 +54,13 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
     } catch (...) {
         failure = std::current_exception();
     }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        if (e.unknownOutcome && hooks.onUnknownOutcome)
+            hooks.onUnknownOutcome();
+    } catch (...) {
+    }
     // Nothing is shown for a screen that has gone; the busy flag still goes off below.
     if (nav::isOpen(screen)) {
         try {
@@ -64,8 +71,6 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
                     const QString notice = hooks.onValidation(e);
                     common::toast(screen, notice.isEmpty() ? e.message : notice);
                 } else if (e.unknownOutcome) {
-                    if (hooks.onUnknownOutcome)
-                        hooks.onUnknownOutcome();
                     // The request may have reached the server before the line went quiet, or
                     // its answer could not be read.
                     common::toast(screen, hooks.unknownOutcome.isEmpty() ? unknownOutcome()
@@ -147,6 +152,7 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
     QPointer<Runner> self = this;
     QPointer<QWidget> screen = m_screen;
     m_errors.clear();
+    m_unknownOutcome = false;
     if (m_clear)
         m_clear();
     Hooks hooks;
@@ -159,8 +165,10 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
     };
     hooks.unknownOutcome = m_unknown;
     hooks.onUnknownOutcome = [self] {
-        if (self)
+        if (self) {
+            self->m_unknownOutcome = true;
             self->m_mayHaveChanged = true;
+        }
     };
     // Built in its own statement: a closure inside a co_await expression is destroyed twice
     // by the compiler in use.

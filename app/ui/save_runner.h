@@ -49,7 +49,8 @@ struct Hooks {
     std::function<QString(const ApiException &)> onValidation;
     // Shown when no answer came (empty: unknownOutcome()).
     QString unknownOutcome;
-    // Told when the attempt ended without knowing whether it was carried out.
+    // Told when the attempt ended without knowing whether it was carried out, also when the
+    // screen has closed meanwhile.
     std::function<void()> onUnknownOutcome;
 };
 
@@ -83,7 +84,11 @@ public:
     // The messages of the last 422, keyed as on screen.
     const Errors &errors() const { return m_errors; }
     bool isRunning() const { return m_running; }
-    // Whether a change of this runner ended without an answer, so that it may have been
+    // The last save ended without an answer that says whether it went through (no answer, a
+    // dropped line, an unreadable or redirected reply): what the server holds must be read
+    // before the same change is offered again.
+    bool outcomeUnknown() const { return m_unknownOutcome; }
+    // Whether any change of this runner ended without an answer, so that it may have been
     // carried out: what the screen came from should be read again.
     bool mayHaveChanged() const { return m_mayHaveChanged; }
 
@@ -109,6 +114,7 @@ private:
     std::function<void()> m_clear;
     Errors m_errors;
     bool m_running = false;
+    bool m_unknownOutcome = false;
     bool m_fullNotice = false;
     bool m_mayHaveChanged = false;
 };

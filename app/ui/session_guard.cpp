@@ -25,6 +25,7 @@ QCoro::Task<void> blockedDialog(QString message)
     dialog->setObjectName(QStringLiteral("shopBlockedDialog"));
     dialog->setWindowTitle(QStringLiteral("Shop blocked"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialogs::keepOnSignOut(dialog);
     auto *layout = new QVBoxLayout(dialog);
     auto *title = new QLabel(QStringLiteral("Shop blocked"), dialog);
     title->setObjectName(QStringLiteral("dialogTitle"));
@@ -53,6 +54,11 @@ void install()
     installed = true;
     QObject::connect(Api::events(), &ApiEvents::rejected, Api::events(),
                      [](int status, const QString &message) { _react(status, message); });
+    // Whatever ended the sign-in (401, a blocked shop, logging out, deleting the account), its
+    // dialogs, sheets and menus go with it. On the next turn of the event loop: the closing
+    // resumes whoever awaited them, which must not run inside the sign-out itself.
+    QObject::connect(Api::events(), &ApiEvents::signedOut, Api::events(), &dialogs::closeAll,
+                     Qt::QueuedConnection);
 }
 
 QCoro::Task<void> _react(int status, QString message)

@@ -2,7 +2,8 @@
 // The one program-wide reaction to a sign-in the server no longer accepts: on 401, and on 403
 // unless its message is about the owner, the token is cleared and the user goes back to
 // "/login" with the screen stack cleared; a 403 first shows the "Shop blocked" dialog. A 403
-// about the owner only shows its message.
+// about the owner only shows its message. Whenever the sign-in ends, by this reaction or by
+// logging out or deleting the account, every dialog, sheet and menu of it is closed.
 
 #include <QPointer>
 #include <qcoro/qcorotask.h>

@@ -224,13 +224,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
         QTest::newRow("server error") << 500 << "Could not delete now";
         QTest::newRow("invalid") << 422 << "Please confirm the deletion.";
+        // Sent elsewhere: whether the request was taken is unknown, so nobody is signed out.
+        QTest::newRow("redirected")
+            << 302
+            << "No answer from the server. Your request may have been received; you can send it "
+               "again.";
     }
     void failureKeepsEverything()
     {
         QFETCH(int, status);
         QFETCH(QString, notice);
         signIn(QStringLiteral("owner"), QStringLiteral("Sai Mobiles"));
-        fake::Gate gate = env->server.hold("POST", "/account/delete", Reply::error(status, notice));
+        env->server.on("GET", "/account", Reply::json(json::object{{"deleted", true}}));
+        fake::Gate gate = env->server.hold("POST", "/account/delete",
+                                           status == 302 ? Reply::redirect(302, "/account")
+                                                         : Reply::error(status, notice));
         DeleteAccountScreen *s = open();
         testing::type(s->reasonField()->editor(), QStringLiteral("Too costly"));
         s->understoodBox()->click();

@@ -1,11 +1,14 @@
 // The REST client over real HTTP against the fake server.
 
 #include "net/api.h"
+#include "net/exchange.h"
 #include "net/secret_store.h"
 #include "testing.h"
 
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 using fake::Reply;
 using namespace std::chrono_literals;
@@ -28,6 +31,17 @@ QString base()
     return QString::fromLatin1(api::basePath);
 }
 
+// A reply that moves bytes only when the test says so.
+class QuietReply final : public QNetworkReply {
+public:
+    QuietReply() { open(QIODevice::ReadOnly); }
+    void abort() override { aborted = true; }
+    bool aborted = false;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
 } // namespace
 
 class TestApi : public QObject {
@@ -46,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(r.path, QStringLiteral("/sales"));
         QCOMPARE(r.rawQuery, QByteArray("page=1"));
         QCOMPARE(r.header("accept"), QByteArray("application/json"));
-        QVERIFY(r.header("authorization").isEmpty());
+        QCOMPARE(r.header("authorization"), QByteArray("Bearer ") + testing::testToken);
     }
 
     void queryRules_data()
@@ -202,6 +216,78 @@ private Q_SLOTS:
         QCOMPARE(e.message, message);
         QVERIFY(e.errors.empty());
         QCOMPARE(e.body, js(R"({"detail":"x"})"));
+    }
+
+    // JSON has no way to write NaN or infinity: a body holding one is refused before it goes.
+    void figuresThatCannotBeWrittenAreNotSent_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<double>("figure");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("POST infinity") << "POST" << inf;
+        QTest::newRow("PUT minus infinity") << "PUT" << -inf;
+        QTest::newRow("PATCH not a number") << "PATCH" << std::numeric_limits<double>::quiet_NaN();
+    }
+    void figuresThatCannotBeWrittenAreNotSent()
+    {
+        QFETCH(QString, op);
+        QFETCH(double, figure);
+        const QString path = QStringLiteral("/purchases/129/payment");
+        const json::object body{{"note", "x"},
+                                {"items", json::array{json::object{{"rate", figure}}}}};
+        env->server.on(op.toLatin1(), path, Reply::json(json::object{}));
+        const ApiException e = op == "POST"  ? testing::failure(Api::post(path, body))
+                               : op == "PUT" ? testing::failure(Api::put(path, body))
+                                             : testing::failure(Api::patch(path, body));
+        QCOMPARE(e.status, 0);
+        QCOMPARE(e.message,
+                 QStringLiteral("Check the amounts: one of them is too large or not a number."));
+        QVERIFY(!e.unknownOutcome);
+        QVERIFY(testing::settle());
+        QVERIFY(env->server.log().isEmpty());
+    }
+
+    // A conflict without a message: the default names a delete, so only a delete says so.
+    void conflictWording_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("message");
+        const QString conflict = QStringLiteral(
+            "Not saved: it conflicts with what the server holds. Reload and try again.");
+        QTest::newRow("DELETE") << "DELETE"
+                                << "Cannot delete: it has bills.";
+        QTest::newRow("POST") << "POST" << conflict;
+        QTest::newRow("PUT") << "PUT" << conflict;
+        QTest::newRow("PATCH") << "PATCH" << conflict;
+        QTest::newRow("upload") << "upload" << conflict;
+        QTest::newRow("message kept") << "PUT-message"
+                                      << "Invoice number taken";
+    }
+    void conflictWording()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, message);
+        const QString path = QStringLiteral("/customers/4");
+        for (const char *verb : {"POST", "PUT", "PATCH", "DELETE"})
+            env->server.on(verb, path,
+                           op.endsWith(QLatin1String("-message"))
+                               ? Reply::error(409, QStringLiteral("Invoice number taken"))
+                               : Reply::json(json::object{{"detail", "x"}}, 409));
+        const json::object body{{"name", "Ravi"}};
+        ApiException e(-1, QString());
+        if (op == "DELETE")
+            e = testing::failure(Api::del(path));
+        else if (op == "POST")
+            e = testing::failure(Api::post(path, body));
+        else if (op.startsWith(QLatin1String("PUT")))
+            e = testing::failure(Api::put(path, body));
+        else if (op == "PATCH")
+            e = testing::failure(Api::patch(path, body));
+        else
+            e = testing::failure(Api::multipart(path, {}, std::nullopt, QStringLiteral("logo")));
+        QCOMPARE(e.status, 409);
+        QCOMPARE(e.message, message);
+        QVERIFY(!e.unknownOutcome);
     }
 
     void messages_data()
@@ -413,6 +499,59 @@ private Q_SLOTS:
         }
     }
 
+    // The time limit is one of silence: bytes moving either way count it again from there, so a
+    // long upload on a slow line is not given up midway while the server goes on taking it.
+    // (The watch is driven here by hand: the silence ends when the test fires its timer.)
+    void timeLimitCountsFromTheLastBytesMoved()
+    {
+        QuietReply reply;
+        QList<std::pair<qint64, qint64>> shown;
+        net::ReplyWatch watch(&reply, QUrl(QStringLiteral("http://127.0.0.1:1")), 40s, 4096,
+                              net::Redirects::SameOrigin, false, nullptr,
+                              [&](qint64 sent, qint64 total) {
+                                  shown.append({sent, total});
+                              });
+        QTimer *limit = watch.timer();
+        QVERIFY(limit->isActive());
+        QCOMPARE(limit->interval(), 40000);
+        limit->stop(); // as if the limit were almost up
+        Q_EMIT reply.uploadProgress(65536, 4194304);
+        QVERIFY(limit->isActive());
+        limit->stop();
+        Q_EMIT reply.readyRead(); // bytes of the answer came in
+        QVERIFY(limit->isActive());
+        QVERIFY(!watch.expired);
+        QVERIFY(!reply.aborted);
+        QCOMPARE(shown, (QList<std::pair<qint64, qint64>>{{65536, 4194304}}));
+        // A silence as long as the limit ends it.
+        QVERIFY(testing::fire(limit));
+        QVERIFY(watch.expired);
+        QVERIFY(reply.aborted);
+    }
+
+    // An upload reports how far it has gone, up to the whole body.
+    void uploadsReportProgress()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1024 * 1024, 'r'));
+        file.close();
+        env->server.on("POST", "/expenses", Reply::json(json::object{{"id", 9}}, 201));
+        QList<std::pair<qint64, qint64>> shown;
+        testing::await(Api::multipart(QStringLiteral("/expenses"), {}, path,
+                                      QStringLiteral("receipt"), [&](qint64 sent, qint64 total) {
+                                          shown.append({sent, total});
+                                      }));
+        QVERIFY(!shown.isEmpty());
+        const qint64 total = shown.last().second;
+        QVERIFY(total > 1024 * 1024);
+        QCOMPARE(shown.last().first, total);
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QVERIFY(shown.at(i).first >= shown.at(i - 1).first);
+    }
+
     void timeLimits()
     {
         Api::setTimeouts(150ms, 150ms);
@@ -533,31 +672,68 @@ private Q_SLOTS:
         QCOMPARE(env->server.last().header("authorization"), QByteArray("Bearer tok-home"));
     }
 
-    // A save redirected with its body (307, 308) is not sent a second time, not even there:
-    // the caller learns that the outcome is unknown. One redirected as a GET (303) is followed.
-    void saveRedirects()
+    // A change never follows a redirect, not even within the server: the network stack would
+    // repeat it as a GET (301, 302, 303) or send its body again (307, 308), and the answer there
+    // would read as the change's. The redirect itself is an unexpected reply whose outcome is
+    // unknown; nothing goes to the new address.
+    void changesNeverFollowRedirects_data()
     {
-        Reply moved = Reply::raw(307, "", "text/html");
-        moved.headers << std::pair{QByteArray("Location"), QByteArray(api::basePath) + "/sales2"};
-        env->server.on("POST", "/sales", moved);
-        env->server.on("POST", "/sales2", Reply::json(json::object{{"id", 5}}, 201));
-        const ApiException e =
-            testing::failure(Api::post(QStringLiteral("/sales"), json::object{{"total", 500}}));
-        QCOMPARE(e.status, 307);
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("status");
+        for (const char *op : {"POST", "PUT", "PATCH", "DELETE", "upload"})
+            for (int status : {301, 302, 303, 307, 308})
+                QTest::newRow(QByteArray(op) + ' ' + QByteArray::number(status))
+                    << QString::fromLatin1(op) << status;
+    }
+    void changesNeverFollowRedirects()
+    {
+        QFETCH(QString, op);
+        QFETCH(int, status);
+        testing::await(Api::saveToken(QStringLiteral("tok")));
+        const QByteArray verb = op == QLatin1String("upload") ? "POST" : op.toLatin1();
+        const QString path = QStringLiteral("/purchases/129/payment");
+        env->server.on(verb, path, Reply::redirect(status, "/purchases/129"));
+        for (const QByteArray &any : {QByteArray("GET"), QByteArray("POST"), QByteArray("PUT"),
+                                      QByteArray("PATCH"), QByteArray("DELETE")})
+            env->server.on(any, "/purchases/129", Reply::json(json::object{{"id", 129}}));
+        const json::object body{{"paid_amount", 5000}};
+        ApiException e(-1, QString());
+        if (op == "POST")
+            e = testing::failure(Api::post(path, body));
+        else if (op == "PUT")
+            e = testing::failure(Api::put(path, body));
+        else if (op == "PATCH")
+            e = testing::failure(Api::patch(path, body));
+        else if (op == "DELETE")
+            e = testing::failure(Api::del(path));
+        else
+            e = testing::failure(
+                Api::multipart(path, {{QStringLiteral("paid_amount"), QStringLiteral("5000")}},
+                               std::nullopt, QStringLiteral("receipt")));
+        QCOMPARE(e.status, status);
         QCOMPARE(e.message, QStringLiteral("Unexpected reply from the server"));
         QVERIFY(e.unknownOutcome);
-        QCOMPARE(env->server.count("POST", "/sales"), 1);
-        QCOMPARE(env->server.count("POST", "/sales2"), 0);
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.log().size(), 1);
+        QCOMPARE(env->server.last().method, verb);
+        QCOMPARE(env->server.last().path, path);
+    }
 
-        Reply seeOther = Reply::raw(303, "", "text/html");
-        seeOther.headers << std::pair{QByteArray("Location"),
-                                      QByteArray(api::basePath) + "/sales/5"};
-        env->server.on("POST", "/sales", seeOther);
-        env->server.on("GET", "/sales/5", Reply::json(json::object{{"id", 5}}));
-        QCOMPARE(testing::await(Api::post(QStringLiteral("/sales"), json::object{{"total", 5}})),
-                 js(R"({"id":5})"));
-        QCOMPARE(env->server.count("POST", "/sales"), 2);
-        QCOMPARE(env->server.count("GET", "/sales/5"), 1);
+    // Reads keep following redirects within the server (above): every kind of them.
+    void readsFollowRedirectsWithinTheServer_data()
+    {
+        QTest::addColumn<int>("status");
+        for (int status : {301, 302, 303, 307, 308})
+            QTest::newRow(QByteArray::number(status)) << status;
+    }
+    void readsFollowRedirectsWithinTheServer()
+    {
+        QFETCH(int, status);
+        env->server.on("GET", "/settings", Reply::redirect(status, "/shop/settings"));
+        env->server.on("GET", "/shop/settings", Reply::json(json::object{{"shop_name", "Sai"}}));
+        QCOMPARE(testing::await(Api::get(QStringLiteral("/settings"))),
+                 js(R"({"shop_name":"Sai"})"));
+        QCOMPARE(env->server.count("GET", "/shop/settings"), 1);
     }
 
     // A download redirected to another origin (a file store) is fetched there without the token.
@@ -635,8 +811,99 @@ private Q_SLOTS:
         testing::await(Api::clearToken());
         QVERIFY(!Api::token());
         QVERIFY(!env->secrets->contains(QStringLiteral("token")));
-        testing::await(Api::get(QStringLiteral("/me")));
+        env->server.on("GET", "/meta", Reply::json(json::object{}));
+        testing::await(Api::get(QStringLiteral("/meta")));
         QVERIFY(!env->server.last().headers.contains("authorization"));
+    }
+
+    // While no one is signed in, only signing in and the public lookups go out; anything else
+    // fails at once as not signed in, without touching the network.
+    void signedOutSendsOnlyPublicRequests_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("send a code") << "POST"
+                                     << "/auth/send-otp" << true;
+        QTest::newRow("register") << "upload"
+                                  << "/auth/register" << true;
+        QTest::newRow("lookups") << "GET"
+                                 << "/meta" << true;
+        QTest::newRow("pages") << "GET"
+                               << "/pages" << true;
+        QTest::newRow("a page") << "GET"
+                                << "/pages/privacy" << true;
+        QTest::newRow("salary") << "POST"
+                                << "/salary" << false;
+        QTest::newRow("shop") << "GET"
+                              << "/me" << false;
+        QTest::newRow("settings") << "upload"
+                                  << "/settings" << false;
+        QTest::newRow("a receipt") << "download"
+                                   << "/expenses/4/receipt" << false;
+        QTest::newRow("around the pages") << "GET"
+                                          << "/pages/../sales" << false;
+        QTest::newRow("lookalike") << "GET"
+                                   << "/metadata" << false;
+    }
+    void signedOutSendsOnlyPublicRequests()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, path);
+        QFETCH(bool, sent);
+        Api::resetForTests();
+        env->server.on(op == "GET" || op == "download" ? "GET" : "POST", path,
+                       Reply::json(json::object{{"ok", true}}));
+        ApiException e(-1, QStringLiteral("no failure"));
+        if (op == "GET")
+            e = testing::failure(Api::get(path));
+        else if (op == "POST")
+            e = testing::failure(Api::post(path, json::object{{"amount", 500}}));
+        else if (op == "upload")
+            e = testing::failure(Api::multipart(path, {{QStringLiteral("a"), QStringLiteral("1")}},
+                                                std::nullopt, QStringLiteral("logo")));
+        else
+            e = testing::failure(Api::download(path));
+        QVERIFY(testing::settle());
+        if (sent) {
+            QCOMPARE(e.status, -1);
+            QCOMPARE(env->server.log().size(), 1);
+        } else {
+            QCOMPARE(e.status, 401);
+            QCOMPARE(e.message, QStringLiteral("Not signed in. Please log in."));
+            QVERIFY(!e.unknownOutcome);
+            QVERIFY(env->server.log().isEmpty());
+        }
+    }
+
+    // A token that would end its header and start others is never kept and never sent.
+    void tokenWithControlCharactersIsRefused_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::newRow("line break") << QStringLiteral("abc\r\nX-Injected: yes");
+        QTest::newRow("line feed") << QStringLiteral("abc\nX-Injected: yes");
+        QTest::newRow("nul") << QStringLiteral("abc") + QChar(0) + QStringLiteral("def");
+        QTest::newRow("next line") << QStringLiteral("abc") + QChar(0x85) + QStringLiteral("d");
+        QTest::newRow("line separator") << QStringLiteral("abc") + QChar(0x2028);
+    }
+    void tokenWithControlCharactersIsRefused()
+    {
+        QFETCH(QString, token);
+        Api::resetForTests(); // signing in
+        env->server.on("GET", "/meta", Reply::json(json::object{}));
+        const ApiException e = testing::failure(Api::saveToken(token));
+        QCOMPARE(e.message, QStringLiteral("Unexpected reply from the server"));
+        QVERIFY(!Api::token());
+        QVERIFY(!env->secrets->contains(QStringLiteral("token")));
+
+        // One kept by an earlier version of the program reads as none.
+        testing::await(env->secrets->write(QStringLiteral("token"), token));
+        testing::await(Api::loadToken());
+        QVERIFY(!Api::token());
+        testing::await(Api::get(QStringLiteral("/meta")));
+        const fake::Request r = env->server.last();
+        QVERIFY(!r.headers.contains("authorization"));
+        QVERIFY(!r.headers.contains("x-injected"));
     }
 
     void multipartSendsPartsInOrder()

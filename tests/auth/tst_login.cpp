@@ -69,6 +69,7 @@ private Q_SLOTS:
     void init()
     {
         env->reset();
+        Api::resetForTests(); // no one is signed in yet
         open();
     }
     void cleanup()
@@ -367,6 +368,9 @@ private Q_SLOTS:
                                     << "Network error. Please retry.";
         QTest::newRow("token not text") << R"({"status":"logged_in","token":{"a":1}})"
                                         << "Network error. Please retry.";
+        QTest::newRow("token with a line break")
+            << R"({"status":"logged_in","token":"abc\r\nX-Injected: yes"})"
+            << "Network error. Please retry.";
     }
     void signedInWithoutTokenStays()
     {
@@ -383,6 +387,11 @@ private Q_SLOTS:
         QVERIFY(screen()->otpStep());
         QCOMPARE(navigator->depth(), 1);
         QVERIFY(!screen()->busy());
+        // The next request carries no header that the reply wrote.
+        env->server.on("POST", "/auth/send-otp", Reply::json(json::object{}));
+        testing::await(Api::post(QStringLiteral("/auth/send-otp")));
+        QVERIFY(!env->server.last().headers.contains("authorization"));
+        QVERIFY(!env->server.last().headers.contains("x-injected"));
     }
 
     void newNumberOpensRegistration()

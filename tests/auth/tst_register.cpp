@@ -88,6 +88,7 @@ private Q_SLOTS:
     void init()
     {
         env->reset();
+        Api::resetForTests(); // no one is signed in yet
         Meta::data = json::object{
             {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}},
                                    json::object{{"code", "29"}, {"name", "Karnataka"}}}}};

@@ -642,8 +642,10 @@ private Q_SLOTS:
             << 422 << invalid << false << "Enter 10 digits\nRequired\nToo short" << false;
         QTest::newRow("500") << 500 << R"({"message":"Database down"})" << true << "Database down"
                              << false;
+        // A save refused as a conflict is no delete: it is not worded as one.
         QTest::newRow("409 default")
-            << 409 << "{}" << true << "Cannot delete: it has bills." << false;
+            << 409 << "{}" << true
+            << "Not saved: it conflicts with what the server holds. Reload and try again." << false;
         QTest::newRow("401 silent") << 401 << "{}" << true << "" << false;
         QTest::newRow("403 silent") << 403 << R"({"message":"Blocked"})" << true << "" << false;
         // A save without an answer may have gone through: it never reads as failed.

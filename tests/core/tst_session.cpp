@@ -8,10 +8,12 @@
 #include "ui/session_guard.h"
 
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 #ifndef Q_MOC_RUN // moc cannot read the C++20 headers below it
 #include "base/async.h"
+#include "ui/dialogs.h"
 #endif
 
 using fake::Reply;
@@ -57,6 +59,13 @@ json::value js(const QString &text)
 {
     return json::parse(text);
 }
+
+// A sheet whose save is on its way: it refuses to be dismissed, as the pay sheets do.
+class StubbornDialog final : public QDialog {
+public:
+    using QDialog::QDialog;
+    void reject() override {}
+};
 
 } // namespace
 
@@ -213,6 +222,54 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
         QCOMPARE(built.value(QStringLiteral("/login")), 1);
         QCOMPARE(store->removes, 1);
+    }
+
+    // Whatever ends the sign-in closes what it had open: a sheet (also one busy with a save of
+    // its own), a dialog opened from it, a menu. The "Shop blocked" dialog is the sign-out's own.
+    void signOutClosesDialogsSheetsAndMenus_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("401") << "401";
+        QTest::newRow("403") << "403";
+        QTest::newRow("log out") << "log out";
+    }
+    void signOutClosesDialogsSheetsAndMenus()
+    {
+        QFETCH(QString, how);
+        QWidget *window = navigator->window();
+        auto *sheet = new QDialog(window);
+        sheet->setObjectName(QStringLiteral("sheet"));
+        int sheetCode = -1;
+        [](QDialog *d, int *out) -> QCoro::Task<void> {
+            *out = co_await dialogs::open(d);
+        }(sheet, &sheetCode);
+        auto *busySheet = new StubbornDialog(window);
+        QPointer<QDialog> busy = busySheet;
+        busySheet->open();
+        auto *picker = new QDialog(sheet);
+        QPointer<QDialog> inner = picker;
+        picker->open();
+        auto *menu = new QMenu(window);
+        menu->addAction(QStringLiteral("Log out"));
+        menu->popup(window->mapToGlobal(QPoint(10, 10)));
+        QVERIFY(testing::waitUntil([&] { return menu->isVisible(); }));
+
+        if (how == QLatin1String("log out")) {
+            testing::await(Api::clearToken());
+        } else {
+            env->server.on("GET", "/sales", Reply::json(json::object{}, how.toInt()));
+            QCOMPARE(testing::failure(Api::get(QStringLiteral("/sales"))).status, how.toInt());
+        }
+        QVERIFY(testing::waitUntil([&] { return sheetCode == QDialog::Rejected; }));
+        QVERIFY(testing::waitUntil([&] { return !busy || !busy->isVisible(); }));
+        QVERIFY(!inner || !inner->isVisible());
+        QVERIFY(!menu->isVisible());
+        if (how == QLatin1String("403")) {
+            QVERIFY(blockedDialog() && blockedDialog()->isVisible());
+            testing::find<QPushButton>(blockedDialog(), QStringLiteral("okButton"))->click();
+            QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
+        }
+        delete menu;
     }
 
     void ownerOnlyRefusalIsANotice_data()

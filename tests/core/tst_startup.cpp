@@ -66,6 +66,7 @@ private Q_SLOTS:
     void init()
     {
         env->reset();
+        Api::resetForTests(); // a new run: only the store may know a token
         env->server.on("GET", "/meta",
                        Reply::json(js(R"({"brands":[{"id":1,"name":"Samsung"}]})")));
     }

@@ -103,16 +103,54 @@ private Q_SLOTS:
         QVERIFY(pdfcheck::squeeze(pdf.text(1)).startsWith(QStringLiteral("HEADING")));
     }
 
-    void blockTallerThanAPageFails()
+    // A block taller than a whole page (one huge text) is cut off at the page's end with "…";
+    // what comes after it prints on the next pages.
+    void blockTallerThanAPageIsCutAndTheRestPrints()
     {
         Document d(kFaces);
-        bool failed = false;
-        try {
-            d.flow(kA4, {text(QStringLiteral("x"), plain()), space(0, 900)});
-        } catch (const DocumentError &) {
-            failed = true;
+        const QString huge = QStringLiteral("Tall ").repeated(20000);
+        pdfcheck::Pdf pdf(d.flow(kA4, {text(QStringLiteral("BEFORE"), plain()), text(huge, plain()),
+                                       text(QStringLiteral("AFTER"), plain())}));
+        QCOMPARE(pdf.pages(), 3);
+        QCOMPARE(pdfcheck::squeeze(pdf.text(0)), QStringLiteral("BEFORE"));
+        const QString cut = pdfcheck::squeeze(pdf.text(1));
+        QVERIFY(cut.startsWith(QStringLiteral("TallTall")));
+        QVERIFY(cut.contains(QStringLiteral("…")));
+        QCOMPARE(pdfcheck::squeeze(pdf.text(2)), QStringLiteral("AFTER"));
+    }
+
+    // A table row with a cell taller than a page is cut off at the page's end with "…"; the
+    // rows after it and the rest of the document print.
+    void rowTallerThanAPageIsCutAndTheRowsAfterItPrint()
+    {
+        Document d(kFaces);
+        std::shared_ptr<Table> t = numberedTable(3, 1, true);
+        t->addRow({QStringLiteral("HUGEX"), QStringLiteral("Cell ").repeated(20000),
+                   QStringLiteral("9.00")},
+                  plain());
+        for (int i = 4; i <= 6; ++i)
+            t->addRow({QStringLiteral("R%1X").arg(i), QStringLiteral("Item number %1").arg(i),
+                       QStringLiteral("1,180.00")},
+                      plain());
+        pdfcheck::Pdf pdf(d.flow(kA4, {t, text(QStringLiteral("AFTER"), plain())}));
+        QVERIFY(pdf.pages() >= 3);
+        const QString all = pdfcheck::squeeze(pdf.all());
+        for (int i = 1; i <= 6; ++i)
+            QCOMPARE(all.count(QStringLiteral("R%1X").arg(i)), 1);
+        QCOMPARE(all.count(QStringLiteral("HUGEX")), 1);
+        QVERIFY(all.contains(QStringLiteral("…")));
+        QVERIFY(all.contains(QStringLiteral("AFTER")));
+        // The cut row fills its own page, under the repeated header.
+        bool cutPage = false;
+        for (int p = 0; p < pdf.pages(); ++p) {
+            const QString page = pdfcheck::squeeze(pdf.text(p));
+            if (page.contains(QStringLiteral("HUGEX"))) {
+                cutPage = true;
+                QVERIFY(page.startsWith(QStringLiteral("HEAD0")));
+                QVERIFY(!page.contains(QStringLiteral("R4X")));
+            }
         }
-        QVERIFY(failed);
+        QVERIFY(cutPage);
     }
 
     void rollIsAsTallAsItsContent()

@@ -1,6 +1,7 @@
 // The small rules bills are printed by: amounts, percentages, quantities, item names, the UPI
 // payment link, file names and report amounts.
 
+#include "doc/files.h"
 #include "invoice/invoice_pdf.h"
 #include "invoice/invoice_values.h"
 #include "invoice/multi_page.h"
@@ -307,7 +308,7 @@ private Q_SLOTS:
             << "a_b_c_d_e_f_g_h_i_j.pdf";
         QTest::newRow("dots stay in the folder")
             << QByteArray(R"({"invoice_no":"../x"})") << false << "../x.pdf"
-            << ".._x.pdf";
+            << "_x.pdf";
     }
     void fileNames()
     {
@@ -317,6 +318,45 @@ private Q_SLOTS:
         QFETCH(QString, safe);
         QCOMPARE(InvoicePdf::fileName(obj(bill), thermal), name);
         QCOMPARE(InvoicePdf::safeFileName(name), safe);
+    }
+
+    // Any text made into a file name stays one harmless name in its folder.
+    void safeNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("safe");
+        QTest::newRow("plain") << "INV-0042.pdf"
+                               << "INV-0042.pdf";
+        QTest::newRow("up two folders") << "../../escaped.pdf"
+                                        << "_._escaped.pdf";
+        QTest::newRow("dots only") << ".."
+                                   << "document.pdf";
+        QTest::newRow("hidden") << ".profile.pdf"
+                                << "profile.pdf";
+        QTest::newRow("dots inside") << "bill...final..pdf"
+                                     << "bill.final.pdf";
+        QTest::newRow("windows folders") << "C:\\Users\\x.pdf"
+                                         << "C__Users_x.pdf";
+        QTest::newRow("line breaks and tabs") << "a\r\nb\tc.pdf"
+                                              << "a__b_c.pdf";
+        QTest::newRow("next line") << QStringLiteral(u"a\u0085b.pdf") << "a_b.pdf";
+        QTest::newRow("blanks and dots at the ends") << "  report. . "
+                                                     << "report";
+        QTest::newRow("device name") << "con.pdf"
+                                     << "_con.pdf";
+        QTest::newRow("port name") << "LPT1"
+                                   << "_LPT1";
+        QTest::newRow("too long") << QString(200, u'a') + QStringLiteral(".pdf")
+                                  << QString(116, u'a') + QStringLiteral(".pdf");
+        QTest::newRow("nothing") << ""
+                                 << "document.pdf";
+    }
+    void safeNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, safe);
+        QCOMPARE(doc::files::safeName(name), safe);
+        QVERIFY(doc::files::safeName(name).size() <= 120);
     }
 
     void reportFileName()

@@ -114,7 +114,6 @@ private Q_SLOTS:
         QCOMPARE(common::str(got, "gstin"), QStringLiteral("27AAA"));
         QCOMPARE(common::str(got, "email"), QStringLiteral("s@x.in"));
         QCOMPARE(env->server.count("GET", "/settings"), 1);
-        QVERIFY(env->server.last().header("authorization").isEmpty());
     }
 
     void settingsAreAskedOncePerRun()

@@ -222,6 +222,31 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(code->ecLevel), QStringLiteral("L"));
     }
 
+    // One huge field does not stop the bill: what is taller than a page is cut off there with
+    // "…" and everything else prints.
+    void hugeFieldsDoNotStopTheBill_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a 100,000-character customer name") << "customer";
+        QTest::newRow("a 20,000-character item name") << "item";
+    }
+    void hugeFieldsDoNotStopTheBill()
+    {
+        QFETCH(QString, where);
+        json::object b = bill(3);
+        if (where == QLatin1String("customer"))
+            b["customer"].as_object()["name"] = json::js(QStringLiteral("Ravi ").repeated(20000));
+        else
+            b["items"].as_array()[0].as_object()["name"] =
+                json::js(QStringLiteral("Case ").repeated(4000));
+        pdfcheck::Pdf pdf(a4(b));
+        QVERIFY(pdf.pages() >= 2);
+        const QString all = pdfcheck::squeeze(pdf.all());
+        for (const char *expected : {"TAXINVOICE", "Phone2", "Phone3", "TOTAL₹3,540.00",
+                                     "Thisisacomputergeneratedinvoice", "…"})
+            QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
+    }
+
     void billDiscountKeys_data()
     {
         QTest::addColumn<int>("lines");

@@ -227,6 +227,23 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("TotalRs.12.00")));
     }
 
+    // A cell taller than a page is cut off there with "…"; the rows after it print.
+    void aHugeCellDoesNotStopTheReport()
+    {
+        json::array rows;
+        rows.push_back(json::object{{"invoice_no", "FIRSTROW"}, {"total", 5}});
+        rows.push_back(json::object{
+            {"invoice_no", json::js(QStringLiteral("Long ").repeated(4000))}, {"total", 6}});
+        rows.push_back(json::object{{"invoice_no", "LASTROW"}, {"total", 7}});
+        pdfcheck::Pdf pdf(render(json::object{{"rows", rows}}));
+        QVERIFY(pdf.pages() >= 2);
+        const QString text = pdfcheck::squeeze(pdf.all());
+        QVERIFY(text.contains(QStringLiteral("FIRSTROW")));
+        QVERIFY(text.contains(QStringLiteral("LASTROW")));
+        QVERIFY(text.contains(QStringLiteral("…")));
+        QVERIFY(text.contains(QStringLiteral("TotalRs.18.00")));
+    }
+
     void summaryThatIsNotAListFails()
     {
         bool failed = false;

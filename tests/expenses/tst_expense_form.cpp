@@ -341,6 +341,54 @@ private Q_SLOTS:
                  QStringLiteral("courier-slip-with-a-long-name.png"));
     }
 
+    // Receipts go by the ticket files' rule: up to 4 MB; a larger one is refused when chosen,
+    // with the same words, and an earlier pick stays.
+    void aReceiptOverFourMegabytesIsRefused()
+    {
+        const QString fits = file(QStringLiteral("fits.pdf"), QByteArray(4194304, 'x'));
+        const QString tooLarge = file(QStringLiteral("too-large.pdf"), QByteArray(4194305, 'x'));
+        auto *form = new ExpenseFormScreen(std::nullopt);
+        push(form);
+        auto pick = [&](const QString &path) {
+            form->receiptButton()->click();
+            auto *dialog = waitForDialog<QFileDialog>(QStringLiteral("receiptFileDialog"));
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+            QVERIFY(testing::waitUntil(
+                [] { return !topLevel<QFileDialog>(QStringLiteral("receiptFileDialog")); }));
+        };
+        pick(fits);
+        QVERIFY(testing::waitUntil([&] { return form->file().has_value(); }));
+        pick(tooLarge);
+        QCOMPARE(testing::waitForToast(form), QStringLiteral("File is larger than 4 MB"));
+        QCOMPARE(QFileInfo(*form->file()).fileName(), QStringLiteral("fits.pdf"));
+        QCOMPARE(form->receiptButton()->toolTip(), QStringLiteral("fits.pdf"));
+    }
+
+    // While the receipt goes up, the save bar tells how far it has gone.
+    void anUploadShowsItsProgress()
+    {
+        fake::Gate saved =
+            env->server.hold("POST", "/expenses", Reply::json(obj(R"({"message": "ok"})")));
+        auto *form = new ExpenseFormScreen(std::nullopt);
+        auto result = push(form);
+        typeInto(form, "amount", QStringLiteral("18000"));
+        form->setFile(file(QStringLiteral("rent-july.pdf"), QByteArray(2 * 1024 * 1024, 'r')));
+        QPointer<SaveBar> saveBar = bar(form);
+        QVERIFY(saveBar);
+        QCOMPARE(saveBar->button()->progressText(), QString());
+        save(form);
+        QVERIFY(saved.waitForArrival());
+        // All of it is on the server, whose answer is held.
+        QVERIFY(testing::waitUntil(
+            [&] { return saveBar->button()->progressText() == QLatin1String("Uploading 100%"); }));
+        QVERIFY(saveBar->isBusy());
+        saved.release();
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        QVERIFY(!saveBar || saveBar->button()->progressText().isEmpty());
+    }
+
     void validationErrorsStandUnderTheirFields()
     {
         env->server.on("POST", "/expenses",

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "components/clamp_label.h"
+#include "components/error_view.h"
 #include "components/field.h"
 #include "components/save_bar.h"
 #include "kit/loader.h"
@@ -352,6 +353,12 @@ private Q_SLOTS:
         QCOMPARE(testing::find<Field>(form, QStringLiteral("name"))->text(),
                  QStringLiteral("Nikhil Traders"));
         const int loads = env->server.count("GET", "/customers/13");
+        // The stored mobile is longer than the field takes: the save names it until it is mended.
+        auto *mobile = testing::find<Field>(form, QStringLiteral("mobile"));
+        QCOMPARE(mobile->text(), QStringLiteral("+91 97654-32109"));
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QCOMPARE(mobile->errorText(), QStringLiteral("At most 10 characters (this has 15)"));
+        mobile->setText(QStringLiteral("9765432109"));
         testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
         QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
         QVERIFY(
@@ -373,6 +380,33 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
         QCOMPARE(env->server.count("GET", "/customers/13"), 1);
         QVERIFY(!screen->changed());
+    }
+
+    // A reply without a party is a failed load: the error with "Retry", never an "Edit" that
+    // would save a form of blanks over the party.
+    void aLoadWithoutAPartyIsAFailedLoad_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty record") << QByteArray("{}");
+        QTest::newRow("data null") << QByteArray(R"({"data":null})");
+        QTest::newRow("no body") << QByteArray();
+    }
+    void aLoadWithoutAPartyIsAFailedLoad()
+    {
+        QFETCH(QByteArray, body);
+        env->server.on("GET", "/customers/*", Reply::raw(200, body, "application/json"));
+        auto *screen = new PartyDetailScreen(QStringLiteral("customers"), json::value(13));
+        push(screen);
+        QVERIFY(testing::waitUntil([&] { return screen->loader()->error() != nullptr; }));
+        auto *error = screen->findChild<ErrorView *>();
+        QVERIFY(error);
+        QCOMPARE(error->message(), QStringLiteral("Unexpected reply from the server"));
+        QVERIFY(!screen->findChild<QAbstractButton *>(QStringLiteral("editAction")));
+        env->server.on("GET", "/customers/*", Reply::json(json::object{{"data", customer()}}));
+        error->retryButton()->click();
+        QVERIFY(testing::waitUntil([&] {
+            return screen->findChild<QAbstractButton *>(QStringLiteral("editAction")) != nullptr;
+        }));
     }
 
     // The bottom button works before the page has loaded and after it failed; whatever the new

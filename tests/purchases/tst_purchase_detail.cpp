@@ -468,13 +468,40 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/purchases/130"), 2);
     }
 
+    // No answer, or an answer that points elsewhere (the bill itself, which reads fine): the
+    // payment may have been recorded, and nothing says it was.
+    void aPaymentWithoutAnswerMayHaveGoneThrough_data()
+    {
+        QTest::addColumn<int>("redirect"); // 0: the connection drops
+        QTest::newRow("dropped") << 0;
+        QTest::newRow("moved to the bill") << 301;
+        QTest::newRow("found at the bill") << 302;
+    }
     void aPaymentWithoutAnswerMayHaveGoneThrough()
     {
+        QFETCH(int, redirect);
         serve(bill());
-        env->server.on("PATCH", "/purchases/130/payment", Reply::drop());
+        env->server.on("PATCH", "/purchases/130/payment",
+                       redirect ? Reply::redirect(redirect, "/purchases/130") : Reply::drop());
         PurchaseDetailScreen *screen = open();
         openSheet(screen)->saveButton()->click();
         QCOMPARE(testing::waitForToast(screen), PurchaseDetailScreen::paymentUnknown);
+        QVERIFY(!screen->changed());
+        QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 1);
+    }
+
+    // A running total that no number can hold would go out as null: nothing is sent.
+    void aPaymentThatCannotBeWrittenIsNotSent()
+    {
+        serve(bill({{"paid_amount", 1e308}, {"due", 5000}}));
+        PurchaseDetailScreen *screen = open();
+        PaySheet *s = openSheet(screen);
+        s->amountField()->setText(QStringLiteral("5000"));
+        s->saveButton()->click();
+        QCOMPARE(testing::waitForToast(screen),
+                 QStringLiteral("Check the amounts: one of them is too large or not a number."));
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
         QVERIFY(!screen->changed());
     }
 

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -109,7 +111,8 @@ private Q_SLOTS:
         Meta::data = json::object{
             {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}},
                                    json::object{{"code", "29"}, {"name", "Karnataka"}}}}};
-        Shop::set(json::object{{"data", json::object{{"shop_name", "Old"}, {"mobile", "9876543210"}}}});
+        Shop::set(
+            json::object{{"data", json::object{{"shop_name", "Old"}, {"mobile", "9876543210"}}}});
     }
     void cleanup()
     {
@@ -176,14 +179,35 @@ private Q_SLOTS:
         QCOMPARE(common::str(Shop::data, "upi_id"), shown);
     }
 
+    // A failed load, and one that brings no settings at all, show the error with "Retry" and no
+    // form: saving a form of blanks would wipe the shop's profile on the server.
+    void loadFailureShowsRetry_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        const QString unexpected = QStringLiteral("Unexpected reply from the server");
+        QTest::newRow("server error")
+            << 500 << QByteArray(R"({"message":"Server is down"})") << "Server is down";
+        QTest::newRow("empty record") << 200 << QByteArray("{}") << unexpected;
+        QTest::newRow("data null") << 200 << QByteArray(R"({"data":null})") << unexpected;
+        QTest::newRow("data empty") << 200 << QByteArray(R"({"data":{}})") << unexpected;
+        QTest::newRow("no body") << 200 << QByteArray() << unexpected;
+        QTest::newRow("a list") << 200 << QByteArray("[]") << unexpected;
+    }
     void loadFailureShowsRetry()
     {
-        env->server.on("GET", "/settings", Reply::error(500, QStringLiteral("Server is down")));
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        env->server.on("GET", "/settings", Reply::raw(status, body, "application/json"));
         SettingsScreen *s = open();
         QVERIFY(testing::waitUntil([s] { return s->shownView() == QLatin1String("error"); }));
         QVERIFY(!s->saveBar()->isVisible());
         auto *error = s->findChild<ErrorView *>();
         QVERIFY(error);
+        QCOMPARE(error->message(), shown);
+        QCOMPARE(common::str(Shop::data, "shop_name"), QStringLiteral("Old"));
         env->server.on("GET", "/settings", Reply::json(json::object{{"data", record()}}));
         QTest::mouseClick(error->retryButton(), Qt::LeftButton);
         QVERIFY(testing::waitUntil([s] { return s->shownView() == QLatin1String("form"); }));
@@ -307,6 +331,97 @@ private Q_SLOTS:
         QCOMPARE(s->field("owner_name")->text(), QStringLiteral("Ravi K"));
         QCOMPARE(common::str(Shop::data, "gstin"), QStringLiteral("27ABCDE1234F1Z5"));
         QVERIFY(!s->busy());
+    }
+
+    // What the server holds is shown whole, also past a field's limit; the limit holds for
+    // typing, and a save names each value that is too long under its field instead of cutting
+    // it and writing the cut value back.
+    void longStoredValuesAreShownWholeAndNamed()
+    {
+        json::object rec = record();
+        const QString bank = QStringLiteral("HDFC Bank, MG Road branch. ").repeated(12);
+        rec["alt_mobile"] = "+91 98765 43210";
+        rec["invoice_prefix"] = "VELMORA-24";
+        rec["gstin"] = "27ABCDE1234F1Z5X";
+        rec["bank_details"] = json::js(bank);
+        env->server.on("GET", "/settings", Reply::json(json::object{{"data", rec}}));
+        env->server.on("POST", "/settings", Reply::json(json::object{{"data", record()}}));
+        SettingsScreen *s = openLoaded();
+        QCOMPARE(s->field("alt_mobile")->text(), QStringLiteral("+91 98765 43210"));
+        QCOMPARE(s->field("invoice_prefix")->text(), QStringLiteral("VELMORA-24"));
+        QCOMPARE(s->field("gstin")->text(), QStringLiteral("27ABCDE1234F1Z5X"));
+        QCOMPARE(s->field("bank_details")->text(), bank);
+
+        // Typing never lengthens a value past its limit, also not a longer stored one.
+        QLineEdit *prefix = s->field("invoice_prefix")->lineEdit();
+        prefix->setFocus();
+        prefix->end(false);
+        testing::type(prefix, QStringLiteral("X"));
+        QCOMPARE(s->field("invoice_prefix")->text(), QStringLiteral("VELMORA-24"));
+        auto *bankEditor = s->field("bank_details")->textEdit();
+        bankEditor->setFocus();
+        bankEditor->moveCursor(QTextCursor::End);
+        testing::type(bankEditor, QStringLiteral("Z"));
+        QCOMPARE(s->field("bank_details")->text(), bank);
+
+        save(s);
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/settings"), 0);
+        QCOMPARE(s->field("alt_mobile")->errorText(),
+                 QStringLiteral("At most 10 characters (this has 15)"));
+        QCOMPARE(s->field("invoice_prefix")->errorText(),
+                 QStringLiteral("At most 8 characters (this has 10)"));
+        QCOMPARE(s->field("gstin")->errorText(),
+                 QStringLiteral("At most 15 characters (this has 16)"));
+        QCOMPARE(s->field("bank_details")->errorText(),
+                 QStringLiteral("At most 300 characters (this has %1)").arg(bank.size()));
+        QCOMPARE(s->field("shop_name")->errorText(), QString());
+
+        // Shortened by hand, each goes out as typed.
+        for (const char *key : {"alt_mobile", "invoice_prefix", "gstin"}) {
+            QLineEdit *line = s->field(QString::fromLatin1(key))->lineEdit();
+            line->setFocus();
+            line->selectAll();
+            QTest::keyClick(line, Qt::Key_Delete);
+        }
+        testing::type(s->field("alt_mobile")->lineEdit(), QStringLiteral("98765432101234"));
+        testing::type(s->field("invoice_prefix")->lineEdit(), QStringLiteral("VEL"));
+        testing::type(s->field("gstin")->lineEdit(), QStringLiteral("27ABCDE1234F1Z5"));
+        s->field("bank_details")->setText(QStringLiteral("HDFC 5010"));
+        save(s);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/settings") == 1; }));
+        const QList<fake::Part> parts = env->server.requests("POST", "/settings").at(0).parts();
+        QCOMPARE(partText(parts, "alt_mobile"), QStringLiteral("9876543210"));
+        QCOMPARE(partText(parts, "invoice_prefix"), QStringLiteral("VEL"));
+        QCOMPARE(partText(parts, "gstin"), QStringLiteral("27ABCDE1234F1Z5"));
+        QCOMPARE(partText(parts, "bank_details"), QStringLiteral("HDFC 5010"));
+    }
+
+    // The device copy belongs to the signed-in shop, whichever record is held when it is saved:
+    // the settings without an "id" save it for the same shop that a later sign-in (whose record
+    // has one) reads it for. Another shop reads nothing of it.
+    void paymentCopyBelongsToTheSignedInShop()
+    {
+        Shop::clear();
+        Shop::set(json::object{
+            {"data",
+             json::object{{"id", 7}, {"shop_name", "Sai Mobiles"}, {"mobile", "9876543210"}}}});
+        env->server.on("GET", "/settings", Reply::json(record())); // no "id"
+        env->server.on("POST", "/settings", Reply::json(json::object{{"data", record()}}));
+        SettingsScreen *s = openLoaded();
+        QVERIFY(s->field("upi_id"));
+        save(s);
+        QCOMPARE(testing::waitForToast(s), QStringLiteral("Settings saved"));
+
+        Shop::clear(); // signed out, then in again
+        Shop::set(json::object{{"data", json::object{{"id", 7}, {"mobile", "9876543210"}}}});
+        QCOMPARE(common::str(InvoicePdf::localPayment(), "upi_id"),
+                 QStringLiteral("saimobiles@okhdfcbank"));
+        QCOMPARE(common::str(InvoicePdf::localPayment(), "bank_details"),
+                 QStringLiteral("HDFC 5010 0123 4567, HDFC0001234"));
+        Shop::clear();
+        Shop::set(json::object{{"data", json::object{{"id", 8}, {"mobile", "9000000000"}}}});
+        QCOMPARE(common::str(InvoicePdf::localPayment(), "upi_id"), QString());
     }
 
     // An empty answer is no save: nothing is kept and nothing is said.

@@ -14,6 +14,7 @@
 #include "session/meta.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/session_guard.h"
 #include "ui/theme.h"
 
 #include <QCalendarWidget>
@@ -674,6 +675,49 @@ private Q_SLOTS:
         saving.release();
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
         QCOMPARE(saving.arrived(), 1);
+    }
+
+    // The sign-in ends while paying (the save is answered 401, or 403 for a blocked shop): the
+    // sheet goes with it, so nothing more can be sent from it over the sign-in screen.
+    void signOutClosesTheSheet_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("session expired") << 401;
+        QTest::newRow("shop blocked") << 403;
+    }
+    void signOutClosesTheSheet()
+    {
+        QFETCH(int, status);
+        auto *root = new nav::Navigator();
+        root->setRoutes({{QStringLiteral("/login"), [] {
+                              auto *w = new QWidget();
+                              w->setObjectName(QStringLiteral("LoginStub"));
+                              return w;
+                          }}});
+        root->push(new QWidget());
+        testing::showInWindow(root, 412, 820);
+        sessionGuard::root = root;
+        env->server.on("POST", "/salary", Reply::error(status, QStringLiteral("Signed out")));
+        auto result = openPay(json::object{{"id", 4}, {"name", "Amit Sharma"}});
+        QPointer<SalaryPaySheet> sheet = paySheet();
+        QVERIFY(sheet);
+        sheet->amountField()->setText(QStringLiteral("15000"));
+        sheet->saveButton()->click();
+        QVERIFY(testing::waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+        QVERIFY(testing::waitUntil([&] { return !result->is_string(); }));
+        QCOMPARE(*result, json::value(false));
+        QVERIFY(!Api::token());
+        if (status == 403) {
+            auto *blocked =
+                root->window()->findChild<QDialog *>(QStringLiteral("shopBlockedDialog"));
+            QVERIFY(blocked && blocked->isVisible());
+            blocked->accept();
+        }
+        QVERIFY(testing::waitUntil([&] {
+            return root->top() && root->top()->objectName() == QLatin1String("LoginStub");
+        }));
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/salary"), 1);
     }
 
     void dismissingCompletesWithNothing()

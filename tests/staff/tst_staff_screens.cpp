@@ -7,6 +7,7 @@
 #include "components/decimal_field.h"
 #include "components/desk_table.h"
 #include "components/elided_label.h"
+#include "components/error_view.h"
 #include "components/field.h"
 #include "components/save_bar.h"
 #include "components/table_view.h"
@@ -442,6 +443,30 @@ private Q_SLOTS:
         QCOMPARE(view->figure(QStringLiteral("Monthly salary")), QStringLiteral("₹18,000.00"));
     }
 
+    // A reply without a member is a failed load: the error with "Retry", and no Edit or
+    // toggle that would act on a record of blanks.
+    void aLoadWithoutAMemberIsAFailedLoad_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty record") << QByteArray("{}");
+        QTest::newRow("data null") << QByteArray(R"({"data":null})");
+        QTest::newRow("no body") << QByteArray();
+    }
+    void aLoadWithoutAMemberIsAFailedLoad()
+    {
+        QFETCH(QByteArray, body);
+        env->server.on("GET", "/staff/*", Reply::raw(200, body, "application/json"));
+        auto *screen = new StaffDetailScreen(json::value(7));
+        push(screen);
+        QVERIFY(testing::waitUntil([&] { return screen->loader()->error() != nullptr; }));
+        auto *error = screen->findChild<ErrorView *>();
+        QVERIFY(error);
+        QCOMPARE(error->message(), QStringLiteral("Unexpected reply from the server"));
+        QVERIFY(!screen->view());
+        QVERIFY(!testing::find<QPushButton>(screen, QStringLiteral("editButton")));
+        QVERIFY(!testing::find<QPushButton>(screen, QStringLiteral("toggleButton")));
+    }
+
     void toggleAsksThenPosts_data()
     {
         QTest::addColumn<bool>("active");
@@ -488,19 +513,24 @@ private Q_SLOTS:
         QCOMPARE(posts.first().body, QByteArray("{}"));
     }
 
+    // Refused: nothing changed, what it shows stays. Without an answer the change may have been
+    // made: the member is read again, so the button shows what the server holds.
     void toggleFailures_data()
     {
         QTest::addColumn<int>("fault"); // 0: 500, 1: no answer
         QTest::addColumn<QString>("notice");
-        QTest::newRow("refused") << 0 << "Staff limit reached";
+        QTest::addColumn<int>("reads");
+        QTest::newRow("refused") << 0 << "Staff limit reached" << 1;
         QTest::newRow("no answer") << 1
                                    << "No answer from the server. The change may have been made: "
-                                      "check the status before trying again.";
+                                      "check the status before trying again."
+                                   << 2;
     }
     void toggleFailures()
     {
         QFETCH(int, fault);
         QFETCH(QString, notice);
+        QFETCH(int, reads);
         env->server.on("GET", "/staff/*", Reply::json(member(7, "Amit Sharma", 18000)));
         env->server.on("POST", "/staff/*",
                        fault == 0 ? Reply::error(500, QStringLiteral("Staff limit reached"))
@@ -512,10 +542,67 @@ private Q_SLOTS:
         testing::find<QPushButton>(view, QStringLiteral("toggleButton"))->click();
         answer(true);
         QCOMPARE(testing::waitForToast(screen), notice);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/staff/7") == reads; }));
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("POST", "/staff/7/toggle"), 1);
-        QCOMPARE(env->server.count("GET", "/staff/7"), 1); // what it shows stays
-        QCOMPARE(screen->view(), view);
+        QCOMPARE(env->server.count("GET", "/staff/7"), reads);
+        if (reads == 1)
+            QCOMPARE(screen->view(), view); // what it shows stays
+    }
+
+    // The server flipped the member but its answer was lost (the line dropped, or a page that
+    // is no answer came back): the natural second press must not undo the change. Until the
+    // member has been read again, a press reads; then the button offers what the server holds.
+    void toggleWithoutAnAnswerReadsTheMemberAgain_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("dropped") << true;
+        QTest::newRow("a page that is no answer") << false;
+    }
+    void toggleWithoutAnAnswerReadsTheMemberAgain()
+    {
+        QFETCH(bool, dropped);
+        env->server.on("GET", "/staff/*",
+                       Reply::json(member(7, "Amit Sharma", 18000, {{"active", true}})));
+        env->server.on("POST", "/staff/*",
+                       dropped ? Reply::drop()
+                               : Reply::raw(200, "<html>Sign in to the Wi-Fi</html>", "text/html"));
+        auto *screen = new StaffDetailScreen(json::value(7));
+        push(screen);
+        StaffDetailView *view = loadedDetail(screen);
+        QVERIFY(view);
+        fake::Gate reread = env->server.hold(
+            "GET", "/staff/*", Reply::json(member(7, "Amit Sharma", 18000, {{"active", false}})));
+        testing::find<QPushButton>(view, QStringLiteral("toggleButton"))->click();
+        answer(true);
+        QCOMPARE(testing::waitForToast(screen),
+                 QStringLiteral("No answer from the server. The change may have been made: "
+                                "check the status before trying again."));
+        QVERIFY(reread.waitForArrival(1));
+
+        // Pressed again while the member is read: no question, no toggle, another read.
+        auto *button = testing::find<QPushButton>(screen->view(), QStringLiteral("toggleButton"));
+        QCOMPARE(button->text(), QStringLiteral("Deactivate"));
+        button->click();
+        QVERIFY(reread.waitForArrival(2));
+        testing::flushPostedEvents();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!(w->objectName() == QLatin1String("confirmDialog") && w->isVisible()));
+        QCOMPARE(env->server.count("POST", "/staff/7/toggle"), 1);
+
+        reread.open();
+        QVERIFY(testing::waitUntil([&] {
+            auto *b = testing::find<QPushButton>(screen->view(), QStringLiteral("toggleButton"));
+            return b && b->text() == QLatin1String("Activate");
+        }));
+        testing::find<QPushButton>(screen->view(), QStringLiteral("toggleButton"))->click();
+        QDialog *dialog = waitForDialog(QStringLiteral("confirmDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(),
+                 QStringLiteral("Activate Amit Sharma?"));
+        answer(false);
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/staff/7/toggle"), 1);
     }
 
     void secondToggleWhileOneRunsIsIgnored()
@@ -685,6 +772,24 @@ private Q_SLOTS:
         mobile->lineEdit()->setFocus();
         testing::type(mobile->lineEdit(), QStringLiteral("98230123456789"));
         QCOMPARE(mobile->text(), QStringLiteral("9823012345"));
+    }
+
+    // A stored mobile longer than typing allows is shown whole, and named at the save rather
+    // than cut and written back.
+    void aLongStoredMobileIsNamedNotCut()
+    {
+        env->server.on("PUT", "/staff/*", Reply::json(json::object{{"data", json::object{}}}));
+        auto *form = new StaffFormScreen(
+            json::object{{"id", 3}, {"name", "Sandeep"}, {"mobile", "+91 98765 43210"}});
+        auto result = push(form);
+        auto *mobile = testing::find<Field>(form, QStringLiteral("mobile"));
+        QCOMPARE(mobile->text(), QStringLiteral("+91 98765 43210"));
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("PUT", "/staff/3"), 0);
+        QCOMPARE(mobile->errorText(), QStringLiteral("At most 10 characters (this has 15)"));
+        QCOMPARE(mobile->text(), QStringLiteral("+91 98765 43210"));
+        QVERIFY(result->is_string());
     }
 
     void pickedJoiningDateGoesOut()

@@ -4,6 +4,7 @@
 // screen closes with.
 
 #include "base/format.h"
+#include "components/error_view.h"
 #include "components/stock_parts.h"
 #include "kit/loader.h"
 #include "screens/products/adjust_stock.h"
@@ -13,6 +14,7 @@
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/session_guard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -302,6 +304,57 @@ private Q_SLOTS:
                  QStringLiteral(R"({"qty":2,"notes":""})"));
         QVERIFY(!s->changed());
         d->findChild<QPushButton *>(QStringLiteral("adjustCancel"))->click();
+    }
+
+    // A reply without a product is a failed load: the error with "Retry", and no Edit that
+    // would save a form of blanks over the product.
+    void aLoadWithoutAProductIsAFailedLoad_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty record") << QByteArray("{}");
+        QTest::newRow("data null") << QByteArray(R"({"data":null})");
+        QTest::newRow("a list") << QByteArray("[]");
+    }
+    void aLoadWithoutAProductIsAFailedLoad()
+    {
+        QFETCH(QByteArray, body);
+        env->server.on("GET", "/products/*", Reply::raw(200, body, "application/json"));
+        navigator = new nav::Navigator();
+        navigator->push(new QWidget());
+        auto *screen = new ProductDetailScreen(json::value(9));
+        navigator->push(screen);
+        testing::showInWindow(navigator, 1366, 820);
+        QVERIFY(testing::waitUntil([&] { return screen->loader()->error() != nullptr; }));
+        auto *error = screen->findChild<ErrorView *>();
+        QVERIFY(error);
+        QCOMPARE(error->message(), QStringLiteral("Unexpected reply from the server"));
+        QVERIFY(!action(screen, "editAction"));
+    }
+
+    // The sign-in ends while the adjustment is open (another request of the session is answered
+    // 401): the dialog goes with it and its Save can send nothing more.
+    void signOutClosesTheAdjustment()
+    {
+        ProductDetailScreen *s = open(accessory());
+        navigator->setRoutes({{QStringLiteral("/login"), [] {
+                                   auto *w = new QWidget();
+                                   w->setObjectName(QStringLiteral("LoginStub"));
+                                   return w;
+                               }}});
+        sessionGuard::root = navigator;
+        action(s, "adjustAction")->click();
+        QPointer<QDialog> d = openDialog(QStringLiteral("adjustDialog"));
+        QVERIFY(d);
+        env->server.on("GET", "/notifications/unread-count",
+                       Reply::error(401, QStringLiteral("Session expired")));
+        QCOMPARE(testing::failure(Api::get(QStringLiteral("/notifications/unread-count"))).status,
+                 401);
+        QVERIFY(testing::waitUntil([&] { return !d || !d->isVisible(); }));
+        QVERIFY(testing::waitUntil([&] {
+            return navigator->top() && navigator->top()->objectName() == QLatin1String("LoginStub");
+        }));
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/products/9/adjust-stock"), 0);
     }
 
     void deleteAsksThenSendsOnce_data()

@@ -23,6 +23,16 @@ QByteArray reasonPhrase(int status)
         return "Created";
     case 204:
         return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 400:
         return "Bad Request";
     case 401:
@@ -305,6 +315,14 @@ Reply Reply::empty(int status)
 Reply Reply::error(int status, const QString &message)
 {
     return json(json::object{{"message", json::js(message)}}, status);
+}
+
+Reply Reply::redirect(int status, const QByteArray &location)
+{
+    Reply r = raw(status, QByteArray(), "text/html");
+    const bool below = location.startsWith('/') && !location.startsWith("//");
+    r.headers << std::pair{QByteArray("Location"), below ? api::basePath + location : location};
+    return r;
 }
 
 Reply Reply::noAnswer()

@@ -103,6 +103,9 @@ struct Reply {
     static Reply raw(int status, QByteArray body, QByteArray contentType);
     static Reply empty(int status = 204);
     static Reply error(int status, const QString &message);
+    // A redirect (301, 302, 303, 307, 308) to the location: a path ("/sales/5") is put under
+    // the API base of the same server, a full address is sent as it is.
+    static Reply redirect(int status, const QByteArray &location);
     static Reply noAnswer();
     static Reply drop();
     static Reply endless();

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTimer>
@@ -19,12 +20,19 @@ namespace testing {
 Env::Env() : secrets(std::make_unique<MemorySecretStore>())
 {
     QStandardPaths::setTestModeEnabled(true);
+    // Preferences of this test program only: test programs run side by side, and one writing
+    // the shared file while another reads it fails either at random.
+    if (!preferences.isValid())
+        qFatal("no folder for the test's preferences");
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferences.path());
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         VelmoraApp::initialise(*app);
     Api::setSecretStore(secrets.get());
     if (!server.start())
         qFatal("fake server could not listen");
     Api::setServer(server.url());
+    Api::resetForTests(QString::fromLatin1(testToken));
 }
 
 Env::~Env()
@@ -48,7 +56,9 @@ void Env::reset()
     settle();
     server.clearRoutes();
     server.clearLog();
-    Api::resetForTests();
+    // Screens are tried as a signed-in shop uses them; a test of signing in starts signed out
+    // with Api::resetForTests().
+    Api::resetForTests(QString::fromLatin1(testToken));
     Api::setServer(server.url());
     Api::setTimeouts(std::chrono::seconds(40), std::chrono::seconds(60));
     Api::setReplyLimits(Api::kJsonReplyLimit, Api::kDownloadLimit);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -27,16 +28,20 @@ namespace testing {
 // prepares the process when the test object is made (test-mode paths and preferences, an
 // in-memory secret store, the theme, and a fake server that Api talks to) and stops the server
 // when it goes. Each test's init() calls env->reset() and then sets up what that test needs.
+// The sign-in every test starts with (in memory only: the credential store is empty).
+inline constexpr const char *testToken = "test-token";
+
 struct Env {
     Env();
     ~Env();
     Env(const Env &) = delete;
     Env &operator=(const Env &) = delete;
 
+    QTemporaryDir preferences; // this program's own preferences (QSettings) file
     fake::FakeServer server;
     std::unique_ptr<MemorySecretStore> secrets;
     // Answers replies still held from the last test (503), clears the server's routes and
-    // log, the token, Shop and Meta, and closes stray windows.
+    // log, Shop and Meta, signs in with testToken and closes stray windows.
     void reset();
 
     // env->server reads the same as env.server (the fixture used to be held by pointer).

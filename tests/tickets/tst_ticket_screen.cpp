@@ -7,6 +7,7 @@
 #include "components/error_view.h"
 #include "components/v_app_bar.h"
 #include "doc/services.h"
+#include "kit/document_services.h"
 #include "kit/loader.h"
 #include "net/api.h"
 #include "screens/support/image_viewer_screen.h"
@@ -17,10 +18,15 @@
 
 #include <QBuffer>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -409,6 +415,48 @@ private Q_SLOTS:
         QCOMPARE(r.path, QStringLiteral("/ticket-files/") +
                              QString::number(103 + (bubble == 0 ? -2 : bubble - 2)));
         QVERIFY(r.header("accept").isEmpty());
+    }
+
+    // A file name from the server never leads the save out of its folder: the share service
+    // itself, not only its callers, makes the name safe. The real service, as the program has
+    // it, with the server's name.
+    void aFileNameFromTheServerStaysInTheFolder()
+    {
+        kit::DialogSharer real;
+        doc::setSharer(&real);
+        const auto restore = qScopeGuard([this] { doc::setSharer(&sharer); });
+        json::object t = ticket("answered");
+        t["messages"].as_array()[0].as_object()["attachment"] =
+            json::object{{"name", "../escaped-by-server-name.pdf"}};
+        env->server.on("GET", "/tickets/12", Reply::json(t));
+        env->server.on("GET", "/ticket-files/*",
+                       Reply::raw(200, "%PDF-1.4 test", "application/octet-stream"));
+        open();
+        QVERIFY(loaded());
+        chipOf(bubbles().at(0))->click();
+        QFileDialog *dialog = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
+                    dialog = d;
+            return dialog != nullptr;
+        }));
+        QCOMPARE(dialog->objectName(), QStringLiteral("shareDialog"));
+        const QString chosen = dialog->selectedFiles().value(0);
+        QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("_escaped-by-server-name.pdf"));
+        QVERIFY2(!chosen.contains(QLatin1String("..")), qPrintable(chosen));
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        if (folder.isEmpty())
+            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (QDir(folder).exists())
+            QCOMPARE(QFileInfo(chosen).absolutePath(), QDir(folder).absolutePath());
+        dialog->reject();
+        QVERIFY(testing::waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<QFileDialog *>(w) && w->isVisible())
+                    return false;
+            return true;
+        }));
     }
 
     void aFailedDownloadIsANotice()

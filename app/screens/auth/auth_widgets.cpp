@@ -70,11 +70,20 @@ QSize PrimaryButton::minimumSizeHint() const
     return {120, 54};
 }
 
+void PrimaryButton::setProgressText(const QString &text)
+{
+    if (m_progress == text)
+        return;
+    m_progress = text;
+    update();
+}
+
 void PrimaryButton::setBusy(bool busy)
 {
     if (m_busy == busy)
         return;
     m_busy = busy;
+    m_progress.clear();
     if (busy)
         m_spin->start();
     else
@@ -100,17 +109,26 @@ void PrimaryButton::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 6, 6);
     }
-    if (m_busy) {
-        const QRectF ring(width() / 2.0 - 11, height() / 2.0 - 11, 22, 22);
-        p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(ring, -m_angle * 16, 270 * 16);
-        return;
-    }
     QFont f = font();
     f.setPixelSize(16);
     f.setWeight(QFont::ExtraBold);
     p.setFont(f);
     const QFontMetrics fm(f);
+    if (m_busy) {
+        // The ring, and beside it how far an upload has gone.
+        const int textWidth = m_progress.isEmpty() ? 0 : fm.horizontalAdvance(m_progress) + 10;
+        const double left = (width() - 22 - textWidth) / 2.0;
+        const QRectF ring(left, height() / 2.0 - 11, 22, 22);
+        p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(ring, -m_angle * 16, 270 * 16);
+        if (textWidth) {
+            p.setPen(Qt::white);
+            p.drawText(
+                QPointF(ring.right() + 10, height() / 2.0 + (fm.ascent() - fm.descent()) / 2.0),
+                m_progress);
+        }
+        return;
+    }
     const int iconSize = m_icon.isEmpty() ? 0 : 20;
     const int gap = iconSize ? 10 : 0;
     const QString label = fm.elidedText(text(), Qt::ElideRight, width() - 32 - iconSize - gap);

@@ -28,6 +28,9 @@ public:
                   QWidget *parent = nullptr);
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // While busy: how far an upload has gone ("Uploading 45%" beside the ring); "" for none.
+    void setProgressText(const QString &text);
+    QString progressText() const { return m_busy ? m_progress : QString(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -38,6 +41,7 @@ private:
     QString m_icon;
     bool m_iconFirst;
     bool m_busy = false;
+    QString m_progress;
     QTimer *m_spin;
     int m_angle = 0;
 };

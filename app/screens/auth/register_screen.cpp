@@ -293,8 +293,16 @@ QCoro::Task<void> RegisterScreen::_save()
     // argument list twice.
     const FormFields parts = _parts();
     const std::optional<QString> logo = m_logo;
-    save::Action send = [parts, logo] {
-        return Api::multipart(kRegisterPath, parts, logo, kLogoPart);
+    // With a logo, the button tells how far it has gone while it is sent.
+    UploadProgress progress;
+    if (logo)
+        progress = [self](qint64 sent, qint64 total) {
+            if (self && self->m_submit->isBusy() && total > 0)
+                self->m_submit->setProgressText(
+                    QStringLiteral("Uploading %1%").arg(sent * 100 / total));
+        };
+    save::Action send = [parts, logo, progress] {
+        return Api::multipart(kRegisterPath, parts, logo, kLogoPart, progress);
     };
     auto task = m_form->run(std::move(send));
     const auto reply = co_await task;

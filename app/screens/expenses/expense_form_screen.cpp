@@ -16,6 +16,7 @@
 #include "components/v_app_bar.h"
 #include "net/api.h"
 #include "screens/expenses/receipt.h"
+#include "screens/support/data/ticket_data.h"
 #include "session/meta.h"
 #include "ui/dialogs.h"
 #include "ui/nav.h"
@@ -332,6 +333,12 @@ QCoro::Task<void> ExpenseFormScreen::_pick()
     const std::optional<QString> path = co_await chosen;
     if (!nav::isOpen(self) || !path || path->isEmpty())
         co_return;
+    // The server takes receipts up to the size of ticket files; a larger one would only fail
+    // after a long upload.
+    if (QFileInfo(*path).size() > support::maxAttachmentBytes) {
+        common::toast(this, QStringLiteral("File is larger than 4 MB"));
+        co_return;
+    }
     setFile(*path);
 }
 
@@ -349,8 +356,10 @@ QCoro::Task<void> ExpenseFormScreen::_save()
         if (m_file) {
             const auto parts = d.parts(m_editing);
             const QString file = *m_file;
-            return m_form->run([path, parts, file]() -> QCoro::Task<json::value> {
-                co_return co_await Api::multipart(path, parts, file, QStringLiteral("receipt"));
+            UploadProgress progress = m_form->uploadProgress();
+            return m_form->run([path, parts, file, progress]() -> QCoro::Task<json::value> {
+                co_return co_await Api::multipart(path, parts, file, QStringLiteral("receipt"),
+                                                  progress);
             });
         }
         return m_editing ? m_form->put(path, d.body()) : m_form->post(path, d.body());

@@ -174,7 +174,8 @@ PartyDetailScreen::PartyDetailScreen(QString kind, json::value id, QWidget *pare
     m_loader = new Loader(
         [path]() -> QCoro::Task<json::value> {
             const json::value reply = co_await Api::get(path);
-            co_return json::value(parties::partyOf(reply));
+            // No party in the reply is a failed load: its Edit would save blanks.
+            co_return json::value(api::recordOf(reply));
         },
         [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
             return self ? self->_content(data) : new QWidget();

@@ -127,7 +127,8 @@ ProductDetailScreen::ProductDetailScreen(json::value id, QWidget *parent)
         [id_]() -> QCoro::Task<json::value> {
             auto request = Api::get(QStringLiteral("/products/") + Api::seg(id_));
             const json::value reply = co_await request;
-            co_return json::value(json::unwrap(reply));
+            // No product in the reply is a failed load: its Edit would save blanks.
+            co_return json::value(api::recordOf(reply));
         },
         [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
             if (!self)

@@ -299,6 +299,9 @@ QCoro::Task<void> SettingsScreen::_load()
         // must not bring back a shop that signed out meanwhile.
         if (!self || !nav::isOpen(self) || generation != m_loadGeneration)
             co_return;
+        // Settings that are not there are a failed load, never a form of blanks that a save
+        // would write over the shop's profile.
+        api::recordOf(reply);
         Shop::set(reply);
         // The device copy of the payment details fills what the server left empty.
         settings::withLocalPayment(Shop::data, InvoicePdf::localPayment());
@@ -337,14 +340,19 @@ settings::Parts SettingsScreen::_parts() const
 
 QCoro::Task<void> SettingsScreen::_save()
 {
-    if (m_form->isBusy())
+    // A stored value longer than its field allows is shown whole and named here, not cut.
+    if (m_form->isBusy() || !m_form->check())
         co_return;
     QPointer<SettingsScreen> self = this;
     const settings::Parts sent = _parts();
     const std::optional<QString> logo = m_picked;
     // A named std::function: GCC 12 destroys a lambda converted in a coroutine's argument list
     // twice.
-    save::Action send = [sent, logo] { return Api::multipart(kPath, sent, logo, kLogoPart); };
+    // With a new logo, the save bar tells how far it has gone.
+    UploadProgress progress = logo ? m_form->uploadProgress() : UploadProgress();
+    save::Action send = [sent, logo, progress] {
+        return Api::multipart(kPath, sent, logo, kLogoPart, progress);
+    };
     auto task = m_form->run(std::move(send));
     const std::optional<json::value> reply = co_await task;
     if (!reply || !self || !nav::isOpen(self))

@@ -312,34 +312,41 @@ StaffDetailScreen::StaffDetailScreen(json::value id, QWidget *parent)
     root->addWidget(m_bar);
 
     const QString path = QStringLiteral("/staff/") + Api::seg(m_id);
-    m_loader =
-        new Loader([path] { return Api::get(path); },
-                   [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
-                       const json::object member = staff::recordOf(data);
-                       if (self)
-                           self->m_refocus = !self->m_loaded || self->focusInContent();
-                       StaffDetailView::Actions a;
-                       a.edit = [self, member] {
-                           if (self)
-                               self->_edit(member);
-                       };
-                       a.toggle = [self, member] {
-                           if (self)
-                               self->_toggle(member, staff::isActive(member));
-                       };
-                       a.pay = [self, member] {
-                           if (self)
-                               self->_pay(member);
-                       };
-                       a.openBill = [self](const json::object &sale) {
-                           if (self)
-                               sales::openSale(self, sale, {});
-                       };
-                       return new StaffDetailView(member, std::move(a));
-                   });
+    m_loader = new Loader(
+        [path]() -> QCoro::Task<json::value> {
+            const json::value reply = co_await Api::get(path);
+            // No member in the reply is a failed load: its Edit would save blanks.
+            api::recordOf(reply);
+            co_return reply;
+        },
+        [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
+            const json::object member = staff::recordOf(data);
+            if (self)
+                self->m_refocus = !self->m_loaded || self->focusInContent();
+            StaffDetailView::Actions a;
+            a.edit = [self, member] {
+                if (self)
+                    self->_edit(member);
+            };
+            a.toggle = [self, member] {
+                if (self)
+                    self->_toggle(member, staff::isActive(member));
+            };
+            a.pay = [self, member] {
+                if (self)
+                    self->_pay(member);
+            };
+            a.openBill = [self](const json::object &sale) {
+                if (self)
+                    sales::openSale(self, sale, {});
+            };
+            return new StaffDetailView(member, std::move(a));
+        });
     m_loader->setObjectName(QStringLiteral("staffDetailLoader"));
     root->addWidget(m_loader, 1);
     connect(m_loader, &Loader::finished, this, [this] {
+        if (!m_loader->error())
+            m_stateUnknown = false;
         StaffDetailView *v = view();
         const bool first = !m_loaded;
         m_loaded = true;
@@ -383,6 +390,13 @@ QCoro::Task<void> StaffDetailScreen::_toggle(json::object member, bool active)
     // One change at a time: a second press while the first is on its way asks nothing.
     if (m_runner->isRunning())
         co_return;
+    // The toggle flips whatever the server holds: after a toggle without a known outcome the
+    // button may still offer the change already made, and pressing it would undo that. The
+    // press reads the member again instead.
+    if (m_stateUnknown) {
+        reload();
+        co_return;
+    }
     QPointer<StaffDetailScreen> self = this;
     const QString name = common::str(member, "name");
     auto ask =
@@ -397,9 +411,12 @@ QCoro::Task<void> StaffDetailScreen::_toggle(json::object member, bool active)
     auto toggle = m_runner->post(
         QStringLiteral("/staff/") + Api::seg(m_id) + QStringLiteral("/toggle"), json::object{});
     const std::optional<json::value> reply = co_await toggle;
-    if (!nav::isOpen(self) || !reply)
+    if (!nav::isOpen(self))
         co_return;
-    reload();
+    if (!reply && m_runner->outcomeUnknown())
+        m_stateUnknown = true;
+    if (reply || m_stateUnknown)
+        reload();
 }
 
 QCoro::Task<void> StaffDetailScreen::_pay(json::object member)

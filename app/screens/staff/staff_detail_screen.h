@@ -90,4 +90,7 @@ private:
     save::Runner *m_runner = nullptr;
     bool m_refocus = true;
     bool m_loaded = false; // a first reply has been shown
+    // A toggle ended without knowing whether the server flipped the member: the button may
+    // show the state before it, so no toggle goes out until the member has been read again.
+    bool m_stateUnknown = false;
 };

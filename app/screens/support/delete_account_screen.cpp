@@ -278,6 +278,7 @@ QCoro::Task<void> DeleteAccountScreen::showDeleted(QString message)
     dialog->setObjectName(QStringLiteral("accountDeletedDialog"));
     dialog->setWindowTitle(QStringLiteral("Account deleted"));
     dialog->setModal(true);
+    dialogs::keepOnSignOut(dialog); // it tells of the sign-out that closes the rest
     dialog->setMinimumWidth(320);
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 22, 24, 16);

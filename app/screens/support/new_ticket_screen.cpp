@@ -455,9 +455,16 @@ QCoro::Task<void> NewTicketScreen::_save()
     QPointer<NewTicketScreen> self = this;
     const FormFields parts = support::fields(m_input);
     const std::optional<QString> file = m_file;
-    auto send = m_form->run([parts, file]() {
-        return Api::multipart(QStringLiteral("/tickets"), parts, file,
-                              QStringLiteral("attachment"));
+    // With a file, the button tells how far it has gone while it is sent.
+    UploadProgress progress;
+    if (file)
+        progress = [self](qint64 sent, qint64 total) {
+            if (self && self->m_busy && total > 0)
+                self->m_submit->setText(QStringLiteral("Uploading %1%").arg(sent * 100 / total));
+        };
+    auto send = m_form->run([parts, file, progress]() {
+        return Api::multipart(QStringLiteral("/tickets"), parts, file, QStringLiteral("attachment"),
+                              progress);
     });
     const std::optional<json::value> reply = co_await send;
     if (!self || !nav::isOpen(self) || !reply)

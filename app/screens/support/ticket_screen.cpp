@@ -439,6 +439,8 @@ void TicketScreen::rebuildAttachment()
 void TicketScreen::setSending(bool on)
 {
     m_sending = on;
+    if (!on)
+        rebuildAttachment(); // the chip's progress goes
     m_send->setEnabled(!on);
     m_send->setIcon(on ? QIcon() : icons::icon(QStringLiteral("send"), Qt::white));
     m_spinner->setRunning(on);
@@ -461,11 +463,17 @@ QCoro::Task<void> TicketScreen::_send()
     QPointer<TicketScreen> self = this;
     const QString path = QStringLiteral("/tickets/") + Api::seg(m_id) + QStringLiteral("/reply");
     const std::optional<QString> file = m_attachment;
+    // The file's chip tells how far it has gone while it is sent.
+    UploadProgress progress = [self, file](qint64 sent, qint64 total) {
+        if (self && self->m_sending && file && total > 0)
+            self->m_chipName->setText(QFileInfo(*file).fileName() +
+                                      QStringLiteral(" · Uploading %1%").arg(sent * 100 / total));
+    };
     auto send = common::busy(
         this,
-        [path, text, file]() {
+        [path, text, file, progress]() {
             return Api::multipart(path, {{QStringLiteral("message"), text}}, file,
-                                  QStringLiteral("attachment"));
+                                  QStringLiteral("attachment"), progress);
         },
         [self](bool on) {
             if (self)

@@ -45,9 +45,13 @@ AuthResult AuthResult::read(const json::value &reply)
     AuthResult r;
     r.status = common::str(json::at(reply, "status"));
     // Only text can be a bearer token; an object or a flag here is a broken reply, not a token.
+    // A line break or another control character would let the token write headers of its own
+    // into every request: such a reply carries no usable token either.
     if (const json::value *token = json::at(reply, "token");
         token && (token->is_string() || token->is_number()))
         r.token = common::str(*token).trimmed();
+    if (common::hasControlChars(r.token))
+        r.token.clear();
     r.role = common::str(json::at(reply, "role"));
     if (r.role.isEmpty())
         r.role = QStringLiteral("owner");

@@ -45,7 +45,7 @@ Customer::Customer(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
 
     m_mobile = fieldBox(QStringLiteral("Mobile"), QStringLiteral("phone"),
                         QStringLiteral("customerMobile"), card);
-    m_mobile->lineEdit()->setMaxLength(10);
+    m_mobile->setMaxLength(10);
     m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_name = fieldBox(QStringLiteral("Name"), QStringLiteral("person"),
                       QStringLiteral("customerName"), card);
@@ -61,7 +61,7 @@ Customer::Customer(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
     m_state->setHint(QStringLiteral("Select state"));
     m_gstin = fieldBox(QStringLiteral("GSTIN (for B2B bill)"), QStringLiteral("verified"),
                        QStringLiteral("customerGstin"), card);
-    m_gstin->lineEdit()->setMaxLength(15);
+    m_gstin->setMaxLength(15);
     m_note = new QLabel(QStringLiteral("Leave empty for a walk-in customer"), card);
     m_note->setProperty("note", true);
     setWide(false);
@@ -129,10 +129,11 @@ QCoro::Task<void> Customer::pick()
     if (!self || !picked.is_object())
         co_return;
     const json::object &party = picked.get_object();
-    m_name->lineEdit()->setText(common::str(party, "name"));
-    m_mobile->lineEdit()->setText(common::str(party, "mobile"));
-    m_gstin->lineEdit()->setText(common::str(party, "gstin"));
-    m_address->lineEdit()->setText(common::str(party, "address"));
+    // As stored, also past a field's limit: the save names what is too long.
+    m_name->setText(common::str(party, "name"));
+    m_mobile->setText(common::str(party, "mobile"));
+    m_gstin->setText(common::str(party, "gstin"));
+    m_address->setText(common::str(party, "address"));
     const QString code = common::str(party, "state_code");
     if (!code.isEmpty()) {
         m_bill.customerState = code;

@@ -52,7 +52,7 @@ Exchange::Exchange(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
                        QStringLiteral("exchangeModel"), panelBox);
     m_imei = fieldBox(QStringLiteral("IMEI"), QStringLiteral("scan"),
                       QStringLiteral("exchangeImei"), panelBox);
-    m_imei->lineEdit()->setMaxLength(15);
+    m_imei->setMaxLength(15);
     m_imei->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_scan = new QPushButton();
     m_scan->setObjectName(QStringLiteral("exchangeScan"));
@@ -145,7 +145,7 @@ QCoro::Task<void> Exchange::scanImei()
     std::optional<QString> code = co_await scan::scanCode(this, true);
     if (!self || !code)
         co_return;
-    m_imei->lineEdit()->setText(*code);
+    m_imei->setText(*code);
 }
 
 } // namespace pos

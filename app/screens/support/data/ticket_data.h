@@ -53,7 +53,7 @@ QString attachmentName(const json::object &message);
 bool hasAttachment(const json::object &message);
 bool isPdfName(const QString &name);
 
-// The largest file a ticket or a reply may carry.
+// The largest file a ticket, a reply or an expense receipt may carry.
 inline constexpr qint64 maxAttachmentBytes = 4194304;
 
 // A new support request as typed.
