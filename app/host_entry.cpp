@@ -1,7 +1,8 @@
 // The program's way into the application library. The velmora program puts its window on the
 // screen first and loads this library once that first frame is painted, so the first window
 // waits for nothing the application needs only later (camera, PDF view, credential store,
-// barcode decoding): see host/main.cpp.
+// barcode decoding): see host/main.cpp. The Windows program links the application in and
+// enters it through its engine adapter instead (host/win32/qt), so there this file is unused.
 
 #include "main.h"
 #include "net/config.h"

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(field->box()->property("error").toBool());
         // The box shows the focus ring while its text has the keyboard.
         field->lineEdit()->setFocus();
-        QTRY_VERIFY(field->box()->property("focused").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(field->box()->property("focused").toBool(), testing::kPatience);
         field->setLabel(QStringLiteral("Discount %"));
         QCOMPARE(field->labelText(), QStringLiteral("Discount %"));
     }
@@ -163,7 +163,7 @@ private Q_SLOTS:
         rate->setText(QStringLiteral("100"));
         paid->setText(QStringLiteral("1,500"));
         QVERIFY(!form->check());
-        QTRY_VERIFY(paid->lineEdit()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(paid->lineEdit()->hasFocus(), testing::kPatience);
         paid->setText(QStringLiteral("1500"));
         QVERIFY(form->check());
     }

@@ -154,7 +154,7 @@ private Q_SLOTS:
                  QStringLiteral("Add the products on this bill"));
         QVERIFY(!bar(screen)->button()->isEnabled());
         QCOMPARE(bar(screen)->button()->text(), QStringLiteral("Save purchase • ₹0.00"));
-        QTRY_VERIFY(testing::find<SupplierTile>(screen, "supplierTile")->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(testing::find<SupplierTile>(screen, "supplierTile")->hasFocus(), testing::kPatience);
         QCOMPARE(testing::find<SupplierTile>(screen, "supplierTile")->titleText(),
                  QStringLiteral("Select supplier *"));
     }
@@ -256,7 +256,7 @@ private Q_SLOTS:
         const int unit = marked.section(u'.', 0, 0).toInt();
         const int slot = marked.section(u'.', 1, 1).toInt();
         QCOMPARE(line->imei(unit, slot)->errorText(), mark);
-        QTRY_VERIFY(line->imei(unit, slot)->lineEdit()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(line->imei(unit, slot)->lineEdit()->hasFocus(), testing::kPatience);
         QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
     }
@@ -271,7 +271,7 @@ private Q_SLOTS:
         screen->addProduct(cable());
         screen->lineCard(0)->focusEntry();
         PurchaseLineCard *line = screen->lineCard(0);
-        QTRY_VERIFY(line->imei(0, 0)->lineEdit()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(line->imei(0, 0)->lineEdit()->hasFocus(), testing::kPatience);
         QTest::keyClicks(QApplication::focusWidget(), A1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(line->imei(0, 1)->lineEdit()->hasFocus());
@@ -313,7 +313,7 @@ private Q_SLOTS:
         screen->setSupplier(ganesh());
         screen->addProduct(phone());
         PurchaseLineCard *line = screen->lineCard(0);
-        QTRY_VERIFY(line->imei(0, 0)->lineEdit()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(line->imei(0, 0)->lineEdit()->hasFocus(), testing::kPatience);
         for (const QString &code : {A1, B1, C1, A2}) {
             QTest::keyClicks(QApplication::focusWidget(), code);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -350,7 +350,7 @@ private Q_SLOTS:
         PurchaseLineCard *line = screen->lineCard(0);
         line->imei(0, 0)->setText(A1);
         line->imei(0, 1)->lineEdit()->setFocus();
-        QTRY_VERIFY(line->imei(0, 1)->lineEdit()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(line->imei(0, 1)->lineEdit()->hasFocus(), testing::kPatience);
         QTest::keyClicks(line->imei(0, 1)->lineEdit(), B1);
         QTest::keyClick(line->imei(0, 1)->lineEdit(), Qt::Key_Tab);
         QCOMPARE(line->imei(0, 1)->text(), B1);
@@ -396,7 +396,7 @@ private Q_SLOTS:
         PurchaseFormScreen *screen = filled();
         auto *add = testing::find<QPushButton>(screen, "addItem");
         add->setFocus();
-        QTRY_VERIFY(add->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(add->hasFocus(), testing::kPatience);
         QTest::keyClick(add, Qt::Key_Tab);
         QVERIFY(screen->lineCard(0)->removeButton()->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -425,7 +425,7 @@ private Q_SLOTS:
         line->imei(1, 0)->setText(A1);
         Q_EMIT line->imei(0, 1)->lineEdit()->returnPressed();
         Q_EMIT line->imei(1, 0)->lineEdit()->returnPressed();
-        QTRY_COMPARE(line->height(), line->sizeHint().height());
+        QTRY_COMPARE_WITH_TIMEOUT(line->height(), line->sizeHint().height(), testing::kPatience);
         const int before = line->imei(0, 0)->box()->height();
         QCOMPARE(line->imei(0, 1)->box()->height(), before);
         QCOMPARE(line->imei(1, 0)->box()->height(), before);
@@ -436,7 +436,7 @@ private Q_SLOTS:
         PurchaseFormScreen *screen = open();
         screen->addProduct(phone());
         PurchaseLineCard *line = screen->lineCard(0);
-        QTRY_VERIFY(line->imei(0, 0)->lineEdit()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(line->imei(0, 0)->lineEdit()->hasFocus(), testing::kPatience);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(testing::find<QPushButton>(screen, "addItem")->hasFocus());
     }
@@ -601,7 +601,7 @@ private Q_SLOTS:
         QCOMPARE(input->errorText(), DecimalField::notANumber);
         save(screen);
         QCOMPARE(input->errorText(), DecimalField::notANumber);
-        QTRY_VERIFY(input->lineEdit()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(input->lineEdit()->hasFocus(), testing::kPatience);
         QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
     }

@@ -261,7 +261,7 @@ private Q_SLOTS:
         testing::find<QPushButton>(screen, "thermalTab")->click();
         settings.open();
         // The notice names the file, so it can be found among the others there.
-        QCOMPARE(testing::waitForToast(screen, 10000),
+        QCOMPARE(testing::waitForToast(screen),
                  QStringLiteral("Saved to Downloads: SM_25-26_0142.pdf"));
         QVERIFY(testing::waitUntil([&] { return !screen->isBusy(); }));
         QVERIFY(save->isEnabled());
@@ -283,7 +283,7 @@ private Q_SLOTS:
         blocker.close();
         BillViewerScreen *screen = open(bill(), true);
         testing::find<QPushButton>(screen, "saveButton")->click();
-        const QString notice = testing::waitForToast(screen, 10000);
+        const QString notice = testing::waitForToast(screen);
         QVERIFY2(notice.startsWith(QStringLiteral("Could not save: ")), qPrintable(notice));
         QVERIFY(testing::waitUntil([&] { return !screen->isBusy(); }));
     }

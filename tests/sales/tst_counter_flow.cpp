@@ -141,7 +141,7 @@ private Q_SLOTS:
             QVERIFY(pos);
             // A barcode reader: the IMEI, then Enter.
             auto *search = pos->findChild<QLineEdit *>(QStringLiteral("searchField"));
-            QTRY_VERIFY(search->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(search->hasFocus(), testing::kPatience);
             QTest::keyClicks(search, imei);
             QTest::keyClick(search, Qt::Key_Return);
             QVERIFY(testing::waitUntil([&] { return pos->bill().lines.size() == 1; }));

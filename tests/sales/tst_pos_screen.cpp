@@ -198,7 +198,7 @@ private Q_SLOTS:
         PosScreen::debounceMs = 60000;
         const auto restore = qScopeGuard([] { PosScreen::debounceMs = 350; });
         open();
-        QTRY_VERIFY(search()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(search()->hasFocus(), testing::kPatience);
         // A USB reader types fast and ends with Enter.
         QTest::keyClicks(search(), code);
         QTest::keyClick(search(), Qt::Key_Return);
@@ -716,14 +716,14 @@ private Q_SLOTS:
     void keyboardOrderFollowsTheScreen()
     {
         open(412);
-        QTRY_VERIFY(search()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(search()->hasFocus(), testing::kPatience);
         addHit(phoneHit(7, "356789104567891", 16999));
         addHit(accessoryHit(30, "8901234567890", 499));
         click(QStringLiteral("exchangeSwitch"));
         click(QStringLiteral("splitPayment"));
         testing::flushPostedEvents(); // let the layouts settle
         search()->setFocus();
-        QTRY_VERIFY(search()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(search()->hasFocus(), testing::kPatience);
         // Positions within the scrolled content, which moves as focus travels; the checkout
         // bar lies below all of it.
         QWidget *content =

@@ -21,6 +21,12 @@ class MemorySecretStore;
 
 namespace testing {
 
+// How long a test waits for something that is bound to happen: a wait ends as soon as it
+// does, so this only decides how late a failure is reported. A sanitized build on a machine
+// running twice as many tests as it has cores, with other work beside them, can take many
+// seconds for what takes milliseconds alone; the program's own request time limit is 40 s.
+inline constexpr int kPatience = 60000;
+
 // The shared fixture: one member of the test object,
 //
 //     testing::Env env; // the fake server and a clean program state for each test
@@ -53,7 +59,7 @@ struct Env {
 // letting already posted work run. Use it before asserting that something was NOT sent: by
 // then whatever the last action sent is in the server's log. Never true while a gate holds a
 // request; false after a generous bound.
-bool settle(int timeoutMs = 30000);
+bool settle(int timeoutMs = kPatience);
 
 // Runs the event loop until the task finishes and returns its value, or rethrows its failure.
 // A task that does not finish within a minute ends the test program.
@@ -122,7 +128,7 @@ QUrl refusedServer();
 // Processes events until the predicate holds or the time runs out; returns the predicate.
 // The default is generous: sanitizer builds under a loaded machine are slow, and a wait
 // returns as soon as the predicate holds.
-bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 15000);
+bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = kPatience);
 
 // Delivers every posted event, and what those post in turn (a layout request climbs the widget
 // tree one level per round), without waiting for any timer: layouts are settled afterwards.
@@ -140,7 +146,7 @@ template <typename T = QWidget> T *find(const QObject *root, const QString &obje
 // The text of the notice showing in the window of the widget ("" when none).
 QString toastText(const QWidget *anyWidgetInWindow);
 // Waits for a notice and returns its text.
-QString waitForToast(const QWidget *anyWidgetInWindow, int timeoutMs = 10000);
+QString waitForToast(const QWidget *anyWidgetInWindow, int timeoutMs = kPatience);
 
 // A top-level window at a given size holding the widget, shown offscreen.
 QWidget *showInWindow(QWidget *content, int width = 1366, int height = 820);

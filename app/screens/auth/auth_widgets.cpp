@@ -5,6 +5,7 @@
 
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
@@ -155,6 +156,11 @@ void PrimaryButton::paintEvent(QPaintEvent *)
 NumberBox::NumberBox(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("mobileBox"));
+    // The field inside is bare: the box shows where the keyboard is, as every input box does.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now)))
+            update();
+    });
 }
 
 void NumberBox::setState(State s)
@@ -181,9 +187,13 @@ void NumberBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(borderColour(), 1.5));
+    const QWidget *focused = QApplication::focusWidget();
+    // With the keyboard inside, the line is wider, and the focus colour while nothing is wrong.
+    const bool ring = focused && isAncestorOf(focused);
+    const double width = ring ? 2.0 : 1.5;
+    p.setPen(QPen(ring && m_state == State::Idle ? QColor(theme::focus) : borderColour(), width));
     p.setBrush(kBoxFill);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
+    p.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 8, 8);
 }
 
 // ---- OtpBoxes ----

@@ -1,6 +1,10 @@
 // The engine of the real Windows program: the Qt application, whose root widget `VelmoraApp`
 // is the content view of the host window. Compiled only where Qt for Windows exists.
 //
+// On Windows the application's layers are static libraries linked into the program
+// (cmake/velmora_library.cmake), so this calls into them directly and never loads the project's
+// application library file.
+//
 // Qt's event dispatcher on Windows works through messages to windows of its own, so the host's
 // message loop drives the application as well; no second loop runs.
 
@@ -20,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "net/config.h"
 #include "engine.h"
 #include "main.h"
+#include "net/config.h"
 #include "plugins.h"
 
 namespace engine {

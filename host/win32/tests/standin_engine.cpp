@@ -20,39 +20,9 @@ standin::Plan g_plan;
 standin::Record g_record;
 bool g_plan_from_environment = false;
 
-std::wstring environmentValue(const wchar_t *name)
-{
-    wchar_t buffer[1024];
-    const DWORD length = GetEnvironmentVariableW(name, buffer, 1024);
-    if (length == 0 || length >= 1024)
-        return {};
-    return std::wstring(buffer, length);
-}
-
-std::string narrow(const std::wstring &text)
-{
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string out(size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), size, nullptr,
-                        nullptr);
-    return out;
-}
-
-// One "key value" line to the report file, when the stand-in program is asked for one.
-void report(const std::string &key, const std::string &value)
-{
-    const std::wstring path = environmentValue(standin::kReportVariable);
-    if (path.empty())
-        return;
-    FILE *file = _wfopen(path.c_str(), L"ab");
-    if (!file)
-        return;
-    std::fprintf(file, "%s %s\n", key.c_str(), value.c_str());
-    std::fclose(file);
-}
+using standin::environmentValue;
+using standin::narrow;
+using standin::report;
 
 // Where the host put its window, as the user would see it.
 void reportWindow(HWND top)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../engine.h"
+#include "report.h"
 
 namespace standin {
 
@@ -61,10 +62,7 @@ void redraw();
 // queue is empty. Leaves a quit message in the queue. Returns the number delivered.
 int pumpMessages();
 
-// The stand-in program reads its plan from VELMORA_STANDIN_PLAN (comma-separated: "no-engine",
-// "no-view", "close-after-first-frame") and writes what it saw to the file named by
-// VELMORA_STANDIN_REPORT, one "key value" line each.
-inline constexpr wchar_t kPlanVariable[] = L"VELMORA_STANDIN_PLAN";
-inline constexpr wchar_t kReportVariable[] = L"VELMORA_STANDIN_REPORT";
+// The stand-in program's plan (report.h) takes the words "no-engine", "no-view" and
+// "close-after-first-frame".
 
 } // namespace standin
