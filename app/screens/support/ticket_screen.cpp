@@ -192,8 +192,7 @@ TicketScreen::TicketScreen(json::value id, QWidget *parent) : QWidget(parent), m
     const QString path = QStringLiteral("/tickets/") + Api::seg(m_id);
     m_loader = new Loader(
         [path]() -> QCoro::Task<json::value> {
-            const json::value reply = co_await Api::get(path);
-            co_return support::ticketOf(reply);
+            co_return support::ticketOf(co_await Api::get(path));
         },
         [this](QWidget *, const json::value &data, auto) {
             setTicket(data);
@@ -239,9 +238,15 @@ TicketScreen::TicketScreen(json::value id, QWidget *parent) : QWidget(parent), m
 
 void TicketScreen::setTicket(const json::value &data)
 {
-    if (data.is_object())
-        m_ticket = data.as_object();
-    else
+    if (data.is_object()) {
+        // The title and the status are read from it; the messages, which may be thousands,
+        // are the thread's.
+        json::object ticket;
+        for (const auto &[key, value] : data.as_object())
+            if (key != "messages")
+                ticket.emplace(key, value);
+        m_ticket = std::move(ticket);
+    } else
         m_ticket.reset();
     if (!m_ticket) {
         m_bar->setTitle(QStringLiteral("Ticket"));
@@ -258,7 +263,8 @@ QWidget *TicketScreen::_thread(const json::value &data)
     auto *thread = new CardList();
     thread->setObjectName(QStringLiteral("threadScroll"));
     thread->viewport()->setObjectName(QStringLiteral("thread"));
-    const json::object ticket = data.is_object() ? data.as_object() : json::object();
+    static const json::object none;
+    const json::object &ticket = data.is_object() ? data.as_object() : none;
     m_messages = support::messagesOf(ticket);
 
     // Summary.
