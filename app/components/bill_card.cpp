@@ -19,8 +19,8 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
     if (flat)
         setFill(Qt::transparent);
     else
-        setFill(Qt::white)->setBorder(QColor(theme::border))->setRadius(8);
-    setHoverFill(flat ? QColor(0xFFF7F9FE) : QColor(0xFFFBFCFF));
+        setLook(theme::Surface::Card);
+    setHoverFill(flat ? QColor(theme::cardHover) : QColor(theme::cardHoverSoft));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
@@ -42,7 +42,7 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
     titleRow->setSpacing(8);
     auto *title = new ElidedLabel(m_data.title, this);
     title->setObjectName(QStringLiteral("billTitle"));
-    title->setLook(15, 900, QColor(theme::ink));
+    title->setLook(theme::Text::Item, QColor(theme::ink));
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     title->setKeepWidth(110);
     titleRow->addWidget(title, 0);
@@ -58,7 +58,7 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
     partyRow->addWidget(ui::iconLabel(m_data.partyIcon, 14, QColor(theme::muted), this));
     auto *party = new ElidedLabel(m_data.party, this);
     party->setObjectName(QStringLiteral("billParty"));
-    party->setLook(13, 600, QColor(theme::ink));
+    party->setLook(theme::Text::DetailStrong, QColor(theme::ink));
     party->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     partyRow->addWidget(party, 1);
     middle->addLayout(partyRow);
@@ -66,7 +66,7 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
     auto *dateRow = new QHBoxLayout();
     dateRow->setSpacing(5);
     dateRow->addWidget(ui::iconLabel(QStringLiteral("calendar"), 13, QColor(theme::muted), this));
-    auto *date = ui::label(m_data.date, 12, 500, QColor(theme::muted), this);
+    auto *date = ui::label(m_data.date, theme::Text::Caption, QColor(theme::muted), this);
     date->setObjectName(QStringLiteral("billDate"));
     dateRow->addWidget(date, 1);
     middle->addLayout(dateRow);
@@ -74,19 +74,15 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
 
     auto *right = new QVBoxLayout();
     right->setSpacing(6);
-    auto *total = ui::label(common::money(m_data.total), 15, 800, QColor(theme::brand), this);
+    auto *total =
+        ui::label(common::money(m_data.total), theme::Text::Item, QColor(theme::brand), this);
     total->setObjectName(QStringLiteral("billTotal"));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(total, 0, Qt::AlignRight);
     m_pill = new QLabel(pillText(), this);
     m_pill->setObjectName(QStringLiteral("billPill"));
     const bool paid = m_data.due <= 0;
-    const QColor pillInk = paid ? QColor(theme::green) : QColor(0xFFB91C1C);
-    const QColor pillFill =
-        paid ? ui::withAlpha(theme::green, 0.10) : ui::withAlpha(0xFFEF4444, 0.10);
-    m_pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; "
-                                         "padding: 2px 8px; font-size: 12px; font-weight: 700; }")
-                              .arg(ui::css(pillInk), ui::css(pillFill)));
+    theme::pill(m_pill, QColor(paid ? theme::green : theme::redDark));
     right->addWidget(m_pill, 0, Qt::AlignRight);
     right->addStretch();
     row->addLayout(right);
@@ -96,10 +92,10 @@ BillCard::Tone BillCard::tone(const QString &status, double due)
 {
     const QString s = status.toLower();
     if (s.contains(QLatin1String("return")) || s.contains(QLatin1String("cancel")))
-        return {QColor(0xFFF87171), QColor(0xFFDC2626)};
+        return {QColor(theme::redSoft), QColor(theme::red)};
     if (due <= 0)
-        return {QColor(0xFF34D399), QColor(0xFF16A34A)};
-    return {QColor(0xFFFFC14D), QColor(0xFFF08A00)};
+        return {QColor(theme::greenSoft), QColor(theme::green)};
+    return {QColor(theme::amberSoft), QColor(theme::collect)};
 }
 
 QString BillCard::pillText() const

@@ -53,28 +53,30 @@ QColor CellDelegate::colorOf(table::Tone tone)
     return QColor::fromRgb(theme::cellInk);
 }
 
-QFont CellDelegate::mainFont(const QFont &base, bool bold)
+namespace {
+// The view's font in a text style's size and weight.
+QFont styled(const QFont &base, theme::Text style)
 {
     QFont f = base;
-    f.setPixelSize(13);
-    f.setWeight(bold ? QFont::Bold : QFont::Medium);
+    f.setPixelSize(theme::look(style).px);
+    f.setWeight(QFont::Weight(theme::look(style).weight));
     return f;
+}
+} // namespace
+
+QFont CellDelegate::mainFont(const QFont &base, bool bold)
+{
+    return styled(base, bold ? theme::Text::DetailStrong : theme::Text::Detail);
 }
 
 QFont CellDelegate::subFont(const QFont &base)
 {
-    QFont f = base;
-    f.setPixelSize(12);
-    f.setWeight(QFont::Normal);
-    return f;
+    return styled(base, theme::Text::Caption);
 }
 
 QFont CellDelegate::tagFont(const QFont &base)
 {
-    QFont f = base;
-    f.setPixelSize(10);
-    f.setWeight(QFont::ExtraBold);
-    return f;
+    return styled(base, theme::Text::Micro);
 }
 
 QSize CellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

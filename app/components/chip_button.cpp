@@ -12,8 +12,8 @@ namespace {
 QFont chipFont(const QFont &base)
 {
     QFont f = base;
-    f.setPixelSize(13);
-    f.setWeight(QFont::DemiBold);
+    f.setPixelSize(theme::look(theme::Text::DetailStrong).px);
+    f.setWeight(QFont::Weight(theme::look(theme::Text::DetailStrong).weight));
     return f;
 }
 
@@ -87,7 +87,7 @@ void ChipButton::paintEvent(QPaintEvent *)
     const QColor iconTone = m_tone.isValid() ? m_tone : QColor(theme::brand);
     QColor fill = mix(Qt::white, strong, m_level);
     if (!m_selected && underMouse())
-        fill = QColor(0xFFF1F4FB);
+        fill = QColor(theme::chipHover);
     p.fillPath(path, fill);
     p.setPen(QPen(mix(QColor(theme::border), strong, m_level), 1));
     p.drawPath(path);

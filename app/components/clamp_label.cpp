@@ -1,6 +1,6 @@
 #include "components/clamp_label.h"
 
-#include "components/ui.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -22,9 +22,9 @@ void ClampLabel::setText(const QString &text)
     update();
 }
 
-void ClampLabel::setLook(double px, int weight, const QColor &color)
+void ClampLabel::setLook(theme::Text style, const QColor &color)
 {
-    setStyleSheet(ui::fontCss(px, weight, color));
+    theme::text(this, style, color);
     updateGeometry();
 }
 

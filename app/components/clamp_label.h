@@ -3,7 +3,9 @@
 // an ellipsis when the text does not fit. Font and colour come from the widget's style sheet
 // like a QLabel's; the height follows the width.
 
+#include "ui/theme.h"
 #include <QStringList>
+
 #include <QWidget>
 
 class ClampLabel : public QWidget {
@@ -13,8 +15,8 @@ public:
 
     void setText(const QString &text);
     QString text() const { return m_text; }
-    // Style-sheet font and colour, as ui::fontCss.
-    void setLook(double px, int weight, const QColor &color);
+    // A named text style and colour of the theme.
+    void setLook(theme::Text style, const QColor &color);
     // The lines as drawn at a width (the last one with the ellipsis when cut).
     QStringList linesAt(int width) const;
     QStringList shownLines() const { return linesAt(width()); }

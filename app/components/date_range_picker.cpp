@@ -30,10 +30,11 @@ DateRangePicker::DateRangePicker(QDate first, QDate last, std::optional<DateRang
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(12);
-    auto *title = ui::label(QStringLiteral("Select period"), 18, 800, QColor(0xFF0F172A), this);
+    auto *title = ui::label(QStringLiteral("Select period"), theme::Text::Title,
+                            QColor(theme::inkStrong), this);
     title->setObjectName(QStringLiteral("dialogTitle"));
     column->addWidget(title);
-    m_summary = ui::label(QString(), 13.5, 600, QColor(theme::ink), this);
+    m_summary = ui::label(QString(), theme::Text::BodyStrong, QColor(theme::ink), this);
     m_summary->setObjectName(QStringLiteral("rangeSummary"));
     column->addWidget(m_summary);
     m_calendar = new QCalendarWidget(this);
@@ -98,7 +99,7 @@ void DateRangePicker::refresh()
     const auto r = range();
     if (r) {
         QTextCharFormat inside;
-        inside.setBackground(QColor(0xFFDCE6FF));
+        inside.setBackground(QColor(theme::rangeTint));
         inside.setForeground(QColor(theme::navy));
         QTextCharFormat edge;
         edge.setBackground(QColor(theme::navy));

@@ -31,31 +31,20 @@ protected:
         p.setRenderHint(QPainter::TextAntialiasing);
         const auto [t, s] = parts();
         p.setFont(titleFont());
-        p.setPen(QColor(0xFF0F172A));
+        p.setPen(QColor(theme::inkStrong));
         const QFontMetrics tm(titleFont());
         const int baseline = (height() + tm.ascent() - tm.descent()) / 2;
         p.drawText(0, baseline, t);
         if (!s.isEmpty()) {
             p.setFont(subFont());
-            p.setPen(QColor(0xFF64748B));
+            p.setPen(QColor(theme::slateMuted));
             p.drawText(tm.horizontalAdvance(t + QStringLiteral("  ")), baseline, s);
         }
     }
 
 private:
-    static QFont titleFont()
-    {
-        QFont f(QStringLiteral("Noto Sans"));
-        f.setPixelSize(15);
-        f.setWeight(QFont::ExtraBold);
-        return f;
-    }
-    static QFont subFont()
-    {
-        QFont f(QStringLiteral("Noto Sans"));
-        f.setPixelSize(12);
-        return f;
-    }
+    static QFont titleFont() { return theme::font(theme::Text::Item); }
+    static QFont subFont() { return theme::font(theme::Text::Caption); }
     std::pair<QString, QString> parts() const
     {
         const QFontMetrics tm(titleFont());
@@ -81,7 +70,7 @@ DeskPanel::DeskPanel(const QString &title, const QString &icon, const QColor &ic
     : Surface(parent), m_title(title), m_subtitle(subtitle), m_child(child)
 {
     setObjectName(QStringLiteral("deskPanel"));
-    setFill(Qt::white)->setBorder(QColor(0xFFE2E8F0))->setRadius(10);
+    setLook(theme::Surface::Panel);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(padding);
     column->setSpacing(10);

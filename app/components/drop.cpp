@@ -9,24 +9,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-// A flat arrow area with our chevron instead of the platform's framed button.
-QString comboCss(bool withIcon)
-{
-    return theme::sheet(QStringLiteral(
-                            "QComboBox { padding-left: %1px; padding-right: 30px; }"
-                            "QComboBox::drop-down { subcontrol-origin: padding; "
-                            "subcontrol-position: center right; width: 30px; border: none; "
-                            "background: transparent; }"
-                            "QComboBox::down-arrow { image: url(:/assets/images/chevron_down.svg); "
-                            "width: 16px; height: 16px; }"
-                            "QComboBox QAbstractItemView { background: white; border: 1px solid "
-                            "@border; selection-background-color: @tint; "
-                            "selection-color: @ink; outline: none; padding: 4px; }"))
-        .arg(withIcon ? 36 : 10);
-}
-} // namespace
-
 Drop::Drop(const QString &label, QList<DropItem> items, const json::value &value, QWidget *parent)
     : QWidget(parent)
 {
@@ -47,7 +29,7 @@ Drop::Drop(const QString &label, QList<DropItem> items, const json::value &value
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combo->setMinimumContentsLength(6);
     m_combo->installEventFilter(this);
-    m_combo->setStyleSheet(comboCss(false));
+    theme::mark(m_combo, "drop", QStringLiteral("plain"));
     column->addWidget(m_combo);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("error"));
@@ -152,8 +134,7 @@ Drop *Drop::setIcon(const QString &icon)
         m_icon = new QLabel(m_combo);
         m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_icon->setFixedSize(20, 20);
-        m_icon->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-        m_combo->setStyleSheet(comboCss(true));
+        theme::mark(m_combo, "drop", QStringLiteral("icon"));
     }
     m_icon->setPixmap(icons::pixmap(icon, 20, QColor(theme::muted), devicePixelRatioF()));
     placeIcon();

@@ -1,6 +1,6 @@
 #include "components/elided_label.h"
 
-#include "components/ui.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 
@@ -44,9 +44,9 @@ void ElidedLabel::setAlignment(Qt::Alignment a)
     update();
 }
 
-void ElidedLabel::setLook(double px, int weight, const QColor &color)
+void ElidedLabel::setLook(theme::Text style, const QColor &color)
 {
-    setStyleSheet(ui::fontCss(px, weight, color));
+    theme::text(this, style, color);
     updateGeometry();
 }
 

@@ -2,6 +2,8 @@
 // One line of text cut with an ellipsis when it does not fit. Font and colour come from the
 // widget's style sheet like a QLabel's.
 
+#include "ui/theme.h"
+
 #include <QWidget>
 
 class ElidedLabel : public QWidget {
@@ -14,8 +16,8 @@ public:
     // The text as drawn at the current width (with the ellipsis when cut).
     QString shownText() const;
     void setAlignment(Qt::Alignment a);
-    // Style-sheet font and colour, as ui::fontCss.
-    void setLook(double px, int weight, const QColor &color);
+    // A named text style and colour of the theme.
+    void setLook(theme::Text style, const QColor &color);
     // Extra space between letters in pixels (style sheets cannot set it).
     void setLetterSpacing(double px);
     // Keeps the whole text up to this width before eliding (short texts such as bill numbers).

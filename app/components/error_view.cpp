@@ -15,9 +15,10 @@ ErrorView::ErrorView(std::exception_ptr error, std::function<void()> retry, QWid
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(10);
     column->addStretch();
-    column->addWidget(ui::iconLabel(QStringLiteral("cloud_off"), 48, QColor(0xFF9AA3B5), this), 0,
-                      Qt::AlignHCenter);
-    m_text = ui::label(messageOf(error), 14.5, 600, QColor(theme::ink), this);
+    column->addWidget(
+        ui::iconLabel(QStringLiteral("cloud_off"), 48, QColor(theme::disabledMuted), this), 0,
+        Qt::AlignHCenter);
+    m_text = ui::label(messageOf(error), theme::Text::Item, QColor(theme::ink), this);
     m_text->setObjectName(QStringLiteral("errorText"));
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);

@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <algorithm>
 
-FitLabel::FitLabel(QString text, double px, int weight, QColor colour, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_px(std::max(1, qRound(px))), m_weight(weight),
-      m_colour(std::move(colour))
+FitLabel::FitLabel(QString text, theme::Text style, QColor colour, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_px(theme::look(style).px),
+      m_weight(theme::look(style).weight), m_colour(std::move(colour))
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setFixedHeight(QFontMetrics(fontAt(m_px)).height());

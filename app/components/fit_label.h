@@ -8,6 +8,8 @@
 // fixed height of their own, and one that should ask for its natural width sets a Preferred
 // horizontal size policy.
 
+#include "ui/theme.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -15,7 +17,8 @@
 class FitLabel final : public QWidget {
     Q_OBJECT
 public:
-    FitLabel(QString text, double px, int weight, QColor colour, QWidget *parent = nullptr);
+    // In a named text style of the theme.
+    FitLabel(QString text, theme::Text style, QColor colour, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString &text);

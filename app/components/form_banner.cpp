@@ -29,9 +29,9 @@ FormBanner::FormBanner(const QString &icon, const QString &title, const QString 
     row->addWidget(tile, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    m_title = ui::label(title, 17, 900, Qt::white, this);
+    m_title = ui::label(title, theme::Text::Heading, Qt::white, this);
     m_title->setObjectName(QStringLiteral("bannerTitle"));
-    m_subtitle = ui::label(subtitle, 12.5, 500, ui::withAlpha(0xFFFFFFFF, 0.7), this);
+    m_subtitle = ui::label(subtitle, theme::Text::Detail, theme::color(theme::whiteSoft), this);
     m_subtitle->setObjectName(QStringLiteral("bannerSubtitle"));
     m_subtitle->setWordWrap(true);
     texts->addWidget(m_title);

@@ -41,11 +41,11 @@ FormCard::FormCard(const QString &icon, const QString &title, const QString &sub
     head->addWidget(tile, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(1);
-    m_title = ui::label(title, 15.5, 800, QColor(theme::ink), m_card);
+    m_title = ui::label(title, theme::Text::Section, QColor(theme::ink), m_card);
     m_title->setObjectName(QStringLiteral("formCardTitle"));
     texts->addWidget(m_title);
     if (!subtitle.isEmpty()) {
-        auto *sub = ui::label(subtitle, 12, 500, QColor(theme::muted), m_card);
+        auto *sub = ui::label(subtitle, theme::Text::Caption, QColor(theme::muted), m_card);
         sub->setObjectName(QStringLiteral("formCardSubtitle"));
         sub->setWordWrap(true);
         texts->addWidget(sub);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr QRgb violet = 0xFF8E2DE2;
+constexpr QRgb violet = theme::violet;
 }
 
 GstSplit::GstSplit(const json::object &item, std::optional<bool> igst, QWidget *parent)
@@ -27,7 +27,8 @@ GstSplit::GstSplit(const json::object &item, std::optional<bool> igst, QWidget *
     auto *icon = ui::iconLabel(m_icon, 14, QColor(violet), pill);
     icon->setObjectName(QStringLiteral("gstIcon"));
     row->addWidget(icon);
-    m_text = ui::label(common::gstSplitText(item, igst), 11.5, 700, QColor(violet), pill);
+    m_text = ui::label(common::gstSplitText(item, igst), theme::Text::CaptionStrong, QColor(violet),
+                       pill);
     m_text->setObjectName(QStringLiteral("gstText"));
     row->addWidget(m_text);
     column->addWidget(pill, 0, Qt::AlignLeft);

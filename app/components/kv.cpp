@@ -12,10 +12,10 @@ KV::KV(const QString &label, const QString &value, bool bold, QWidget *parent) :
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 3, 0, 3);
     row->setSpacing(12);
-    m_label = ui::label(label, 13.5, 500, QColor(theme::muted), this);
+    m_label = ui::label(label, theme::Text::Body, QColor(theme::muted), this);
     m_label->setObjectName(QStringLiteral("kvLabel"));
-    m_value = bold ? ui::label(value, 16, 900, QColor(0xFF1E3A8A), this)
-                   : ui::label(value, 14, 600, QColor(theme::ink), this);
+    m_value = bold ? ui::label(value, theme::Text::Section, QColor(theme::figureNavy), this)
+                   : ui::label(value, theme::Text::BodyStrong, QColor(theme::ink), this);
     m_value->setObjectName(QStringLiteral("kvValue"));
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);

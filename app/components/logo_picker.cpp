@@ -37,8 +37,7 @@ LogoPicker::LogoPicker(std::optional<QString> file, std::function<void(const QSt
     column->addWidget(m_button, 0, Qt::AlignLeft);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("error"));
-    m_error->setStyleSheet(
-        QStringLiteral("color: #DC2626; font-size: 12px; background: transparent;"));
+    m_error->setProperty("fieldError", true);
     m_error->setWordWrap(true);
     column->addWidget(m_error);
     column->addStretch();
@@ -94,7 +93,7 @@ bool LogoPicker::eventFilter(QObject *watched, QEvent *event)
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath path;
         path.addRoundedRect(QRectF(m_preview->rect()), 8, 8);
-        p.fillPath(path, QColor(0xFFEEF1F6));
+        p.fillPath(path, QColor(theme::pictureEmpty));
         if (!m_image.isNull()) {
             // Cropped to the rounded square.
             p.setClipPath(path);

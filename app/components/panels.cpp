@@ -11,8 +11,7 @@ namespace panels {
 Surface *plain(QWidget *parent)
 {
     auto *box = new Surface(parent);
-    box->setFill(QColor(theme::white))->setBorder(QColor(theme::border), 1.0);
-    box->setRadius(theme::radius);
+    box->setLook(theme::Surface::Card);
     return box;
 }
 
@@ -34,7 +33,7 @@ QWidget *sectionLabel(const QString &text, const LabelLook &look, QWidget *paren
     layout->addWidget(bar);
     auto *label = new ElidedLabel(text.toUpper(), row);
     label->setObjectName(QStringLiteral("sectionLabel"));
-    label->setLook(look.px, look.weight, QColor(look.color));
+    label->setLook(look.text, QColor(look.color));
     label->setLetterSpacing(look.letterSpacing);
     layout->addWidget(label, 1);
     return row;

@@ -18,7 +18,7 @@ class Surface;
 
 namespace panels {
 
-// A white panel with a 1-pixel border in the line colour and corners of radius 6.
+// The theme's card surface (white, a 1-pixel border in the line colour, rounded corners).
 Surface *plain(QWidget *parent = nullptr);
 
 // A section label: a short gold bar, then the text upper-cased in small, bold, spaced type. The
@@ -28,8 +28,7 @@ QWidget *sectionLabel(const QString &text, QWidget *parent = nullptr);
 // The text look and the room around a section label, for an area whose labels stand out more.
 struct LabelLook {
     QMargins margins{2, 10, 0, 6};
-    double px = 11.5;
-    int weight = 800;
+    theme::Text text = theme::Text::CaptionStrong;
     QRgb color = theme::slate;
     double letterSpacing = 1.2;
 };

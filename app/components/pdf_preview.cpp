@@ -106,8 +106,8 @@ PdfPreview::PdfPreview(Document document, int maxPageWidth, QWidget *parent)
     m_error->setObjectName(QStringLiteral("previewError"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(
-        theme::sheet(QStringLiteral("color: @muted; font-size: 14px; padding: 24px;")));
+    theme::text(m_error, theme::Text::Body, QColor(theme::muted));
+    theme::mark(m_error, "roomy");
     m_stack->addWidget(m_error);
 
     load(std::move(document));

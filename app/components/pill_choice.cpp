@@ -69,9 +69,7 @@ void PillOptionButton::paintEvent(QPaintEvent *)
     };
     const QColor iconColor = mix(QColor(theme::muted), Qt::white, m_level);
     const QColor textColor = mix(QColor(theme::ink), Qt::white, m_level);
-    QFont f = font();
-    f.setPixelSize(14);
-    f.setWeight(QFont::ExtraBold);
+    QFont f = theme::font(theme::Text::BodyStrong);
     p.setFont(f);
     const QFontMetrics fm(f);
     const int iconSize = m_option.icon.isEmpty() ? 0 : 18;

@@ -63,10 +63,7 @@ void SaveButton::placeSpinner()
 
 QFont SaveButton::labelFont() const
 {
-    QFont f = font();
-    f.setPixelSize(16);
-    f.setWeight(QFont::ExtraBold);
-    return f;
+    return theme::font(theme::Text::Section);
 }
 
 void SaveButton::resizeEvent(QResizeEvent *)

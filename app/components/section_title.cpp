@@ -17,7 +17,7 @@ SectionTitle::SectionTitle(const QString &text, QWidget *parent) : QWidget(paren
     bar->setFill(QColor(theme::amber))->setRadius(2);
     bar->setFixedSize(4, 18);
     row->addWidget(bar);
-    m_text = ui::label(text, 16, 800, QColor(theme::ink), this);
+    m_text = ui::label(text, theme::Text::Section, QColor(theme::ink), this);
     m_text->setObjectName(QStringLiteral("sectionTitleText"));
     row->addWidget(m_text, 1);
 }

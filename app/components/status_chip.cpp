@@ -1,16 +1,16 @@
 #include "components/status_chip.h"
 
 #include "base/format.h"
+#include "ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-// The 500 shades of the Material palette.
-constexpr QRgb green500 = 0xFF4CAF50;
-constexpr QRgb orange500 = 0xFFFF9800;
-constexpr QRgb red500 = 0xFFF44336;
-constexpr QRgb blueGrey500 = 0xFF607D8B;
+constexpr QRgb green500 = theme::statusGreen;
+constexpr QRgb orange500 = theme::statusOrange;
+constexpr QRgb red500 = theme::statusRed;
+constexpr QRgb blueGrey500 = theme::statusGrey;
 constexpr int padding = 9;
 } // namespace
 
@@ -47,10 +47,7 @@ void StatusChip::setStatus(const QString &status)
 
 QFont StatusChip::chipFont() const
 {
-    QFont f = font();
-    f.setPixelSize(11);
-    f.setWeight(QFont::DemiBold);
-    return f;
+    return theme::font(theme::Text::Tag);
 }
 
 QSize StatusChip::sizeHint() const

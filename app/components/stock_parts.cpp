@@ -136,7 +136,7 @@ ScrollPage scrollPage(const QString &scrollName, const QString &columnName, int 
 Surface *panel(QWidget *parent)
 {
     auto *p = new Surface(parent);
-    p->setFill(Qt::white)->setBorder(QColor::fromRgb(theme::borderWide))->setRadius(10);
+    p->setLook(theme::Surface::Panel);
     return p;
 }
 
@@ -149,17 +149,17 @@ QWidget *sectionHead(const QString &icon, const QString &title, const QString &b
     row->setContentsMargins(2, 6, 2, 0);
     row->setSpacing(8);
     row->addWidget(ui::iconLabel(icon, 18, QColor::fromRgb(theme::navy), head));
-    auto *text = ui::label(title, 15, 800, QColor::fromRgb(theme::ink), head);
+    auto *text = ui::label(title, theme::Text::Item, QColor::fromRgb(theme::ink), head);
     text->setObjectName(QStringLiteral("sectionHeadTitle"));
     row->addWidget(text);
     if (!badge.isEmpty()) {
-        auto *b = ui::label(badge, 11.5, 800, Qt::white, head);
+        auto *b = ui::label(badge, theme::Text::CaptionStrong, Qt::white, head);
         b->setObjectName(QStringLiteral("sectionHeadBadge"));
         b->setAlignment(Qt::AlignCenter);
-        b->setStyleSheet(
-            b->styleSheet() +
-            QStringLiteral("background: %1; border-radius: 9px; padding: 1px 8px;")
-                .arg(ui::css(badgeColor.isValid() ? badgeColor : QColor::fromRgb(theme::red))));
+        theme::mark(
+            b, "fill",
+            theme::roleName(badgeColor.isValid() ? badgeColor : QColor::fromRgb(theme::red)));
+        theme::mark(b, "badge");
         row->addWidget(b);
     }
     row->addStretch(1);
@@ -172,13 +172,9 @@ QWidget *sectionHead(const QString &icon, const QString &title, const QString &b
 
 QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
 {
-    auto *t = ui::label(text, 12, 700, color, parent);
+    auto *t = ui::label(text, theme::Text::CaptionStrong, color, parent);
     t->setObjectName(QStringLiteral("tag"));
-    QColor bg = color;
-    bg.setAlphaF(0.10f);
-    t->setStyleSheet(
-        t->styleSheet() +
-        QStringLiteral("background: %1; border-radius: 6px; padding: 3px 9px;").arg(ui::css(bg)));
+    theme::pill(t, color);
     return t;
 }
 
@@ -281,9 +277,7 @@ void ActionTile::paintEvent(QPaintEvent *)
     p.drawEllipse(circle);
     icons::paint(p, m_icon, circle.adjusted(10, 10, -10, -10),
                  isEnabled() ? m_color : QColor::fromRgb(theme::faint));
-    QFont f = font();
-    f.setPixelSize(12);
-    f.setWeight(QFont::DemiBold);
+    QFont f = theme::font(theme::Text::CaptionStrong);
     p.setFont(f);
     p.setPen(isEnabled() ? QColor::fromRgb(theme::ink) : QColor::fromRgb(theme::faint));
     p.drawText(QRectF(r.left(), circle.bottom() + 4, r.width(), 18), Qt::AlignCenter, text());

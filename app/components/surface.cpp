@@ -32,6 +32,14 @@ Surface *Surface::setRadius(double r, int corners)
     return this;
 }
 
+Surface *Surface::setLook(theme::Surface look)
+{
+    const theme::SurfaceLook l = theme::look(look);
+    setFill(theme::color(l.fill));
+    setBorder(l.border ? theme::color(l.border) : QColor(), 1.0, l.topLineOnly ? Top : AllSides);
+    return setRadius(l.radius);
+}
+
 Surface *Surface::setHoverFill(const QColor &c)
 {
     m_hoverFill = c;

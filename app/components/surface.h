@@ -2,6 +2,8 @@
 // A painted box: fill, border and rounded corners, drawn by the widget itself so that it looks
 // the same under any style sheet and costs no style-sheet parsing per row.
 
+#include "ui/theme.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -17,6 +19,8 @@ public:
     Surface *setBorder(const QColor &c, double width = 1.0, int sides = AllSides);
     Surface *setRadius(double r, int corners = AllCorners);
     Surface *setHoverFill(const QColor &c); // fill under the mouse pointer (invalid: none)
+    // A named surface of the theme: its fill, border and radius.
+    Surface *setLook(theme::Surface look);
 
     QColor fill() const { return m_fill; }
     QColor border() const { return m_border; }

@@ -11,8 +11,8 @@ namespace {
 QFont titleFont(const QFont &base)
 {
     QFont f = base;
-    f.setPixelSize(11);
-    f.setWeight(QFont::ExtraBold);
+    f.setPixelSize(theme::look(theme::Text::Tag).px);
+    f.setWeight(QFont::Weight(theme::look(theme::Text::Tag).weight));
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     return f;
 }

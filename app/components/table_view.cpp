@@ -38,16 +38,7 @@ TableView::TableView(QWidget *parent) : QTableView(parent)
     viewport()->setPalette(pal);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: white; width: 8px; margin: 2px 0; }"
-                       "QScrollBar:horizontal { background: white; height: 8px; margin: 0 2px; }"
-                       "QScrollBar::handle { background: %1; border-radius: 4px; min-height: 32px;"
-                       " min-width: 32px; }"
-                       "QScrollBar::handle:hover { background: %2; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-            .arg(ui::css(QColor::fromRgb(theme::border)),
-                 ui::css(QColor::fromRgb(theme::faintSlate))));
+    theme::mark(this, "thinBars", QStringLiteral("table"));
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TableView::sectionResized);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {

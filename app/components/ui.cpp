@@ -17,30 +17,21 @@ QString css(const QColor &c)
 
 QColor withAlpha(QRgb rgb, double opacity)
 {
-    QColor c = QColor::fromRgb(rgb);
+    QColor c = QColor::fromRgba(rgb);
     c.setAlphaF(float(opacity));
     return c;
 }
 
-QString fontCss(double px, int weight, const QColor &color)
-{
-    // Style sheets take whole pixel sizes only ("11.5px" is dropped), so sizes are rounded.
-    return QStringLiteral("font-size: %1px; font-weight: %2; color: %3; background: transparent;")
-        .arg(qRound(px))
-        .arg(weight)
-        .arg(css(color));
-}
-
-QLabel *label(const QString &text, double px, int weight, const QColor &color, QWidget *parent)
+QLabel *label(const QString &text, theme::Text style, const QColor &color, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    restyle(l, px, weight, color);
+    restyle(l, style, color);
     return l;
 }
 
-void restyle(QLabel *label, double px, int weight, const QColor &color)
+void restyle(QLabel *label, theme::Text style, const QColor &color)
 {
-    label->setStyleSheet(fontCss(px, weight, color));
+    theme::text(label, style, color);
 }
 
 QLabel *iconLabel(const QString &icon, int size, const QColor &color, QWidget *parent)
@@ -48,7 +39,6 @@ QLabel *iconLabel(const QString &icon, int size, const QColor &color, QWidget *p
     auto *l = new QLabel(parent);
     l->setFixedSize(size, size);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     l->setPixmap(icons::pixmap(icon, size, color, l->devicePixelRatioF()));
     l->setProperty("iconName", icon);
     return l;
@@ -61,6 +51,8 @@ QLabel *iconTile(const QString &icon, const QColor &tone, int side, int iconSize
     tile->setAlignment(Qt::AlignCenter);
     QColor bg = tone;
     bg.setAlphaF(0.12f);
+    // The tint follows the caller's tone and the corners the side, which no rule of the theme's
+    // sheet can hold.
     tile->setStyleSheet(
         QStringLiteral("background: %1; border-radius: %2px;").arg(css(bg)).arg(side / 4));
     tile->setPixmap(icons::pixmap(icon, iconSize, tone, 2.0));

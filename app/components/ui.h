@@ -1,7 +1,9 @@
 #pragma once
-// Small helpers the shared components build from: colours as style-sheet text and labels with
-// their own font and colour. The application style sheet sets a font on every widget, so a
-// label's size, weight and colour must come from a style sheet of its own, not from setFont.
+// Small helpers the shared components build from: colours as style-sheet text and labels in a
+// named text style of the theme. The application style sheet sets a font on every widget, so a
+// label's size and weight come from its text style (theme::text), not from setFont.
+
+#include "ui/theme.h"
 
 #include <QColor>
 #include <QLabel>
@@ -13,14 +15,11 @@ namespace ui {
 QString css(const QColor &c);
 QColor withAlpha(QRgb rgb, double opacity);
 
-// The style sheet text of a font and colour.
-QString fontCss(double px, int weight, const QColor &color);
-
-// A label in the given size, weight (400 regular ... 900 black) and colour.
-QLabel *label(const QString &text, double px, int weight, const QColor &color,
+// A label in a named text style and colour (a theme role).
+QLabel *label(const QString &text, theme::Text style, const QColor &color,
               QWidget *parent = nullptr);
 // Restyles an existing label.
-void restyle(QLabel *label, double px, int weight, const QColor &color);
+void restyle(QLabel *label, theme::Text style, const QColor &color);
 
 // A label showing an icon of the given size and colour.
 QLabel *iconLabel(const QString &icon, int size, const QColor &color, QWidget *parent = nullptr);

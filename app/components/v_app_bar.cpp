@@ -67,10 +67,10 @@ private:
 } // namespace
 
 namespace {
-constexpr QRgb deskPage = 0xFFF4F7FB;
-constexpr QRgb deskTitle = 0xFF0F172A;
-constexpr QRgb deskIcon = 0xFF1E293B;
-constexpr QRgb deskAction = 0xFF2563EB;
+constexpr QRgb deskPage = theme::pageWide;
+constexpr QRgb deskTitle = theme::inkStrong;
+constexpr QRgb deskIcon = theme::slateDeep;
+constexpr QRgb deskAction = theme::blueAction;
 } // namespace
 
 VAppBar::VAppBar(const QString &title, QList<QWidget *> actions, QWidget *parent) : QWidget(parent)
@@ -191,21 +191,12 @@ void VAppBar::applyLook()
     const QColor titleColor = wide ? QColor(deskTitle) : QColor(Qt::white);
     const QColor iconColor = wide ? QColor(deskIcon) : QColor(Qt::white);
     const QColor actionColor = wide ? QColor(deskAction) : QColor(Qt::white);
-    if (m_titleLabel) {
-        m_titleLabel->setStyleSheet(wide ? ui::fontCss(20, 800, titleColor)
-                                         : ui::fontCss(17, 700, titleColor));
-    }
+    if (m_titleLabel)
+        theme::text(m_titleLabel, wide ? theme::Text::Headline : theme::Text::Heading, titleColor);
     m_row->setContentsMargins(4, 0, wide ? 8 : 4, 0);
     m_row->itemAt(1)->spacerItem()->changeSize(wide ? 16 : 12, 0);
-    const QString hover =
-        wide ? QStringLiteral("rgba(37,99,235,0.10)") : QStringLiteral("rgba(255,255,255,0.14)");
-    const QString buttonCss =
-        theme::sheet(QStringLiteral("QToolButton { background: transparent; border: none; "
-                                    "border-radius: 6px; color: %1; } QToolButton:hover { "
-                                    "background: %2; } QToolButton:focus { border: 2px solid "
-                                    "@focus; }"))
-            .arg(ui::css(actionColor), hover);
-    m_back->setStyleSheet(buttonCss);
+    const QString buttonLook = wide ? QStringLiteral("wide") : QStringLiteral("narrow");
+    theme::mark(m_back, "barButton", buttonLook);
     m_back->setIcon(icons::icon(QStringLiteral("back"), iconColor));
     for (int i = 0; i < m_actions->count(); ++i) {
         QWidget *w = m_actions->itemAt(i)->widget();
@@ -213,7 +204,7 @@ void VAppBar::applyLook()
             continue;
         const QString name = w->property("iconName").toString();
         if (auto *b = qobject_cast<QToolButton *>(w); b && !name.isEmpty()) {
-            b->setStyleSheet(buttonCss);
+            theme::mark(b, "barButton", buttonLook);
             b->setIcon(icons::icon(name, actionColor));
         }
     }
@@ -248,7 +239,7 @@ void VAppBar::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), m_wide ? QColor(deskPage) : QColor(theme::navy));
     if (m_wide)
-        p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xFFE2E8F0));
+        p.fillRect(QRect(0, height() - 1, width(), 1), QColor(theme::borderWide));
 }
 
 void VAppBar::resizeEvent(QResizeEvent *)

@@ -9,6 +9,25 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <cmath>
+
+namespace {
+// The bold text style nearest to a third of the badge, so the initials fill it alike at every size.
+theme::Text lettersStyle(int size)
+{
+    const theme::Text bold[] = {theme::Text::Micro,         theme::Text::Tag,
+                                theme::Text::CaptionStrong, theme::Text::DetailStrong,
+                                theme::Text::BodyStrong,    theme::Text::Item,
+                                theme::Text::Section,       theme::Text::Heading,
+                                theme::Text::Title,         theme::Text::Headline};
+    const double want = size * 0.32;
+    theme::Text best = bold[0];
+    for (const theme::Text t : bold)
+        if (std::abs(theme::look(t).px - want) < std::abs(theme::look(best).px - want))
+            best = t;
+    return best;
+}
+} // namespace
 
 BrandBadge::BrandBadge(const json::value &brandId, std::optional<QString> name,
                        std::optional<QString> logoUrl, int size, QWidget *parent)
@@ -23,10 +42,7 @@ BrandBadge::BrandBadge(const json::value &brandId, std::optional<QString> name,
     auto *letters = new QLabel(initials(m_name));
     letters->setObjectName(QStringLiteral("initials"));
     letters->setAlignment(Qt::AlignCenter);
-    letters->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 900; color: %2; "
-                                          "background: transparent;")
-                               .arg(qMax(6, qRound(size * 0.32)))
-                               .arg(QColor(theme::brand).name()));
+    theme::text(letters, lettersStyle(size), QColor(theme::brand));
     m_image = new NetImage(m_logo, size - 2 * pad, letters, NetImage::Fit::Contain, this);
     m_image->move(pad, pad);
 }

@@ -44,18 +44,6 @@ QWidget *loaderStrip(QWidget *parent, const QString &name)
     return row;
 }
 
-QString scrollBarCss()
-{
-    return QStringLiteral(
-               "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 0; }"
-               "QScrollBar::handle:vertical { background: %1; border-radius: 4px; "
-               "min-height: 32px; }"
-               "QScrollBar::handle:vertical:hover { background: %2; }"
-               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-        .arg(ui::css(QColor::fromRgb(theme::border)), ui::css(QColor::fromRgb(theme::faintSlate)));
-}
-
 } // namespace
 
 PagedList::PagedList(Options options, QWidget *parent)
@@ -91,8 +79,7 @@ PagedList::PagedList(Options options, QWidget *parent)
         m_search->setObjectName(QStringLiteral("searchBox"));
         m_search->setPlaceholderText(m_o.hint);
         m_search->setClearButtonEnabled(true);
-        m_search->setStyleSheet(QStringLiteral(
-            "QLineEdit { border: none; background: transparent; padding: 0; font-size: 14px; }"));
+        theme::mark(m_search, "bare");
         auto *refresh = new QToolButton(box);
         refresh->setObjectName(QStringLiteral("refreshButton"));
         refresh->setToolTip(QStringLiteral("Refresh (F5)"));
@@ -100,10 +87,7 @@ PagedList::PagedList(Options options, QWidget *parent)
         refresh->setIconSize(QSize(18, 18));
         refresh->setFixedSize(36, 36);
         refresh->setCursor(Qt::PointingHandCursor);
-        refresh->setStyleSheet(theme::sheet(
-            QStringLiteral("QToolButton { border: none; background: transparent; border-radius: "
-                           "6px; }"
-                           "QToolButton:hover { background: @tint; }")));
+        theme::mark(refresh, "quiet");
         connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
         box->addTrailing(refresh);
         m_frameLayout->addWidget(box);
@@ -126,7 +110,7 @@ PagedList::PagedList(Options options, QWidget *parent)
     // animation and room for a floating button.
     m_scroll = new CardList(m_views);
     m_scroll->setObjectName(QStringLiteral("listScroll"));
-    m_scroll->setStyleSheet(scrollBarCss());
+    theme::mark(m_scroll, "thinBars", QStringLiteral("clear"));
     m_scroll->setBuilder([this](int record) { return makeCard(record); });
     auto *footer = new QWidget();
     footer->setObjectName(QStringLiteral("listFooter"));
@@ -155,13 +139,14 @@ PagedList::PagedList(Options options, QWidget *parent)
                      Qt::AlignCenter);
         column->addWidget(circle, 0, Qt::AlignHCenter);
         column->addSpacing(4);
-        auto *title = ui::label(m_o.emptyText, 16, 800, QColor(theme::ink), m_emptyView);
+        auto *title =
+            ui::label(m_o.emptyText, theme::Text::Section, QColor(theme::ink), m_emptyView);
         title->setObjectName(QStringLiteral("emptyText"));
         m_emptyTitle = title;
         title->setAlignment(Qt::AlignCenter);
         title->setWordWrap(true);
         column->addWidget(title);
-        auto *hint = ui::label(QStringLiteral("Pull down to refresh"), 13, 500,
+        auto *hint = ui::label(QStringLiteral("Pull down to refresh"), theme::Text::Detail,
                                QColor(theme::muted), m_emptyView);
         hint->setObjectName(QStringLiteral("emptyHint"));
         hint->setAlignment(Qt::AlignCenter);
@@ -342,7 +327,7 @@ QWidget *PagedList::makeCard(int record)
     }
     auto *card = new Surface(holder);
     card->setObjectName(QStringLiteral("rowCard"));
-    card->setFill(Qt::white)->setBorder(QColor(theme::border))->setRadius(8);
+    card->setLook(theme::Surface::Card);
     auto *inner = new QVBoxLayout(card);
     inner->setContentsMargins(1, 1, 1, 1);
     inner->addWidget(row);
@@ -407,7 +392,7 @@ void PagedList::applyLook()
     auto *outer = static_cast<QVBoxLayout *>(layout());
     if (m_tableLook) {
         outer->setContentsMargins(16, 12, 16, 0);
-        m_frame->setFill(Qt::white)->setBorder(QColor::fromRgb(theme::borderWide))->setRadius(10);
+        m_frame->setLook(theme::Surface::Panel);
         m_frameLayout->setContentsMargins(12, 12, 12, 12);
     } else {
         outer->setContentsMargins(0, 0, 0, 0);

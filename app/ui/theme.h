@@ -4,9 +4,12 @@
 // theme::sheet), never colour values.
 
 #include <QColor>
+#include <QFont>
 #include <QString>
+#include <QVariant>
 
 class QApplication;
+class QWidget;
 
 namespace theme {
 
@@ -108,13 +111,121 @@ inline constexpr QRgb faintSlate = 0xFF94A3B8; // empty cells, scroll bar handle
 inline constexpr QRgb cellInk = 0xFF111827;    // the main line of a cell
 inline constexpr QRgb rowCurrent = 0xFFE8F0FE; // the row under the keyboard cursor
 
+// Text and fills laid over navy, brand or photo backgrounds.
+inline constexpr QRgb whiteSoft = 0xB3FFFFFF;   // secondary text on a dark band
+inline constexpr QRgb whiteStrong = 0xCCFFFFFF; // figures' captions on a dark band
+inline constexpr QRgb whiteWash = 0x29FFFFFF;   // a chip or tile on a dark band
+inline constexpr QRgb whiteGlass = 0x1AFFFFFF;  // a faint ring on a dark band
+// Cards, pickers and charts.
+inline constexpr QRgb figureNavy = 0xFF1E3A8A; // the bold figure of a key-value line
+inline constexpr QRgb slateDeep = 0xFF1E293B;  // icons of the desktop app bar
+inline constexpr QRgb cardHover = 0xFFF7F9FE;  // a flat card under the pointer
+inline constexpr QRgb cardHoverSoft = 0xFFFBFCFF;
+inline constexpr QRgb rangeTint = 0xFFDCE6FF;    // days inside a picked period
+inline constexpr QRgb chipHover = 0xFFF1F4FB;    // a chip under the pointer
+inline constexpr QRgb pictureEmpty = 0xFFEEF1F6; // a picture box with no picture yet
+inline constexpr QRgb redSoft = 0xFFF87171;
+inline constexpr QRgb redBright = 0xFFEF4444;
+inline constexpr QRgb amberSoft = 0xFFFFC14D;
+// The avatars of customers and suppliers: a wash and its strong tone.
+inline constexpr QRgb blueWash = 0xFFDBEAFE;
+inline constexpr QRgb purpleWash = 0xFFEDE9FE;
+inline constexpr QRgb amberWash = 0xFFFEF3C7;
+inline constexpr QRgb amberDark = 0xFFD97706;
+inline constexpr QRgb cyanWash = 0xFFCFFAFE;
+inline constexpr QRgb redWash = 0xFFFEE2E2;
+inline constexpr QRgb cardLine = 0xFFD9E1EE; // the outline of a party card
+// The statuses of sales and tickets (Material tones).
+inline constexpr QRgb statusGreen = 0xFF4CAF50;
+inline constexpr QRgb statusOrange = 0xFFFF9800;
+inline constexpr QRgb statusRed = 0xFFF44336;
+inline constexpr QRgb statusGrey = 0xFF607D8B;
+
+// Named text styles. A widget picks one with theme::text; the one style sheet gives it its size
+// and weight, and painted widgets take the same font from theme::font. The program ships Noto
+// Sans in two faces, so every style is regular or bold; the weights say which.
+enum class Text {
+    Micro,         // 10 px bold: tags inside table cells and small badges
+    Tag,           // 11 px bold: small upper-case tags and overlines
+    Caption,       // 12 px: dates, hints, secondary lines of small cards
+    CaptionStrong, // 12 px bold: pills, column captions, small buttons
+    Detail,        // 13 px: secondary lines, notes under titles
+    DetailStrong,  // 13 px bold: small titles, chips, links
+    Body,          // 14 px: running text and values
+    BodyStrong,    // 14 px bold: names and amounts in rows
+    Item,          // 15 px bold: titles of cards and list items
+    Section,       // 16 px bold: headings of sections and panels
+    Heading,       // 17 px bold: the phone app bar's title, titles on banners
+    Title,         // 18 px bold: titles of dialogs, sheets and empty pages
+    Headline,      // 20 px bold: the desktop app bar's title, names heading a page
+    Figure,        // 22 px bold: the figures of summary cards
+    FigureLarge,   // 28 px bold: the one big figure of a page
+    Display,       // 36 px bold: the hero number of a sign-in or empty page
+};
+
+struct TextLook {
+    int px;
+    int weight; // 400 regular ... 900 black (CSS weights, as QFont::Weight)
+};
+
+TextLook look(Text t);
+// The style's font (Noto Sans at its pixel size and weight), for widgets that paint their text.
+QFont font(Text t);
+// Gives a widget a named text style and, when valid, a text colour (a role; colours outside the
+// roles are kept too). Works on any widget the style sheet styles (labels, buttons, inputs).
+void text(QWidget *w, Text t, const QColor &colour = QColor());
+// Only the text colour.
+void tone(QWidget *w, const QColor &colour);
+
+// Named surfaces: fill, border and corner radius of the program's boxes. QFrames pick one with
+// theme::surface (the style sheet draws it); the painted `Surface` of the components takes the
+// same look.
+enum class Surface {
+    Card,    // white, border, radius 8: list cards, form cards, dialogs' boxes
+    Panel,   // white, wide border, radius 10: the panels of the desktop layout
+    Sunken,  // page fill, no border, radius 8: a quiet block inside a card
+    Banner,  // navy, radius 10: figures on the dark band
+    Tile,    // icon tile fill, radius 6: the square behind a card's icon
+    Bar,     // white with a border line on top: bars at the bottom of a screen
+    Divider, // a quiet line between rows (set its height or width to 1)
+    Rule,    // a line in the border colour between parts of a card
+};
+
+struct SurfaceLook {
+    QRgb fill;
+    QRgb border; // 0: none
+    int radius;
+    bool topLineOnly = false; // the border is one line along the top edge
+};
+
+SurfaceLook look(Surface s);
+void surface(QWidget *w, Surface s);
+
+// A pill: text in a small bold style and the tone, on the tone at 12 %, round ends.
+void pill(QWidget *w, const QColor &tone);
+
+// Sets a look property the style sheet reads ("main", "chip", "barButton"...) and restyles the
+// widget when it was already styled.
+void mark(QWidget *w, const char *property, const QVariant &value = true);
+
+// The colour of a role, with its alpha (QColor(QRgb) would drop it).
+inline QColor color(QRgb role)
+{
+    return QColor::fromRgba(role);
+}
+
+// A colour role by name ("navy"), for colours chosen from data; invalid when unknown.
+QColor role(const QString &name);
+// The name of a colour's role ("navy"), for properties that name a role; empty when none.
+QString roleName(const QColor &colour);
+
 struct Theme {
     QString styleSheet;
     QColor pageBackground;
     QColor bodyText;
 };
 
-// "#RRGGBB" of a role.
+// "#RRGGBB" of a role ("rgba(r,g,b,a)" for a role that is not opaque).
 QString hex(QRgb role);
 // A style sheet with "@role" tokens (@navy, @border, @focus...) replaced by the roles' colours.
 QString sheet(const QString &css);

@@ -110,7 +110,8 @@ private Q_SLOTS:
         QCOMPARE(error->text(),
                  QStringLiteral("Please accept the Terms and Privacy policy to continue"));
         QVERIFY(error->isVisible());
-        QVERIFY(testing::find<QWidget>(screen, "termsBox")->styleSheet().contains("#DC2626"));
+        QCOMPARE(testing::find<QWidget>(screen, "termsBox")->property("termsBox").toString(),
+                 QStringLiteral("error"));
         // Ticking the box leaves the message until the next submission.
         acceptTerms();
         QVERIFY(error->isVisible());

@@ -17,6 +17,7 @@
 #include "net/api.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/theme.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -253,9 +254,11 @@ private Q_SLOTS:
         KV bold(QStringLiteral("Total"), QStringLiteral("₹1,180.00"), true);
         QCOMPARE(plain.label(), QStringLiteral("Taxable"));
         QCOMPARE(bold.value(), QStringLiteral("₹1,180.00"));
-        QVERIFY(bold.valueLabel()->styleSheet().contains(QStringLiteral("#1e3a8a")));
-        QVERIFY(bold.valueLabel()->styleSheet().contains(QStringLiteral("16px")));
-        QVERIFY(plain.valueLabel()->styleSheet().contains(QStringLiteral("14px")));
+        // The bold value is the section style in the key figure's navy; the plain one body text.
+        QCOMPARE(bold.valueLabel()->property("textStyle").toString(), QStringLiteral("section"));
+        QCOMPARE(bold.valueLabel()->property("ink").toString(), theme::roleName(theme::figureNavy));
+        QCOMPARE(plain.valueLabel()->property("textStyle").toString(),
+                 QStringLiteral("bodyStrong"));
         bold.setValue(QStringLiteral("₹2,000.00"));
         QCOMPARE(bold.value(), QStringLiteral("₹2,000.00"));
         SectionTitle title(QStringLiteral("Payments"));

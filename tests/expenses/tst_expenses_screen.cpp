@@ -389,12 +389,14 @@ private Q_SLOTS:
 
     void theSharedPanelAndSectionLabel()
     {
-        // The look the staff and salary screens take too: white, a 1-pixel line-coloured border,
-        // corners of 6 and no padding of its own.
+        // The look the staff and salary screens take too: the theme's card (white, a 1-pixel
+        // line-coloured border, its corners) and no padding of its own.
         std::unique_ptr<Surface> panel(panels::plain());
+        const theme::SurfaceLook card = theme::look(theme::Surface::Card);
         QCOMPARE(panel->fill(), QColor(0xFFFFFFFF));
         QCOMPARE(panel->border(), QColor(0xFFD6DCE6));
-        QCOMPARE(panel->radius(), 6.0);
+        QCOMPARE(panel->border(), theme::color(card.border));
+        QCOMPARE(panel->radius(), double(card.radius));
         QVERIFY(!panel->layout());
         QCOMPARE(panel->contentsMargins(), QMargins());
 

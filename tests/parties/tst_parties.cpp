@@ -262,7 +262,10 @@ private Q_SLOTS:
                                      {"last_page", 1}}));
         auto *screen = new PartiesScreen(QStringLiteral("suppliers"), true);
         auto result = push(screen);
-        QVERIFY(testing::waitUntil([&] { return screen->list()->rows().size() == 2; }));
+        // A card added to a shown list is shown by a queued event: a key reaches it only then.
+        QVERIFY(testing::waitUntil([&] {
+            return screen->list()->rows().size() == 2 && screen->list()->rows().at(1)->isVisible();
+        }));
         auto *second = qobject_cast<PartyCard *>(screen->list()->rows().at(1));
         second->setFocus();
         QTest::keyClick(second, Qt::Key_Return);

@@ -315,7 +315,7 @@ private Q_SLOTS:
     {
         QCOMPARE(reportInfo(QStringLiteral("sales"))->title, QStringLiteral("Sales Register"));
         QCOMPARE(reportInfo(QStringLiteral("pnl"))->title, QStringLiteral("Profit & Loss"));
-        QCOMPARE(reportInfo(QStringLiteral("stock"))->color, quint32(0xFFF08A00));
+        QCOMPARE(reportInfo(QStringLiteral("stock"))->accent, ReportAccent::Orange);
         QVERIFY(!reportInfo(QStringLiteral("expenses")));
         QVERIFY(!reportInfo(QStringLiteral("Sales")));
         QVERIFY(!reportInfo(QString()));
@@ -347,7 +347,7 @@ private Q_SLOTS:
         QCOMPARE(list[1].subtitle, QStringLiteral("Report"));
         QCOMPARE(list[1].description, QStringLiteral("Figures for the selected period."));
         QCOMPARE(list[1].icon, QStringLiteral("insights"));
-        QCOMPARE(list[1].color, quint32(0xFF0A1A44));
+        QCOMPARE(list[1].accent, ReportAccent::Navy);
         QCOMPARE(list[2].title, QStringLiteral("Profit & Loss"));
         QCOMPARE(list[3].title, QString()); // no label
         QCOMPARE(list[4].title, QStringLiteral("Again"));

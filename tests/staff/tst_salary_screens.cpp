@@ -94,7 +94,10 @@ QStringList keysOf(const json::object &body)
 bool drawnIn(QWidget *root, const QString &name, QRgb colour)
 {
     auto *l = root->findChild<QLabel *>(name);
-    return l && l->styleSheet().contains(QColor(colour).name(), Qt::CaseInsensitive);
+    if (!l)
+        return false;
+    l->ensurePolished();
+    return l->palette().color(QPalette::WindowText) == QColor(colour);
 }
 
 QString monthKey(int monthsBack)

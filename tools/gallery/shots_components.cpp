@@ -79,7 +79,8 @@ public:
             auto *l = new QVBoxLayout(holder);
             l->setContentsMargins(0, 0, 0, 0);
             l->setSpacing(6);
-            auto *caption = ui::label(t.caption.toUpper(), 10.5, 800, QColor(theme::muted), holder);
+            auto *caption =
+                ui::label(t.caption.toUpper(), theme::Text::Tag, QColor(theme::muted), holder);
             l->addWidget(caption);
             t.content->setParent(holder);
             l->addWidget(t.content);
@@ -421,9 +422,10 @@ public:
         auto *l = new QVBoxLayout(m_card);
         l->setContentsMargins(18, 18, 18, 14);
         l->setSpacing(6);
-        l->addWidget(ui::label(QStringLiteral("Sign in"), 20, 800, QColor(theme::ink)));
+        l->addWidget(
+            ui::label(QStringLiteral("Sign in"), theme::Text::Headline, QColor(theme::ink)));
         l->addWidget(ui::label(QStringLiteral("We will send a one-time password to your mobile"),
-                               13, 500, QColor(theme::muted)));
+                               theme::Text::Detail, QColor(theme::muted)));
         l->addSpacing(8);
         auto *mobile = new Field(QStringLiteral("Mobile number"));
         mobile->setIcon(QStringLiteral("phone"))->setHint(QStringLiteral("10-digit mobile"));

@@ -37,13 +37,7 @@ QColor mix(const QColor &a, const QColor &b, double t)
 
 void slimScrollBar(QScrollArea *area)
 {
-    area->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { width: 6px; background: transparent; margin: 2px 1px; }"
-        "QScrollBar::handle:vertical { background: rgba(10,26,68,0.22); border-radius: 2px; "
-        "min-height: 32px; }"
-        "QScrollBar::handle:vertical:hover { background: rgba(10,26,68,0.4); }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    theme::mark(area->verticalScrollBar(), "thin", QStringLiteral("auth"));
 }
 
 // ---- PrimaryButton ----
@@ -110,9 +104,7 @@ void PrimaryButton::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 6, 6);
     }
-    QFont f = font();
-    f.setPixelSize(16);
-    f.setWeight(QFont::ExtraBold);
+    QFont f = theme::font(theme::Text::Section);
     p.setFont(f);
     const QFontMetrics fm(f);
     if (m_busy) {
@@ -303,9 +295,7 @@ void OtpBoxes::paintEvent(QPaintEvent *)
     const double t =
         m_anim.state() == QAbstractAnimation::Running ? m_anim.currentValue().toDouble() : 1.0;
     const QString text = m_field->text();
-    QFont f = font();
-    f.setPixelSize(24);
-    f.setWeight(QFont::ExtraBold);
+    QFont f = theme::font(theme::Text::Figure);
     p.setFont(f);
     for (int i = 0; i < 6; ++i) {
         const Look look{mix(m_from[i].border, m_to[i].border, t),

@@ -35,9 +35,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.fillRect(rect(), QColor(theme::night));
-        QFont word(QStringLiteral("Noto Sans"));
-        word.setPixelSize(18);
-        word.setWeight(QFont::ExtraBold);
+        QFont word = theme::font(theme::Text::Title);
         word.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
         const QFontMetrics fm(word);
         const int base = (height() + fm.ascent() - fm.descent()) / 2;
@@ -49,8 +47,7 @@ protected:
         p.setPen(QColor(theme::nightGold));
         p.drawText(x, base, QStringLiteral("MORA"));
         x += fm.horizontalAdvance(QStringLiteral("MORA")) + 14;
-        QFont small(QStringLiteral("Noto Sans"));
-        small.setPixelSize(12);
+        QFont small = theme::font(theme::Text::Caption);
         p.setFont(small);
         p.setPen(ui::withAlpha(theme::white, 0.85));
         p.drawText(x, base, QStringLiteral("Billing & Stock for Mobile Shops"));
@@ -74,7 +71,7 @@ QWidget *point(const QString &icon, QRgb colour, const QString &text, QWidget *p
     tileRow->setContentsMargins(0, 0, 0, 0);
     tileRow->addWidget(ui::iconLabel(icon, 16, Qt::white, tile), 0, Qt::AlignCenter);
     row->addWidget(tile);
-    row->addWidget(ui::label(text, 14, 600, QColor(slate), box));
+    row->addWidget(ui::label(text, theme::Text::BodyStrong, QColor(slate), box));
     return box;
 }
 
@@ -120,8 +117,7 @@ QWidget *DesktopAuthFrame::buildWidePage()
     page->setObjectName(QStringLiteral("widePage"));
     page->setAttribute(Qt::WA_StyledBackground);
     desktop::applyTheme(page, desktop::desktopTheme());
-    page->setStyleSheet(theme::sheet(
-        page->styleSheet() + QStringLiteral("\nQWidget#widePage { background: @pageWide; }")));
+    page->setProperty("page", true);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -140,15 +136,15 @@ QWidget *DesktopAuthFrame::buildWidePage()
     m->addStretch();
     auto *tag = new QLabel(QStringLiteral("WELCOME"), marketing);
     tag->setObjectName(QStringLiteral("welcomeTag"));
-    tag->setStyleSheet(
-        theme::sheet(QStringLiteral("QLabel { background: @nightGold; color: @night; "
-                                    "font-size: 11px; font-weight: 800; border-radius: 3px; "
-                                    "padding: 3px 9px; }")));
+    theme::text(tag, theme::Text::Tag, QColor(theme::night));
+    theme::mark(tag, "fill", QStringLiteral("nightGold"));
+    theme::mark(tag, "badge", QStringLiteral("small"));
     m->addWidget(tag, 0, Qt::AlignLeft);
     m->addSpacing(14);
-    auto *head1 = ui::label(QStringLiteral("Billing & Stock"), 36, 800, QColor(slate), marketing);
-    auto *head2 =
-        ui::label(QStringLiteral("for Mobile Shops"), 36, 800, QColor(theme::brand), marketing);
+    auto *head1 = ui::label(QStringLiteral("Billing & Stock"), theme::Text::Display, QColor(slate),
+                            marketing);
+    auto *head2 = ui::label(QStringLiteral("for Mobile Shops"), theme::Text::Display,
+                            QColor(theme::brand), marketing);
     head1->setObjectName(QStringLiteral("headline1"));
     head2->setObjectName(QStringLiteral("headline2"));
     m->addWidget(head1);
@@ -156,7 +152,7 @@ QWidget *DesktopAuthFrame::buildWidePage()
     m->addSpacing(10);
     auto *lead = ui::label(
         QStringLiteral("GST invoices, IMEI-wise stock, purchases, staff and reports in one place."),
-        15, 500, QColor(theme::slate), marketing);
+        theme::Text::Body, QColor(theme::slate), marketing);
     lead->setWordWrap(true);
     lead->setMaximumWidth(520);
     m->addWidget(lead);
@@ -179,7 +175,7 @@ QWidget *DesktopAuthFrame::buildWidePage()
     }
     m->addSpacing(12);
     auto *small = ui::label(QStringLiteral("Same account on phone and desktop · Secure OTP login"),
-                            12.5, 500, QColor(grey), marketing);
+                            theme::Text::Detail, QColor(grey), marketing);
     small->setObjectName(QStringLiteral("marketingFoot"));
     m->addWidget(small);
     m->addStretch();
@@ -208,7 +204,7 @@ QWidget *DesktopAuthFrame::buildWidePage()
     auto *f = new QHBoxLayout(footer);
     f->setContentsMargins(16, 0, 16, 0);
     f->addWidget(ui::label(QStringLiteral("Velmora Desktop  ·  Need help? Use Support after login"),
-                           11.5, 500, QColor(grey), footer));
+                           theme::Text::Caption, QColor(grey), footer));
     f->addStretch();
     column->addWidget(footer);
     return page;

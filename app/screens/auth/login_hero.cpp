@@ -236,10 +236,7 @@ LoginHero::LoginHero(int topInset, bool otpStep, std::function<void()> onBack, Q
     m_back->setIconSize(QSize(22, 22));
     m_back->setIcon(icons::icon(QStringLiteral("back"), Qt::white));
     m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setStyleSheet(theme::sheet(QStringLiteral(
-        "QToolButton { background: rgba(255,255,255,0.15); border: none; border-radius: 20px; }"
-        "QToolButton:hover { background: rgba(255,255,255,0.25); }"
-        "QToolButton:focus { border: 2px solid @focus; }")));
+    theme::mark(m_back, "glassButton");
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (m_onBack)
             m_onBack();
@@ -258,15 +255,13 @@ LoginHero::LoginHero(int topInset, bool otpStep, std::function<void()> onBack, Q
     auto *pill = new QWidget(this);
     pill->setObjectName(QStringLiteral("heroPill"));
     pill->setAttribute(Qt::WA_StyledBackground);
-    pill->setStyleSheet(QStringLiteral("QWidget#heroPill { background: rgba(255,255,255,0.14); "
-                                       "border: 1px solid rgba(255,255,255,0.25); "
-                                       "border-radius: 8px; }"));
+    theme::mark(pill, "glass", QStringLiteral("pill"));
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(12, 6, 14, 6);
     pillRow->setSpacing(6);
     pillRow->addWidget(ui::iconLabel(QStringLiteral("sparkle"), 16, QColor(orange), pill));
-    auto *tagline = ui::label(QStringLiteral("Smart billing & stock for mobile shops"), 13, 700,
-                              Qt::white, pill);
+    auto *tagline = ui::label(QStringLiteral("Smart billing & stock for mobile shops"),
+                              theme::Text::DetailStrong, Qt::white, pill);
     tagline->setObjectName(QStringLiteral("heroTagline"));
     pillRow->addWidget(tagline);
     column->addWidget(pill, 0, Qt::AlignHCenter);

@@ -31,10 +31,10 @@ const QString kNetworkError = QStringLiteral("Network error. Please retry.");
 const QString kSendPath = QStringLiteral("/auth/send-otp");
 const QString kVerifyPath = QStringLiteral("/auth/verify-otp");
 
-QLabel *text(const QString &t, const QString &css, QWidget *parent)
+QLabel *text(const QString &t, theme::Text style, QRgb colour, QWidget *parent)
 {
     auto *l = new QLabel(t, parent);
-    l->setStyleSheet(theme::sheet(css));
+    theme::text(l, style, QColor(colour));
     return l;
 }
 
@@ -88,7 +88,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LoginScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(theme::sheet(QStringLiteral("LoginScreen { background: @page; }")));
+    setProperty("page", true);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -113,9 +113,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     auto *card = new QFrame(m_content);
     card->setObjectName(QStringLiteral("stepCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        theme::sheet(QStringLiteral("QFrame#stepCard { background: white; border: 1px solid "
-                                    "@borderFaint; border-radius: 8px; }")));
+    theme::mark(card, "stepCard");
     auto *cardCol = new QVBoxLayout(card);
     cardCol->setContentsMargins(20, 22, 20, 20);
     m_steps = new StepHost(card);
@@ -152,7 +150,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     secureRow->addStretch(1);
     secureRow->addWidget(lock);
     secureRow->addWidget(text(QStringLiteral("Secure OTP login • No password needed"),
-                              QStringLiteral("color: @muted; font-size: 12.5px;"), m_secure));
+                              theme::Text::Body, theme::muted, m_secure));
     secureRow->addStretch(1);
 
     m_linkRow = _links();
@@ -193,13 +191,12 @@ QWidget *LoginScreen::_mobileStep()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto *title = text(QStringLiteral("Welcome 👋"),
-                       QStringLiteral("font-size: 23px; font-weight: 800; color: @navy;"), page);
+    auto *title = text(QStringLiteral("Welcome 👋"), theme::Text::Figure, theme::navy, page);
     title->setObjectName(QStringLiteral("welcomeTitle"));
     col->addWidget(title);
     col->addSpacing(4);
     auto *line = text(QStringLiteral("Log in or create your shop with your mobile number"),
-                      QStringLiteral("font-size: 13.5px; color: @muted;"), page);
+                      theme::Text::Body, theme::muted, page);
     line->setWordWrap(true);
     col->addWidget(line);
     col->addSpacing(18);
@@ -209,21 +206,18 @@ QWidget *LoginScreen::_mobileStep()
     auto *row = new QHBoxLayout(m_numberBox);
     row->setContentsMargins(8, 8, 12, 8);
     row->setSpacing(10);
-    auto *chip = text(QStringLiteral("🇮🇳 +91"),
-                      QStringLiteral("background: white; border: 1px solid @borderFaint; "
-                                     "border-radius: 6px; padding: 0 10px; font-size: 15px; "
-                                     "font-weight: 700; color: @navy;"),
-                      m_numberBox);
+    auto *chip = text(QStringLiteral("🇮🇳 +91"), theme::Text::Item, theme::navy, m_numberBox);
     chip->setObjectName(QStringLiteral("countryChip"));
+    theme::mark(chip, "countryChip");
     chip->setFixedHeight(38);
     m_mobile = new QLineEdit(m_numberBox);
     m_mobile->setObjectName(QStringLiteral("mobileField"));
     m_mobile->setPlaceholderText(QStringLiteral("98765 43210"));
     m_mobile->setAccessibleName(QStringLiteral("Mobile number"));
     m_mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly | Qt::ImhNoPredictiveText);
-    m_mobile->setStyleSheet(theme::sheet(QStringLiteral(
-        "QLineEdit { background: transparent; border: none; padding: 0; font-size: 18px; "
-        "font-weight: 700; letter-spacing: 1px; color: @navy; }")));
+    theme::text(m_mobile, theme::Text::Title, QColor(theme::navy));
+    theme::mark(m_mobile, "bare");
+    theme::mark(m_mobile, "spaced");
     // The field's own length limit would cut a pasted "+91 ..." before it can be cleaned.
     m_mobile->setMaxLength(16);
     filterInput(m_mobile, mobileDigits);
@@ -236,10 +230,8 @@ QWidget *LoginScreen::_mobileStep()
     row->addWidget(m_validMark);
     col->addWidget(m_numberBox);
 
-    m_mobileErrorLabel = text(QString(),
-                              QStringLiteral("color: @red; font-size: 12.5px; "
-                                             "padding-top: 6px;"),
-                              page);
+    m_mobileErrorLabel = text(QString(), theme::Text::Body, theme::red, page);
+    theme::mark(m_mobileErrorLabel, "errorLine");
     m_mobileErrorLabel->setObjectName(QStringLiteral("mobileError"));
     m_mobileErrorLabel->setWordWrap(true);
     col->addWidget(m_mobileErrorLabel);
@@ -250,8 +242,8 @@ QWidget *LoginScreen::_mobileStep()
     m_getOtp->setObjectName(QStringLiteral("getOtpButton"));
     col->addWidget(m_getOtp);
     col->addSpacing(12);
-    auto *note = text(QStringLiteral("We'll send a 6-digit code by SMS"),
-                      QStringLiteral("font-size: 12.5px; color: @muted;"), page);
+    auto *note = text(QStringLiteral("We'll send a 6-digit code by SMS"), theme::Text::Body,
+                      theme::muted, page);
     note->setAlignment(Qt::AlignCenter);
     col->addWidget(note);
 
@@ -278,25 +270,24 @@ QWidget *LoginScreen::_otpStep()
     auto *icon = new QLabel(page);
     icon->setFixedSize(44, 44);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(theme::sheet(QStringLiteral("background: @tile; border-radius: 8px;")));
+    theme::mark(icon, "fill", QStringLiteral("tile"));
+    theme::mark(icon, "badge", QStringLiteral("tile"));
     icon->setPixmap(icons::pixmap(QStringLiteral("sms"), 24, QColor(theme::brand), 2.0));
     head->addWidget(icon);
-    head->addWidget(text(QStringLiteral("Verify OTP"),
-                         QStringLiteral("font-size: 23px; font-weight: 800; color: @navy;"), page),
-                    1);
+    head->addWidget(text(QStringLiteral("Verify OTP"), theme::Text::Figure, theme::navy, page), 1);
     col->addLayout(head);
     col->addSpacing(12);
 
     auto *sentRow = new QHBoxLayout();
     sentRow->setSpacing(6);
-    m_sentTo = text(QString(), QStringLiteral("font-size: 13.5px; color: @muted;"), page);
+    m_sentTo = text(QString(), theme::Text::Body, theme::muted, page);
     m_sentTo->setObjectName(QStringLiteral("sentTo"));
     m_sentTo->setTextFormat(Qt::RichText);
     auto *edit = new QPushButton(QStringLiteral("Edit"), page);
     edit->setObjectName(QStringLiteral("editButton"));
     edit->setProperty("flat", true);
     edit->setCursor(Qt::PointingHandCursor);
-    edit->setStyleSheet(QStringLiteral("padding: 4px 8px;"));
+    theme::mark(edit, "slim");
     sentRow->addWidget(m_sentTo, 1);
     sentRow->addWidget(edit);
     col->addLayout(sentRow);
@@ -312,8 +303,7 @@ QWidget *LoginScreen::_otpStep()
     errRow->setSpacing(6);
     auto *errIcon = new QLabel(m_otpErrorRow);
     errIcon->setPixmap(icons::pixmap(QStringLiteral("error"), 16, QColor(theme::red), 2.0));
-    m_otpErrorLabel =
-        text(QString(), QStringLiteral("color: @red; font-size: 12.5px;"), m_otpErrorRow);
+    m_otpErrorLabel = text(QString(), theme::Text::Body, theme::red, m_otpErrorRow);
     m_otpErrorLabel->setObjectName(QStringLiteral("otpError"));
     m_otpErrorLabel->setWordWrap(true);
     errRow->addWidget(errIcon, 0, Qt::AlignTop);
@@ -340,10 +330,7 @@ QWidget *LoginScreen::_otpStep()
     cd->setContentsMargins(0, 8, 0, 8);
     cd->setSpacing(8);
     m_ring = new CountdownRing(m_countdownRow);
-    m_countdownLabel = text(QString(),
-                            QStringLiteral("font-size: 13px; color: @muted; "
-                                           "font-weight: 600;"),
-                            m_countdownRow);
+    m_countdownLabel = text(QString(), theme::Text::DetailStrong, theme::muted, m_countdownRow);
     m_countdownLabel->setObjectName(QStringLiteral("resendCountdown"));
     cd->addWidget(m_ring);
     cd->addWidget(m_countdownLabel);
@@ -375,12 +362,9 @@ QWidget *LoginScreen::_feature(const QString &icon, const QString &label, QRgb c
     auto *square = new QLabel(tile);
     square->setFixedSize(46, 46);
     square->setAlignment(Qt::AlignCenter);
-    square->setStyleSheet(
-        theme::sheet(QStringLiteral("background: white; border: 1px solid @borderFaint; "
-                                    "border-radius: 10px;")));
+    theme::mark(square, "square", QStringLiteral("faint"));
     square->setPixmap(icons::pixmap(icon, 24, QColor(colour), 2.0));
-    auto *name =
-        text(label, QStringLiteral("font-size: 12px; font-weight: 700; color: @ink;"), tile);
+    auto *name = text(label, theme::Text::CaptionStrong, theme::ink, tile);
     name->setAlignment(Qt::AlignCenter);
     col->addWidget(square, 0, Qt::AlignHCenter);
     col->addWidget(name);
@@ -407,16 +391,14 @@ QWidget *LoginScreen::_links()
     bool first = true;
     for (const Link &l : links) {
         if (!first)
-            layout->addWidget(text(QStringLiteral("•"), QStringLiteral("color: @faint;"), row));
+            layout->addWidget(text(QStringLiteral("•"), theme::Text::Body, theme::faint, row));
         first = false;
         auto *button = new QPushButton(QString::fromUtf8(l.label), row);
         button->setObjectName(QString::fromLatin1(l.name));
         button->setProperty("flat", true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(
-            theme::sheet(QStringLiteral("QPushButton { color: @muted; font-size: 12.5px; "
-                                        "font-weight: 600; padding: 4px 8px; }"
-                                        "QPushButton:focus { border: 2px solid @focus; }")));
+        theme::text(button, theme::Text::DetailStrong);
+        theme::mark(button, "link", QStringLiteral("muted"));
         const QString slug = QString::fromLatin1(l.slug);
         const QString title = QString::fromUtf8(l.title);
         connect(button, &QPushButton::clicked, this,

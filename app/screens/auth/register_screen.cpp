@@ -41,10 +41,10 @@ const QString kUnknownOutcome =
     QStringLiteral("No answer from the server. Your shop may have been created: sign in again "
                    "with your number before registering again.");
 
-QLabel *label(const QString &text, const QString &css, QWidget *parent)
+QLabel *label(const QString &text, theme::Text style, const QColor &colour, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    l->setStyleSheet(theme::sheet(css));
+    theme::text(l, style, colour);
     return l;
 }
 
@@ -180,24 +180,21 @@ QWidget *RegisterScreen::banner()
     auto *box = new QFrame();
     box->setObjectName(QStringLiteral("registerBanner"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(theme::sheet(
-        QStringLiteral("QFrame#registerBanner { background: @navy; border-radius: 8px; } "
-                       "QLabel { background: transparent; }")));
+    theme::mark(box, "fill", QStringLiteral("navy"));
+    theme::mark(box, "badge", QStringLiteral("tile"));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(14);
     auto *icon = new QLabel(box);
     icon->setFixedSize(46, 46);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.14); border-radius: 8px;"));
+    theme::mark(icon, "glass");
     icon->setPixmap(icons::pixmap(QStringLiteral("store"), 24, Qt::white, 2.0));
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(label(QStringLiteral("Almost there!"),
-                           QStringLiteral("color: white; font-size: 18px; font-weight: 800;"),
-                           box));
-    auto *verified = label(QStringLiteral("Verified +91 ") + m_mobile,
-                           QStringLiteral("color: rgba(255,255,255,0.75); font-size: 13px;"), box);
+    texts->addWidget(label(QStringLiteral("Almost there!"), theme::Text::Title, Qt::white, box));
+    auto *verified = label(QStringLiteral("Verified +91 ") + m_mobile, theme::Text::Detail,
+                           theme::color(theme::whiteSoft), box);
     verified->setObjectName(QStringLiteral("verifiedNumber"));
     texts->addWidget(verified);
     auto *mark = new QLabel(box);
@@ -254,10 +251,8 @@ Field *RegisterScreen::field(const QString &key, const QString &label, bool requ
 void RegisterScreen::showTermsError(const QString &message)
 {
     showOn(m_termsError, message);
-    m_termsBox->setStyleSheet(theme::sheet(
-        QStringLiteral("QFrame#termsBox { background: white; border-radius: 8px; "
-                       "border: 1px solid %1; } QLabel { background: transparent; }")
-            .arg(message.isEmpty() ? QStringLiteral("@borderFaint") : QStringLiteral("@red"))));
+    theme::mark(m_termsBox, "termsBox",
+                message.isEmpty() ? QStringLiteral("plain") : QStringLiteral("error"));
 }
 
 void RegisterScreen::_pickedLogo(const QString &file)

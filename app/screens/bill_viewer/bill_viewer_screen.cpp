@@ -69,7 +69,7 @@ BillViewerScreen::BillViewerScreen(json::object sale, bool thermal, QWidget *par
 
     auto *band = new QWidget(this);
     band->setObjectName(QStringLiteral("layoutTabs"));
-    band->setStyleSheet(QStringLiteral("QWidget#layoutTabs { background: white; }"));
+    theme::mark(band, "band", QStringLiteral("white"));
     band->setAttribute(Qt::WA_StyledBackground);
     auto *tabs = new QHBoxLayout(band);
     tabs->setContentsMargins(12, 10, 12, 10);
@@ -94,8 +94,7 @@ BillViewerScreen::BillViewerScreen(json::object sale, bool thermal, QWidget *par
     bottom->setObjectName(QStringLiteral("actionBand"));
     common::keepClearOfNotices(bottom);
     bottom->setAttribute(Qt::WA_StyledBackground);
-    bottom->setStyleSheet(theme::sheet(QStringLiteral(
-        "QWidget#actionBand { background: white; border-top: 1px solid @border; }")));
+    theme::surface(bottom, theme::Surface::Bar);
     auto *actions = new QHBoxLayout(bottom);
     actions->setContentsMargins(12, 10, 12, 12);
     actions->setSpacing(10);
@@ -107,7 +106,8 @@ BillViewerScreen::BillViewerScreen(json::object sale, bool thermal, QWidget *par
         b->setCursor(Qt::PointingHandCursor);
         b->setIconSize(QSize(20, 20));
         b->setIcon(iconFor(icon, filled ? QColor(Qt::white) : QColor::fromRgb(theme::navy)));
-        b->setStyleSheet(theme::sheet(QString::fromLatin1(filled ? filledStyle : outlinedStyle)));
+        theme::text(b, theme::Text::BodyStrong);
+        theme::mark(b, "action", filled ? QStringLiteral("navy") : QStringLiteral("navyOutline"));
         return b;
     };
     m_save = makeButton(QStringLiteral("saveButton"), QStringLiteral("Save"),
@@ -141,7 +141,8 @@ QPushButton *BillViewerScreen::tab(const QString &name, const QString &label, co
     b->setCursor(Qt::PointingHandCursor);
     b->setIconSize(QSize(18, 18));
     b->setProperty("iconName", icon);
-    b->setStyleSheet(theme::sheet(QString::fromLatin1(tabStyle)));
+    theme::text(b, theme::Text::BodyStrong);
+    theme::mark(b, "layoutTab");
     connect(b, &QPushButton::clicked, this, [this, thermal] { setThermal(thermal); });
     return b;
 }

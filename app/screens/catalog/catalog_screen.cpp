@@ -66,11 +66,11 @@ public:
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
         auto *title = ui::label(
-            catalog::itemTitle(m_item), 14, 700,
+            catalog::itemTitle(m_item), theme::Text::BodyStrong,
             QColor::fromRgb(catalog::isImported(m_item) ? theme::muted : theme::ink), this);
         title->setObjectName(QStringLiteral("catalogTitle"));
         texts->addWidget(title);
-        m_sub = ui::label(QString(), 12, 500, QColor::fromRgb(theme::muted), this);
+        m_sub = ui::label(QString(), theme::Text::Caption, QColor::fromRgb(theme::muted), this);
         m_sub->setObjectName(QStringLiteral("catalogSubtitle"));
         m_sub->setWordWrap(true);
         texts->addWidget(m_sub);
@@ -252,8 +252,8 @@ QCoro::Task<void> CatalogScreen::_pick(json::object item)
     title->setObjectName(QStringLiteral("dialogTitle"));
     title->setWordWrap(true);
     v->addWidget(title);
-    auto *line =
-        ui::label(catalog::priceLine(item), 13, 500, QColor::fromRgb(theme::muted), dialog);
+    auto *line = ui::label(catalog::priceLine(item), theme::Text::Detail,
+                           QColor::fromRgb(theme::muted), dialog);
     line->setObjectName(QStringLiteral("priceLine"));
     line->setWordWrap(true);
     v->addWidget(line);

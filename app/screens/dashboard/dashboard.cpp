@@ -61,7 +61,7 @@ QWidget *cardHead(const QString &icon, const QString &title, QWidget *trailing)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(ui::iconLabel(icon, 20, QColor(theme::brand), head));
-    row->addWidget(ui::label(title, 15, 800, QColor(theme::ink), head), 1);
+    row->addWidget(ui::label(title, theme::Text::Item, QColor(theme::ink), head), 1);
     if (trailing) {
         trailing->setParent(head);
         row->addWidget(trailing);
@@ -85,10 +85,10 @@ public:
         column->addWidget(m_icon);
         auto *caption = new ElidedLabel(label.toUpper(), this);
         caption->setObjectName(QStringLiteral("cellLabel"));
-        caption->setLook(10, 800, QColor(theme::muted));
+        caption->setLook(theme::Text::Micro, QColor(theme::muted));
         caption->setLetterSpacing(0.4);
         column->addWidget(caption);
-        m_value = new FitLabel(QStringLiteral("…"), 17, 900, QColor(theme::ink), this);
+        m_value = new FitLabel(QStringLiteral("…"), theme::Text::Heading, QColor(theme::ink), this);
         m_value->setObjectName(QStringLiteral("cellValue"));
         column->addWidget(m_value);
         if (m_onTap) {
@@ -168,7 +168,7 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
             if (i > 0) {
                 auto *rule = new QWidget(panel);
                 rule->setFixedWidth(1);
-                rule->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
+                theme::surface(rule, theme::Surface::Divider);
                 row->addWidget(rule);
             }
             cells[i]->setParent(panel);
@@ -181,7 +181,7 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
            kpiCell(QStringLiteral("This month"), QStringLiteral("calendar"), violet, {})});
     auto *rule = new QWidget(panel);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
+    theme::surface(rule, theme::Surface::Divider);
     grid->addWidget(rule);
     rowOf({kpiCell(QStringLiteral("Low stock"), QStringLiteral("warning"), greyIcon,
                    [open] {
@@ -209,8 +209,8 @@ Dashboard::Dashboard(std::function<void()> onNewSale, QWidget *parent)
     m_period->addItem(QStringLiteral("This Week"), true);
     m_period->addItem(QStringLiteral("This Month"), false);
     m_period->setCurrentIndex(1);
-    m_period->setStyleSheet(QStringLiteral("QComboBox { padding: 3px 8px; font-size: 12px; "
-                                           "font-weight: 700; }"));
+    theme::text(m_period, theme::Text::CaptionStrong);
+    theme::mark(m_period, "drop", QStringLiteral("compact"));
     connect(m_period, &QComboBox::activated, this, [self](int index) {
         if (self)
             self->setWeek(self->m_period->itemData(index).toBool());
@@ -336,10 +336,10 @@ void Dashboard::refreshHeader()
     auto *title =
         new ElidedLabel((name.isEmpty() ? QStringLiteral("Velmora") : name).toUpper(), band);
     title->setObjectName(QStringLiteral("shopName"));
-    title->setLook(16, 900, Qt::white);
+    title->setLook(theme::Text::Section, Qt::white);
     texts->addWidget(title);
-    auto *date = ui::label(common::niceDate(common::ymd(QDate::currentDate())), 12, 600,
-                           ui::withAlpha(theme::white, 0.72), band);
+    auto *date = ui::label(common::niceDate(common::ymd(QDate::currentDate())),
+                           theme::Text::CaptionStrong, ui::withAlpha(theme::white, 0.72), band);
     date->setObjectName(QStringLiteral("today"));
     texts->addWidget(date);
     row->addLayout(texts, 1);
@@ -352,11 +352,7 @@ void Dashboard::refreshHeader()
         b->setIconSize(QSize(22, 22));
         b->setFixedSize(40, 40);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(
-            theme::sheet(QStringLiteral("QToolButton { background: transparent; border: none; "
-                                        "border-radius: 8px; }"
-                                        "QToolButton:hover { background: rgba(255,255,255,0.14); }"
-                                        "QToolButton:focus { border: 1.5px solid @gold; }")));
+        theme::mark(b, "barButton", QStringLiteral("dark"));
         return b;
     };
     auto *refresh = headerButton(QStringLiteral("refresh"), QStringLiteral("Refresh (F5)"),
@@ -375,10 +371,8 @@ void Dashboard::refreshHeader()
     m_badge = new QLabel(m_bellButton);
     m_badge->setObjectName(QStringLiteral("badge"));
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(
-        theme::sheet(QStringLiteral("QLabel { background: @red; color: white; "
-                                    "font-size: 10px; font-weight: 800; border-radius: 8px; "
-                                    "padding: 0 4px; }")));
+    theme::text(m_badge, theme::Text::Micro);
+    theme::mark(m_badge, "alertBadge");
     const QString badge = badgeFor(notifications::unreadNotifications());
     m_badge->setText(badge);
     m_badge->setVisible(!badge.isEmpty());
@@ -571,11 +565,12 @@ void Dashboard::updateBills()
         artRow->addWidget(ui::iconLabel(QStringLiteral("rupee"), 26, QColor(theme::brand), art), 0,
                           Qt::AlignCenter);
         column->addWidget(art, 0, Qt::AlignHCenter);
-        auto *title = ui::label(QStringLiteral("No bills yet"), 15, 800, QColor(theme::ink), empty);
+        auto *title =
+            ui::label(QStringLiteral("No bills yet"), theme::Text::Item, QColor(theme::ink), empty);
         title->setAlignment(Qt::AlignCenter);
         column->addWidget(title);
-        auto *text = ui::label(QStringLiteral("Create your first bill to get started"), 13, 500,
-                               QColor(theme::muted), empty);
+        auto *text = ui::label(QStringLiteral("Create your first bill to get started"),
+                               theme::Text::Detail, QColor(theme::muted), empty);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
         auto *create = new QPushButton(QStringLiteral("Create bill"), empty);

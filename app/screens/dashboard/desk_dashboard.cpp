@@ -121,23 +121,22 @@ void DeskDashboard::build()
     // Header: title and date, the financial year and the refresh button.
     auto *head = new QHBoxLayout();
     head->setSpacing(10);
-    auto *title = ui::label(QStringLiteral("Dashboard"), 22, 900, QColor(theme::inkStrong), body);
+    auto *title =
+        ui::label(QStringLiteral("Dashboard"), theme::Text::Figure, QColor(theme::inkStrong), body);
     title->setObjectName(QStringLiteral("dashboardTitle"));
     head->addWidget(title);
     head->addSpacing(6);
     head->addWidget(ui::iconLabel(QStringLiteral("calendar"), 16, QColor(theme::slateMuted), body));
     auto *date = ui::label(QLocale(QLocale::English)
                                .toString(QDate::currentDate(), QStringLiteral("dddd, d MMMM yyyy")),
-                           13, 600, QColor(theme::slateMuted), body);
+                           theme::Text::DetailStrong, QColor(theme::slateMuted), body);
     date->setObjectName(QStringLiteral("dashboardDate"));
     head->addWidget(date);
     head->addStretch(1);
     auto *fy = new QLabel(dash::financialYear(QDate::currentDate()), body);
     fy->setObjectName(QStringLiteral("financialYear"));
-    fy->setStyleSheet(theme::sheet(
-        QStringLiteral("QLabel { color: @inkStrong; font-size: 12px; font-weight: 700; "
-                       "background: white; border: 1px solid @borderWide; "
-                       "border-radius: 6px; padding: 5px 10px; }")));
+    theme::text(fy, theme::Text::CaptionStrong, QColor(theme::inkStrong));
+    theme::mark(fy, "boxed");
     head->addWidget(fy);
     auto *refresh = new QToolButton(body);
     refresh->setObjectName(QStringLiteral("refreshButton"));
@@ -146,11 +145,7 @@ void DeskDashboard::build()
     refresh->setIconSize(QSize(18, 18));
     refresh->setFixedSize(34, 34);
     refresh->setCursor(Qt::PointingHandCursor);
-    refresh->setStyleSheet(
-        theme::sheet(QStringLiteral("QToolButton { background: white; border: 1px solid "
-                                    "@borderWide; border-radius: 6px; }"
-                                    "QToolButton:hover { background: @tint; }"
-                                    "QToolButton:focus { border: 1.5px solid @blueAction; }")));
+    theme::mark(refresh, "boxed");
     QPointer<DeskDashboard> self = this;
     connect(refresh, &QToolButton::clicked, this, [self] {
         if (self)
@@ -185,8 +180,9 @@ void DeskDashboard::build()
     m_rangeDrop->addItem(QStringLiteral("This Month"), QStringLiteral("month"));
     m_rangeDrop->addItem(QStringLiteral("Last 30 Days"), QStringLiteral("30"));
     m_rangeDrop->setCurrentIndex(1);
-    m_rangeDrop->setStyleSheet(QStringLiteral("QComboBox { padding: 3px 8px; font-size: 12px; "
-                                              "font-weight: 700; min-width: 110px; }"));
+    theme::text(m_rangeDrop, theme::Text::CaptionStrong);
+    theme::mark(m_rangeDrop, "drop", QStringLiteral("compact"));
+    m_rangeDrop->setMinimumWidth(110);
     connect(m_rangeDrop, &QComboBox::activated, this, [self](int index) {
         if (self)
             self->setRange(self->m_rangeDrop->itemData(index).toString());
@@ -462,7 +458,8 @@ void DeskDashboard::updateRecent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     if (m_recentBills.empty()) {
-        auto *empty = ui::label(QStringLiteral("No bills yet"), 13, 500, QColor(theme::slateMuted));
+        auto *empty = ui::label(QStringLiteral("No bills yet"), theme::Text::Detail,
+                                QColor(theme::slateMuted));
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setMinimumHeight(120);
@@ -497,10 +494,11 @@ void DeskDashboard::updateLowStock()
             name = products::productTitle(p);
         const double qty = common::numOf(p, "stock_qty");
         rows.push_back(
-            {deskdash::cell(name, 13, 700),
-             deskdash::fitCell(dash::categoryText(p), 12, 500, QColor(theme::slateMuted)),
-             deskdash::fitCell(QString::number(static_cast<long long>(std::trunc(qty))), 13, 800,
-                               QColor::fromRgb(theme::red)),
+            {deskdash::cell(name, theme::Text::DetailStrong),
+             deskdash::fitCell(dash::categoryText(p), theme::Text::Caption,
+                               QColor(theme::slateMuted)),
+             deskdash::fitCell(QString::number(static_cast<long long>(std::trunc(qty))),
+                               theme::Text::DetailStrong, QColor::fromRgb(theme::red)),
              deskdash::tag(qty <= 0 ? QStringLiteral("Out of Stock") : QStringLiteral("Low Stock"),
                            theme::red)});
     }
@@ -531,9 +529,11 @@ void DeskDashboard::updateTop()
             break;
         const json::object &row = v.as_object();
         rows.push_back(
-            {deskdash::cell(dash::topName(row), 13, 700),
-             deskdash::fitCell(QString::number(static_cast<long long>(dash::topQty(row))), 13, 700),
-             deskdash::fitCell(common::money(dash::topValue(row)), 13, 800, QColor(green))});
+            {deskdash::cell(dash::topName(row), theme::Text::DetailStrong),
+             deskdash::fitCell(QString::number(static_cast<long long>(dash::topQty(row))),
+                               theme::Text::DetailStrong),
+             deskdash::fitCell(common::money(dash::topValue(row)), theme::Text::DetailStrong,
+                               QColor(green))});
     }
     auto *table = new MiniTable({{QStringLiteral("Product"), 6},
                                  {QStringLiteral("Qty"), 2},
@@ -561,8 +561,8 @@ void DeskDashboard::updateExpenses()
         auto *column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->addStretch(1);
-        auto *empty =
-            ui::label(QStringLiteral("No expenses this month"), 13, 500, QColor(theme::slateMuted));
+        auto *empty = ui::label(QStringLiteral("No expenses this month"), theme::Text::Detail,
+                                QColor(theme::slateMuted));
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setAlignment(Qt::AlignCenter);
         column->addWidget(empty);
@@ -590,13 +590,13 @@ void DeskDashboard::updateExpenses()
         middle->setContentsMargins(24, 24, 24, 24);
         middle->setSpacing(0);
         middle->addStretch(1);
-        auto *total =
-            new FitLabel(dash::rupeesNoPaise(data.total), 14, 900, QColor(theme::inkStrong));
+        auto *total = new FitLabel(dash::rupeesNoPaise(data.total), theme::Text::BodyStrong,
+                                   QColor(theme::inkStrong));
         total->setObjectName(QStringLiteral("expenseTotal"));
         total->setAlignment(Qt::AlignHCenter);
         middle->addWidget(total);
-        auto *caption =
-            ui::label(QStringLiteral("Total Expense"), 10, 600, QColor(theme::slateMuted));
+        auto *caption = ui::label(QStringLiteral("Total Expense"), theme::Text::Micro,
+                                  QColor(theme::slateMuted));
         caption->setAlignment(Qt::AlignCenter);
         middle->addWidget(caption);
         middle->addStretch(1);
@@ -610,22 +610,21 @@ void DeskDashboard::updateExpenses()
             auto *l = new QHBoxLayout(line);
             l->setContentsMargins(0, 0, 0, 0);
             l->setSpacing(6);
-            auto *dot = new QLabel();
+            auto *dot = new Surface();
             dot->setFixedSize(9, 9);
-            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
-                                   .arg(ui::css(QColor::fromRgb(expensePalette().at(i)))));
+            dot->setFill(QColor::fromRgb(expensePalette().at(i)))->setRadius(4);
             l->addWidget(dot);
             auto *name = new ElidedLabel(s.label);
             name->setObjectName(QStringLiteral("legendLabel"));
-            name->setLook(12, 600, QColor(theme::inkStrong));
+            name->setLook(theme::Text::CaptionStrong, QColor(theme::inkStrong));
             l->addWidget(name, 1);
             if (const std::optional<QString> share = dash::shareText(s.amount, data.total)) {
-                auto *pct = ui::label(*share, 11, 700, QColor(theme::slateMuted));
+                auto *pct = ui::label(*share, theme::Text::Tag, QColor(theme::slateMuted));
                 pct->setObjectName(QStringLiteral("legendShare"));
                 l->addWidget(pct);
             }
-            auto *amount =
-                ui::label(dash::rupeesNoPaise(s.amount), 12, 800, QColor(theme::inkStrong));
+            auto *amount = ui::label(dash::rupeesNoPaise(s.amount), theme::Text::CaptionStrong,
+                                     QColor(theme::inkStrong));
             amount->setObjectName(QStringLiteral("legendAmount"));
             l->addWidget(amount);
             legend->addWidget(line);

@@ -20,11 +20,11 @@
 
 namespace {
 
-QFont fontOf(int px, int weight)
+// A text style's font at a smaller pixel size, for texts that shrink to fit.
+QFont fontOf(int px, theme::Text style)
 {
-    QFont f(QStringLiteral("Noto Sans"));
+    QFont f = theme::font(style);
     f.setPixelSize(px);
-    f.setWeight(QFont::Weight(weight));
     return f;
 }
 
@@ -42,7 +42,7 @@ Tag::Tag(QString text, QRgb colour, QWidget *parent)
 
 QSize Tag::sizeHint() const
 {
-    return {QFontMetrics(fontOf(11, 800)).horizontalAdvance(m_text) + 14, 20};
+    return {QFontMetrics(theme::font(theme::Text::Tag)).horizontalAdvance(m_text) + 14, 20};
 }
 
 QSize Tag::minimumSizeHint() const
@@ -55,12 +55,13 @@ void Tag::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    int px = 11;
-    QFont f = fontOf(px, 800);
+    const int full = theme::look(theme::Text::Tag).px;
+    int px = full;
+    QFont f = theme::font(theme::Text::Tag);
     while (px > 7 && QFontMetrics(f).horizontalAdvance(m_text) + 8 > width())
-        f = fontOf(--px, 800);
+        f = fontOf(--px, theme::Text::Tag);
     const int w =
-        std::min(width(), QFontMetrics(f).horizontalAdvance(m_text) + (px == 11 ? 14 : 8));
+        std::min(width(), QFontMetrics(f).horizontalAdvance(m_text) + (px == full ? 14 : 8));
     const QRectF box(0, 0, w, height());
     p.setPen(Qt::NoPen);
     p.setBrush(ui::withAlpha(m_colour, 0.12));
@@ -95,9 +96,9 @@ Kpi::Kpi(const QString &label, const QString &value, const QString &icon, QRgb c
     column->setSpacing(2);
     auto *title = new ElidedLabel(label, this);
     title->setObjectName(QStringLiteral("kpiLabel"));
-    title->setLook(12, 700, QColor(theme::slateMuted));
+    title->setLook(theme::Text::CaptionStrong, QColor(theme::slateMuted));
     column->addWidget(title);
-    m_value = new FitLabel(value, 22, 900, QColor(theme::inkStrong), this);
+    m_value = new FitLabel(value, theme::Text::Figure, QColor(theme::inkStrong), this);
     m_value->setObjectName(QStringLiteral("kpiValue"));
     column->addWidget(m_value);
     m_changeRow = new QWidget(this);
@@ -153,7 +154,7 @@ void Kpi::setChange(std::optional<QString> change)
             icons::pixmap(down ? QStringLiteral("arrow_down") : QStringLiteral("arrow_up"), 13,
                           m_changeColour, devicePixelRatioF()));
     }
-    m_change->setStyleSheet(ui::fontCss(12, 700, m_changeColour));
+    theme::text(m_change, theme::Text::CaptionStrong, m_changeColour);
 }
 
 // ---- MiniTable ----
@@ -197,16 +198,16 @@ MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const 
     for (const Column &c : columns) {
         if (titles.isEmpty()) {
             auto *t = new ElidedLabel(c.title);
-            t->setLook(11.5, 800, QColor(theme::slateMuted));
+            t->setLook(theme::Text::CaptionStrong, QColor(theme::slateMuted));
             titles << t;
         } else {
-            titles << new FitLabel(c.title, 12, 800, QColor(theme::slateMuted));
+            titles << new FitLabel(c.title, theme::Text::CaptionStrong, QColor(theme::slateMuted));
         }
     }
     line(titles, head);
     column->addWidget(head);
     if (rows.isEmpty()) {
-        auto *empty = ui::label(emptyText, 13, 500, QColor(theme::slateMuted), this);
+        auto *empty = ui::label(emptyText, theme::Text::Detail, QColor(theme::slateMuted), this);
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -292,20 +293,20 @@ RecentRow::RecentRow(const json::object &bill, std::function<void()> onTap, QWid
     texts->setSpacing(1);
     auto *no = new ElidedLabel(m_billNo, this);
     no->setObjectName(QStringLiteral("billNo"));
-    no->setLook(13, 800, QColor(theme::inkStrong));
+    no->setLook(theme::Text::DetailStrong, QColor(theme::inkStrong));
     auto *who = new ElidedLabel(m_customer, this);
     who->setObjectName(QStringLiteral("customer"));
-    who->setLook(11, 700, QColor(theme::slateMuted));
+    who->setLook(theme::Text::Tag, QColor(theme::slateMuted));
     auto *when = new ElidedLabel(m_detail, this);
     when->setObjectName(QStringLiteral("detail"));
-    when->setLook(11, 500, QColor(theme::slateMuted));
+    when->setLook(theme::Text::Caption, QColor(theme::slateMuted));
     texts->addWidget(no);
     texts->addWidget(who);
     texts->addWidget(when);
     row->addLayout(texts, 1);
     auto *right = new QVBoxLayout();
     right->setSpacing(3);
-    auto *amount = ui::label(m_amount, 13, 800, QColor(theme::inkStrong), this);
+    auto *amount = ui::label(m_amount, theme::Text::DetailStrong, QColor(theme::inkStrong), this);
     amount->setObjectName(QStringLiteral("amount"));
     amount->setAlignment(Qt::AlignRight);
     right->addWidget(amount, 0, Qt::AlignRight);
@@ -351,12 +352,8 @@ QWidget *viewAll(std::function<void()> onTap, QWidget *parent)
     b->setLayoutDirection(Qt::RightToLeft);
     b->setIcon(icons::icon(QStringLiteral("arrow_forward"), QColor(theme::blueAction)));
     b->setIconSize(QSize(14, 14));
-    b->setStyleSheet(
-        theme::sheet(QStringLiteral("QPushButton { color: @blueAction; font-size: 12px; "
-                                    "font-weight: 700; padding: 3px 6px; border: none; "
-                                    "background: transparent; }"
-                                    "QPushButton:hover { background: @brandWash; }"
-                                    "QPushButton:focus { border: 1.5px solid @blueAction; }")));
+    theme::text(b, theme::Text::CaptionStrong);
+    theme::mark(b, "link");
     QObject::connect(b, &QPushButton::clicked, b, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
@@ -369,16 +366,16 @@ Tag *tag(const QString &text, QRgb colour, QWidget *parent)
     return new Tag(text, colour, parent);
 }
 
-QWidget *cell(const QString &text, int px, int weight, QColor colour)
+QWidget *cell(const QString &text, theme::Text style, QColor colour)
 {
     auto *l = new ElidedLabel(text);
-    l->setLook(px, weight, colour.isValid() ? colour : QColor(theme::inkStrong));
+    l->setLook(style, colour.isValid() ? colour : QColor(theme::inkStrong));
     return l;
 }
 
-QWidget *fitCell(const QString &text, int px, int weight, QColor colour)
+QWidget *fitCell(const QString &text, theme::Text style, QColor colour)
 {
-    return new FitLabel(text, px, weight, colour.isValid() ? colour : QColor(theme::inkStrong));
+    return new FitLabel(text, style, colour.isValid() ? colour : QColor(theme::inkStrong));
 }
 
 } // namespace deskdash

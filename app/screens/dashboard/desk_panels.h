@@ -5,6 +5,7 @@
 #include "base/json.h"
 #include "components/fit_label.h"
 #include "components/surface.h"
+#include "ui/theme.h"
 
 #include <QColor>
 #include <QList>
@@ -119,7 +120,9 @@ namespace deskdash {
 QWidget *viewAll(std::function<void()> onTap, QWidget *parent = nullptr);
 Tag *tag(const QString &text, QRgb colour, QWidget *parent = nullptr);
 // A cell of the first column: one line, cut with an ellipsis.
-QWidget *cell(const QString &text, int px = 13, int weight = 600, QColor colour = QColor());
+QWidget *cell(const QString &text, theme::Text style = theme::Text::DetailStrong,
+              QColor colour = QColor());
 // A cell of the other columns: one line that shrinks to fit.
-QWidget *fitCell(const QString &text, int px = 13, int weight = 600, QColor colour = QColor());
+QWidget *fitCell(const QString &text, theme::Text style = theme::Text::DetailStrong,
+                 QColor colour = QColor());
 } // namespace deskdash

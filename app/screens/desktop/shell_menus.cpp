@@ -14,11 +14,9 @@ namespace desktop {
 
 namespace {
 
-QFont fontOf(double px, int weight, double spacing = 0)
+QFont fontOf(theme::Text style, double spacing = 0)
 {
-    QFont f(QStringLiteral("Noto Sans"));
-    f.setPixelSize(qMax(1, qRound(px)));
-    f.setWeight(QFont::Weight(weight));
+    QFont f = theme::font(style);
     if (spacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     return f;
@@ -55,7 +53,7 @@ protected:
             icons::paint(p, m_icon, QRectF(x, mid - 7, 14, 14), m_text);
             x += 20;
         }
-        const QFont f = fontOf(10.5, 900, 1.4);
+        const QFont f = fontOf(theme::Text::Tag, 1.4);
         const QFontMetrics fm(f);
         p.setFont(f);
         p.setPen(m_text);
@@ -118,7 +116,7 @@ void DarkItem::paintEvent(QPaintEvent *)
     const QColor icon =
         m_current ? QColor(theme::nightGold) : alpha(theme::white, hovered() ? 0.8 : 0.6);
     icons::paint(p, m_item.icon, QRectF(18, (height() - 18) / 2.0, 18, 18), icon);
-    const QFont f = fontOf(13.5, m_current ? 800 : 600);
+    const QFont f = fontOf(theme::Text::BodyStrong);
     const QFontMetrics fm(f);
     p.setFont(f);
     p.setPen(m_current ? QColor(Qt::white) : alpha(theme::white, hovered() ? 0.92 : 0.74));
@@ -164,7 +162,7 @@ void LightTile::paintEvent(QPaintEvent *)
     p.setBrush(alpha(m_colour, m_current ? 0.18 : 0.12));
     p.drawRoundedRect(square, 6, 6);
     icons::paint(p, m_icon, square.adjusted(5, 5, -5, -5), QColor::fromRgb(m_colour));
-    const QFont f = fontOf(12.5, m_current ? 800 : 600);
+    const QFont f = fontOf(theme::Text::DetailStrong);
     const QFontMetrics fm(f);
     p.setFont(f);
     p.setPen(m_current ? QColor::fromRgb(m_colour) : QColor(theme::inkStrong));
@@ -250,7 +248,7 @@ RightMenu::RightMenu(std::function<void(const QString &)> onOpen, std::function<
     outer->addWidget(scroller(m_content, this), 1);
     auto *rule = new QWidget(this);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(ui::css(QColor(theme::borderWide))));
+    theme::surface(rule, theme::Surface::Divider);
     outer->addWidget(rule);
     auto *foot = new QWidget(this);
     foot->setObjectName(QStringLiteral("rightMenuFoot"));

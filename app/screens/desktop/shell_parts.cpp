@@ -25,11 +25,9 @@ namespace desktop {
 
 namespace {
 
-QFont fontOf(double px, int weight, double spacing = 0)
+QFont fontOf(theme::Text style, double spacing = 0)
 {
-    QFont f(QStringLiteral("Noto Sans"));
-    f.setPixelSize(qMax(1, qRound(px)));
-    f.setWeight(QFont::Weight(weight));
+    QFont f = theme::font(style);
     if (spacing != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     return f;
@@ -190,9 +188,10 @@ QSize EntryButton::sizeHint() const
     int w = entryPad * 2 + entryIcon;
     if (m_mode == 0)
         return {entryHeight, entryHeight};
-    w += entryGap + QFontMetrics(fontOf(12.5, 800)).horizontalAdvance(m_item.label);
+    w += entryGap + QFontMetrics(fontOf(theme::Text::DetailStrong)).horizontalAdvance(m_item.label);
     if (m_mode == 2 && !m_item.shortcut.isEmpty())
-        w += entryGap + QFontMetrics(fontOf(9.5, 900)).horizontalAdvance(m_item.shortcut) + 10;
+        w += entryGap +
+             QFontMetrics(fontOf(theme::Text::Micro)).horizontalAdvance(m_item.shortcut) + 10;
     return {w, entryHeight};
 }
 
@@ -213,7 +212,7 @@ void EntryButton::paintEvent(QPaintEvent *)
                  ink);
     if (m_mode > 0) {
         x += entryIcon + entryGap;
-        const QFont f = fontOf(12.5, 800);
+        const QFont f = fontOf(theme::Text::DetailStrong);
         const QFontMetrics fm(f);
         p.setFont(f);
         p.setPen(ink);
@@ -221,7 +220,7 @@ void EntryButton::paintEvent(QPaintEvent *)
         x += fm.horizontalAdvance(m_item.label) + entryGap;
     }
     if (m_mode == 2 && !m_item.shortcut.isEmpty()) {
-        const QFont f = fontOf(9.5, 900);
+        const QFont f = fontOf(theme::Text::Micro);
         const QFontMetrics fm(f);
         const double w = fm.horizontalAdvance(m_item.shortcut) + 10;
         const QRectF chip(x, (height() - 18) / 2.0, w, 18);
@@ -252,7 +251,8 @@ EntryBar::EntryBar(std::function<void(const QString &)> onOpen, QWidget *parent)
 
 int EntryBar::freeWidth() const
 {
-    const int label = QFontMetrics(fontOf(11, 900, 1.6)).horizontalAdvance(QStringLiteral("ENTRY"));
+    const int label =
+        QFontMetrics(fontOf(theme::Text::Tag, 1.6)).horizontalAdvance(QStringLiteral("ENTRY"));
     return width() - 12 - label - 12 - 12;
 }
 
@@ -286,7 +286,8 @@ void EntryBar::applyMode()
 
 void EntryBar::resizeEvent(QResizeEvent *)
 {
-    const int label = QFontMetrics(fontOf(11, 900, 1.6)).horizontalAdvance(QStringLiteral("ENTRY"));
+    const int label =
+        QFontMetrics(fontOf(theme::Text::Tag, 1.6)).horizontalAdvance(QStringLiteral("ENTRY"));
     const int x = 12 + label + 12;
     m_row->setGeometry(x, 7, qMax(0, width() - x - 12), 34);
     applyMode();
@@ -298,7 +299,7 @@ void EntryBar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(rect(), Qt::white);
     p.fillRect(QRect(0, height() - 1, width(), 1), QColor(theme::borderWide));
-    const QFont f = fontOf(11, 900, 1.6);
+    const QFont f = fontOf(theme::Text::Tag, 1.6);
     const QFontMetrics fm(f);
     p.setFont(f);
     p.setPen(QColor(theme::night));
@@ -338,7 +339,7 @@ void BellButton::paintEvent(QPaintEvent *)
     icons::paint(p, QStringLiteral("bell"), QRectF(10, 10, 20, 20), Qt::white);
     if (m_count > 0) {
         const QString t = badgeText();
-        const QFont f = fontOf(10, 900);
+        const QFont f = fontOf(theme::Text::Micro);
         const double w = qMax(16, QFontMetrics(f).horizontalAdvance(t) + 8);
         const QRectF badge(width() - w - 2, 3, w, 16);
         p.setPen(Qt::NoPen);
@@ -366,7 +367,8 @@ public:
     void setText(const QString &text)
     {
         m_text = text;
-        setFixedWidth(10 + 18 + 6 + QFontMetrics(fontOf(12.5, 700)).horizontalAdvance(text) + 4 +
+        setFixedWidth(10 + 18 + 6 +
+                      QFontMetrics(fontOf(theme::Text::DetailStrong)).horizontalAdvance(text) + 4 +
                       18 + 8);
         update();
     }
@@ -383,7 +385,7 @@ protected:
         p.setBrush(alpha(theme::white, hovered() ? 0.16 : 0.08));
         p.drawRoundedRect(r, 16, 16);
         icons::paint(p, QStringLiteral("account"), QRectF(10, 7, 18, 18), Qt::white);
-        const QFont f = fontOf(12.5, 700);
+        const QFont f = fontOf(theme::Text::DetailStrong);
         const QFontMetrics fm(f);
         p.setFont(f);
         p.setPen(Qt::white);
@@ -409,7 +411,7 @@ TitleBar::TitleBar(std::function<void()> onBell, std::function<void(const QStrin
     row->setContentsMargins(0, 0, 12, 1);
     row->setSpacing(8);
     row->addStretch(1);
-    m_shop = ui::label(QString(), 12, 800, alpha(theme::white, 0.82), this);
+    m_shop = ui::label(QString(), theme::Text::CaptionStrong, alpha(theme::white, 0.82), this);
     m_shop->setObjectName(QStringLiteral("titleShop"));
     row->addWidget(m_shop);
     row->addSpacing(6);
@@ -483,12 +485,12 @@ void TitleBar::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(theme::nightGold));
     p.drawRoundedRect(tile, 6, 6);
-    p.setFont(fontOf(16, 900));
+    p.setFont(fontOf(theme::Text::Section));
     p.setPen(QColor(theme::night));
     p.drawText(tile, Qt::AlignCenter, QStringLiteral("V"));
 
     double x = tile.right() + 10;
-    const QFont word = fontOf(16, 900, 1.5);
+    const QFont word = fontOf(theme::Text::Section, 1.5);
     const QFontMetrics wm(word);
     const int base = mid + (wm.ascent() - wm.descent()) / 2;
     p.setFont(word);
@@ -498,7 +500,7 @@ void TitleBar::paintEvent(QPaintEvent *)
     p.setPen(QColor(theme::nightGold));
     p.drawText(QPointF(x, base), QStringLiteral("MORA"));
     x += wm.horizontalAdvance(QStringLiteral("MORA")) + 10;
-    const QFont small = fontOf(11, 600);
+    const QFont small = fontOf(theme::Text::Tag);
     p.setFont(small);
     p.setPen(alpha(theme::white, 0.55));
     p.drawText(QPointF(x, base), QStringLiteral("Billing & Stock"));
@@ -509,7 +511,7 @@ void TitleBar::paintEvent(QPaintEvent *)
     if (!m_item.id.isEmpty()) {
         icons::paint(p, m_item.icon, QRectF(x, mid - 9, 18, 18), QColor(theme::nightGold));
         x += 26;
-        const QFont f = fontOf(13.5, 700);
+        const QFont f = fontOf(theme::Text::BodyStrong);
         p.setFont(f);
         p.setPen(Qt::white);
         p.drawText(QPointF(x, mid + (QFontMetrics(f).ascent() - QFontMetrics(f).descent()) / 2),
@@ -547,7 +549,7 @@ void StatusBar::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(rect(), QColor(theme::night));
-    const QFont f = fontOf(11, 600);
+    const QFont f = fontOf(theme::Text::Tag);
     const QFontMetrics fm(f);
     p.setFont(f);
     const int base = (height() + fm.ascent() - fm.descent()) / 2;

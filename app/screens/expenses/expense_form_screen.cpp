@@ -194,7 +194,7 @@ void ExpenseFormScreen::build()
         auto *why = ui::label(QStringLiteral("This expense came without its id from the server, "
                                              "so it cannot be changed here. Refresh the list "
                                              "and open it again."),
-                              13, 600, QColor(theme::red));
+                              theme::Text::DetailStrong, QColor(theme::red));
         why->setObjectName(QStringLiteral("noIdNote"));
         why->setWordWrap(true);
         page->add(why);
@@ -252,7 +252,7 @@ QWidget *ExpenseFormScreen::receiptLine()
         row->addWidget(m_viewButton, 0);
     }
     column->addLayout(row);
-    m_receiptError = ui::label(QString(), 12, 500, QColor(theme::red), holder);
+    m_receiptError = ui::label(QString(), theme::Text::Caption, QColor(theme::red), holder);
     m_receiptError->setObjectName(QStringLiteral("receiptError"));
     m_receiptError->setWordWrap(true);
     m_receiptError->hide();

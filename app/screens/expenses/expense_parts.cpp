@@ -72,18 +72,14 @@ void CategoryLine::paintEvent(QPaintEvent *)
     const int pad = 14;
     const QRect text(pad, 8, r.width() - 2 * pad, 22);
 
-    QFont amountFont = font();
-    amountFont.setPixelSize(14);
-    amountFont.setWeight(QFont::Bold);
+    QFont amountFont = theme::font(theme::Text::BodyStrong);
     const QFontMetrics am(amountFont);
     const int amountWidth = am.horizontalAdvance(m_amountText);
     p.setFont(amountFont);
     p.setPen(QColor(theme::ink));
     p.drawText(text, Qt::AlignRight | Qt::AlignVCenter, m_amountText);
 
-    QFont nameFont = font();
-    nameFont.setPixelSize(14);
-    nameFont.setWeight(m_selected ? QFont::ExtraBold : QFont::DemiBold);
+    QFont nameFont = theme::font(theme::Text::BodyStrong);
     p.setFont(nameFont);
     p.setPen(QColor(m_selected ? theme::navy : theme::ink));
     const QRect nameRect = text.adjusted(0, 0, -(amountWidth + 12), 0);
@@ -141,7 +137,7 @@ ExpenseRow::ExpenseRow(const json::object &expense, std::function<void()> onTap,
     titleLine->setSpacing(6);
     auto *title = new ElidedLabel(expenses::categoryLabel(expense), this);
     title->setObjectName(QStringLiteral("rowTitle"));
-    title->setLook(14.5, 700, QColor(theme::ink));
+    title->setLook(theme::Text::Item, QColor(theme::ink));
     title->setMinimumWidth(40);
     titleLine->addWidget(title, 0);
     if (expenses::hasReceipt(expense)) {
@@ -155,21 +151,21 @@ ExpenseRow::ExpenseRow(const json::object &expense, std::function<void()> onTap,
 
     auto *detail = new ElidedLabel(expenses::detailLine(expense), this);
     detail->setObjectName(QStringLiteral("rowDetail"));
-    detail->setLook(12.5, 500, QColor(theme::muted));
+    detail->setLook(theme::Text::Detail, QColor(theme::muted));
     detail->setMinimumWidth(40);
     texts->addWidget(detail);
 
     if (const QString notes = common::str(expense, "notes"); !notes.isEmpty()) {
         auto *line = new ElidedLabel(notes.simplified(), this);
         line->setObjectName(QStringLiteral("rowNotes"));
-        line->setLook(12.5, 400, QColor(theme::slateMuted));
+        line->setLook(theme::Text::Detail, QColor(theme::slateMuted));
         line->setMinimumWidth(40);
         texts->addWidget(line);
     }
     row->addLayout(texts, 1);
 
-    auto *amount =
-        ui::label(common::money(json::at(expense, "amount")), 15, 800, QColor(theme::red), this);
+    auto *amount = ui::label(common::money(json::at(expense, "amount")), theme::Text::Item,
+                             QColor(theme::red), this);
     amount->setObjectName(QStringLiteral("rowAmount"));
     row->addWidget(amount, 0, Qt::AlignVCenter);
 

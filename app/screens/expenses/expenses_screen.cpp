@@ -78,8 +78,8 @@ ExpensesScreen::ExpensesScreen(QWidget *parent) : QWidget(parent), m_range(DateP
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setIcon(icons::icon(QStringLiteral("add"), QColor(theme::white)));
     m_add->setIconSize(QSize(20, 20));
-    m_add->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
-                                        " font-size: 14.5px; font-weight: 800; }"));
+    theme::text(m_add, theme::Text::BodyStrong);
+    theme::mark(m_add, "bigAction");
     connect(m_add, &QPushButton::clicked, this, [this] { _open(std::nullopt); });
 
     setFocusProxy(m_presets);

@@ -134,18 +134,19 @@ QWidget *ExpensesView::totalPanel()
                                 : QStringLiteral("TOTAL EXPENSES");
     // A long category name may be cut here; the figure under it never is.
     m_caption = new ElidedLabel(caption, panel);
-    m_caption->setLook(11.5, 800, QColor(theme::slateMuted));
+    m_caption->setLook(theme::Text::CaptionStrong, QColor(theme::slateMuted));
     m_caption->setMinimumWidth(60);
     m_caption->setToolTip(caption);
     m_caption->setObjectName(QStringLiteral("totalCaption"));
     texts->addWidget(m_caption);
-    m_total = ui::label(common::money(m_data.total), 26, 900, QColor(theme::inkStrong), panel);
+    m_total = ui::label(common::money(m_data.total), theme::Text::FigureLarge,
+                        QColor(theme::inkStrong), panel);
     m_total->setObjectName(QStringLiteral("totalAmount"));
     texts->addWidget(m_total);
     row->addLayout(texts, 1);
 
-    m_count = ui::label(QString::number(m_data.rows.size()) + QStringLiteral(" entries"), 13, 700,
-                        QColor(theme::slate), panel);
+    m_count = ui::label(QString::number(m_data.rows.size()) + QStringLiteral(" entries"),
+                        theme::Text::DetailStrong, QColor(theme::slate), panel);
     m_count->setObjectName(QStringLiteral("entryCount"));
     row->addWidget(m_count, 0, Qt::AlignVCenter);
     return panel;
@@ -187,7 +188,7 @@ QWidget *ExpensesView::emptyEntries()
     panel->setObjectName(QStringLiteral("entriesPanel"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 28, 16, 28);
-    auto *empty = ui::label(QStringLiteral("No expenses in this period"), 14, 500,
+    auto *empty = ui::label(QStringLiteral("No expenses in this period"), theme::Text::Body,
                             QColor(theme::muted), panel);
     empty->setObjectName(QStringLiteral("emptyText"));
     empty->setAlignment(Qt::AlignCenter);

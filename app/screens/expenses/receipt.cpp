@@ -178,8 +178,8 @@ ReceiptDialog::ReceiptDialog(const QByteArray &bytes, QWidget *parent) : QDialog
         m_view = new ReceiptImageView(image, this);
         column->addWidget(m_view, 1);
     } else {
-        auto *note = ui::label(QStringLiteral("The receipt image could not be read."), 14, 500,
-                               QColor(theme::muted), this);
+        auto *note = ui::label(QStringLiteral("The receipt image could not be read."),
+                               theme::Text::Body, QColor(theme::muted), this);
         note->setObjectName(QStringLiteral("unreadableReceipt"));
         note->setAlignment(Qt::AlignCenter);
         note->setMinimumSize(280, 120);

@@ -123,9 +123,10 @@ void BottomNav::paintEvent(QPaintEvent *)
             p.fillRect(QRectF(x, 16, 1, height() - 32), QColor(theme::dividerSoft));
         icons::paint(p, on ? e.selectedIcon : e.icon, QRectF(x + w / 2 - 12, 11, 24, 24),
                      on ? dark : grey);
-        QFont f(QStringLiteral("Noto Sans"));
-        f.setPixelSize(11);
-        f.setWeight(on ? QFont::ExtraBold : QFont::Medium);
+        // The tag style; the tabs not shown are in its regular weight.
+        QFont f = theme::font(theme::Text::Tag);
+        if (!on)
+            f.setWeight(QFont::Medium);
         p.setFont(f);
         p.setPen(on ? dark : grey);
         p.drawText(QRectF(x, 37, w, 14), Qt::AlignHCenter | Qt::AlignVCenter, e.label);

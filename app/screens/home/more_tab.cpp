@@ -50,12 +50,12 @@ public:
         texts->setSpacing(1);
         auto *t = new ElidedLabel(title, this);
         t->setObjectName(QStringLiteral("rowTitle"));
-        t->setLook(14.5, 700, danger ? QColor::fromRgb(theme::red) : QColor(theme::ink));
+        t->setLook(theme::Text::Item, danger ? QColor::fromRgb(theme::red) : QColor(theme::ink));
         texts->addWidget(t);
         if (!subtitle.isEmpty()) {
             auto *s = new ElidedLabel(subtitle, this);
             s->setObjectName(QStringLiteral("rowSubtitle"));
-            s->setLook(12, 500, QColor(theme::muted));
+            s->setLook(theme::Text::Caption, QColor(theme::muted));
             texts->addWidget(s);
         }
         row->addLayout(texts, 1);
@@ -101,7 +101,7 @@ QWidget *group(const QList<QWidget *> &rows, QWidget *parent)
 {
     auto *card = new Surface(parent);
     card->setObjectName(QStringLiteral("moreGroup"));
-    card->setFill(Qt::white)->setBorder(QColor(theme::border))->setRadius(10);
+    card->setLook(theme::Surface::Card);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 2, 0, 2);
     column->setSpacing(0);
@@ -109,8 +109,8 @@ QWidget *group(const QList<QWidget *> &rows, QWidget *parent)
         if (i > 0) {
             auto *rule = new QWidget(card);
             rule->setFixedHeight(1);
-            rule->setStyleSheet(
-                theme::sheet(QStringLiteral("background: @dividerSoft; margin-left: 62px;")));
+            theme::surface(rule, theme::Surface::Divider);
+            theme::mark(rule, "inset", QStringLiteral("left"));
             column->addWidget(rule);
         }
         rows[i]->setParent(card);
@@ -290,11 +290,11 @@ MoreTab::MoreTab(QWidget *parent) : QWidget(parent)
     brand->setText(QStringLiteral("<span style=\"color:%1\">Vel</span>"
                                   "<span style=\"color:%2\">mora</span>")
                        .arg(theme::hex(theme::brand), theme::hex(theme::amber)));
-    brand->setStyleSheet(
-        QStringLiteral("font-size: 20px; font-weight: 900; background: transparent;"));
+    theme::text(brand, theme::Text::Headline);
     brand->setAlignment(Qt::AlignCenter);
     column->addWidget(brand);
-    auto *version = ui::label(QStringLiteral("Version 1.0"), 12, 500, QColor(theme::muted), body);
+    auto *version =
+        ui::label(QStringLiteral("Version 1.0"), theme::Text::Caption, QColor(theme::muted), body);
     version->setObjectName(QStringLiteral("version"));
     version->setAlignment(Qt::AlignCenter);
     column->addWidget(version);
@@ -344,14 +344,14 @@ void MoreTab::refreshHeader()
     texts->setSpacing(2);
     auto *name = new ElidedLabel(common::str(Shop::data, "shop_name"), band);
     name->setObjectName(QStringLiteral("shopName"));
-    name->setLook(17, 800, Qt::white);
+    name->setLook(theme::Text::Heading, Qt::white);
     texts->addWidget(name);
-    auto *mobile = ui::label(QStringLiteral("+91 ") + common::str(Shop::data, "mobile"), 13, 600,
-                             ui::withAlpha(theme::white, 0.8), band);
+    auto *mobile = ui::label(QStringLiteral("+91 ") + common::str(Shop::data, "mobile"),
+                             theme::Text::DetailStrong, ui::withAlpha(theme::white, 0.8), band);
     mobile->setObjectName(QStringLiteral("shopMobile"));
     texts->addWidget(mobile);
     if (const QString gstin = common::str(Shop::data, "gstin"); !gstin.isEmpty()) {
-        auto *g = ui::label(QStringLiteral("GSTIN ") + gstin, 12, 600,
+        auto *g = ui::label(QStringLiteral("GSTIN ") + gstin, theme::Text::CaptionStrong,
                             ui::withAlpha(theme::white, 0.7), band);
         g->setObjectName(QStringLiteral("shopGstin"));
         texts->addWidget(g);
@@ -366,11 +366,7 @@ void MoreTab::refreshHeader()
         edit->setIconSize(QSize(20, 20));
         edit->setFixedSize(38, 38);
         edit->setCursor(Qt::PointingHandCursor);
-        edit->setStyleSheet(
-            theme::sheet(QStringLiteral("QToolButton { background: transparent; border: none; "
-                                        "border-radius: 8px; }"
-                                        "QToolButton:hover { background: rgba(255,255,255,0.14); }"
-                                        "QToolButton:focus { border: 1.5px solid @gold; }")));
+        theme::mark(edit, "barButton", QStringLiteral("dark"));
         QPointer<MoreTab> self = this;
         connect(edit, &QToolButton::clicked, this, [self] {
             if (self)

@@ -9,6 +9,7 @@
 #include "session/shop.h"
 #include "ui/nav.h"
 #include "ui/screen_registry.h"
+#include "ui/theme.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -71,9 +72,8 @@ PhoneHome::PhoneHome(int tab, std::function<void(int)> onTab, QWidget *parent)
     m_newBill->setIcon(icons::icon(QStringLiteral("add"), Qt::white));
     m_newBill->setIconSize(QSize(20, 20));
     m_newBill->setCursor(Qt::PointingHandCursor);
-    m_newBill->setStyleSheet(
-        QStringLiteral("QPushButton { padding: 12px 20px; border-radius: 16px; "
-                       "font-size: 15px; font-weight: 800; }"));
+    theme::text(m_newBill, theme::Text::Item);
+    theme::mark(m_newBill, "bigAction", QStringLiteral("round"));
     connect(m_newBill, &QPushButton::clicked, this, [self] {
         if (self)
             self->_newSale();

@@ -25,12 +25,12 @@ UnavailableScreen::UnavailableScreen(QString title, bool embedded, QWidget *pare
     body->addStretch(2);
     auto *icon = ui::iconLabel(QStringLiteral("inbox"), 56, QColor(theme::muted), this);
     body->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *heading = ui::label(m_title, 18, 800, QColor(theme::ink), this);
+    auto *heading = ui::label(m_title, theme::Text::Title, QColor(theme::ink), this);
     heading->setObjectName(QStringLiteral("unavailableTitle"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
     body->addWidget(heading);
-    auto *text = ui::label(message(), 14, 500, QColor(theme::muted), this);
+    auto *text = ui::label(message(), theme::Text::Body, QColor(theme::muted), this);
     text->setObjectName(QStringLiteral("unavailableText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

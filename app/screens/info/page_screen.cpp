@@ -32,9 +32,7 @@ PageBody::PageBody(QWidget *parent) : QTextBrowser(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet(
-        theme::sheet(QStringLiteral("QTextBrowser { background: transparent; border: none; "
-                                    "padding: 0; color: @ink; }")));
+    theme::mark(this, "bare");
     QFont base = font();
     base.setPointSizeF(14.5 * 72.0 / 96.0);
     document()->setDefaultFont(base);
@@ -144,19 +142,14 @@ QWidget *PageScreen::build(const json::value &reply)
     auto *head = new QFrame(content);
     head->setObjectName(QStringLiteral("pageHeading"));
     head->setAttribute(Qt::WA_StyledBackground);
-    head->setStyleSheet(
-        theme::sheet(QStringLiteral("QFrame#pageHeading { background: qlineargradient(x1:0, "
-                                    "y1:0, x2:1, y2:1, stop:0 @navy, stop:1 @navyLight); "
-                                    "border-radius: 8px; }"
-                                    "QLabel { background: transparent; color: white; }")));
+    theme::mark(head, "heading", QStringLiteral("page"));
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(16, 16, 16, 16);
     headRow->setSpacing(14);
     auto *iconBox = new QLabel(head);
     iconBox->setFixedSize(46, 46);
     iconBox->setAlignment(Qt::AlignCenter);
-    iconBox->setStyleSheet(
-        QStringLiteral("background: rgba(255,255,255,0.14); border-radius: 8px;"));
+    theme::mark(iconBox, "glass");
     iconBox->setPixmap(icons::pixmap(look.icon, 24, Qt::white, 2.0));
     auto *titles = new QVBoxLayout();
     titles->setSpacing(3);
@@ -166,7 +159,7 @@ QWidget *PageScreen::build(const json::value &reply)
     auto *headTitle = new QLabel(heading, head);
     headTitle->setObjectName(QStringLiteral("pageTitle"));
     headTitle->setWordWrap(true);
-    headTitle->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 800;"));
+    theme::text(headTitle, theme::Text::Title, Qt::white);
     titles->addWidget(headTitle);
     const QDate updated = common::parseDate(common::str(page, "updated_at"));
     if (updated.isValid()) {
@@ -174,7 +167,7 @@ QWidget *PageScreen::build(const json::value &reply)
                                     QLocale(QLocale::English).toString(updated, "dd MMM yyyy"),
                                 head);
         when->setObjectName(QStringLiteral("pageUpdated"));
-        when->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.72); font-size: 12.5px;"));
+        theme::text(when, theme::Text::Body, theme::color(theme::whiteSoft));
         titles->addWidget(when);
     }
     headRow->addWidget(iconBox, 0, Qt::AlignTop);

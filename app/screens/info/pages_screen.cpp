@@ -35,17 +35,13 @@ PageTile::PageTile(QString slug, QString title, QWidget *parent)
     icon->setFixedSize(42, 42);
     icon->setAlignment(Qt::AlignCenter);
     QColor tint(look.colour);
-    icon->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,0.12); border: none; "
-                                       "border-radius: 8px;")
-                            .arg(tint.red())
-                            .arg(tint.green())
-                            .arg(tint.blue()));
+    theme::pill(icon, tint);
     icon->setPixmap(icons::pixmap(look.icon, 22, tint, 2.0));
     auto *label = new QLabel(m_title, this);
     label->setObjectName(QStringLiteral("pageTileTitle"));
-    label->setStyleSheet(QStringLiteral("border: none; font-weight: 700; font-size: 15px;"));
+    theme::text(label, theme::Text::Item);
     auto *chevron = new QLabel(this);
-    chevron->setStyleSheet(QStringLiteral("border: none;"));
+
     chevron->setPixmap(
         icons::pixmap(QStringLiteral("chevron_right"), 20, QColor(theme::muted), 2.0));
     row->addWidget(icon);

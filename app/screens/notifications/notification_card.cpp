@@ -56,7 +56,8 @@ NotificationCard::NotificationCard(const json::object &record, std::function<voi
     column->setSpacing(4);
     auto *head = new QHBoxLayout();
     head->setSpacing(8);
-    QLabel *title = ui::label(m_n.title, 15, isUnread() ? 800 : 600, QColor(theme::ink), this);
+    QLabel *title = ui::label(m_n.title, isUnread() ? theme::Text::Item : theme::Text::Item,
+                              QColor(theme::ink), this);
     title->setObjectName(QStringLiteral("notificationTitle"));
     title->setWordWrap(true);
     title->setTextFormat(Qt::PlainText);
@@ -65,7 +66,7 @@ NotificationCard::NotificationCard(const json::object &record, std::function<voi
         head->addWidget(dot(this), 0, Qt::AlignTop);
     column->addLayout(head);
     if (!m_n.body.isEmpty()) {
-        QLabel *body = ui::label(m_n.body, 13.5, 500, QColor(theme::slate), this);
+        QLabel *body = ui::label(m_n.body, theme::Text::Body, QColor(theme::slate), this);
         body->setObjectName(QStringLiteral("notificationBody"));
         body->setWordWrap(true);
         body->setTextFormat(Qt::PlainText);
@@ -89,7 +90,7 @@ NotificationCard::NotificationCard(const json::object &record, std::function<voi
     }
     if (m_n.createdAt) {
         m_time = ui::label(notifications::timeLine(*m_n.createdAt, QDateTime::currentDateTime()),
-                           12, 500, QColor(theme::muted), this);
+                           theme::Text::Caption, QColor(theme::muted), this);
         m_time->setObjectName(QStringLiteral("notificationTime"));
         column->addWidget(m_time);
     }

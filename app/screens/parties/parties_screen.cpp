@@ -31,12 +31,12 @@
 const std::pair<QColor, QColor> &PartyCard::colors(int index)
 {
     static const std::pair<QColor, QColor> pairs[6] = {
-        {QColor(0xDB, 0xEA, 0xFE), QColor(0x25, 0x63, 0xEB)}, // blue
-        {QColor(0xED, 0xE9, 0xFE), QColor(0x7C, 0x3A, 0xED)}, // purple
-        {QColor(0xDC, 0xFC, 0xE7), QColor(0x16, 0xA3, 0x4A)}, // green
-        {QColor(0xFE, 0xF3, 0xC7), QColor(0xD9, 0x77, 0x06)}, // amber
-        {QColor(0xCF, 0xFA, 0xFE), QColor(0x08, 0x91, 0xB2)}, // cyan
-        {QColor(0xFE, 0xE2, 0xE2), QColor(0xDC, 0x26, 0x26)}, // red
+        {QColor(theme::blueWash), QColor(theme::blueAction)},
+        {QColor(theme::purpleWash), QColor(theme::purple)},
+        {QColor(theme::greenTint), QColor(theme::green)},
+        {QColor(theme::amberWash), QColor(theme::amberDark)},
+        {QColor(theme::cyanWash), QColor(theme::cyan)},
+        {QColor(theme::redWash), QColor(theme::red)},
     };
     return pairs[((index % 6) + 6) % 6];
 }
@@ -63,9 +63,7 @@ QWidget *PartyCard::tag(const QString &text, const QColor &c)
 {
     auto *label = new QLabel(text);
     label->setObjectName(QStringLiteral("tag"));
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 5px;"
-                                        " padding: 1px 7px; font-size: 11.5px; font-weight: 700; }")
-                             .arg(ui::css(c), ui::css(ui::withAlpha(c.rgb(), 0.10))));
+    theme::pill(label, c);
     return label;
 }
 
@@ -79,11 +77,8 @@ QWidget *PartyCard::round(const QString &icon, const QColor &c, const QString &l
     b->setIcon(icons::icon(icon, c));
     b->setIconSize(QSize(18, 18));
     b->setProperty("link", link);
-    b->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border: none;"
-                       " border-radius: 18px; }"
-                       "QToolButton:hover, QToolButton:focus { background: %2; }")
-            .arg(ui::css(ui::withAlpha(c.rgb(), 0.10)), ui::css(ui::withAlpha(c.rgb(), 0.20))));
+    theme::mark(b, "tinted");
+    theme::tone(b, c);
     QObject::connect(b, &QToolButton::clicked, b, [b, link] { sales::openUrl(b, link); });
     return b;
 }
@@ -113,17 +108,16 @@ PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
     avatar->setObjectName(QStringLiteral("avatar"));
     avatar->setFixedSize(44, 44);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: white; border-radius: 10px;"
-                       " font-size: 16px; font-weight: 900; }")
-            .arg(ui::css(colors(colorIndex(name)).second)));
+    theme::text(avatar, theme::Text::Section);
+    theme::mark(avatar, "fill", theme::roleName(colors(colorIndex(name)).second));
+    theme::mark(avatar, "avatar");
     avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(avatar, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout();
     texts->setSpacing(3);
     auto *title = new ElidedLabel(name, this);
-    title->setLook(15, 700, QColor(theme::ink));
+    title->setLook(theme::Text::Item, QColor(theme::ink));
     title->setObjectName(QStringLiteral("name"));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     title->setMinimumWidth(40);
@@ -132,7 +126,8 @@ PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
         auto *line = new QHBoxLayout();
         line->setSpacing(5);
         line->addWidget(ui::iconLabel(QStringLiteral("phone"), 13, QColor(theme::muted), this));
-        auto *m = ui::label(QStringLiteral("+91 ") + mobile, 12.5, 500, QColor(theme::muted), this);
+        auto *m = ui::label(QStringLiteral("+91 ") + mobile, theme::Text::Detail,
+                            QColor(theme::muted), this);
         m->setObjectName(QStringLiteral("mobile"));
         line->addWidget(m);
         line->addStretch(1);
@@ -197,8 +192,8 @@ void PartyCard::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(r, 10, 10);
-    p.fillPath(path, m_hover || isDown() ? QColor(0xF5, 0xF9, 0xFF) : QColor(Qt::white));
-    p.setPen(QPen(hasFocus() ? QColor(theme::lightBlue) : QColor(0xD9, 0xE1, 0xEE),
+    p.fillPath(path, m_hover || isDown() ? QColor(theme::rowHover) : QColor(Qt::white));
+    p.setPen(QPen(hasFocus() ? QColor(theme::lightBlue) : QColor(theme::cardLine),
                   hasFocus() ? 1.6 : 1.0));
     p.drawPath(path);
 }
@@ -270,9 +265,8 @@ PartiesScreen::PartiesScreen(QString kind, bool pick, QWidget *parent)
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setIcon(icons::icon(QStringLiteral("add"), Qt::white));
     m_add->setIconSize(QSize(20, 20));
-    m_add->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
-                                        " font-size: 14.5px; font-weight: 800; }"
-                                        "QPushButton:focus { border: 2px solid #3D7BFF; }"));
+    theme::text(m_add, theme::Text::BodyStrong);
+    theme::mark(m_add, "bigAction");
     connect(m_add, &QPushButton::clicked, this, [this] { _add(); });
     m_add->raise();
     setFocusProxy(m_list);

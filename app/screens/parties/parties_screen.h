@@ -5,6 +5,7 @@
 // purchase form its supplier.
 
 #include "base/json.h"
+#include "ui/theme.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -31,7 +32,7 @@ public:
     // The avatar colour pairs, lighter then darker: blue, purple, green, amber, cyan, red.
     static const std::pair<QColor, QColor> &colors(int index);
     // A small rounded tag in a colour on a light tint of it.
-    static QWidget *tag(const QString &text, const QColor &c = QColor(0x47, 0x55, 0x69));
+    static QWidget *tag(const QString &text, const QColor &c = QColor(theme::slate));
     // A round tinted button that hands its link to the system.
     static QWidget *round(const QString &icon, const QColor &c, const QString &link,
                           const QString &name);

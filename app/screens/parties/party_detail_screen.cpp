@@ -53,7 +53,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setClipPath(shape(QRectF(rect())));
         icons::paint(p, m_icon, QRectF(width() - 118, -34, 150, 150),
-                     ui::withAlpha(0xFFFFFFFF, 0.10));
+                     theme::color(theme::whiteGlass));
     }
 
 private:
@@ -99,9 +99,7 @@ protected:
         p.setBrush(ui::withAlpha(m_color.rgb(), 0.12));
         p.drawEllipse(circle);
         icons::paint(p, m_icon, circle.adjusted(11, 11, -11, -11), m_color);
-        QFont f = font();
-        f.setPixelSize(12);
-        f.setWeight(QFont::Bold);
+        QFont f = theme::font(theme::Text::CaptionStrong);
         p.setFont(f);
         p.setPen(QColor(theme::ink));
         p.drawText(QRectF(0, 52, width(), 18), Qt::AlignHCenter | Qt::AlignVCenter, text());
@@ -116,7 +114,7 @@ private:
 Surface *panel(QWidget *parent = nullptr)
 {
     auto *s = new Surface(parent);
-    s->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(12);
+    s->setLook(theme::Surface::Panel);
     return s;
 }
 
@@ -127,8 +125,8 @@ QWidget *stat(const QString &caption, const QString &value, const QColor &c, con
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
-    v->addWidget(ui::label(caption, 12, 600, QColor(theme::muted), box));
-    auto *figure = new FitLabel(value, 15, QFont::ExtraBold, c, box);
+    v->addWidget(ui::label(caption, theme::Text::CaptionStrong, QColor(theme::muted), box));
+    auto *figure = new FitLabel(value, theme::Text::Item, c, box);
     figure->setFixedHeight(15 + 8);
     figure->setMinimumPixelSize(9);
     figure->setObjectName(QStringLiteral("value"));
@@ -189,8 +187,7 @@ PartyDetailScreen::PartyDetailScreen(QString kind, json::value id, QWidget *pare
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("bottomBar"));
     bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(theme::sheet(
-        QStringLiteral("#bottomBar { background: @white; border-top: 1px solid @borderWide; }")));
+    theme::surface(bar, theme::Surface::Bar);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(12, 10, 12, 12);
     const QColor first = colors(sup()).first;
@@ -201,12 +198,10 @@ PartyDetailScreen::PartyDetailScreen(QString kind, json::value id, QWidget *pare
         sup() ? QStringLiteral("business_add") : QStringLiteral("point_of_sale"), Qt::white));
     m_bottom->setIconSize(QSize(20, 20));
     m_bottom->setMinimumHeight(50);
-    m_bottom->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                       " border-radius: 10px; font-size: 15px; font-weight: 800; }"
-                       "QPushButton:hover { background: %2; }"
-                       "QPushButton:focus { border: 2px solid %3; }")
-            .arg(ui::css(first), ui::css(first.darker(112)), ui::css(QColor(theme::navy))));
+    theme::text(m_bottom, theme::Text::Item);
+    theme::mark(m_bottom, "fill", theme::roleName(first));
+    theme::mark(m_bottom, "action", QStringLiteral("party"));
+    theme::mark(m_bottom, "shade");
     connect(m_bottom, &QPushButton::clicked, this, [this] { _newBill(); });
     auto *barColumn = new QWidget(bar);
     barColumn->setMaximumWidth(maxContentWidth);
@@ -291,26 +286,24 @@ QWidget *PartyDetailScreen::_profile(const json::object &party)
     avatar->setObjectName(QStringLiteral("avatar"));
     avatar->setFixedSize(62, 62);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setStyleSheet(QStringLiteral("QLabel { background: white; color: %1; border: 1px solid"
-                                         " %2; border-radius: 14px; font-size: 22px;"
-                                         " font-weight: 900; }")
-                              .arg(ui::css(first), ui::css(QColor(theme::borderWide))));
+    theme::text(avatar, theme::Text::Figure, first);
+    theme::mark(avatar, "avatar", QStringLiteral("outline"));
     h->addWidget(avatar, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout();
     texts->setSpacing(3);
-    auto *caption = ui::label(sup() ? QStringLiteral("SUPPLIER") : QStringLiteral("CUSTOMER"), 11,
-                              800, QColor(theme::onNavyMuted), band);
-    caption->setStyleSheet(caption->styleSheet() + QStringLiteral(" letter-spacing: 1.5px;"));
+    auto *caption = ui::label(sup() ? QStringLiteral("SUPPLIER") : QStringLiteral("CUSTOMER"),
+                              theme::Text::Tag, QColor(theme::onNavyMuted), band);
+    theme::mark(caption, "spaced");
     texts->addWidget(caption);
     auto *title = new ClampLabel(name, 2, band);
     title->setObjectName(QStringLiteral("partyName"));
-    title->setLook(21, 800, Qt::white);
+    title->setLook(theme::Text::Headline, Qt::white);
     texts->addWidget(title);
     const QString mobile = common::str(party, "mobile");
     if (!mobile.isEmpty()) {
-        auto *m =
-            ui::label(QStringLiteral("+91 ") + mobile, 13.5, 600, QColor(theme::onNavyFaint), band);
+        auto *m = ui::label(QStringLiteral("+91 ") + mobile, theme::Text::BodyStrong,
+                            QColor(theme::onNavyFaint), band);
         m->setObjectName(QStringLiteral("mobile"));
         texts->addWidget(m);
     }
@@ -323,12 +316,12 @@ QWidget *PartyDetailScreen::_profile(const json::object &party)
         auto tag = [tagsHost](const QString &icon, const QString &text) {
             auto *chip = new Surface(tagsHost);
             chip->setObjectName(QStringLiteral("profileTag"));
-            chip->setFill(ui::withAlpha(0xFFFFFFFF, 0.16))->setRadius(6);
+            chip->setFill(theme::color(theme::whiteWash))->setRadius(6);
             auto *c = new QHBoxLayout(chip);
             c->setContentsMargins(7, 3, 8, 3);
             c->setSpacing(5);
             c->addWidget(ui::iconLabel(icon, 13, Qt::white, chip));
-            auto *l = ui::label(text, 12, 700, Qt::white, chip);
+            auto *l = ui::label(text, theme::Text::CaptionStrong, Qt::white, chip);
             l->setObjectName(QStringLiteral("tagText"));
             c->addWidget(l);
             return chip;
@@ -404,24 +397,22 @@ QWidget *PartyDetailScreen::_balance(double firstStat, int bills, double due, do
     texts->setSpacing(1);
     texts->addWidget(ui::label(sup() ? QStringLiteral("You owe this supplier")
                                      : QStringLiteral("Customer owes you"),
-                               12.5, 600, QColor(theme::muted), card));
-    auto *amount = ui::label(common::money(due), 24, 900, tone, card);
+                               theme::Text::DetailStrong, QColor(theme::muted), card));
+    auto *amount = ui::label(common::money(due), theme::Text::Figure, tone, card);
     amount->setObjectName(QStringLiteral("dueAmount"));
     texts->addWidget(amount);
     top->addLayout(texts, 1);
-    auto *pill = ui::label(settled ? QStringLiteral("SETTLED") : QStringLiteral("DUE"), 11.5, 900,
-                           tone, card);
+    auto *pill = ui::label(settled ? QStringLiteral("SETTLED") : QStringLiteral("DUE"),
+                           theme::Text::CaptionStrong, tone, card);
     pill->setObjectName(QStringLiteral("duePill"));
-    pill->setStyleSheet(pill->styleSheet() +
-                        QStringLiteral(" background: %1; border-radius: 6px; padding: 4px 10px;"
-                                       " letter-spacing: 1px;")
-                            .arg(ui::css(ui::withAlpha(tone.rgb(), 0.12))));
+    theme::pill(pill, tone);
+    theme::mark(pill, "spaced");
     top->addWidget(pill, 0, Qt::AlignTop);
     v->addLayout(top);
 
     auto *line = new QFrame(card);
     line->setFixedHeight(1);
-    line->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft; border: none;")));
+    theme::surface(line, theme::Surface::Divider);
     v->addWidget(line);
 
     auto *stats = new QHBoxLayout();
@@ -453,15 +444,14 @@ QWidget *PartyDetailScreen::_section(const QString &icon, const QString &title,
     h->setContentsMargins(2, 4, 2, 0);
     h->setSpacing(10);
     h->addWidget(ui::iconTile(icon, QColor(theme::brand), 30, 17, row));
-    auto *t = ui::label(title, 15.5, 800, QColor(theme::ink), row);
+    auto *t = ui::label(title, theme::Text::Section, QColor(theme::ink), row);
     t->setObjectName(QStringLiteral("sectionTitle"));
     h->addWidget(t);
     if (!badge.isEmpty()) {
-        auto *b = ui::label(badge, 11.5, 900, QColor(theme::ink), row);
+        auto *b = ui::label(badge, theme::Text::CaptionStrong, QColor(theme::ink), row);
         b->setObjectName(QStringLiteral("billCount"));
-        b->setStyleSheet(b->styleSheet() +
-                         QStringLiteral(" background: %1; border-radius: 9px; padding: 1px 8px;")
-                             .arg(ui::css(QColor(theme::amber))));
+        theme::mark(b, "fill", QStringLiteral("amber"));
+        theme::mark(b, "badge");
         h->addWidget(b);
     }
     h->addStretch(1);
@@ -475,10 +465,10 @@ QWidget *PartyDetailScreen::_info(const QString &icon, const QString &label, con
     h->setContentsMargins(0, 4, 0, 4);
     h->setSpacing(10);
     h->addWidget(ui::iconLabel(icon, 17, QColor(theme::muted), row), 0, Qt::AlignTop);
-    auto *l = ui::label(label, 12.5, 600, QColor(theme::muted), row);
+    auto *l = ui::label(label, theme::Text::DetailStrong, QColor(theme::muted), row);
     l->setFixedWidth(64);
     h->addWidget(l, 0, Qt::AlignTop);
-    auto *v = ui::label(value, 13.5, 700, QColor(theme::ink), row);
+    auto *v = ui::label(value, theme::Text::BodyStrong, QColor(theme::ink), row);
     v->setObjectName(QStringLiteral("infoValue"));
     v->setWordWrap(true);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -530,7 +520,7 @@ QWidget *PartyDetailScreen::_bills(const QList<json::object> &bills)
                      Qt::AlignHCenter);
         auto *t = ui::label(sup() ? QStringLiteral("No purchases from this supplier yet")
                                   : QStringLiteral("No bills for this customer yet"),
-                            13.5, 600, QColor(theme::muted), empty);
+                            theme::Text::BodyStrong, QColor(theme::muted), empty);
         t->setObjectName(QStringLiteral("noBillsText"));
         t->setAlignment(Qt::AlignCenter);
         e->addWidget(t);

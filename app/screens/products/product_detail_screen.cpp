@@ -69,11 +69,11 @@ QWidget *priceTile(const QString &key, const QString &label, const QString &valu
     auto *v = new QVBoxLayout(tile);
     v->setContentsMargins(12, 10, 12, 10);
     v->setSpacing(2);
-    v->addWidget(ui::label(label, 12, 600, QColor::fromRgb(theme::muted), tile));
-    auto *figure = ui::label(value, 18, 900, color, tile);
+    v->addWidget(ui::label(label, theme::Text::CaptionStrong, QColor::fromRgb(theme::muted), tile));
+    auto *figure = ui::label(value, theme::Text::Title, color, tile);
     figure->setObjectName(key + QStringLiteral("Value"));
     v->addWidget(figure);
-    auto *n = ui::label(note, 11.5, 500, QColor::fromRgb(theme::muted), tile);
+    auto *n = ui::label(note, theme::Text::Caption, QColor::fromRgb(theme::muted), tile);
     n->setObjectName(key + QStringLiteral("Note"));
     v->addWidget(n);
     return tile;
@@ -86,8 +86,8 @@ QWidget *line(const QString &key, const QString &label, const QString &value)
     w->setObjectName(key);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 4, 0, 4);
-    row->addWidget(ui::label(label, 13.5, 500, QColor::fromRgb(theme::muted), w), 1);
-    auto *v = ui::label(value, 14, 700, QColor::fromRgb(theme::ink), w);
+    row->addWidget(ui::label(label, theme::Text::Body, QColor::fromRgb(theme::muted), w), 1);
+    auto *v = ui::label(value, theme::Text::BodyStrong, QColor::fromRgb(theme::ink), w);
     v->setObjectName(key + QStringLiteral("Value"));
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -313,11 +313,13 @@ QWidget *ProductDetailScreen::_identity(const json::object &p)
     auto *names = new QVBoxLayout();
     names->setSpacing(2);
     if (const QString brand = products::brandOf(p); !brand.isEmpty()) {
-        auto *b = ui::label(brand.toUpper(), 12, 800, QColor::fromRgb(theme::muted), card);
+        auto *b = ui::label(brand.toUpper(), theme::Text::CaptionStrong,
+                            QColor::fromRgb(theme::muted), card);
         b->setObjectName(QStringLiteral("brandName"));
         names->addWidget(b);
     }
-    auto *name = ui::label(common::str(p, "name"), 21, 900, QColor::fromRgb(theme::ink), card);
+    auto *name =
+        ui::label(common::str(p, "name"), theme::Text::Headline, QColor::fromRgb(theme::ink), card);
     name->setObjectName(QStringLiteral("productName"));
     name->setWordWrap(true);
     names->addWidget(name);
@@ -366,12 +368,12 @@ QWidget *ProductDetailScreen::_identity(const json::object &p)
     srow->addWidget(ui::iconLabel(state == products::StockState::Out ? QStringLiteral("cart_off")
                                                                      : QStringLiteral("inventory"),
                                   18, tone, status));
-    auto *stateText = ui::label(products::stateText(state), 14, 800, tone, status);
+    auto *stateText = ui::label(products::stateText(state), theme::Text::BodyStrong, tone, status);
     stateText->setObjectName(QStringLiteral("statusText"));
     srow->addWidget(stateText, 1);
     auto *qty = ui::label(products::qtyText(products::qtyOf(p)) +
                               (mobile ? QStringLiteral(" pcs") : QStringLiteral(" qty")),
-                          14, 800, tone, status);
+                          theme::Text::BodyStrong, tone, status);
     qty->setObjectName(QStringLiteral("statusQty"));
     srow->addWidget(qty);
     auto *statusRow = new QHBoxLayout();
@@ -472,12 +474,12 @@ QWidget *ProductDetailScreen::_stock(const json::object &p)
     v->setContentsMargins(14, 12, 14, 12);
     v->setSpacing(10);
     auto *top = new QHBoxLayout();
-    auto *figure = ui::label(products::qtyText(qty), 28, 900, tone, box);
+    auto *figure = ui::label(products::qtyText(qty), theme::Text::FigureLarge, tone, box);
     figure->setObjectName(QStringLiteral("stockQty"));
     top->addWidget(figure);
     auto *unit =
-        ui::label(products::isMobile(p) ? QStringLiteral("phones") : QStringLiteral("units"), 14,
-                  600, QColor::fromRgb(theme::muted), box);
+        ui::label(products::isMobile(p) ? QStringLiteral("phones") : QStringLiteral("units"),
+                  theme::Text::BodyStrong, QColor::fromRgb(theme::muted), box);
     top->addWidget(unit, 0, Qt::AlignBottom);
     top->addStretch(1);
     if (alert > 0) {
@@ -499,8 +501,10 @@ QWidget *ProductDetailScreen::_stock(const json::object &p)
                      products::valueAtSale(p)}}) {
         auto *cell = new QVBoxLayout();
         cell->setSpacing(0);
-        cell->addWidget(ui::label(label, 12, 600, QColor::fromRgb(theme::muted), box));
-        auto *money = ui::label(common::money(value), 15, 800, QColor::fromRgb(theme::ink), box);
+        cell->addWidget(
+            ui::label(label, theme::Text::CaptionStrong, QColor::fromRgb(theme::muted), box));
+        auto *money =
+            ui::label(common::money(value), theme::Text::Item, QColor::fromRgb(theme::ink), box);
         money->setObjectName(key);
         cell->addWidget(money);
         figures->addLayout(cell, 1);
@@ -560,7 +564,7 @@ QWidget *ProductDetailScreen::_imeis(const json::object &p)
         row->addWidget(
             ui::iconLabel(QStringLiteral("info"), 18, QColor::fromRgb(theme::muted), box));
         auto *text = ui::label(QStringLiteral("No phones in stock. Add them with a purchase bill."),
-                               13.5, 500, QColor::fromRgb(theme::muted), box);
+                               theme::Text::Body, QColor::fromRgb(theme::muted), box);
         text->setObjectName(QStringLiteral("noImeis"));
         text->setWordWrap(true);
         row->addWidget(text, 1);
@@ -588,22 +592,22 @@ QWidget *ProductDetailScreen::_imeis(const json::object &p)
         auto *ids = new QVBoxLayout();
         ids->setSpacing(1);
         const QString imei1 = common::str(u, "imei1");
-        auto *first = ui::label(imei1, 14, 700, QColor::fromRgb(theme::ink), row);
+        auto *first = ui::label(imei1, theme::Text::BodyStrong, QColor::fromRgb(theme::ink), row);
         first->setObjectName(QStringLiteral("imei1"));
-        first->setStyleSheet(first->styleSheet() +
-                             QStringLiteral("font-family: 'DejaVu Sans Mono', monospace;"));
+        theme::mark(first, "mono");
         first->setTextInteractionFlags(Qt::TextSelectableByMouse);
         ids->addWidget(first);
         if (const QString imei2 = common::str(u, "imei2"); !imei2.isEmpty()) {
-            auto *second = ui::label(imei2, 12, 500, QColor::fromRgb(theme::muted), row);
+            auto *second =
+                ui::label(imei2, theme::Text::Caption, QColor::fromRgb(theme::muted), row);
             second->setObjectName(QStringLiteral("imei2"));
-            second->setStyleSheet(second->styleSheet() +
-                                  QStringLiteral("font-family: 'DejaVu Sans Mono', monospace;"));
+            theme::mark(second, "mono");
             ids->addWidget(second);
         }
         h->addLayout(ids, 1);
         if (const json::value *rate = json::first(u, {"purchase_rate"})) {
-            auto *r = ui::label(common::money(*rate), 13, 700, QColor::fromRgb(theme::ink), row);
+            auto *r = ui::label(common::money(*rate), theme::Text::DetailStrong,
+                                QColor::fromRgb(theme::ink), row);
             r->setObjectName(QStringLiteral("purchaseRate"));
             h->addWidget(r);
         }

@@ -218,8 +218,8 @@ void ProductFormScreen::build()
     scan->setCursor(Qt::PointingHandCursor);
     connect(scan, &QPushButton::clicked, this, [this] { _scanBarcode(); });
     m_barcode->setSuffix(scan);
-    m_imeiNote = ui::label(QStringLiteral("IMEIs are added when you enter a purchase bill."), 13,
-                           500, QColor::fromRgb(theme::muted));
+    m_imeiNote = ui::label(QStringLiteral("IMEIs are added when you enter a purchase bill."),
+                           theme::Text::Detail, QColor::fromRgb(theme::muted));
     m_imeiNote->setObjectName(QStringLiteral("imeiNote"));
     m_imeiNote->setWordWrap(true);
     page->add(new FormCard(QStringLiteral("bell"), QStringLiteral("Stock settings"), {},
@@ -311,7 +311,7 @@ void ProductFormScreen::refreshMargin()
     m_marginIcon->setPixmap(icons::pixmap(
         line.loss ? QStringLiteral("trend_down") : QStringLiteral("trend_up"), 18, c, 2.0));
     m_margin->setText(line.text);
-    ui::restyle(m_margin, 13, 700, c);
+    ui::restyle(m_margin, theme::Text::DetailStrong, c);
 }
 
 QCoro::Task<void> ProductFormScreen::_scanBarcode()

@@ -30,19 +30,19 @@ PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QS
 
     auto *handle = new QWidget(this);
     handle->setFixedSize(44, 5);
-    handle->setStyleSheet(theme::sheet(QStringLiteral("background: @border; border-radius: 2px;")));
+    theme::mark(handle, "handle");
     col->addWidget(handle, 0, Qt::AlignHCenter);
     col->addSpacing(4);
-    auto *title = ui::label(QStringLiteral("Record payment to supplier"), 18, 800,
+    auto *title = ui::label(QStringLiteral("Record payment to supplier"), theme::Text::Title,
                             QColor(theme::inkStrong), this);
     title->setObjectName(QStringLiteral("sheetTitle"));
     col->addWidget(title);
-    auto *dueLine = ui::label(QStringLiteral("Balance due ") + common::money(due), 13.5, 600,
-                              QColor(theme::red), this);
+    auto *dueLine = ui::label(QStringLiteral("Balance due ") + common::money(due),
+                              theme::Text::BodyStrong, QColor(theme::red), this);
     dueLine->setObjectName(QStringLiteral("sheetDue"));
     col->addWidget(dueLine);
     if (!note.isEmpty()) {
-        auto *n = ui::label(note, 12.5, 600, QColor(theme::orange), this);
+        auto *n = ui::label(note, theme::Text::DetailStrong, QColor(theme::orange), this);
         n->setObjectName(QStringLiteral("sheetNote"));
         n->setWordWrap(true);
         col->addWidget(n);
@@ -51,7 +51,7 @@ PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QS
     m_amount = new DecimalField(QStringLiteral("Amount paid now"), this);
     m_amount->setName(QStringLiteral("amount"));
     m_amount->setPrefix(QStringLiteral("₹ "));
-    m_amount->lineEdit()->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 800;"));
+    theme::text(m_amount->lineEdit(), theme::Text::Figure);
     m_amount->setText(!amount.isEmpty() ? amount
                                         : (due > 0 ? purchases::wholeRupees(due) : QString()));
     m_amount->onChanged([this](const QString &) { refresh(); });

@@ -60,10 +60,10 @@ ProductPickRow::ProductPickRow(const json::object &product, std::function<void()
     texts->setSpacing(2);
     auto *title = new ElidedLabel(products::productTitle(product), this);
     title->setObjectName(QStringLiteral("productTitle"));
-    title->setLook(14.5, 700, QColor(theme::ink));
+    title->setLook(theme::Text::Item, QColor(theme::ink));
     title->setMinimumWidth(40);
     texts->addWidget(title);
-    auto *sub = ui::label(subtitle(product), 12.5, 500, QColor(theme::muted), this);
+    auto *sub = ui::label(subtitle(product), theme::Text::Detail, QColor(theme::muted), this);
     sub->setObjectName(QStringLiteral("productSubtitle"));
     texts->addWidget(sub);
     row->addLayout(texts, 1);
@@ -142,8 +142,8 @@ ProductPickerScreen::ProductPickerScreen(FormFactory productForm, QWidget *paren
     m_new->setCursor(Qt::PointingHandCursor);
     m_new->setIcon(icons::icon(QStringLiteral("add"), Qt::white));
     m_new->setIconSize(QSize(20, 20));
-    m_new->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
-                                        " font-size: 14.5px; font-weight: 800; }"));
+    theme::text(m_new, theme::Text::BodyStrong);
+    theme::mark(m_new, "bigAction");
     connect(m_new, &QPushButton::clicked, this, [this] { _newProduct(); });
     m_new->setVisible(bool(m_productForm));
     setFocusProxy(m_list);

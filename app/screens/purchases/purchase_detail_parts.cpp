@@ -84,8 +84,9 @@ QWidget *PurchaseDetailScreen::_stub(const QString &label, const QString &value,
     row->addWidget(ui::iconTile(icon, color, 34, 18, w));
     auto *texts = new QVBoxLayout();
     texts->setSpacing(0);
-    texts->addWidget(ui::label(label, 12, 600, QColor(theme::muted), w));
-    texts->addWidget(named(ui::label(value, 16, 800, color, w), label.toLower() + "Value"));
+    texts->addWidget(ui::label(label, theme::Text::CaptionStrong, QColor(theme::muted), w));
+    texts->addWidget(
+        named(ui::label(value, theme::Text::Section, color, w), label.toLower() + "Value"));
     row->addLayout(texts, 1);
     return w;
 }
@@ -111,17 +112,16 @@ QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::
     auto *top = new QHBoxLayout();
     top->setSpacing(8);
     top->addWidget(ui::iconLabel(QStringLiteral("document"), 18, QColor(theme::gold), dark));
-    auto *caption =
-        ui::label(QStringLiteral("PURCHASE BILL"), 12, 800, QColor(theme::onNavyMuted), dark);
-    caption->setStyleSheet(caption->styleSheet() + QStringLiteral(" letter-spacing: 1.5px;"));
+    auto *caption = ui::label(QStringLiteral("PURCHASE BILL"), theme::Text::CaptionStrong,
+                              QColor(theme::onNavyMuted), dark);
+    theme::mark(caption, "spaced");
     top->addWidget(caption);
     top->addStretch(1);
     const QColor tone = stateColor(state);
-    auto *badge = named(ui::label(payStateText(state), 11.5, 800, Qt::white, dark),
+    auto *badge = named(ui::label(payStateText(state), theme::Text::CaptionStrong, Qt::white, dark),
                         QStringLiteral("payState"));
-    badge->setStyleSheet(badge->styleSheet() +
-                         QStringLiteral(" background: %1; border-radius: 9px; padding: 2px 10px;")
-                             .arg(ui::css(tone)));
+    theme::mark(badge, "fill", theme::roleName(tone));
+    theme::mark(badge, "badge");
     top->addWidget(badge);
     d->addLayout(top);
     d->addSpacing(6);
@@ -133,19 +133,19 @@ QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::
         title = QStringLiteral("Bill #") + common::str(own && !own->is_null() ? *own : id);
     }
     auto *titleLabel =
-        named(ui::label(title, 22, 900, Qt::white, dark), QStringLiteral("billTitle"));
+        named(ui::label(title, theme::Text::Figure, Qt::white, dark), QStringLiteral("billTitle"));
     titleLabel->setWordWrap(true);
     d->addWidget(titleLabel);
     QString dateLine = dateText(bill);
     if (no.isEmpty())
         dateLine += (dateLine.isEmpty() ? QString() : QStringLiteral(" ")) +
                     QStringLiteral("• no supplier bill no.");
-    d->addWidget(named(ui::label(dateLine, 13, 500, QColor(theme::onNavyMuted), dark),
+    d->addWidget(named(ui::label(dateLine, theme::Text::Detail, QColor(theme::onNavyMuted), dark),
                        QStringLiteral("billDate")));
     d->addSpacing(10);
-    d->addWidget(
-        ui::label(QStringLiteral("Bill amount"), 12.5, 600, QColor(theme::onNavyMuted), dark));
-    d->addWidget(named(ui::label(common::money(amount), 30, 900, Qt::white, dark),
+    d->addWidget(ui::label(QStringLiteral("Bill amount"), theme::Text::DetailStrong,
+                           QColor(theme::onNavyMuted), dark));
+    d->addWidget(named(ui::label(common::money(amount), theme::Text::FigureLarge, Qt::white, dark),
                        QStringLiteral("billAmount")));
     col->addWidget(dark);
 
@@ -170,8 +170,8 @@ QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::
     const double share = paidShare(bill);
     l->addWidget(new ShareBar(share, light));
     auto *pct =
-        named(ui::label(QString::number(std::llround(share * 100)) + QStringLiteral("% paid"), 12,
-                        700, QColor(theme::muted), light),
+        named(ui::label(QString::number(std::llround(share * 100)) + QStringLiteral("% paid"),
+                        theme::Text::CaptionStrong, QColor(theme::muted), light),
               QStringLiteral("paidPercent"));
     pct->setAlignment(Qt::AlignRight);
     l->addWidget(pct);
@@ -188,14 +188,13 @@ QWidget *PurchaseDetailScreen::_section(const QString &icon, const QString &titl
     row->setContentsMargins(2, 14, 2, 6);
     row->setSpacing(8);
     row->addWidget(ui::iconTile(icon, QColor(theme::brand), 28, 16, w));
-    row->addWidget(
-        named(ui::label(title, 15, 800, QColor(theme::ink), w), QStringLiteral("sectionTitle")));
+    row->addWidget(named(ui::label(title, theme::Text::Item, QColor(theme::ink), w),
+                         QStringLiteral("sectionTitle")));
     if (!badge.isEmpty()) {
-        auto *pill = named(ui::label(badge, 11.5, 800, QColor(theme::orangeAccent), w),
-                           QStringLiteral("sectionBadge"));
-        pill->setStyleSheet(pill->styleSheet() +
-                            QStringLiteral(" background: %1; border-radius: 9px; padding: 2px 9px;")
-                                .arg(ui::css(ui::withAlpha(theme::amber, 0.18))));
+        auto *pill =
+            named(ui::label(badge, theme::Text::CaptionStrong, QColor(theme::orangeAccent), w),
+                  QStringLiteral("sectionBadge"));
+        theme::pill(pill, QColor(theme::orangeAccent));
         row->addWidget(pill);
     }
     row->addStretch(1);
@@ -210,32 +209,31 @@ QWidget *PurchaseDetailScreen::_supplierCard(const json::object &bill)
     const QString gstin = common::str(s, "gstin");
     auto *card = new Surface();
     card->setObjectName(QStringLiteral("supplierCard"));
-    card->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+    card->setLook(theme::Surface::Panel);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
     auto *avatar = named(new QLabel(initials(name), card), QStringLiteral("supplierInitials"));
     avatar->setFixedSize(44, 44);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setStyleSheet(theme::sheet(QStringLiteral(
-        "QLabel { background: @navy; color: white; border-radius: 10px; font-size: 15px;"
-        " font-weight: 900; }")));
+    theme::text(avatar, theme::Text::Item);
+    theme::mark(avatar, "avatar");
     row->addWidget(avatar, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    auto *title = named(ui::label(name.isEmpty() ? QStringLiteral("Supplier") : name, 15, 800,
-                                  QColor(theme::ink), card),
+    auto *title = named(ui::label(name.isEmpty() ? QStringLiteral("Supplier") : name,
+                                  theme::Text::Item, QColor(theme::ink), card),
                         QStringLiteral("supplierName"));
     title->setWordWrap(true);
     texts->addWidget(title);
     if (!mobile.isEmpty())
-        texts->addWidget(
-            named(ui::label(QStringLiteral("+91 ") + mobile, 13, 500, QColor(theme::muted), card),
-                  QStringLiteral("supplierMobile")));
+        texts->addWidget(named(ui::label(QStringLiteral("+91 ") + mobile, theme::Text::Detail,
+                                         QColor(theme::muted), card),
+                               QStringLiteral("supplierMobile")));
     if (!gstin.isEmpty())
-        texts->addWidget(named(
-            ui::label(QStringLiteral("GSTIN ") + gstin, 12.5, 600, QColor(theme::brand), card),
-            QStringLiteral("supplierGstin")));
+        texts->addWidget(named(ui::label(QStringLiteral("GSTIN ") + gstin,
+                                         theme::Text::DetailStrong, QColor(theme::brand), card),
+                               QStringLiteral("supplierGstin")));
     row->addLayout(texts, 1);
     if (!mobile.isEmpty()) {
         // The digits only, as the party pages dial: "98220 98220" as stored is no link.
@@ -253,7 +251,7 @@ QWidget *PurchaseDetailScreen::_itemCard(const json::object &item, std::optional
     const QList<json::object> phones = itemImeis(item);
     auto *card = new Surface();
     card->setObjectName(QStringLiteral("itemCard"));
-    card->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+    card->setLook(theme::Surface::Panel);
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(12, 12, 14, 12);
     col->setSpacing(8);
@@ -271,7 +269,7 @@ QWidget *PurchaseDetailScreen::_itemCard(const json::object &item, std::optional
                        0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(4);
-    auto *title = named(ui::label(itemTitle(item), 14.5, 700, QColor(theme::ink), card),
+    auto *title = named(ui::label(itemTitle(item), theme::Text::Item, QColor(theme::ink), card),
                         QStringLiteral("itemTitle"));
     title->setWordWrap(true);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 8);
@@ -279,13 +277,13 @@ QWidget *PurchaseDetailScreen::_itemCard(const json::object &item, std::optional
     texts->addWidget(
         named(ui::label(qtyText(itemQty(item)) + QStringLiteral(" × ") +
                             common::money(itemRate(item)) + QStringLiteral(" excl. GST"),
-                        12.5, 500, QColor(theme::muted), card),
+                        theme::Text::Detail, QColor(theme::muted), card),
               QStringLiteral("itemQty")));
     row->addLayout(texts, 1);
-    row->addWidget(
-        named(ui::label(common::money(itemAmount(item)), 15, 800, QColor(theme::ink), card),
-              QStringLiteral("itemAmount")),
-        0, Qt::AlignTop);
+    row->addWidget(named(ui::label(common::money(itemAmount(item)), theme::Text::Item,
+                                   QColor(theme::ink), card),
+                         QStringLiteral("itemAmount")),
+                   0, Qt::AlignTop);
     col->addLayout(row);
     // The tax pill on a row of its own, under the texts: beside them it would not fit a phone.
     auto *taxRow = new QHBoxLayout();
@@ -306,7 +304,7 @@ QWidget *PurchaseDetailScreen::_itemCard(const json::object &item, std::optional
             if (i > 0) {
                 auto *line = new QWidget(block);
                 line->setFixedHeight(1);
-                line->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
+                theme::surface(line, theme::Surface::Divider);
                 list->addWidget(line);
             }
             auto *r = new QWidget(block);
@@ -322,10 +320,10 @@ QWidget *PurchaseDetailScreen::_itemCard(const json::object &item, std::optional
                 const json::value *v = json::first(phone, {key});
                 if (!v)
                     continue;
-                auto *n = named(ui::label(common::str(*v), 13, 600, QColor(theme::ink), r),
-                                QStringLiteral("imei"));
-                n->setStyleSheet(n->styleSheet() +
-                                 QStringLiteral(" font-family: \"%1\";").arg(theme::monoFamily()));
+                auto *n = named(
+                    ui::label(common::str(*v), theme::Text::DetailStrong, QColor(theme::ink), r),
+                    QStringLiteral("imei"));
+                theme::mark(n, "mono");
                 n->setTextInteractionFlags(Qt::TextSelectableByMouse);
                 numbers->addWidget(n);
             }
@@ -351,12 +349,12 @@ QWidget *PurchaseDetailScreen::_row(const QString &label, const QString &value, 
     w->setProperty("label", label);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 2, 0, 2);
-    row->addWidget(ui::label(label, bold ? 15 : 13.5, bold ? 800 : 500,
+    row->addWidget(ui::label(label, bold ? theme::Text::Item : theme::Text::Body,
                              bold ? QColor(theme::ink) : QColor(theme::muted), w));
     row->addStretch(1);
-    row->addWidget(named(
-        ui::label(value, bold ? 16 : 14, bold ? 900 : 700, color.value_or(QColor(theme::ink)), w),
-        QStringLiteral("value")));
+    row->addWidget(named(ui::label(value, bold ? theme::Text::Section : theme::Text::BodyStrong,
+                                   color.value_or(QColor(theme::ink)), w),
+                         QStringLiteral("value")));
     return w;
 }
 
@@ -364,7 +362,7 @@ QWidget *PurchaseDetailScreen::_totals(const json::object &bill)
 {
     auto *panel = new Surface();
     panel->setObjectName(QStringLiteral("totals"));
-    panel->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+    panel->setLook(theme::Surface::Panel);
     auto *col = new QVBoxLayout(panel);
     col->setContentsMargins(16, 12, 16, 12);
     col->setSpacing(4);
@@ -387,7 +385,7 @@ QWidget *PurchaseDetailScreen::_totals(const json::object &bill)
                             false, QColor(theme::green)));
     auto *line = new QWidget(panel);
     line->setFixedHeight(1);
-    line->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
+    theme::surface(line, theme::Surface::Divider);
     col->addSpacing(4);
     col->addWidget(line);
     col->addSpacing(4);
@@ -432,10 +430,10 @@ QWidget *PurchaseDetailScreen::body(const json::object &bill, const json::value 
         col->addWidget(_section(QStringLiteral("article"), QStringLiteral("Notes")));
         auto *panel = new Surface();
         panel->setObjectName(QStringLiteral("notes"));
-        panel->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+        panel->setLook(theme::Surface::Panel);
         auto *v = new QVBoxLayout(panel);
         v->setContentsMargins(14, 12, 14, 12);
-        auto *text = named(ui::label(notes, 13.5, 500, QColor(theme::ink), panel),
+        auto *text = named(ui::label(notes, theme::Text::Body, QColor(theme::ink), panel),
                            QStringLiteral("notesText"));
         text->setWordWrap(true);
         v->addWidget(text);

@@ -103,8 +103,7 @@ PurchaseDetailScreen::PurchaseDetailScreen(json::value id, QWidget *parent)
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("bottomBar"));
     m_bar->setAttribute(Qt::WA_StyledBackground, true);
-    m_bar->setStyleSheet(theme::sheet(
-        QStringLiteral("QWidget#bottomBar { background: white; border-top: 1px solid @border; }")));
+    theme::surface(m_bar, theme::Surface::Bar);
     auto *bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(12, 10, 12, 10);
     bar->setSpacing(10);
@@ -113,11 +112,8 @@ PurchaseDetailScreen::PurchaseDetailScreen(json::value id, QWidget *parent)
     m_delete->setIcon(icons::icon(QStringLiteral("delete"), QColor(theme::red)));
     m_delete->setCursor(Qt::PointingHandCursor);
     m_delete->setMinimumHeight(46);
-    m_delete->setStyleSheet(theme::sheet(QStringLiteral(
-        "QPushButton { color: @red; border: 1px solid @red; background: white; font-weight: 700;"
-        " border-radius: 8px; }"
-        "QPushButton:hover { background: @redTint; }"
-        "QPushButton:focus { border: 2px solid @focus; }")));
+    theme::text(m_delete, theme::Text::BodyStrong);
+    theme::mark(m_delete, "action", QStringLiteral("danger"));
     connect(m_delete, &QPushButton::clicked, this, [this] { _delete(); });
     m_pay = new Tap(QString(), m_bar);
     m_pay->setObjectName(QStringLiteral("payButton"));
@@ -162,19 +158,13 @@ void PurchaseDetailScreen::_bottomBar()
     if (due > 0) {
         m_pay->setText(QStringLiteral("Pay ") + common::money(due));
         m_pay->setIcon(icons::icon(QStringLiteral("payments"), Qt::white));
-        m_pay->setStyleSheet(theme::sheet(QStringLiteral(
-            "QPushButton { background: @navy; color: white; border: none; border-radius: 8px;"
-            " font-size: 15px; font-weight: 800; }"
-            "QPushButton:hover { background: @navyHover; }"
-            "QPushButton:disabled { background: @disabled; }"
-            "QPushButton:focus { border: 2px solid @focus; }")));
+        theme::text(m_pay, theme::Text::Item);
+        theme::mark(m_pay, "action", QStringLiteral("pay"));
     } else {
         m_pay->setText(QStringLiteral("Fully paid"));
         m_pay->setIcon(icons::icon(QStringLiteral("verified"), Qt::white));
-        m_pay->setStyleSheet(theme::sheet(QStringLiteral(
-            "QPushButton { background: @green; color: white; border: none; border-radius: 8px;"
-            " font-size: 15px; font-weight: 800; }"
-            "QPushButton:focus { border: 2px solid @focus; }")));
+        theme::text(m_pay, theme::Text::Item);
+        theme::mark(m_pay, "action", QStringLiteral("green"));
     }
     m_pay->setIconSize(QSize(20, 20));
 }

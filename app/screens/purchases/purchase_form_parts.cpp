@@ -103,9 +103,8 @@ void SupplierTile::refresh()
         const QString name = common::str(*m_supplier, "name");
         m_avatar->setPixmap(QPixmap());
         m_avatar->setText(purchases::initials(name));
-        m_avatar->setStyleSheet(theme::sheet(QStringLiteral(
-            "QLabel { background: @navy; color: white; border-radius: 10px; font-size: 15px;"
-            " font-weight: 900; }")));
+        theme::text(m_avatar, theme::Text::Item);
+        theme::mark(m_avatar, "avatar", true);
         m_title->setText(name);
         const QString mobile = common::str(*m_supplier, "mobile");
         m_line->setText(mobile.isEmpty() ? QString() : QStringLiteral("+91 ") + mobile);
@@ -115,19 +114,18 @@ void SupplierTile::refresh()
         m_avatar->setText(QString());
         m_avatar->setPixmap(icons::pixmap(QStringLiteral("business_add"), 22, QColor(theme::brand),
                                           devicePixelRatioF()));
-        m_avatar->setStyleSheet(theme::sheet(QStringLiteral(
-            "QLabel { background: white; border: 1px solid @border; border-radius: 10px; }")));
+        theme::mark(m_avatar, "avatar", QStringLiteral("empty"));
         m_title->setText(QStringLiteral("Select supplier *"));
         m_line->setText(QStringLiteral("Tap to pick or add a supplier"));
         m_trail->setPixmap(icons::pixmap(QStringLiteral("chevron_right"), 20, QColor(theme::muted),
                                          devicePixelRatioF()));
     }
-    m_title->setLook(15, 700, QColor(theme::ink));
+    m_title->setLook(theme::Text::Item, QColor(theme::ink));
     if (!m_error.isEmpty()) {
         m_line->setText(m_error);
-        m_line->setLook(12.5, 600, QColor(theme::red));
+        m_line->setLook(theme::Text::DetailStrong, QColor(theme::red));
     } else {
-        m_line->setLook(12.5, 500, QColor(theme::muted));
+        m_line->setLook(theme::Text::Detail, QColor(theme::muted));
     }
     m_line->setVisible(!m_line->text().isEmpty());
     update();
@@ -164,7 +162,7 @@ DateBox::DateBox(const QString &label, QWidget *parent) : QAbstractButton(parent
     row->setContentsMargins(10, 2, 10, 2);
     row->setSpacing(6);
     row->addWidget(ui::iconLabel(QStringLiteral("calendar"), 18, QColor(theme::muted), box));
-    m_value = ui::label(QString(), 14, 600, QColor(theme::ink), box);
+    m_value = ui::label(QString(), theme::Text::BodyStrong, QColor(theme::ink), box);
     m_value->setObjectName(QStringLiteral("dateText"));
     row->addWidget(m_value, 1);
     col->addWidget(box);
@@ -221,8 +219,7 @@ TotalsPanel::TotalsPanel(QWidget *parent) : QWidget(parent)
     col->addWidget(_sum(QStringLiteral("discount"), QStringLiteral("Discount")));
     auto *line = new QWidget(m_box);
     line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1;").arg(ui::css(ui::withAlpha(theme::white, 0.18))));
+    theme::mark(line, "fill", QStringLiteral("whiteWash"));
     col->addWidget(line);
     col->addWidget(_sum(QStringLiteral("total"), QStringLiteral("Bill total"), true));
     col->addWidget(_sum(QStringLiteral("paid"), QStringLiteral("Paid now")));
@@ -235,10 +232,11 @@ QWidget *TotalsPanel::_sum(const QString &key, const QString &label, bool big)
     row->setObjectName(key + QStringLiteral("Row"));
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(ui::label(label, big ? 16 : 13.5, big ? 800 : 500,
+    h->addWidget(ui::label(label, big ? theme::Text::Section : theme::Text::Body,
                            big ? QColor(Qt::white) : QColor(theme::onNavyMuted), row));
     h->addStretch(1);
-    auto *value = ui::label(QString(), big ? 20 : 14, big ? 900 : 700, QColor(Qt::white), row);
+    auto *value = ui::label(QString(), big ? theme::Text::Figure : theme::Text::BodyStrong,
+                            QColor(Qt::white), row);
     value->setObjectName(key);
     h->addWidget(value);
     m_rows.insert(key, row);
@@ -252,17 +250,19 @@ void TotalsPanel::show(const purchases::PurchaseBill &bill)
     const double discount = bill.discountValue();
     m_rows[QStringLiteral("discount")]->setVisible(discount > 0);
     m_values[QStringLiteral("discount")]->setText(QStringLiteral("- ") + common::money(discount));
-    ui::restyle(m_values[QStringLiteral("discount")], 14, 700, QColor(theme::greenLight));
+    ui::restyle(m_values[QStringLiteral("discount")], theme::Text::BodyStrong,
+                QColor(theme::greenLight));
     m_values[QStringLiteral("total")]->setText(common::money(bill.total()));
     m_values[QStringLiteral("paid")]->setText(common::money(bill.paidValue()));
-    ui::restyle(m_values[QStringLiteral("paid")], 14, 700, QColor(theme::greenLight));
+    ui::restyle(m_values[QStringLiteral("paid")], theme::Text::BodyStrong,
+                QColor(theme::greenLight));
     const double balance = bill.balance();
     m_values[QStringLiteral("balance")]->setText(common::money(balance));
     // Judged on the paise shown: 3 x 0.10 less 0.30 paid leaves a trace of a paisa in the
     // arithmetic, and "₹0.00" in red would say that something is owed.
     const std::optional<qint64> paise = common::paiseOf(balance);
     m_owing = paise ? *paise > 0 : balance > 0;
-    ui::restyle(m_values[QStringLiteral("balance")], 14, 800,
+    ui::restyle(m_values[QStringLiteral("balance")], theme::Text::BodyStrong,
                 m_owing ? QColor(theme::redOnNavy) : QColor(Qt::white));
 }
 

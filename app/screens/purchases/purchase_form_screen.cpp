@@ -107,19 +107,15 @@ void PurchaseFormScreen::build()
     placeholder->setObjectName(QStringLiteral("addFirstItem"));
     placeholder->setCursor(Qt::PointingHandCursor);
     placeholder->setMinimumHeight(86);
-    placeholder->setStyleSheet(theme::sheet(
-        QStringLiteral("QPushButton { background: @brandWash; border: 1px dashed @borderStrong;"
-                       " border-radius: 8px; }"
-                       "QPushButton:hover { background: @tint; }"
-                       "QPushButton:focus { border: 2px solid @focus; }")));
+    theme::mark(placeholder, "placeholder");
     auto *ph = new QVBoxLayout(placeholder);
     ph->setSpacing(2);
     ph->addStretch(1);
-    auto *phTitle =
-        ui::label(QStringLiteral("Add first item"), 14.5, 800, QColor(theme::brand), placeholder);
+    auto *phTitle = ui::label(QStringLiteral("Add first item"), theme::Text::Item,
+                              QColor(theme::brand), placeholder);
     phTitle->setAlignment(Qt::AlignCenter);
-    auto *phSub = ui::label(QStringLiteral("Phones need IMEIs; accessories need a quantity"), 12.5,
-                            500, QColor(theme::muted), placeholder);
+    auto *phSub = ui::label(QStringLiteral("Phones need IMEIs; accessories need a quantity"),
+                            theme::Text::Detail, QColor(theme::muted), placeholder);
     phSub->setAlignment(Qt::AlignCenter);
     phSub->setWordWrap(true);
     for (QLabel *l : {phTitle, phSub}) {
@@ -136,7 +132,7 @@ void PurchaseFormScreen::build()
     m_linesLayout->setContentsMargins(0, 0, 0, 0);
     m_linesLayout->setSpacing(0);
     m_itemsCard->addChild(linesHost);
-    m_itemsErrors = ui::label(QString(), 12.5, 600, QColor(theme::red));
+    m_itemsErrors = ui::label(QString(), theme::Text::DetailStrong, QColor(theme::red));
     m_itemsErrors->setObjectName(QStringLiteral("itemsErrors"));
     m_itemsErrors->setWordWrap(true);
     m_itemsErrors->hide();

@@ -56,11 +56,11 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, boo
     // for its width, which the layouts keep when a mark under an IMEI makes the line taller.
     m_title = new ElidedLabel(l.title(), box);
     m_title->setObjectName(QStringLiteral("title"));
-    m_title->setLook(14.5, 700, QColor(theme::ink));
+    m_title->setLook(theme::Text::Item, QColor(theme::ink));
     m_title->setMinimumWidth(60);
     m_title->setToolTip(l.title());
     texts->addWidget(m_title);
-    m_sub = ui::label(QString(), 12.5, 600, QColor(theme::muted), box);
+    m_sub = ui::label(QString(), theme::Text::DetailStrong, QColor(theme::muted), box);
     m_sub->setObjectName(QStringLiteral("lineSummary"));
     texts->addWidget(m_sub);
     head->addLayout(texts, 1);
@@ -113,8 +113,8 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, boo
     col->addLayout(inputs);
 
     if (l.isPhone()) {
-        auto *caption = ui::label(QStringLiteral("IMEIs — one row per phone"), 13, 600,
-                                  QColor(theme::muted), box);
+        auto *caption = ui::label(QStringLiteral("IMEIs — one row per phone"),
+                                  theme::Text::DetailStrong, QColor(theme::muted), box);
         caption->setObjectName(QStringLiteral("imeiCaption"));
         col->addWidget(caption);
         m_unitsLayout = new QVBoxLayout();
@@ -154,7 +154,8 @@ void PurchaseLineCard::addUnitRow()
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    auto *number = ui::label(QString::number(u + 1), 12, 800, QColor(theme::brand), row);
+    auto *number =
+        ui::label(QString::number(u + 1), theme::Text::CaptionStrong, QColor(theme::brand), row);
     number->setObjectName(QStringLiteral("phoneNumber"));
     number->setFixedWidth(18);
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -170,8 +171,7 @@ void PurchaseLineCard::addUnitRow()
         f->setHint(slot == 0 ? QStringLiteral("IMEI 1") : QStringLiteral("IMEI 2 (dual SIM)"));
         f->setKind(Field::Kind::Code);
         f->setIcon(QStringLiteral("barcode"));
-        f->lineEdit()->setStyleSheet(
-            QStringLiteral("font-family: \"%1\";").arg(theme::monoFamily()));
+        theme::mark(f->lineEdit(), "mono");
         f->setText(line().units.at(u).slot(slot));
         f->onChanged([this, u, slot, f](const QString &text) {
             line().units[u].slot(slot) = text;

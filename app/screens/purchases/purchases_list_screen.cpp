@@ -9,6 +9,7 @@
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/purchases/purchase_tile.h"
 #include "ui/nav.h"
+#include "ui/theme.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -60,8 +61,8 @@ PurchasesListScreen::PurchasesListScreen(QWidget *parent) : QWidget(parent)
     m_new->setCursor(Qt::PointingHandCursor);
     m_new->setIcon(icons::icon(QStringLiteral("business_add"), Qt::white));
     m_new->setIconSize(QSize(20, 20));
-    m_new->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
-                                        " font-size: 14.5px; font-weight: 800; }"));
+    theme::text(m_new, theme::Text::BodyStrong);
+    theme::mark(m_new, "bigAction");
     connect(m_new, &QPushButton::clicked, this, [this] { _newPurchase(); });
     setFocusProxy(m_list);
 }

@@ -24,8 +24,7 @@ QFrame *rule(QWidget *parent)
 {
     auto *r = new QFrame(parent);
     r->setFixedHeight(1);
-    r->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(ui::css(QColor(theme::border))));
+    theme::surface(r, theme::Surface::Rule);
     return r;
 }
 
@@ -99,15 +98,27 @@ QProgressBar *movingBar(const QString &name, int height, QWidget *parent)
     bar->setRange(0, 0);
     bar->setTextVisible(false);
     bar->setFixedHeight(height);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; }"
-                                      "QProgressBar::chunk { background: %2; }")
-                           .arg(ui::css(QColor(theme::page)), ui::css(QColor(theme::brand))));
+    theme::mark(bar, "meter");
     return bar;
 }
 
 QColor colorOf(const ReportInfo &info)
 {
-    return QColor::fromRgba(info.color);
+    switch (info.accent) {
+    case ReportAccent::Brand:
+        return QColor(theme::brand);
+    case ReportAccent::Violet:
+        return QColor(theme::violet);
+    case ReportAccent::Teal:
+        return QColor(theme::teal);
+    case ReportAccent::Green:
+        return QColor(theme::green);
+    case ReportAccent::Orange:
+        return QColor(theme::collect);
+    case ReportAccent::Navy:
+        break;
+    }
+    return QColor(theme::navy);
 }
 
 QWidget *heading(const QString &title, const QString &hint, QWidget *action)
@@ -121,12 +132,13 @@ QWidget *heading(const QString &title, const QString &hint, QWidget *action)
     bar->setFill(QColor(theme::gold))->setRadius(1.5);
     bar->setFixedSize(14, 3);
     row->addWidget(bar, 0, Qt::AlignVCenter);
-    auto *text = named(ui::label(title.toUpper(), 12.5, 800, QColor(theme::ink), w), "headingText");
-    text->setStyleSheet(text->styleSheet() + QStringLiteral(" letter-spacing: 0.6px;"));
+    auto *text = named(ui::label(title.toUpper(), theme::Text::DetailStrong, QColor(theme::ink), w),
+                       "headingText");
+    theme::mark(text, "spaced");
     row->addWidget(text);
     auto *note = new ElidedLabel(hint, w);
     note->setObjectName(QStringLiteral("headingHint"));
-    note->setLook(12, 500, QColor(theme::muted));
+    note->setLook(theme::Text::Caption, QColor(theme::muted));
     note->setAlignment(action ? Qt::AlignLeft | Qt::AlignVCenter
                               : Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(note, 1);
@@ -139,7 +151,7 @@ Surface *panel(QWidget *child, bool pad)
 {
     auto *box = new Surface;
     box->setObjectName(QStringLiteral("panel"));
-    box->setFill(Qt::white)->setBorder(QColor(theme::border))->setRadius(10);
+    box->setLook(theme::Surface::Card);
     auto *l = new QVBoxLayout(box);
     l->setContentsMargins(pad ? QMargins(14, 10, 14, 10) : QMargins(1, 1, 1, 1));
     l->setSpacing(0);
@@ -162,9 +174,10 @@ QWidget *headerPanel(const ReportInfo &info, const QString &period)
     row->addWidget(ui::iconLabel(QStringLiteral("info"), 20, accent, box), 0, Qt::AlignTop);
     auto *col = new QVBoxLayout;
     col->setSpacing(4);
-    col->addWidget(named(ui::label(period, 14.5, 800, QColor(theme::ink), box), "periodText"));
-    auto *about =
-        named(ui::label(info.description, 13, 400, QColor(theme::muted), box), "descriptionText");
+    col->addWidget(
+        named(ui::label(period, theme::Text::Item, QColor(theme::ink), box), "periodText"));
+    auto *about = named(ui::label(info.description, theme::Text::Detail, QColor(theme::muted), box),
+                        "descriptionText");
     about->setWordWrap(true);
     col->addWidget(about);
     row->addLayout(col, 1);
@@ -180,12 +193,12 @@ QWidget *emptyNotice()
     col->setSpacing(6);
     col->addWidget(ui::iconLabel(QStringLiteral("inbox"), 44, QColor(theme::muted), w), 0,
                    Qt::AlignHCenter);
-    auto *title = ui::label(QStringLiteral("Nothing recorded in this period"), 15, 800,
+    auto *title = ui::label(QStringLiteral("Nothing recorded in this period"), theme::Text::Item,
                             QColor(theme::ink), w);
     title->setAlignment(Qt::AlignCenter);
     col->addWidget(title);
-    auto *hint = ui::label(QStringLiteral("Try \"This month\" or \"Last month\" above"), 13, 400,
-                           QColor(theme::muted), w);
+    auto *hint = ui::label(QStringLiteral("Try \"This month\" or \"Last month\" above"),
+                           theme::Text::Detail, QColor(theme::muted), w);
     hint->setAlignment(Qt::AlignCenter);
     col->addWidget(hint);
     return w;
@@ -205,12 +218,13 @@ QWidget *keyFigures(const std::vector<json::object> &figures, const QColor &acce
             line->setObjectName(QStringLiteral("figure"));
             auto *row = new QHBoxLayout(line);
             row->setContentsMargins(0, 9, 0, 9);
-            auto *l = named(ui::label(label, 14, first ? 800 : 500, QColor(theme::ink), line),
+            auto *l = named(ui::label(label, first ? theme::Text::BodyStrong : theme::Text::Body,
+                                      QColor(theme::ink), line),
                             "figureLabel");
             l->setWordWrap(true);
-            auto *r = named(
-                ui::label(value, first ? 17 : 15, 800, first ? accent : QColor(theme::ink), line),
-                "figureValue");
+            auto *r = named(ui::label(value, first ? theme::Text::Heading : theme::Text::Item,
+                                      first ? accent : QColor(theme::ink), line),
+                            "figureValue");
             r->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             row->addWidget(l, 1);
             row->addWidget(r);
@@ -242,12 +256,15 @@ QWidget *pnlStatement(const std::vector<json::object> &lines)
             const QColor tone = l.tone == PnlLine::Tone::Red     ? QColor(theme::red)
                                 : l.tone == PnlLine::Tone::Green ? QColor(theme::green)
                                                                  : QColor(theme::navy);
-            auto *label = named(
-                ui::label(l.label, 14, l.strong ? 800 : 500, QColor(theme::ink), line), "pnlLabel");
+            auto *label =
+                named(ui::label(l.label, l.strong ? theme::Text::BodyStrong : theme::Text::Body,
+                                QColor(theme::ink), line),
+                      "pnlLabel");
             label->setWordWrap(true);
-            auto *amount =
-                named(ui::label(l.amountText, l.total ? 16 : 14, l.strong ? 900 : 600, tone, line),
-                      "pnlAmount");
+            auto *amount = named(ui::label(l.amountText,
+                                           l.total ? theme::Text::Section : theme::Text::BodyStrong,
+                                           tone, line),
+                                 "pnlAmount");
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             row->addWidget(label, 1);
             row->addWidget(amount);
@@ -270,12 +287,15 @@ QWidget *staffSales(const std::vector<json::object> &rows)
             auto *row = new QHBoxLayout(line);
             row->setContentsMargins(0, 9, 0, 9);
             row->setSpacing(12);
-            row->addWidget(named(ui::label(s.name, 14, 700, QColor(theme::ink), line), "staffName"),
-                           1);
             row->addWidget(
-                named(ui::label(s.bills, 13, 500, QColor(theme::muted), line), "staffBills"));
+                named(ui::label(s.name, theme::Text::BodyStrong, QColor(theme::ink), line),
+                      "staffName"),
+                1);
+            row->addWidget(named(
+                ui::label(s.bills, theme::Text::Detail, QColor(theme::muted), line), "staffBills"));
             auto *total =
-                named(ui::label(s.total, 14, 800, QColor(theme::ink), line), "staffTotal");
+                named(ui::label(s.total, theme::Text::BodyStrong, QColor(theme::ink), line),
+                      "staffTotal");
             total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             total->setMinimumWidth(110);
             row->addWidget(total);
@@ -300,11 +320,15 @@ QWidget *paymentModes(const json::object &modes, const QColor &accent)
             auto *row = new QHBoxLayout;
             row->setSpacing(12);
             row->addWidget(
-                named(ui::label(m.label, 14, 700, QColor(theme::ink), line), "modeLabel"), 1);
+                named(ui::label(m.label, theme::Text::BodyStrong, QColor(theme::ink), line),
+                      "modeLabel"),
+                1);
             row->addWidget(
-                named(ui::label(m.share, 13, 600, QColor(theme::muted), line), "modeShare"));
+                named(ui::label(m.share, theme::Text::DetailStrong, QColor(theme::muted), line),
+                      "modeShare"));
             auto *amount =
-                named(ui::label(m.amount, 14, 800, QColor(theme::ink), line), "modeAmount");
+                named(ui::label(m.amount, theme::Text::BodyStrong, QColor(theme::ink), line),
+                      "modeAmount");
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             amount->setMinimumWidth(110);
             row->addWidget(amount);
@@ -319,10 +343,12 @@ QWidget *paymentModes(const json::object &modes, const QColor &accent)
         auto *total = new QWidget(box);
         auto *row = new QHBoxLayout(total);
         row->setContentsMargins(0, 10, 0, 6);
+        row->addWidget(ui::label(QStringLiteral("Total received"), theme::Text::BodyStrong,
+                                 QColor(theme::ink), total),
+                       1);
         row->addWidget(
-            ui::label(QStringLiteral("Total received"), 14, 800, QColor(theme::ink), total), 1);
-        row->addWidget(
-            named(ui::label(modesTotal(modes), 15, 900, QColor(theme::ink), total), "modesTotal"));
+            named(ui::label(modesTotal(modes), theme::Text::Item, QColor(theme::ink), total),
+                  "modesTotal"));
         col->addWidget(total);
     });
 }
@@ -352,7 +378,7 @@ GstPayable::GstPayable(const std::vector<json::object> &heads, QWidget *parent) 
                              QStringLiteral("Cr. notes"), QStringLiteral("Input"),
                              QStringLiteral("Net")};
     for (int i = 0; i < titles.size(); ++i) {
-        auto *t = ui::label(titles[i], 12.5, 800, Qt::white, head);
+        auto *t = ui::label(titles[i], theme::Text::DetailStrong, Qt::white, head);
         t->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         hr->addWidget(t);
     }
@@ -368,23 +394,27 @@ GstPayable::GstPayable(const std::vector<json::object> &heads, QWidget *parent) 
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(8);
-        auto cell = [line](const QString &text, int weight, const QColor &c, const char *name) {
-            auto *l = named(ui::label(text, 13.5, weight, c, line), name);
+        auto cell = [line](const QString &text, theme::Text style, const QColor &c,
+                           const char *name) {
+            auto *l = named(ui::label(text, style, c, line), name);
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             return l;
         };
-        auto *name = named(ui::label(h.name, 13.5, 800, QColor(theme::ink), line), "gstName");
+        auto *name =
+            named(ui::label(h.name, theme::Text::BodyStrong, QColor(theme::ink), line), "gstName");
         row->addWidget(name);
-        row->addWidget(cell(h.output, 500, QColor(theme::ink), "gstOutput"));
-        row->addWidget(cell(h.creditNotes, 500, QColor(theme::ink), "gstCreditNotes"));
-        row->addWidget(cell(h.input, 500, QColor(theme::ink), "gstInput"));
+        row->addWidget(cell(h.output, theme::Text::Body, QColor(theme::ink), "gstOutput"));
+        row->addWidget(
+            cell(h.creditNotes, theme::Text::Body, QColor(theme::ink), "gstCreditNotes"));
+        row->addWidget(cell(h.input, theme::Text::Body, QColor(theme::ink), "gstInput"));
         auto *net = new QWidget(line);
         auto *nc = new QVBoxLayout(net);
         nc->setContentsMargins(0, 0, 0, 0);
         nc->setSpacing(0);
-        nc->addWidget(
-            cell(h.net, 800, h.payable ? QColor(theme::red) : QColor(theme::green), "gstNet"));
-        auto *word = named(ui::label(h.netWord, 11, 500, QColor(theme::muted), net), "gstNetWord");
+        nc->addWidget(cell(h.net, theme::Text::BodyStrong,
+                           h.payable ? QColor(theme::red) : QColor(theme::green), "gstNet"));
+        auto *word = named(ui::label(h.netWord, theme::Text::Caption, QColor(theme::muted), net),
+                           "gstNetWord");
         word->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         nc->addWidget(word);
         row->addWidget(net);
@@ -397,9 +427,10 @@ GstPayable::GstPayable(const std::vector<json::object> &heads, QWidget *parent) 
     auto *foot = new QWidget(this);
     auto *fr = new QHBoxLayout(foot);
     fr->setContentsMargins(12, 10, 12, 10);
-    fr->addWidget(named(ui::label(total.label, 14, 800, QColor(theme::ink), foot), "gstTotalLabel"),
+    fr->addWidget(named(ui::label(total.label, theme::Text::BodyStrong, QColor(theme::ink), foot),
+                        "gstTotalLabel"),
                   1);
-    fr->addWidget(named(ui::label(total.amount, 15, 900,
+    fr->addWidget(named(ui::label(total.amount, theme::Text::Item,
                                   total.payable ? QColor(theme::red) : QColor(theme::green), foot),
                         "gstTotalAmount"));
     col->addWidget(foot);
@@ -416,9 +447,12 @@ KeyValues::KeyValues(const json::object &data, QWidget *parent) : QWidget(parent
         line->setObjectName(QStringLiteral("keyValue"));
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 6, 0, 6);
-        row->addWidget(named(ui::label(kv.label, 13.5, 600, QColor(theme::muted), line), "kvLabel"),
-                       1);
-        auto *v = named(ui::label(kv.value, 14, 800, QColor(theme::ink), line), "kvValue");
+        row->addWidget(
+            named(ui::label(kv.label, theme::Text::BodyStrong, QColor(theme::muted), line),
+                  "kvLabel"),
+            1);
+        auto *v = named(ui::label(kv.value, theme::Text::BodyStrong, QColor(theme::ink), line),
+                        "kvValue");
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(v);
         col->addWidget(line);

@@ -314,12 +314,8 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
                                     QColor(theme::brand)));
         toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         toggle->setCursor(Qt::PointingHandCursor);
-        toggle->setStyleSheet(
-            QStringLiteral(
-                "QToolButton { border: none; background: transparent; color: %1; "
-                "font-weight: 700; font-size: 13px; padding: 2px 6px; border-radius: 6px; }"
-                "QToolButton:hover { background: %2; }")
-                .arg(ui::css(QColor(theme::brand)), ui::css(QColor(theme::page))));
+        theme::text(toggle, theme::Text::DetailStrong);
+        theme::mark(toggle, "textLink");
         connect(toggle, &QToolButton::clicked, this, [self] {
             if (self)
                 self->setAsTable(!self->m_asTable);
@@ -332,7 +328,8 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
 
         if (m_asTable) {
             if (section.rows.empty()) {
-                auto *none = ui::label(QStringLiteral("No data"), 13.5, 500, QColor(theme::muted));
+                auto *none =
+                    ui::label(QStringLiteral("No data"), theme::Text::Body, QColor(theme::muted));
                 none->setObjectName(QStringLiteral("noData"));
                 col->addWidget(none);
             } else {

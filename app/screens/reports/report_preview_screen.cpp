@@ -53,16 +53,11 @@ ReportPreviewScreen::ReportPreviewScreen(QString title, QString fileName, report
         b->setCursor(Qt::PointingHandCursor);
         b->setIconSize(QSize(20, 20));
         b->setIcon(icons::icon(icon, filled ? QColor(Qt::white) : QColor(theme::navy)));
-        b->setStyleSheet(
-            filled
-                ? QStringLiteral("QPushButton { border-radius: 8px; font-size: 14.5px; "
-                                 "font-weight: 800; background: %1; color: white; border: none; }")
-                      .arg(ui::css(QColor(theme::navy)))
-                : QStringLiteral("QPushButton { border-radius: 8px; font-size: 14.5px; "
-                                 "font-weight: 700; background: white; color: %1; "
-                                 "border: 1px solid %1; } QPushButton:disabled { color: %2; "
-                                 "border-color: %2; }")
-                      .arg(ui::css(QColor(theme::navy)), ui::css(QColor(theme::border))));
+        theme::text(b, theme::Text::BodyStrong);
+        if (filled)
+            theme::mark(b, "fill", QStringLiteral("navy"));
+        else
+            theme::mark(b, "outline", QStringLiteral("navy"));
         return b;
     };
     m_save = button(QStringLiteral("savePdfButton"), QStringLiteral("Save PDF"),

@@ -199,7 +199,7 @@ QWidget *ReportsScreen::_glanceCell(const ReportInfo &info)
     top->addWidget(ui::iconLabel(info.icon, 16, accent, cell));
     auto *label = new ElidedLabel(head ? head->first.toUpper() : info.title.toUpper(), cell);
     label->setObjectName(QStringLiteral("glanceLabel"));
-    label->setLook(11, 700, QColor(theme::muted));
+    label->setLook(theme::Text::Tag, QColor(theme::muted));
     label->setLetterSpacing(0.5);
     top->addWidget(label, 1);
     col->addLayout(top);
@@ -208,7 +208,7 @@ QWidget *ReportsScreen::_glanceCell(const ReportInfo &info)
         value = head->second;
     else
         value = m_loading ? QStringLiteral("…") : QStringLiteral("—");
-    auto *figure = new FitLabel(value, 22, QFont::Black, figureColor(value), cell);
+    auto *figure = new FitLabel(value, theme::Text::Figure, figureColor(value), cell);
     figure->setFixedHeight(30);
     figure->setMinimumPixelSize(9);
     figure->setObjectName(QStringLiteral("glanceValue"));
@@ -216,7 +216,7 @@ QWidget *ReportsScreen::_glanceCell(const ReportInfo &info)
     col->addWidget(figure);
     auto *title = new ElidedLabel(info.title, cell);
     title->setObjectName(QStringLiteral("glanceTitle"));
-    title->setLook(12.5, 700, accent);
+    title->setLook(theme::Text::DetailStrong, accent);
     col->addWidget(title);
     const ReportInfo copy = info;
     connect(cell, &ReportTile::pressed, this, [this, copy] { _open(copy); });
@@ -246,21 +246,21 @@ QWidget *ReportsScreen::_row(const ReportInfo &info)
     names->setSpacing(2);
     auto *title = new ElidedLabel(info.title, row);
     title->setObjectName(QStringLiteral("rowTitle"));
-    title->setLook(15, 800, QColor(theme::ink));
+    title->setLook(theme::Text::Item, QColor(theme::ink));
     names->addWidget(title);
     auto *subtitle = new ElidedLabel(info.subtitle, row);
     subtitle->setObjectName(QStringLiteral("rowSubtitle"));
-    subtitle->setLook(12.5, 400, QColor(theme::muted));
+    subtitle->setLook(theme::Text::Detail, QColor(theme::muted));
     names->addWidget(subtitle);
     line->addLayout(names, 1);
     if (head) {
         auto *figures = new QVBoxLayout;
         figures->setSpacing(1);
-        auto *value = ui::label(head->second, 15, 800, figureColor(head->second), row);
+        auto *value = ui::label(head->second, theme::Text::Item, figureColor(head->second), row);
         value->setObjectName(QStringLiteral("rowValue"));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         figures->addWidget(value);
-        auto *label = ui::label(head->first, 11.5, 500, QColor(theme::muted), row);
+        auto *label = ui::label(head->first, theme::Text::Caption, QColor(theme::muted), row);
         label->setObjectName(QStringLiteral("rowLabel"));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         figures->addWidget(label);
@@ -312,15 +312,13 @@ void ReportsScreen::redraw()
     auto vrule = [glanceBox] {
         auto *r = new QFrame(glanceBox);
         r->setFixedWidth(1);
-        r->setStyleSheet(
-            QStringLiteral("background: %1; border: none;").arg(ui::css(QColor(theme::border))));
+        theme::surface(r, theme::Surface::Rule);
         return r;
     };
     auto hrule = [glanceBox] {
         auto *r = new QFrame(glanceBox);
         r->setFixedHeight(1);
-        r->setStyleSheet(
-            QStringLiteral("background: %1; border: none;").arg(ui::css(QColor(theme::border))));
+        theme::surface(r, theme::Surface::Rule);
         return r;
     };
     for (int i = 0; i < glance.size(); ++i) {

@@ -19,8 +19,7 @@ InvoiceBar::InvoiceBar(std::function<void()> onReturn, std::function<void()> onM
     setObjectName(QStringLiteral("InvoiceBar"));
     common::keepClearOfNotices(this);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(theme::sheet(QStringLiteral(
-        "QWidget#InvoiceBar { background: white; border-top: 1px solid @border; }")));
+    theme::surface(this, theme::Surface::Bar);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(14, 10, 14, 12);
     // On wide windows the buttons line up with the content column above them.
@@ -37,11 +36,8 @@ InvoiceBar::InvoiceBar(std::function<void()> onReturn, std::function<void()> onM
     m_return->setCursor(Qt::PointingHandCursor);
     m_return->setIcon(icons::icon(QStringLiteral("return"), QColor(theme::red)));
     m_return->setIconSize(QSize(19, 19));
-    m_return->setStyleSheet(theme::sheet(
-        QStringLiteral("QPushButton { background: white; color: @red; border: 1.4px solid @red;"
-                       " border-radius: 8px; font-size: 15px; font-weight: 800; }"
-                       "QPushButton:hover { background: @redTint; }"
-                       "QPushButton:focus { border: 2px solid @focus; }")));
+    theme::text(m_return, theme::Text::Item);
+    theme::mark(m_return, "action", QStringLiteral("dangerOutline"));
     connect(m_return, &QPushButton::clicked, this, [this] {
         if (m_onReturn)
             m_onReturn();
@@ -78,11 +74,6 @@ void InvoiceBar::rebuild()
     m_main->setIcon(collect ? icons::icon(QStringLiteral("cash"), Qt::white)
                             : icons::icon(QStringLiteral("cart"), Qt::white));
     m_main->setProperty("collect", collect);
-    m_main->setStyleSheet(theme::sheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                       " border-radius: 8px; font-size: 15.5px; font-weight: 800; }"
-                       "QPushButton:hover { background: %2; }"
-                       "QPushButton:focus { border: 2px solid @focus; }")
-            .arg(collect ? QStringLiteral("@collect") : QStringLiteral("@navy"),
-                 collect ? QStringLiteral("@collectHover") : QStringLiteral("@navyHover"))));
+    theme::text(m_main, theme::Text::BodyStrong);
+    theme::mark(m_main, "action", collect ? QStringLiteral("collect") : QStringLiteral("navy"));
 }

@@ -199,7 +199,7 @@ QWidget *InvoiceScreen::_items(const json::object &sale)
     itemsCol->setSpacing(0);
     const QList<json::object> items = sales::itemsOf(sale);
     if (items.isEmpty()) {
-        auto *none = ui::label(QStringLiteral("No items"), 13.5, 500, muted(), itemsBox);
+        auto *none = ui::label(QStringLiteral("No items"), theme::Text::Body, muted(), itemsBox);
         none->setObjectName(QStringLiteral("noItems"));
         none->setContentsMargins(16, 16, 16, 16);
         itemsCol->addWidget(none);

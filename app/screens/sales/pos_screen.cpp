@@ -135,9 +135,7 @@ void PosScreen::build()
     m_rightScroll = column(this, QStringLiteral("posSideScroll"));
     m_side = new QFrame(this);
     m_side->setObjectName(QStringLiteral("posSide"));
-    m_side->setStyleSheet(
-        theme::sheet(QStringLiteral("QFrame#posSide { border: none; border-left: 1px solid "
-                                    "@borderWide; background: @panel; }")));
+    theme::mark(m_side, "sidePanel");
     m_side->setFixedWidth(520);
     auto *side = new QVBoxLayout(m_side);
     side->setContentsMargins(0, 0, 0, 0);
@@ -273,15 +271,7 @@ void PosScreen::refresh()
     m_dateChip->setText(common::niceDate(common::ymd(m_bill.invoiceDate)));
     m_dateChip->setIcon(
         icons::icon(QStringLiteral("calendar"), wide ? QColor(theme::brand) : QColor(Qt::white)));
-    m_dateChip->setStyleSheet(theme::sheet(
-        wide ? QStringLiteral("QPushButton { background: white; color: @navy; border: 1px solid"
-                              " @borderWide; border-radius: 8px; padding: 6px 12px;"
-                              " font-weight: 700; }"
-                              "QPushButton:focus { border: 2px solid @focus; }")
-             : QStringLiteral("QPushButton { background: rgba(255,255,255,0.14); color: white;"
-                              " border: none; border-radius: 8px; padding: 6px 12px;"
-                              " font-weight: 700; }"
-                              "QPushButton:focus { border: 2px solid @focus; }")));
+    theme::mark(m_dateChip, "dateChip", wide ? QStringLiteral("wide") : QStringLiteral("narrow"));
 }
 
 void PosScreen::_placeErrors()

@@ -40,9 +40,7 @@ const QColor muted = QColor::fromRgb(theme::muted);
 Surface *card(QWidget *parent)
 {
     auto *c = new Surface(parent);
-    c->setFill(Qt::white);
-    c->setBorder(QColor::fromRgb(theme::border));
-    c->setRadius(8);
+    c->setLook(theme::Surface::Card);
     return c;
 }
 
@@ -176,12 +174,12 @@ QWidget *ReplaceScreen::_form(const json::value &data)
         ui::iconTile(QStringLiteral("smartphone"), QColor::fromRgb(theme::red), 40, 21, old));
     auto *ot = new QVBoxLayout();
     ot->setSpacing(2);
-    ot->addWidget(ui::label(QStringLiteral("SOLD PHONE"), 11, 800, muted, old));
-    auto *oldTitle = ui::label(sales::itemTitle(m_item), 14.5, 700, ink, old);
+    ot->addWidget(ui::label(QStringLiteral("SOLD PHONE"), theme::Text::Tag, muted, old));
+    auto *oldTitle = ui::label(sales::itemTitle(m_item), theme::Text::Item, ink, old);
     oldTitle->setWordWrap(true);
     ot->addWidget(oldTitle);
     if (const QString imei = sales::imeiOf(m_item); !imei.isEmpty())
-        ot->addWidget(ui::label(QStringLiteral("IMEI ") + imei, 12.5, 500, muted, old));
+        ot->addWidget(ui::label(QStringLiteral("IMEI ") + imei, theme::Text::Detail, muted, old));
     oh->addLayout(ot, 1);
     col->addWidget(old);
 
@@ -189,7 +187,8 @@ QWidget *ReplaceScreen::_form(const json::value &data)
     auto *form = new QVBoxLayout(formCard);
     form->setContentsMargins(16, 14, 16, 10);
     form->setSpacing(8);
-    form->addWidget(ui::label(QStringLiteral("Old phone goes back as"), 14, 800, ink, formCard));
+    form->addWidget(ui::label(QStringLiteral("Old phone goes back as"), theme::Text::BodyStrong,
+                              ink, formCard));
     QPointer<ReplaceScreen> self = this;
     auto *status =
         new PillChoice(m_oldStatus,
@@ -235,9 +234,11 @@ QWidget *ReplaceScreen::_form(const json::value &data)
     col->addWidget(formCard);
 
     col->addSpacing(4);
-    col->addWidget(ui::label(QStringLiteral("Choose replacement phone"), 14.5, 800, ink, column));
+    col->addWidget(
+        ui::label(QStringLiteral("Choose replacement phone"), theme::Text::Item, ink, column));
     if (options.empty()) {
-        auto *none = ui::label(QStringLiteral("No phones in stock"), 13.5, 500, muted, column);
+        auto *none =
+            ui::label(QStringLiteral("No phones in stock"), theme::Text::Body, muted, column);
         none->setObjectName(QStringLiteral("noPhones"));
         col->addWidget(none);
     }
@@ -253,9 +254,7 @@ QWidget *ReplaceScreen::_form(const json::value &data)
         radio->setObjectName(QStringLiteral("optionRadio"));
         auto *row = new OptionRow(radio, column);
         row->setObjectName(QStringLiteral("option_%1").arg(n++));
-        row->setFill(Qt::white);
-        row->setBorder(QColor::fromRgb(theme::border));
-        row->setRadius(8);
+        row->setLook(theme::Surface::Card);
         row->setHoverFill(QColor(theme::rowHover));
         auto *rh = new QHBoxLayout(row);
         rh->setContentsMargins(12, 10, 14, 10);
@@ -264,13 +263,13 @@ QWidget *ReplaceScreen::_form(const json::value &data)
         rh->addWidget(radio);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
-        auto *title = ui::label(sales::lookupTitle(option), 14, 700, ink, row);
+        auto *title = ui::label(sales::lookupTitle(option), theme::Text::BodyStrong, ink, row);
         title->setObjectName(QStringLiteral("optionTitle"));
         title->setWordWrap(true);
         texts->addWidget(title);
         const QString subtitle = common::str(json::at(option, "imei1")) + QStringLiteral("  ") +
                                  common::money(common::numOf(json::at(option, "sale_price")));
-        auto *sub = ui::label(subtitle, 12.5, 500, muted, row);
+        auto *sub = ui::label(subtitle, theme::Text::Detail, muted, row);
         sub->setObjectName(QStringLiteral("optionSubtitle"));
         texts->addWidget(sub);
         rh->addLayout(texts, 1);

@@ -45,9 +45,7 @@ QPushButton *stepButton(const QString &text, const QString &name, QWidget *paren
 Surface *card(QWidget *parent)
 {
     auto *c = new Surface(parent);
-    c->setFill(Qt::white);
-    c->setBorder(QColor::fromRgb(theme::border));
-    c->setRadius(8);
+    c->setLook(theme::Surface::Card);
     return c;
 }
 
@@ -170,7 +168,7 @@ void ReturnScreen::build()
     if (!billNo.isEmpty()) {
         auto *head = ui::label(QStringLiteral("Bill ") + billNo + QStringLiteral("  ·  ") +
                                    common::money(sales::totalOf(m_sale)),
-                               13, 600, QColor::fromRgb(theme::muted), column);
+                               theme::Text::DetailStrong, QColor::fromRgb(theme::muted), column);
         head->setObjectName(QStringLiteral("billCaption"));
         col->addWidget(head);
     }
@@ -264,24 +262,26 @@ QWidget *ReturnScreen::_row(int index)
 
     auto *text = new QVBoxLayout();
     text->setSpacing(3);
-    auto *title = ui::label(sales::itemTitle(item), 14.5, 700, QColor::fromRgb(theme::ink), row);
+    auto *title =
+        ui::label(sales::itemTitle(item), theme::Text::Item, QColor::fromRgb(theme::ink), row);
     title->setObjectName(QStringLiteral("title"));
     title->setWordWrap(true);
     text->addWidget(title);
     const QString sub = common::money(_unit(item)) + QStringLiteral(" each · returnable ") +
                         QString::number(returnable(item));
-    auto *subtitle = ui::label(sub, 12.5, 500, QColor::fromRgb(theme::muted), row);
+    auto *subtitle = ui::label(sub, theme::Text::Detail, QColor::fromRgb(theme::muted), row);
     subtitle->setObjectName(QStringLiteral("subtitle"));
     text->addWidget(subtitle);
     if (const QString imei = sales::imeiOf(item); !imei.isEmpty()) {
-        auto *imeiLabel =
-            ui::label(QStringLiteral("IMEI ") + imei, 12, 500, QColor::fromRgb(theme::brand), row);
+        auto *imeiLabel = ui::label(QStringLiteral("IMEI ") + imei, theme::Text::Caption,
+                                    QColor::fromRgb(theme::brand), row);
         text->addWidget(imeiLabel);
     }
     h->addLayout(text, 1);
 
     auto *minus = stepButton(QStringLiteral("−"), QStringLiteral("minus_%1").arg(index), row);
-    auto *shown = ui::label(QStringLiteral("0"), 16, 800, QColor::fromRgb(theme::ink), row);
+    auto *shown =
+        ui::label(QStringLiteral("0"), theme::Text::Section, QColor::fromRgb(theme::ink), row);
     shown->setObjectName(QStringLiteral("count_%1").arg(index));
     shown->setAlignment(Qt::AlignCenter);
     shown->setMinimumWidth(30);

@@ -92,7 +92,7 @@ ScanScreen::ScanScreen(bool imeiOnly, QWidget *parent)
 {
     setObjectName(QStringLiteral("ScanScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(theme::sheet(QStringLiteral("QWidget#ScanScreen { background: @scanDark; }")));
+    theme::mark(this, "band", QStringLiteral("scan"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -158,12 +158,9 @@ void ScanScreen::rebuild()
 {
     ++m_builds;
     m_message->setText(message());
-    const QString fill =
-        m_refusal.isEmpty() ? QStringLiteral("rgba(0,0,0,0.54)") : theme::hex(theme::scanRefusal);
-    m_message->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; "
-                                            "font-size: 14px; font-weight: 600; "
-                                            "border-radius: 6px; padding: 12px 14px; }")
-                                 .arg(fill));
+    theme::text(m_message, theme::Text::BodyStrong, Qt::white);
+    theme::mark(m_message, "scanMessage",
+                m_refusal.isEmpty() ? QStringLiteral("plain") : QStringLiteral("refusal"));
     resizeEvent(nullptr);
 }
 
@@ -305,15 +302,10 @@ void ScanScreen::paintCameraArea(QWidget *area)
         const double top = r.height() * 0.16;
         icons::paint(p, QStringLiteral("camera_off"), QRectF(r.center().x() - 24, top, 48, 48),
                      QColor(theme::disabledMuted));
-        QFont f = font();
-        f.setPixelSize(17);
-        f.setBold(true);
-        p.setFont(f);
+        p.setFont(theme::font(theme::Text::Heading));
         p.setPen(Qt::white);
         p.drawText(QRectF(24, top + 58, r.width() - 48, 26), Qt::AlignCenter, head);
-        f.setPixelSize(13);
-        f.setBold(false);
-        p.setFont(f);
+        p.setFont(theme::font(theme::Text::Detail));
         p.setPen(QColor(theme::scanHint));
         p.drawText(QRectF(24, top + 88, r.width() - 48, 44), Qt::AlignCenter | Qt::TextWordWrap,
                    body);

@@ -171,19 +171,17 @@ SettingsHeader::SettingsHeader(QWidget *parent) : Surface(parent)
     texts->setSpacing(3);
     m_name = new TwoLineLabel(this);
     m_name->setObjectName(QStringLiteral("headerShopName"));
-    m_name->setStyleSheet(ui::fontCss(18, 800, Qt::white));
-    m_mobile = ui::label(QString(), 13, 600, ui::withAlpha(theme::white, 0.8), this);
+    theme::text(m_name, theme::Text::Title, Qt::white);
+    m_mobile =
+        ui::label(QString(), theme::Text::DetailStrong, ui::withAlpha(theme::white, 0.8), this);
     m_mobile->setObjectName(QStringLiteral("headerMobile"));
     m_mobile->setTextFormat(Qt::PlainText);
     m_remove = new Tap(QStringLiteral("Remove logo"), this);
     m_remove->setObjectName(QStringLiteral("removeLogoButton"));
     m_remove->setIcon(icons::icon(QStringLiteral("delete"), QColor(theme::redOnNavy)));
     m_remove->setCursor(Qt::PointingHandCursor);
-    m_remove->setStyleSheet(theme::sheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; color: @redOnNavy; "
-                       "font-weight: 700; padding: 4px 6px; }"
-                       "QPushButton:hover { background: rgba(255,255,255,0.10); }"
-                       "QPushButton:focus { border: 2px solid @focus; }")));
+    theme::text(m_remove, theme::Text::BodyStrong);
+    theme::mark(m_remove, "link", QStringLiteral("onDark"));
     connect(m_remove, &QPushButton::clicked, this, &SettingsHeader::removeRequested);
     texts->addStretch(1);
     texts->addWidget(m_name);
@@ -193,7 +191,7 @@ SettingsHeader::SettingsHeader(QWidget *parent) : Surface(parent)
     row->addLayout(texts, 1);
     column->addLayout(row);
 
-    m_error = ui::label(QString(), 12.5, 600, QColor(theme::redOnNavy), this);
+    m_error = ui::label(QString(), theme::Text::DetailStrong, QColor(theme::redOnNavy), this);
     m_error->setObjectName(QStringLiteral("logoError"));
     m_error->setWordWrap(true);
     m_error->setTextFormat(Qt::PlainText);

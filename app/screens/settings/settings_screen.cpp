@@ -91,7 +91,7 @@ QWidget *SettingsScreen::note(const QString &name, const QString &icon, QRgb col
     layout->setContentsMargins(2, 0, 0, 6);
     layout->setSpacing(6);
     layout->addWidget(ui::iconLabel(icon, 16, QColor(colour), row), 0, Qt::AlignTop);
-    *text = ui::label(QString(), 12.5, 600, QColor(colour), row);
+    *text = ui::label(QString(), theme::Text::DetailStrong, QColor(colour), row);
     (*text)->setObjectName(name);
     (*text)->setWordWrap(true);
     (*text)->setTextFormat(Qt::PlainText);
@@ -191,11 +191,8 @@ QWidget *SettingsScreen::buildForm()
     deleteAccount->setObjectName(QStringLiteral("deleteAccountButton"));
     deleteAccount->setIcon(icons::icon(QStringLiteral("delete"), QColor(theme::red)));
     deleteAccount->setCursor(Qt::PointingHandCursor);
-    deleteAccount->setStyleSheet(theme::sheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; color: @red; "
-                       "font-weight: 700; padding: 8px 14px; }"
-                       "QPushButton:hover { background: @redTint; }"
-                       "QPushButton:focus { border: 2px solid @focus; }")));
+    theme::text(deleteAccount, theme::Text::BodyStrong);
+    theme::mark(deleteAccount, "link", QStringLiteral("danger"));
     QPointer<SettingsScreen> self = this;
     connect(deleteAccount, &QPushButton::clicked, this, [self] {
         if (self)

@@ -59,16 +59,17 @@ SalaryPaySheet::SalaryPaySheet(json::object member, QString month, QWidget *pare
     auto *handle = new QWidget(this);
     handle->setFixedSize(44, 5);
     handle->setAttribute(Qt::WA_StyledBackground, true);
-    handle->setStyleSheet(theme::sheet(QStringLiteral("background: @border; border-radius: 2px;")));
+    theme::mark(handle, "handle");
     col->addWidget(handle, 0, Qt::AlignHCenter);
     col->addSpacing(4);
 
-    auto *title = ui::label(QStringLiteral("Pay ") + name, 18, 800, QColor(theme::inkStrong), this);
+    auto *title = ui::label(QStringLiteral("Pay ") + name, theme::Text::Title,
+                            QColor(theme::inkStrong), this);
     title->setObjectName(QStringLiteral("sheetTitle"));
     col->addWidget(title);
     auto *forMonth =
-        ui::label(QStringLiteral("For ") + salary::monthTitle(salary::monthOf(m_month)), 13, 500,
-                  QColor(theme::muted), this);
+        ui::label(QStringLiteral("For ") + salary::monthTitle(salary::monthOf(m_month)),
+                  theme::Text::Detail, QColor(theme::muted), this);
     forMonth->setObjectName(QStringLiteral("sheetMonth"));
     col->addWidget(forMonth);
     col->addSpacing(4);
@@ -94,7 +95,7 @@ SalaryPaySheet::SalaryPaySheet(json::object member, QString month, QWidget *pare
     m_amount = m_form->decimal(QStringLiteral("amount"), QStringLiteral("Amount"));
     m_amount->setNonNegative(true);
     m_amount->setPrefix(QStringLiteral("₹ "));
-    m_amount->lineEdit()->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: 800;"));
+    theme::text(m_amount->lineEdit(), theme::Text::Figure);
     // Only digits and a point can be typed.
     m_amount->lineEdit()->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), m_amount->lineEdit()));

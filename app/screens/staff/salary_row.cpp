@@ -51,25 +51,25 @@ QWidget *SalaryRowPanel::header()
     texts->setSpacing(2);
     auto *name = new ElidedLabel(salary::nameOf(m_row), head);
     name->setObjectName(QStringLiteral("rowName"));
-    name->setLook(15, 800, QColor(theme::navy));
+    name->setLook(theme::Text::Item, QColor(theme::navy));
     name->setMinimumWidth(40);
     texts->addWidget(name);
     auto *payable =
-        ui::label(QStringLiteral("Payable ") + common::money(salary::figure(m_row, "payable")), 12,
-                  500, QColor(theme::muted), head);
+        ui::label(QStringLiteral("Payable ") + common::money(salary::figure(m_row, "payable")),
+                  theme::Text::Caption, QColor(theme::muted), head);
     payable->setObjectName(QStringLiteral("rowPayable"));
     texts->addWidget(payable);
     row->addLayout(texts, 1);
 
     auto *right = new QVBoxLayout();
     right->setSpacing(1);
-    auto *amount = ui::label(common::money(balance), 15, 800,
+    auto *amount = ui::label(common::money(balance), theme::Text::Item,
                              QColor(balance > 0 ? theme::red : theme::green), head);
     amount->setObjectName(QStringLiteral("rowBalance"));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(amount, 0, Qt::AlignRight);
     auto *note = ui::label(balance > 0 ? QStringLiteral("balance due") : QStringLiteral("settled"),
-                           11, 600, QColor(theme::muted), head);
+                           theme::Text::Tag, QColor(theme::muted), head);
     note->setObjectName(QStringLiteral("rowBalanceNote"));
     right->addWidget(note, 0, Qt::AlignRight);
     row->addLayout(right);
@@ -78,11 +78,8 @@ QWidget *SalaryRowPanel::header()
     m_pay->setObjectName(QStringLiteral("payButton"));
     m_pay->setCursor(Qt::PointingHandCursor);
     m_pay->setAccessibleName(QStringLiteral("Pay ") + salary::nameOf(m_row));
-    m_pay->setStyleSheet(
-        theme::sheet(QStringLiteral("QPushButton { background: @navy; color: white; border: none;"
-                                    " border-radius: 8px; font-weight: 800; padding: 7px 16px; }"
-                                    "QPushButton:hover { background: @navyHover; }"
-                                    "QPushButton:focus { border: 2px solid @focus; }")));
+    theme::text(m_pay, theme::Text::BodyStrong);
+    theme::mark(m_pay, "action", QStringLiteral("navySmall"));
     auto pay = m_actions.pay;
     const json::object line = m_row;
     connect(m_pay, &QPushButton::clicked, this, [pay, line] {
@@ -116,13 +113,13 @@ QWidget *SalaryRowPanel::strip()
         auto *col = new QVBoxLayout(cell);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(2);
-        auto *label =
-            new FitLabel(QString::fromLatin1(f.label), 11, 600, QColor(theme::muted), cell);
+        auto *label = new FitLabel(QString::fromLatin1(f.label), theme::Text::Tag,
+                                   QColor(theme::muted), cell);
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         label->setAlignment(Qt::AlignCenter);
         col->addWidget(label);
-        auto *value = new FitLabel(salary::shortMoney(salary::figure(m_row, f.key)), 13, 800,
-                                   QColor(f.colour), cell);
+        auto *value = new FitLabel(salary::shortMoney(salary::figure(m_row, f.key)),
+                                   theme::Text::DetailStrong, QColor(f.colour), cell);
         value->setObjectName(QStringLiteral("figValue"));
         value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         value->setAlignment(Qt::AlignCenter);
@@ -153,10 +150,12 @@ QWidget *SalaryRowPanel::entries()
         row->setSpacing(8);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(1);
-        auto *title = ui::label(salary::entryTitle(entry), 13, 700, QColor(theme::ink), line);
+        auto *title = ui::label(salary::entryTitle(entry), theme::Text::DetailStrong,
+                                QColor(theme::ink), line);
         title->setObjectName(QStringLiteral("entryTitle"));
         texts->addWidget(title);
-        auto *sub = ui::label(salary::entrySubtitle(entry), 11.5, 500, QColor(theme::muted), line);
+        auto *sub = ui::label(salary::entrySubtitle(entry), theme::Text::Caption,
+                              QColor(theme::muted), line);
         sub->setObjectName(QStringLiteral("entrySubtitle"));
         texts->addWidget(sub);
         row->addLayout(texts, 1);
@@ -171,11 +170,7 @@ QWidget *SalaryRowPanel::entries()
             del->setIcon(icons::icon(QStringLiteral("delete"), QColor(theme::red)));
             del->setIconSize(QSize(18, 18));
             del->setFixedSize(32, 32);
-            del->setStyleSheet(
-                theme::sheet(QStringLiteral("QToolButton { background: transparent; border: none;"
-                                            " border-radius: 6px; }"
-                                            "QToolButton:hover { background: @redTint; }"
-                                            "QToolButton:focus { border: 2px solid @focus; }")));
+            theme::mark(del, "quiet", QStringLiteral("danger"));
             connect(del, &QToolButton::clicked, this, [remove, entry] {
                 if (remove)
                     remove(entry);

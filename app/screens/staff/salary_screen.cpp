@@ -102,7 +102,7 @@ void SalaryView::build(QWidget *body, bool wide)
         l->setContentsMargins(16, 28, 16, 28);
         auto *text =
             ui::label(QStringLiteral("No staff for this month. Add staff from the Staff screen."),
-                      13.5, 500, QColor(theme::muted), empty);
+                      theme::Text::Body, QColor(theme::muted), empty);
         text->setObjectName(QStringLiteral("emptyText"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
@@ -281,7 +281,7 @@ SalaryScreen::SalaryScreen(QWidget *parent)
                      QStringLiteral("Previous month"));
     m_next = chevron(QStringLiteral("nextMonth"), QStringLiteral("chevron_right"),
                      QStringLiteral("Next month"));
-    m_monthLabel = ui::label(QString(), 16, 800, QColor(theme::navy), monthBar);
+    m_monthLabel = ui::label(QString(), theme::Text::Section, QColor(theme::navy), monthBar);
     m_monthLabel->setObjectName(QStringLiteral("monthLabel"));
     m_monthLabel->setAlignment(Qt::AlignCenter);
     row->addWidget(m_prev);

@@ -48,16 +48,12 @@ QPushButton *actionButton(const QString &name, const QString &text, const QStrin
     b->setIcon(icons::icon(icon, outlined ? QColor(theme::navy) : QColor(Qt::white)));
     b->setIconSize(QSize(18, 18));
     b->setMinimumHeight(42);
-    const QString css =
-        outlined ? QStringLiteral("QPushButton { background: white; color: @navy; border: 1px "
-                                  "solid @border; border-radius: 8px; font-weight: 700; "
-                                  "padding: 6px 8px; }"
-                                  "QPushButton:hover { background: @tint; }")
-                 : QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                  "border-radius: 8px; font-weight: 700; padding: 6px 8px; }")
-                       .arg(ui::css(QColor(fill)));
-    b->setStyleSheet(
-        theme::sheet(css + QStringLiteral("QPushButton:focus { border: 2px solid @focus; }")));
+    theme::text(b, theme::Text::BodyStrong);
+    if (outlined)
+        theme::mark(b, "outline", QStringLiteral("quiet"));
+    else
+        theme::mark(b, "fill", theme::roleName(QColor(fill)));
+    theme::mark(b, "compact");
     QObject::connect(b, &QPushButton::clicked, b, [onPress] {
         if (onPress)
             onPress();
@@ -142,17 +138,17 @@ QWidget *StaffDetailView::profile()
     texts->setSpacing(3);
     auto *title = new ElidedLabel(name, panel);
     title->setObjectName(QStringLiteral("name"));
-    title->setLook(17, 800, QColor(theme::navy));
+    title->setLook(theme::Text::Heading, QColor(theme::navy));
     title->setMinimumWidth(40);
     texts->addWidget(title);
     if (const QString line = staff::lineOf(m_member); !line.isEmpty()) {
         auto *l = new ElidedLabel(line, panel);
         l->setObjectName(QStringLiteral("line"));
-        l->setLook(12.5, 500, QColor(theme::muted));
+        l->setLook(theme::Text::Detail, QColor(theme::muted));
         l->setMinimumWidth(40);
         texts->addWidget(l);
     }
-    auto *status = ui::label(staff::statusOf(m_member), 12.5, 700,
+    auto *status = ui::label(staff::statusOf(m_member), theme::Text::DetailStrong,
                              QColor(active ? theme::green : theme::muted), panel);
     status->setObjectName(QStringLiteral("status"));
     texts->addWidget(status);
@@ -170,10 +166,7 @@ QWidget *StaffDetailView::profile()
         call->setFixedSize(40, 40);
         const QString link = sales::telLink(mobile);
         call->setProperty("link", link);
-        call->setStyleSheet(theme::sheet(
-            QStringLiteral("QToolButton { background: @tile; border: none; border-radius: 20px; }"
-                           "QToolButton:hover { background: @tintStrong; }"
-                           "QToolButton:focus { border: 2px solid @focus; }")));
+        theme::mark(call, "roundTile");
         QObject::connect(call, &QToolButton::clicked, call,
                          [call, link] { sales::openUrl(call, link); });
         row->addWidget(call, 0, Qt::AlignVCenter);
@@ -282,10 +275,10 @@ QWidget *StaffDetailScreen::_kv(const QString &label, const QString &value)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 10, 0, 10);
     layout->setSpacing(12);
-    auto *l = ui::label(label, 13.5, 500, QColor(theme::muted), row);
+    auto *l = ui::label(label, theme::Text::Body, QColor(theme::muted), row);
     l->setObjectName(QStringLiteral("kvLabel"));
     layout->addWidget(l, 1);
-    auto *v = ui::label(value, 14, 800, QColor(theme::navy), row);
+    auto *v = ui::label(value, theme::Text::BodyStrong, QColor(theme::navy), row);
     v->setObjectName(QStringLiteral("kvValue"));
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(v);

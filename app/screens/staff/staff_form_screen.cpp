@@ -84,11 +84,11 @@ void StaffFormScreen::build()
     row->setSpacing(12);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(
-        ui::label(QStringLiteral("Can log in to Velmora"), 14.5, 700, QColor(theme::ink), access));
+    texts->addWidget(ui::label(QStringLiteral("Can log in to Velmora"), theme::Text::Item,
+                               QColor(theme::ink), access));
     auto *sub = ui::label(
-        QStringLiteral("Billing, customers and stock only. No purchases, reports or settings."), 12,
-        500, QColor(theme::muted), access);
+        QStringLiteral("Billing, customers and stock only. No purchases, reports or settings."),
+        theme::Text::Caption, QColor(theme::muted), access);
     sub->setWordWrap(true);
     texts->addWidget(sub);
     row->addLayout(texts, 1);

@@ -62,7 +62,7 @@ void StaffListView::build(QWidget *body, bool wide)
     column->addWidget(summary());
     auto *note = ui::label(QStringLiteral("Staff log in with their own mobile number and OTP. They "
                                           "can bill, see stock and customers only."),
-                           12, 500, QColor(theme::muted));
+                           theme::Text::Caption, QColor(theme::muted));
     note->setObjectName(QStringLiteral("staffNote"));
     note->setWordWrap(true);
     note->setContentsMargins(2, 8, 2, 0);
@@ -149,13 +149,13 @@ QWidget *StaffListView::membersPanel(bool wide)
         col->setSpacing(6);
         col->addWidget(ui::iconLabel(QStringLiteral("group_add"), 40, QColor(theme::faint), panel),
                        0, Qt::AlignHCenter);
-        auto *title =
-            ui::label(QStringLiteral("No staff added yet"), 15, 700, QColor(theme::navy), panel);
+        auto *title = ui::label(QStringLiteral("No staff added yet"), theme::Text::Item,
+                                QColor(theme::navy), panel);
         title->setObjectName(QStringLiteral("emptyTitle"));
         title->setAlignment(Qt::AlignCenter);
         col->addWidget(title);
         auto *sub = ui::label(QStringLiteral("Add a staff member to give them a billing login"),
-                              12.5, 500, QColor(theme::muted), panel);
+                              theme::Text::Detail, QColor(theme::muted), panel);
         sub->setAlignment(Qt::AlignCenter);
         sub->setWordWrap(true);
         col->addWidget(sub);
@@ -226,12 +226,13 @@ QWidget *StaffListScreen::_cell(const QString &label, const QString &value, cons
     auto *col = new QVBoxLayout(cell);
     col->setContentsMargins(12, 0, 12, 0);
     col->setSpacing(4);
-    auto *caption = new FitLabel(label.toUpper(), 10.5, 700, QColor(theme::muted), cell);
+    auto *caption = new FitLabel(label.toUpper(), theme::Text::Tag, QColor(theme::muted), cell);
     caption->setObjectName(QStringLiteral("cellLabel"));
     caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     caption->setAlignment(Qt::AlignCenter);
     col->addWidget(caption);
-    auto *shown = new FitLabel(value, 16, 800, color.isValid() ? color : QColor(theme::navy), cell);
+    auto *shown = new FitLabel(value, theme::Text::Section,
+                               color.isValid() ? color : QColor(theme::navy), cell);
     shown->setObjectName(QStringLiteral("cellValue"));
     shown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     shown->setAlignment(Qt::AlignCenter);
@@ -294,8 +295,8 @@ StaffListScreen::StaffListScreen(QWidget *parent) : QWidget(parent)
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setIcon(icons::icon(QStringLiteral("person_add"), Qt::white));
     m_add->setIconSize(QSize(20, 20));
-    m_add->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 12px 20px;"
-                                        " font-size: 14.5px; font-weight: 800; }"));
+    theme::text(m_add, theme::Text::BodyStrong);
+    theme::mark(m_add, "bigAction");
     connect(m_add, &QPushButton::clicked, this, [this] { _add(); });
     m_add->raise();
 }

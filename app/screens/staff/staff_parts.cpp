@@ -22,8 +22,7 @@ QWidget *_label(const QString &text, QWidget *parent)
 {
     panels::LabelLook look;
     look.margins = QMargins(2, 12, 0, 8);
-    look.px = 12;
-    look.weight = 700;
+    look.text = theme::Text::CaptionStrong;
     look.color = theme::navy;
     look.letterSpacing = 1;
     return panels::sectionLabel(text, look, parent);
@@ -48,7 +47,7 @@ QWidget *summaryPanel(const QList<QWidget *> &cells, QWidget *parent)
             auto *line = new QWidget(panel);
             line->setFixedWidth(1);
             line->setAttribute(Qt::WA_StyledBackground, true);
-            line->setStyleSheet(theme::sheet(QStringLiteral("background: @border;")));
+            theme::surface(line, theme::Surface::Rule);
             row->addWidget(line);
         }
         cells[i]->setParent(panel);
@@ -65,7 +64,7 @@ QWidget *divider(int indent, QWidget *parent)
     row->setContentsMargins(indent, 0, 0, 0);
     auto *line = new QWidget(holder);
     line->setAttribute(Qt::WA_StyledBackground, true);
-    line->setStyleSheet(theme::sheet(QStringLiteral("background: @borderFaint;")));
+    theme::surface(line, theme::Surface::Divider);
     row->addWidget(line);
     return holder;
 }
@@ -79,10 +78,8 @@ QLabel *avatar(const QString &letters, int side, bool active, QWidget *parent)
     a->setFixedSize(side, side);
     a->setAlignment(Qt::AlignCenter);
     a->setAttribute(Qt::WA_TransparentForMouseEvents);
-    a->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 6px;"
-                                    " font-size: %2px; font-weight: 800; }")
-                         .arg(ui::css(QColor(active ? theme::navy : theme::disabledSoft)))
-                         .arg(side >= 44 ? 18 : 14));
+    theme::text(a, side >= 44 ? theme::Text::Title : theme::Text::BodyStrong);
+    theme::mark(a, "avatar", active ? QStringLiteral("square") : QStringLiteral("squareOff"));
     return a;
 }
 
@@ -91,10 +88,8 @@ QLabel *tag(const QString &text, const QColor &color, QWidget *parent)
     auto *t = new QLabel(text, parent);
     t->setObjectName(QStringLiteral("tag"));
     t->setAttribute(Qt::WA_TransparentForMouseEvents);
-    t->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: 4px;"
-                                    " padding: 0px 5px; font-size: 10px; font-weight: 800;"
-                                    " background: transparent; }")
-                         .arg(ui::css(color)));
+    theme::text(t, theme::Text::Micro, color);
+    theme::mark(t, "outlineTag");
     return t;
 }
 
@@ -124,20 +119,20 @@ StaffRow::StaffRow(const json::object &member, std::function<void()> onOpen, QWi
     texts->setSpacing(2);
     auto *title = new ElidedLabel(name, this);
     title->setObjectName(QStringLiteral("name"));
-    title->setLook(14.5, 700, QColor(active ? theme::navy : theme::muted));
+    title->setLook(theme::Text::Item, QColor(active ? theme::navy : theme::muted));
     title->setMinimumWidth(40);
     texts->addWidget(title);
     auto *line = new ElidedLabel(lineOf(member), this);
     line->setObjectName(QStringLiteral("line"));
-    line->setLook(12, 500, QColor(theme::muted));
+    line->setLook(theme::Text::Caption, QColor(theme::muted));
     line->setMinimumWidth(40);
     texts->addWidget(line);
     row->addLayout(texts, 1);
 
     auto *right = new QVBoxLayout();
     right->setSpacing(4);
-    auto *salary = ui::label(common::money(common::numOf(member, "monthly_salary")), 14, 700,
-                             QColor(theme::navy), this);
+    auto *salary = ui::label(common::money(common::numOf(member, "monthly_salary")),
+                             theme::Text::BodyStrong, QColor(theme::navy), this);
     salary->setObjectName(QStringLiteral("salary"));
     salary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(salary, 0, Qt::AlignRight);

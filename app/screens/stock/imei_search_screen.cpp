@@ -114,14 +114,14 @@ QWidget *ImeiSearchScreen::_header()
     auto *caption = new QHBoxLayout();
     caption->setSpacing(6);
     caption->addWidget(ui::iconLabel(QStringLiteral("search"), 15, QColor(theme::gold), panel));
-    auto *over =
-        ui::label(QStringLiteral("TRACE ANY PHONE"), 11.5, 800, QColor(theme::onNavyMuted), panel);
-    over->setStyleSheet(over->styleSheet() + QStringLiteral(" letter-spacing: 1.5px;"));
+    auto *over = ui::label(QStringLiteral("TRACE ANY PHONE"), theme::Text::CaptionStrong,
+                           QColor(theme::onNavyMuted), panel);
+    theme::mark(over, "spaced");
     caption->addWidget(over);
     caption->addStretch(1);
     v->addLayout(caption);
-    auto *line = ui::label(QStringLiteral("Find where a phone came from and where it went"), 15,
-                           700, Qt::white, panel);
+    auto *line = ui::label(QStringLiteral("Find where a phone came from and where it went"),
+                           theme::Text::Item, Qt::white, panel);
     line->setWordWrap(true);
     v->addWidget(line);
     v->addSpacing(8);
@@ -138,10 +138,10 @@ QWidget *ImeiSearchScreen::_header()
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("IMEI (any part)"));
     m_search->setInputMethodHints(Qt::ImhPreferNumbers);
-    m_search->setStyleSheet(theme::sheet(QStringLiteral(
-        "QLineEdit { border: none; background: transparent; padding: 0; color: @ink;"
-        " font-size: 16px; font-weight: 800; letter-spacing: 0.5px;"
-        " font-family: 'Consolas', 'DejaVu Sans Mono', 'Liberation Mono', monospace; }")));
+    theme::text(m_search, theme::Text::Section, QColor(theme::ink));
+    theme::mark(m_search, "bare");
+    theme::mark(m_search, "mono");
+    theme::mark(m_search, "spaced");
     // The clear button and the empty text follow every change of the text; only the user's
     // own changes start a search.
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
@@ -160,10 +160,7 @@ QWidget *ImeiSearchScreen::_header()
     m_clear->setIcon(icons::icon(QStringLiteral("close"), QColor(theme::muted)));
     m_clear->setIconSize(QSize(18, 18));
     m_clear->setFixedSize(36, 36);
-    m_clear->setStyleSheet(theme::sheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; border-radius: 6px; }"
-                       "QToolButton:hover { background: @tint; }"
-                       "QToolButton:focus { border: 1.5px solid @focus; }")));
+    theme::mark(m_clear, "quiet", QStringLiteral("ring"));
     connect(m_clear, &QToolButton::clicked, this, [this] { _clear(); });
     box->addTrailing(m_clear);
     row->addWidget(box, 1);
@@ -175,10 +172,7 @@ QWidget *ImeiSearchScreen::_header()
     scan->setIcon(icons::icon(QStringLiteral("barcode"), QColor(theme::navy)));
     scan->setIconSize(QSize(24, 24));
     scan->setFixedSize(46, 46);
-    scan->setStyleSheet(theme::sheet(
-        QStringLiteral("QToolButton { border: none; background: @gold; border-radius: 8px; }"
-                       "QToolButton:hover { background: @amber; }"
-                       "QToolButton:focus { border: 2px solid @white; }")));
+    theme::mark(scan, "scanButton");
     connect(scan, &QToolButton::clicked, this, [this] { _scan(); });
     row->addWidget(scan);
     v->addLayout(row);
@@ -193,12 +187,7 @@ QWidget *ImeiSearchScreen::_chipRow()
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:horizontal { height: 5px; background: transparent; }"
-                       "QScrollBar::handle:horizontal { background: #C6CEDC; border-radius: 2px; }"
-                       "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal"
-                       " { width: 0; }"));
+    theme::mark(scroll, "thinBars", QStringLiteral("chips"));
     auto *strip = new QWidget(scroll);
     auto *h = new QHBoxLayout(strip);
     h->setContentsMargins(12, 2, 12, 6);

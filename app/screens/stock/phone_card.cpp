@@ -31,9 +31,6 @@
 
 namespace {
 
-const QString monoCss =
-    QStringLiteral("font-family: 'Consolas', 'DejaVu Sans Mono', 'Liberation Mono', monospace;");
-
 // A row of the card that acts when tapped (mouse, Enter, Space) if it has an action; without
 // one it is a plain row that takes no focus.
 class CardTap final : public QAbstractButton {
@@ -132,19 +129,19 @@ QWidget *PhoneCard::step(const Step &s, QWidget *parent)
     texts->setSpacing(2);
     auto *title = new ClampLabel(s.title, 2, row);
     title->setObjectName(QStringLiteral("stepTitle"));
-    title->setLook(14, 700, QColor(theme::ink));
+    title->setLook(theme::Text::BodyStrong, QColor(theme::ink));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(title);
     auto *line = new ClampLabel(s.line1, 2, row);
     line->setObjectName(QStringLiteral("stepLine"));
-    line->setLook(12.5, 500, QColor(theme::muted));
+    line->setLook(theme::Text::Detail, QColor(theme::muted));
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(line);
     texts->addStretch(1);
     h->addLayout(texts, 1);
 
     if (!s.amount.isEmpty()) {
-        auto *amount = transparent(ui::label(s.amount, 14, 800, s.c, row));
+        auto *amount = transparent(ui::label(s.amount, theme::Text::BodyStrong, s.c, row));
         amount->setObjectName(QStringLiteral("stepAmount"));
         h->addWidget(amount, 0, Qt::AlignTop);
     }
@@ -166,11 +163,11 @@ QWidget *PhoneCard::fact(const QString &icon, const QString &label, const QStrin
     v->setSpacing(1);
     auto *caption = new ElidedLabel(label, box);
     caption->setObjectName(QStringLiteral("factLabel"));
-    caption->setLook(11.5, 600, QColor(theme::muted));
+    caption->setLook(theme::Text::CaptionStrong, QColor(theme::muted));
     v->addWidget(caption);
     auto *shown = new ElidedLabel(value, box);
     shown->setObjectName(QStringLiteral("factValue"));
-    shown->setLook(14, 800, c);
+    shown->setLook(theme::Text::BodyStrong, c);
     shown->setMinimumWidth(30);
     v->addWidget(shown);
     h->addLayout(v, 1);
@@ -183,15 +180,16 @@ QWidget *PhoneCard::imeiRow(const QString &label, const QString &imei, QWidget *
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(10);
-    auto *pill = ui::label(label, 11, 800, Qt::white, row);
+    auto *pill = ui::label(label, theme::Text::Tag, Qt::white, row);
     pill->setObjectName(QStringLiteral("imeiLabel"));
-    pill->setStyleSheet(ui::fontCss(11, 800, Qt::white) +
-                        QStringLiteral(" background: %1; border-radius: 5px; padding: 2px 7px;")
-                            .arg(ui::css(QColor(theme::brand))));
+    theme::text(pill, theme::Text::Tag, Qt::white);
+    theme::mark(pill, "fill", QStringLiteral("brand"));
+    theme::mark(pill, "badge", QStringLiteral("square"));
     h->addWidget(pill);
     auto *code = new QLabel(imei, row);
     code->setObjectName(QStringLiteral("imeiText"));
-    code->setStyleSheet(ui::fontCss(15, 800, QColor(theme::ink)) + monoCss);
+    theme::text(code, theme::Text::Item, QColor(theme::ink));
+    theme::mark(code, "mono");
     code->setTextInteractionFlags(Qt::TextSelectableByMouse);
     h->addWidget(code, 1);
     auto *copy = new QToolButton(row);
@@ -201,10 +199,7 @@ QWidget *PhoneCard::imeiRow(const QString &label, const QString &imei, QWidget *
     copy->setIcon(icons::icon(QStringLiteral("copy"), QColor(theme::brand)));
     copy->setIconSize(QSize(17, 17));
     copy->setFixedSize(32, 32);
-    copy->setStyleSheet(theme::sheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; border-radius: 6px; }"
-                       "QToolButton:hover { background: @tintStrong; }"
-                       "QToolButton:focus { border: 1.5px solid @focus; }")));
+    theme::mark(copy, "quiet", QStringLiteral("ring"));
     QObject::connect(copy, &QToolButton::clicked, copy, [copy, label, imei] {
         QGuiApplication::clipboard()->setText(imei);
         common::toast(copy, label + QStringLiteral(" copied"));
@@ -219,7 +214,7 @@ PhoneCard::PhoneCard(json::object unit, TraceBook *book, QWidget *parent)
     : Surface(parent), m_unit(std::move(unit)), m_book(book)
 {
     setObjectName(QStringLiteral("PhoneCard"));
-    setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+    setLook(theme::Surface::Panel);
     m_status = stock::statusOf(m_unit);
     m_color = stock::imeiLook(m_status).color;
     m_key = stock::traceKey(m_unit);
@@ -289,12 +284,12 @@ QWidget *PhoneCard::_header()
     texts->setSpacing(2);
     auto *title = new ClampLabel(stock::titleOf(m_unit), 2, row);
     title->setObjectName(QStringLiteral("title"));
-    title->setLook(15.5, 800, QColor(theme::ink));
+    title->setLook(theme::Text::Section, QColor(theme::ink));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(title);
     if (openable) {
-        auto *hint = transparent(ui::label(QStringLiteral("Tap for product details"), 12, 500,
-                                           QColor(theme::muted), row));
+        auto *hint = transparent(ui::label(QStringLiteral("Tap for product details"),
+                                           theme::Text::Caption, QColor(theme::muted), row));
         hint->setObjectName(QStringLiteral("productHint"));
         texts->addWidget(hint);
     }
@@ -310,7 +305,7 @@ QWidget *PhoneCard::_header()
     p->setContentsMargins(8, 4, 10, 4);
     p->setSpacing(5);
     p->addWidget(ui::iconLabel(look.icon, 14, look.color, pill));
-    auto *label = ui::label(look.label, 12, 800, look.color, pill);
+    auto *label = ui::label(look.label, theme::Text::CaptionStrong, look.color, pill);
     label->setObjectName(QStringLiteral("statusLabel"));
     p->addWidget(label);
     h->addWidget(pill, 0, Qt::AlignTop);
@@ -406,8 +401,8 @@ QWidget *PhoneCard::_life()
             h->setContentsMargins(10, 2, 4, steps.afterSale ? 14 : 4);
             h->setSpacing(14);
             h->addWidget(new Spinner(16, QColor(theme::brand), row));
-            h->addWidget(ui::label(QStringLiteral("Finding sale invoice…"), 12.5, 600,
-                                   QColor(theme::muted), row),
+            h->addWidget(ui::label(QStringLiteral("Finding sale invoice…"),
+                                   theme::Text::DetailStrong, QColor(theme::muted), row),
                          1);
             v->addWidget(row);
         } else {

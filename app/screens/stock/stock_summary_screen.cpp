@@ -128,7 +128,7 @@ QWidget *StockSummaryScreen::summaryBody(const json::value &loaded)
         auto *note = ui::label(QStringLiteral("These figures count the first %1 pages of products "
                                               "only.")
                                    .arg(products::maxProductPages),
-                               12.5, 600, QColor::fromRgb(theme::stockLow));
+                               theme::Text::DetailStrong, QColor::fromRgb(theme::stockLow));
         note->setObjectName(QStringLiteral("cutNote"));
         note->setWordWrap(true);
         col->addWidget(note);
@@ -146,8 +146,8 @@ QWidget *StockSummaryScreen::summaryBody(const json::value &loaded)
                      1);
     col->addLayout(tiles);
 
-    auto *count = ui::label(QString::number(f.activeProducts) + QStringLiteral(" products"), 13,
-                            600, QColor::fromRgb(theme::muted));
+    auto *count = ui::label(QString::number(f.activeProducts) + QStringLiteral(" products"),
+                            theme::Text::DetailStrong, QColor::fromRgb(theme::muted));
     count->setObjectName(QStringLiteral("activeProducts"));
     col->addWidget(stockui::sectionHead(QStringLiteral("inventory"), QStringLiteral("Stock health"),
                                         {}, {}, count));
@@ -168,8 +168,8 @@ QWidget *StockSummaryScreen::summaryBody(const json::value &loaded)
         row->setSpacing(10);
         row->addWidget(
             ui::iconLabel(QStringLiteral("check_circle"), 20, QColor::fromRgb(theme::green), fine));
-        row->addWidget(ui::label(QStringLiteral("All products are above their alert level."), 14,
-                                 600, QColor::fromRgb(theme::ink), fine),
+        row->addWidget(ui::label(QStringLiteral("All products are above their alert level."),
+                                 theme::Text::BodyStrong, QColor::fromRgb(theme::ink), fine),
                        1);
         col->addWidget(fine);
     }
@@ -210,18 +210,16 @@ QWidget *StockSummaryScreen::_valuePanel(double valueAtCost, double saleValue, d
     v->setContentsMargins(18, 16, 18, 14);
     v->setSpacing(6);
     auto *top = new QHBoxLayout();
-    auto *heading = ui::label(QStringLiteral("STOCK VALUE AT COST"), 12, 800,
+    auto *heading = ui::label(QStringLiteral("STOCK VALUE AT COST"), theme::Text::CaptionStrong,
                               QColor::fromRgb(theme::onNavyMuted), panel);
     top->addWidget(heading, 1);
-    auto *pill =
-        ui::label(products::qtyText(units) + QStringLiteral(" units"), 12, 800, Qt::white, panel);
+    auto *pill = ui::label(products::qtyText(units) + QStringLiteral(" units"),
+                           theme::Text::CaptionStrong, Qt::white, panel);
     pill->setObjectName(QStringLiteral("unitsPill"));
-    pill->setStyleSheet(pill->styleSheet() +
-                        QStringLiteral("background: %1; border-radius: 10px; padding: 2px 10px;")
-                            .arg(ui::css(ui::withAlpha(theme::white, 0.14))));
+    theme::pill(pill, Qt::white);
     top->addWidget(pill);
     v->addLayout(top);
-    auto *atCost = new FitLabel(common::money(valueAtCost), 34, QFont::Black, Qt::white, panel);
+    auto *atCost = new FitLabel(common::money(valueAtCost), theme::Text::Display, Qt::white, panel);
     atCost->setObjectName(QStringLiteral("valueAtCost"));
     atCost->setFixedHeight(qRound(34 * 1.35));
     atCost->setMinimumPixelSize(10);
@@ -236,8 +234,9 @@ QWidget *StockSummaryScreen::_valuePanel(double valueAtCost, double saleValue, d
                                const QColor &c) {
         auto *cell = new QVBoxLayout();
         cell->setSpacing(0);
-        cell->addWidget(ui::label(label, 12, 600, QColor::fromRgb(theme::onNavyMuted), band));
-        auto *l = ui::label(value, 16, 900, c, band);
+        cell->addWidget(ui::label(label, theme::Text::CaptionStrong,
+                                  QColor::fromRgb(theme::onNavyMuted), band));
+        auto *l = ui::label(value, theme::Text::Section, c, band);
         l->setObjectName(key);
         cell->addWidget(l);
         return cell;
@@ -279,15 +278,16 @@ QWidget *StockSummaryScreen::_typeTile(const QString &key, const QString &label,
     v->setContentsMargins(14, 12, 14, 12);
     v->setSpacing(6);
     v->addWidget(ui::iconTile(icon, QColor::fromRgb(color), 34, 18, tile));
-    auto *figure = ui::label(products::qtyText(units), 24, 900, QColor::fromRgb(theme::ink), tile);
+    auto *figure =
+        ui::label(products::qtyText(units), theme::Text::Figure, QColor::fromRgb(theme::ink), tile);
     figure->setObjectName(key + QStringLiteral("Units"));
     v->addWidget(figure);
-    v->addWidget(ui::label(label + QStringLiteral(" in stock"), 12.5, 600,
+    v->addWidget(ui::label(label + QStringLiteral(" in stock"), theme::Text::DetailStrong,
                            QColor::fromRgb(theme::muted), tile));
     const double share = stock::shareOf(units, total);
     v->addWidget(new stockui::LevelBar(share, QColor::fromRgb(color), 6, tile));
     auto *pct = ui::label(QString::number(stock::percentOf(share)) + QStringLiteral("% of units"),
-                          12, 700, QColor::fromRgb(color), tile);
+                          theme::Text::CaptionStrong, QColor::fromRgb(color), tile);
     pct->setObjectName(key + QStringLiteral("Share"));
     v->addWidget(pct);
     return tile;
@@ -317,10 +317,11 @@ QWidget *StockSummaryScreen::_health(int healthy, int low, int out)
         cell->addWidget(ui::iconLabel(icon, 16, QColor::fromRgb(c), box));
         auto *texts = new QVBoxLayout();
         texts->setSpacing(0);
-        auto *count = ui::label(QString::number(n), 16, 900, QColor::fromRgb(c), box);
+        auto *count = ui::label(QString::number(n), theme::Text::Section, QColor::fromRgb(c), box);
         count->setObjectName(key + QStringLiteral("Count"));
         texts->addWidget(count);
-        texts->addWidget(ui::label(label, 12, 600, QColor::fromRgb(theme::muted), box));
+        texts->addWidget(
+            ui::label(label, theme::Text::CaptionStrong, QColor::fromRgb(theme::muted), box));
         cell->addLayout(texts, 1);
         legend->addLayout(cell, 1);
     }
@@ -382,8 +383,8 @@ QWidget *StockSummaryScreen::_alertCard(const json::object &product)
                              tone, card);
     tag->setObjectName(QStringLiteral("alertTag"));
     line->addWidget(tag);
-    auto *figures =
-        ui::label(stock::alertFigures(product), 12.5, 600, QColor::fromRgb(theme::muted), card);
+    auto *figures = ui::label(stock::alertFigures(product), theme::Text::DetailStrong,
+                              QColor::fromRgb(theme::muted), card);
     figures->setObjectName(QStringLiteral("alertFigures"));
     line->addWidget(figures);
     line->addStretch(1);
@@ -423,14 +424,14 @@ QWidget *StockSummaryScreen::_topRow(int rank, const json::object &product, doub
 
     static const QRgb medals[] = {theme::rankGold, theme::rankSilver, theme::rankBronze};
     const bool medal = rank >= 1 && rank <= 3;
-    auto *circle = ui::label(QString::number(rank), 13, 900,
+    auto *circle = ui::label(QString::number(rank), theme::Text::DetailStrong,
                              medal ? QColor(Qt::white) : QColor::fromRgb(theme::muted), row);
     circle->setObjectName(QStringLiteral("rank"));
     circle->setFixedSize(28, 28);
     circle->setAlignment(Qt::AlignCenter);
-    circle->setStyleSheet(circle->styleSheet() +
-                          QStringLiteral("background: %1; border-radius: 14px;")
-                              .arg(theme::hex(medal ? medals[rank - 1] : theme::page)));
+    theme::mark(circle, "fill",
+                theme::roleName(QColor::fromRgb(medal ? medals[rank - 1] : theme::page)));
+    theme::mark(circle, "badge", QStringLiteral("rank"));
     h->addWidget(circle);
 
     auto *middle = new QVBoxLayout();
@@ -445,11 +446,13 @@ QWidget *StockSummaryScreen::_topRow(int rank, const json::object &product, doub
 
     auto *right = new QVBoxLayout();
     right->setSpacing(1);
-    auto *money = ui::label(common::money(value), 14, 800, QColor::fromRgb(theme::ink), row);
+    auto *money =
+        ui::label(common::money(value), theme::Text::BodyStrong, QColor::fromRgb(theme::ink), row);
     money->setObjectName(QStringLiteral("topValue"));
     money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(money);
-    auto *units = ui::label(stock::unitsText(product), 12, 600, QColor::fromRgb(theme::muted), row);
+    auto *units = ui::label(stock::unitsText(product), theme::Text::CaptionStrong,
+                            QColor::fromRgb(theme::muted), row);
     units->setObjectName(QStringLiteral("topUnits"));
     units->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(units);

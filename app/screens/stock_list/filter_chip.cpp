@@ -25,18 +25,12 @@ FilterChip::FilterChip(const QString &icon, const QString &caption, const QColor
 
 QFont FilterChip::captionFont() const
 {
-    QFont f = font();
-    f.setPixelSize(13);
-    f.setWeight(QFont::Bold);
-    return f;
+    return theme::font(theme::Text::DetailStrong);
 }
 
 QFont FilterChip::badgeFont() const
 {
-    QFont f = font();
-    f.setPixelSize(11);
-    f.setWeight(QFont::ExtraBold);
-    return f;
+    return theme::font(theme::Text::Tag);
 }
 
 void FilterChip::setCount(int count)

@@ -143,8 +143,7 @@ void ProductList::build()
     m_search->setObjectName(QStringLiteral("searchBox"));
     m_search->setPlaceholderText(isMobiles() ? QStringLiteral("Search model, variant, colour")
                                              : QStringLiteral("Search accessories"));
-    m_search->setStyleSheet(
-        QStringLiteral("QLineEdit { border: none; background: transparent; padding: 8px 0px; }"));
+    theme::mark(m_search, "bare", QStringLiteral("roomy"));
     m_search->setClearButtonEnabled(true);
     m_search->installEventFilter(this);
     m_spinner = new Spinner(18, QColor::fromRgb(theme::brand), searchRow);
@@ -199,7 +198,7 @@ void ProductList::build()
     auto *head = new QHBoxLayout();
     head->setContentsMargins(2, 0, 2, 0);
     head->setSpacing(8);
-    m_heading = ui::label(QString(), 14, 800, QColor::fromRgb(theme::ink), m_panel);
+    m_heading = ui::label(QString(), theme::Text::BodyStrong, QColor::fromRgb(theme::ink), m_panel);
     m_heading->setObjectName(QStringLiteral("heading"));
     head->addWidget(m_heading, 1);
     QPointer<ProductList> self = this;
@@ -221,11 +220,8 @@ void ProductList::build()
     m_sortButton->setIcon(icons::icon(QStringLiteral("tune"), QColor::fromRgb(theme::brand)));
     m_sortButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_sortButton->setPopupMode(QToolButton::InstantPopup);
-    m_sortButton->setStyleSheet(theme::sheet(QStringLiteral(
-        "QToolButton { color: @brand; font-weight: 700; border: none; padding: 4px 8px; }"
-        "QToolButton:hover { background: @tint; border-radius: 6px; }"
-        "QToolButton:focus { border: 2px solid @focus; border-radius: 6px; }"
-        "QToolButton::menu-indicator { image: none; }")));
+    theme::text(m_sortButton, theme::Text::BodyStrong);
+    theme::mark(m_sortButton, "menuLink");
     auto *menu = new QMenu(m_sortButton);
     menu->setObjectName(QStringLiteral("sortMenu"));
     for (StockSort s : stock_list::allSorts) {
@@ -238,7 +234,8 @@ void ProductList::build()
     head->addWidget(m_sortButton);
     col->addLayout(head);
 
-    m_cutNote = ui::label(QString(), 12.5, 600, QColor::fromRgb(theme::stockLow), m_panel);
+    m_cutNote =
+        ui::label(QString(), theme::Text::DetailStrong, QColor::fromRgb(theme::stockLow), m_panel);
     m_cutNote->setObjectName(QStringLiteral("cutNote"));
     m_cutNote->setWordWrap(true);
     m_cutNote->hide();
@@ -313,11 +310,8 @@ void ProductList::build()
         m_fab->setObjectName(QStringLiteral("addButton"));
         m_fab->setProperty("fab", true);
         m_fab->setCursor(Qt::PointingHandCursor);
-        m_fab->setStyleSheet(theme::sheet(QStringLiteral(
-            "QPushButton { background: @navy; color: white; border: none; border-radius: 8px;"
-            " padding: 12px 18px; font-weight: 800; }"
-            "QPushButton:hover { background: @navyHover; }"
-            "QPushButton:focus { border: 2px solid @focus; }")));
+        theme::text(m_fab, theme::Text::BodyStrong);
+        theme::mark(m_fab, "action", QStringLiteral("fab"));
         const QString type = m_type;
         connect(m_fab, &QPushButton::clicked, this, [self, type] {
             if (self)
@@ -418,8 +412,7 @@ QWidget *ProductList::emptyView()
     auto *badge = new QLabel(w);
     badge->setFixedSize(72, 72);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;")
-                             .arg(ui::css(ui::withAlpha(theme::brand, 0.10))));
+    theme::mark(badge, "circle", QStringLiteral("brand"));
     badge->setPixmap(
         icons::pixmap(isMobiles() ? QStringLiteral("smartphone") : QStringLiteral("headphones"), 34,
                       QColor::fromRgb(theme::brand), 2.0));
@@ -429,14 +422,14 @@ QWidget *ProductList::emptyView()
                  : QStringLiteral("No ") +
                        (isMobiles() ? QStringLiteral("mobiles") : QStringLiteral("accessories")) +
                        QStringLiteral(" yet"),
-        16, 800, QColor::fromRgb(theme::ink), w);
+        theme::Text::Section, QColor::fromRgb(theme::ink), w);
     title->setObjectName(QStringLiteral("emptyTitle"));
     title->setAlignment(Qt::AlignCenter);
     v->addWidget(title);
     auto *line = ui::label(filtered ? QStringLiteral("Try another filter")
                                     : QStringLiteral("Add a product, then enter a purchase to "
                                                      "bring stock in"),
-                           13.5, 500, QColor::fromRgb(theme::muted), w);
+                           theme::Text::Body, QColor::fromRgb(theme::muted), w);
     line->setObjectName(QStringLiteral("emptyLine"));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
@@ -487,7 +480,7 @@ void ProductList::applyLook()
     m_looked = true;
     m_wide = wide;
     if (wide) {
-        m_panel->setFill(Qt::white)->setBorder(QColor::fromRgb(theme::borderWide))->setRadius(10);
+        m_panel->setLook(theme::Surface::Panel);
         m_panel->layout()->setContentsMargins(14, 14, 14, 0);
     } else {
         m_panel->setFill(Qt::transparent)->setBorder(Qt::transparent)->setRadius(0);

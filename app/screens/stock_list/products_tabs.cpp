@@ -42,7 +42,7 @@ ProductsTabs::ProductsTabs(bool embedded, int initialIndex, QWidget *parent)
     body->setSpacing(10);
     auto *box = new Surface(this);
     box->setObjectName(QStringLiteral("tabBox"));
-    box->setFill(Qt::white)->setBorder(QColor::fromRgb(theme::borderWide))->setRadius(10);
+    box->setLook(theme::Surface::Panel);
     auto *boxRow = new QVBoxLayout(box);
     boxRow->setContentsMargins(6, 0, 6, 0);
     m_tabs = new QTabBar(box);

@@ -103,8 +103,8 @@ StockCard::StockCard(json::object product, std::function<void()> onTap, QWidget 
         tile->setObjectName(QStringLiteral("plainTile"));
         tile->setFixedSize(34, 34);
         tile->setAlignment(Qt::AlignCenter);
-        tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                                .arg(theme::hex(mobile ? theme::navy : theme::green)));
+        theme::mark(tile, "fill", mobile ? QStringLiteral("navy") : QStringLiteral("green"));
+        theme::mark(tile, "badge", QStringLiteral("tile"));
         tile->setPixmap(
             icons::pixmap(mobile ? QStringLiteral("smartphone") : QStringLiteral("headphones"), 18,
                           Qt::white, 2.0));
@@ -115,13 +115,13 @@ StockCard::StockCard(json::object product, std::function<void()> onTap, QWidget 
     text->setSpacing(2);
     auto *title = new ElidedLabel(titleOf(m_product), this);
     title->setObjectName(QStringLiteral("cardTitle"));
-    title->setLook(14.5, 800, QColor::fromRgb(theme::ink));
+    title->setLook(theme::Text::Item, QColor::fromRgb(theme::ink));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     text->addWidget(title);
     if (const QString detail = detailLine(m_product); !detail.isEmpty()) {
         auto *line = new ElidedLabel(detail, this);
         line->setObjectName(QStringLiteral("cardDetail"));
-        line->setLook(12.5, 500, QColor::fromRgb(theme::muted));
+        line->setLook(theme::Text::Detail, QColor::fromRgb(theme::muted));
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         text->addWidget(line);
     }
@@ -137,7 +137,7 @@ StockCard::StockCard(json::object product, std::function<void()> onTap, QWidget 
         this);
     figures->setObjectName(QStringLiteral("cardFigures"));
     figures->setTextFormat(Qt::RichText);
-    figures->setStyleSheet(QStringLiteral("font-size: 12px; background: transparent;"));
+    theme::text(figures, theme::Text::Caption);
     figures->setWordWrap(true);
     figures->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->addWidget(figures);
@@ -145,12 +145,13 @@ StockCard::StockCard(json::object product, std::function<void()> onTap, QWidget 
 
     auto *right = new QVBoxLayout();
     right->setSpacing(0);
-    auto *qty = ui::label(products::qtyText(products::qtyOf(m_product)), 20, 900, m_state, this);
+    auto *qty = ui::label(products::qtyText(products::qtyOf(m_product)), theme::Text::Headline,
+                          m_state, this);
     qty->setObjectName(QStringLiteral("cardQty"));
     qty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(qty, 0, Qt::AlignRight);
     const bool flagged = products::stateOf(m_product) != products::StockState::In;
-    auto *tag = ui::label(tagText(m_product), 10, 800,
+    auto *tag = ui::label(tagText(m_product), theme::Text::Micro,
                           flagged ? m_state : QColor::fromRgb(theme::muted), this);
     tag->setObjectName(QStringLiteral("cardTag"));
     tag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

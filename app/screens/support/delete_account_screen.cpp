@@ -84,7 +84,7 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget *parent) : QWidget(parent)
     m_reason = new Field(QStringLiteral("Why are you leaving? (optional)"), 3, m_column);
     m_reason->setName(QStringLiteral("reason"));
     m_reason->setKind(Field::Kind::Multiline)->setMaxLength(support::reasonLimit);
-    m_counter = ui::label(QStringLiteral("0/%1").arg(support::reasonLimit), 12, 500,
+    m_counter = ui::label(QStringLiteral("0/%1").arg(support::reasonLimit), theme::Text::Caption,
                           QColor(theme::muted), m_column);
     m_counter->setObjectName(QStringLiteral("reasonCounter"));
     m_counter->setAlignment(Qt::AlignRight);
@@ -101,7 +101,7 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget *parent) : QWidget(parent)
 
     m_check = new QCheckBox(QStringLiteral("I understand this is permanent"), m_column);
     m_check->setObjectName(QStringLiteral("understoodCheck"));
-    m_check->setStyleSheet(ui::fontCss(14.5, 600, QColor(theme::ink)));
+    theme::text(m_check, theme::Text::Item, QColor(theme::ink));
     connect(m_check, &QCheckBox::toggled, this, [this](bool on) { setUnderstood(on); });
     col->addWidget(m_check);
 
@@ -138,12 +138,12 @@ QWidget *DeleteAccountScreen::warningBox()
                    Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(6);
-    m_title = ui::label(support::deletionTitle(owner, common::str(Shop::data, "shop_name")), 16,
-                        800, QColor(theme::red), box);
+    m_title = ui::label(support::deletionTitle(owner, common::str(Shop::data, "shop_name")),
+                        theme::Text::Section, QColor(theme::red), box);
     m_title->setObjectName(QStringLiteral("warningTitle"));
     m_title->setWordWrap(true);
     m_title->setTextFormat(Qt::PlainText);
-    m_text = ui::label(support::deletionText(owner), 14, 500, QColor(theme::ink), box);
+    m_text = ui::label(support::deletionText(owner), theme::Text::Body, QColor(theme::ink), box);
     m_text->setObjectName(QStringLiteral("warningText"));
     m_text->setWordWrap(true);
     texts->addWidget(m_title);
@@ -159,13 +159,7 @@ QWidget *DeleteAccountScreen::deleteRow()
     m_delete->setAccessibleName(QStringLiteral("Delete my account"));
     m_delete->setFixedHeight(50);
     m_delete->setCursor(Qt::PointingHandCursor);
-    m_delete->setStyleSheet(
-        theme::sheet(QStringLiteral("QPushButton#deleteButton { background: @red; border: none; "
-                                    "border-radius: 8px; padding: 0; }"
-                                    "QPushButton#deleteButton:hover { background: @redDark; }"
-                                    "QPushButton#deleteButton:focus { border: 2px solid @focus; }"
-                                    "QPushButton#deleteButton:disabled { background: %1; }")
-                         .arg(ui::css(ui::withAlpha(theme::red, 0.4)))));
+    theme::mark(m_delete, "action", QStringLiteral("delete"));
     auto *inside = new QHBoxLayout(m_delete);
     inside->setContentsMargins(12, 0, 12, 0);
     inside->setSpacing(8);
@@ -174,8 +168,8 @@ QWidget *DeleteAccountScreen::deleteRow()
     m_spinner = new Spinner(18, Qt::white, m_delete);
     m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spinner->setRunning(false);
-    auto *label =
-        passive(ui::label(QStringLiteral("Delete my account"), 15, 800, Qt::white, m_delete));
+    auto *label = passive(
+        ui::label(QStringLiteral("Delete my account"), theme::Text::Item, Qt::white, m_delete));
     label->setObjectName(QStringLiteral("deleteLabel"));
     inside->addWidget(m_deleteIcon);
     inside->addWidget(m_spinner);

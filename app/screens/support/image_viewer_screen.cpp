@@ -23,7 +23,7 @@ ImageViewerScreen::ImageViewerScreen(QString title, const QByteArray &bytes, QWi
 {
     setObjectName(QStringLiteral("ImageViewerScreen"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(theme::sheet(QStringLiteral("QWidget#ImageViewerScreen { background: black; }")));
+    theme::mark(this, "band", QStringLiteral("black"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -31,7 +31,7 @@ ImageViewerScreen::ImageViewerScreen(QString title, const QByteArray &bytes, QWi
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("viewerBar"));
     bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("QWidget#viewerBar { background: black; }"));
+    theme::mark(bar, "band", QStringLiteral("black"));
     bar->setFixedHeight(52);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 12, 0);
@@ -43,16 +43,13 @@ ImageViewerScreen::ImageViewerScreen(QString title, const QByteArray &bytes, QWi
     back->setIconSize(QSize(22, 22));
     back->setFixedSize(40, 40);
     back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(theme::sheet(
-        QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 6px; }"
-                       "QToolButton:hover { background: rgba(255,255,255,0.14); }"
-                       "QToolButton:focus { border: 2px solid @focus; }")));
+    theme::mark(back, "barButton", QStringLiteral("narrow"));
     connect(back, &QToolButton::clicked, this, [this] {
         if (auto *n = nav::Navigator::of(this))
             n->back();
     });
     row->addWidget(back);
-    auto *titleLabel = ui::label(m_title, 17, 700, Qt::white, bar);
+    auto *titleLabel = ui::label(m_title, theme::Text::Heading, Qt::white, bar);
     titleLabel->setObjectName(QStringLiteral("viewerTitle"));
     row->addWidget(titleLabel, 1);
     col->addWidget(bar);
@@ -60,8 +57,8 @@ ImageViewerScreen::ImageViewerScreen(QString title, const QByteArray &bytes, QWi
     QPixmap pixmap;
     m_ok = pixmap.loadFromData(bytes) && !pixmap.isNull();
     if (!m_ok) {
-        auto *none = ui::label(QStringLiteral("This file cannot be shown as a picture."), 14, 500,
-                               QColor(theme::faint), this);
+        auto *none = ui::label(QStringLiteral("This file cannot be shown as a picture."),
+                               theme::Text::Body, QColor(theme::faint), this);
         none->setObjectName(QStringLiteral("viewerError"));
         none->setAlignment(Qt::AlignCenter);
         col->addWidget(none, 1);
@@ -78,7 +75,7 @@ ImageViewerScreen::ImageViewerScreen(QString title, const QByteArray &bytes, QWi
     m_view->setDragMode(QGraphicsView::ScrollHandDrag);
     m_view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     m_view->setAlignment(Qt::AlignCenter);
-    m_view->setStyleSheet(QStringLiteral("QGraphicsView { background: black; border: none; }"));
+    theme::mark(m_view, "band", QStringLiteral("black"));
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->viewport()->installEventFilter(this);

@@ -134,8 +134,8 @@ NewTicketScreen::NewTicketScreen(QWidget *parent) : QWidget(parent)
     m_topic->onChanged([this](const json::value &v) { m_input.category = common::str(v); });
     m_form->add(QStringLiteral("category"), m_topic);
     t->addWidget(m_topic);
-    auto *priorityLabel =
-        ui::label(QStringLiteral("Priority"), 14, 600, QColor(theme::muted), topicContent);
+    auto *priorityLabel = ui::label(QStringLiteral("Priority"), theme::Text::BodyStrong,
+                                    QColor(theme::muted), topicContent);
     t->addWidget(priorityLabel);
     m_priority = new PillChoice(m_input.priority, priorityOptions(), [this](const QString &key) {
         m_input.priority = key;
@@ -184,7 +184,7 @@ NewTicketScreen::NewTicketScreen(QWidget *parent) : QWidget(parent)
     n->setSpacing(6);
     n->addWidget(ui::iconLabel(QStringLiteral("shield"), 15, QColor(theme::muted), note));
     auto *noteText = ui::label(QStringLiteral("Only the Velmora support team can see your request"),
-                               12.5, 500, QColor(theme::muted), note);
+                               theme::Text::Detail, QColor(theme::muted), note);
     noteText->setWordWrap(true);
     n->addWidget(noteText, 1);
     page->add(note);
@@ -203,11 +203,12 @@ QWidget *NewTicketScreen::_header()
     auto *v = new QVBoxLayout(panel);
     v->setContentsMargins(18, 16, 18, 16);
     v->setSpacing(6);
-    auto *over =
-        ui::label(QStringLiteral("SUPPORT REQUEST"), 11.5, 800, QColor(theme::gold), panel);
-    over->setStyleSheet(over->styleSheet() + QStringLiteral(" letter-spacing: 1.5px;"));
+    auto *over = ui::label(QStringLiteral("SUPPORT REQUEST"), theme::Text::CaptionStrong,
+                           QColor(theme::gold), panel);
+    theme::mark(over, "spaced");
     v->addWidget(over);
-    auto *title = ui::label(QStringLiteral("Tell us how we can help"), 21, 800, Qt::white, panel);
+    auto *title = ui::label(QStringLiteral("Tell us how we can help"), theme::Text::Headline,
+                            Qt::white, panel);
     title->setWordWrap(true);
     v->addWidget(title);
     auto *line = new Surface(panel);
@@ -221,12 +222,12 @@ QWidget *NewTicketScreen::_header()
     if (shop.isEmpty())
         shop = QStringLiteral("Your shop");
     row->addWidget(ui::iconLabel(QStringLiteral("storefront"), 15, QColor(theme::onNavyMuted)));
-    auto *shopLabel = ui::label(shop, 13, 600, QColor(theme::onNavyMuted), panel);
+    auto *shopLabel = ui::label(shop, theme::Text::DetailStrong, QColor(theme::onNavyMuted), panel);
     shopLabel->setObjectName(QStringLiteral("shopName"));
     row->addWidget(shopLabel);
     row->addSpacing(14);
     row->addWidget(ui::iconLabel(QStringLiteral("clock"), 15, QColor(theme::onNavyMuted)));
-    row->addWidget(ui::label(QStringLiteral("Reply in 1 business day"), 13, 600,
+    row->addWidget(ui::label(QStringLiteral("Reply in 1 business day"), theme::Text::DetailStrong,
                              QColor(theme::onNavyMuted), panel));
     row->addStretch(1);
     v->addLayout(row);
@@ -248,21 +249,22 @@ Surface *NewTicketScreen::_step(int number, const QString &title, const QString 
     square->setFixedSize(28, 28);
     auto *sq = new QHBoxLayout(square);
     sq->setContentsMargins(0, 0, 0, 0);
-    auto *digit = ui::label(QString::number(number), 14, 800, QColor(theme::gold), square);
+    auto *digit =
+        ui::label(QString::number(number), theme::Text::BodyStrong, QColor(theme::gold), square);
     digit->setAlignment(Qt::AlignCenter);
     sq->addWidget(digit);
     head->addWidget(square, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout();
     titles->setSpacing(1);
-    titles->addWidget(ui::label(title, 15.5, 800, QColor(theme::ink), panel));
-    auto *sub = ui::label(subtitle, 12.5, 500, QColor(theme::muted), panel);
+    titles->addWidget(ui::label(title, theme::Text::Section, QColor(theme::ink), panel));
+    auto *sub = ui::label(subtitle, theme::Text::Detail, QColor(theme::muted), panel);
     sub->setWordWrap(true);
     titles->addWidget(sub);
     head->addLayout(titles, 1);
     v->addLayout(head);
     auto *divider = new QFrame(panel);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft; border: none;")));
+    theme::surface(divider, theme::Surface::Divider);
     v->addWidget(divider);
     content->setParent(panel);
     v->addWidget(content);
@@ -290,9 +292,10 @@ QWidget *NewTicketScreen::_attachmentBox()
     e->addWidget(ui::iconTile(QStringLiteral("upload"), QColor(theme::brand), 42, 22));
     auto *et = new QVBoxLayout();
     et->setSpacing(1);
-    et->addWidget(ui::label(QStringLiteral("Choose a file"), 14, 700, QColor(theme::ink)));
     et->addWidget(
-        ui::label(QStringLiteral("Screenshot or document"), 12.5, 500, QColor(theme::muted)));
+        ui::label(QStringLiteral("Choose a file"), theme::Text::BodyStrong, QColor(theme::ink)));
+    et->addWidget(ui::label(QStringLiteral("Screenshot or document"), theme::Text::Detail,
+                            QColor(theme::muted)));
     e->addLayout(et, 1);
     stack->addWidget(m_boxEmpty);
 
@@ -307,11 +310,12 @@ QWidget *NewTicketScreen::_attachmentBox()
     f->addWidget(m_thumb);
     auto *ft = new QVBoxLayout();
     ft->setSpacing(1);
-    m_fileName = ui::label(QString(), 14, 700, QColor(theme::ink));
+    m_fileName = ui::label(QString(), theme::Text::BodyStrong, QColor(theme::ink));
     m_fileName->setObjectName(QStringLiteral("attachmentName"));
     m_fileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ft->addWidget(m_fileName);
-    ft->addWidget(ui::label(QStringLiteral("Tap to replace"), 12.5, 500, QColor(theme::muted)));
+    ft->addWidget(
+        ui::label(QStringLiteral("Tap to replace"), theme::Text::Detail, QColor(theme::muted)));
     f->addLayout(ft, 1);
     auto *remove = new QToolButton(m_boxFile);
     remove->setObjectName(QStringLiteral("removeAttachment"));
@@ -320,16 +324,13 @@ QWidget *NewTicketScreen::_attachmentBox()
     remove->setIconSize(QSize(18, 18));
     remove->setFixedSize(34, 34);
     remove->setCursor(Qt::PointingHandCursor);
-    remove->setStyleSheet(theme::sheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; border-radius: 6px; }"
-                       "QToolButton:hover { background: @tint; } QToolButton:focus { border: 2px "
-                       "solid @focus; }")));
+    theme::mark(remove, "quiet", QStringLiteral("focus"));
     connect(remove, &QToolButton::clicked, this, [this] { _setFile(std::nullopt); });
     f->addWidget(remove);
     stack->addWidget(m_boxFile);
     v->addWidget(box);
 
-    m_attachmentError = ui::label(QString(), 12, 500, QColor(theme::red), holder);
+    m_attachmentError = ui::label(QString(), theme::Text::Caption, QColor(theme::red), holder);
     m_attachmentError->setObjectName(QStringLiteral("attachmentError"));
     m_attachmentError->setWordWrap(true);
     m_attachmentError->hide();

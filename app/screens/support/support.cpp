@@ -104,7 +104,7 @@ QCoro::Task<void> openTicket(QWidget *context, json::value id)
 
 Surface *_panelDeco(Surface *panel)
 {
-    panel->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+    panel->setLook(theme::Surface::Panel);
     return panel;
 }
 

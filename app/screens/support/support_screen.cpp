@@ -47,10 +47,7 @@ QToolButton *contactButton(const QString &icon, const QString &tip, const QStrin
     b->setIcon(icons::icon(icon, QColor(theme::brand)));
     b->setIconSize(QSize(20, 20));
     b->setFixedSize(40, 40);
-    b->setStyleSheet(theme::sheet(
-        QStringLiteral("QToolButton { background: @brandTint; border: none; border-radius: 8px; }"
-                       "QToolButton:hover { background: @tintStrong; }"
-                       "QToolButton:focus { border: 2px solid @focus; }")));
+    theme::mark(b, "tileButton");
     return b;
 }
 
@@ -124,15 +121,16 @@ QWidget *SupportScreen::_topBar()
     outer->setContentsMargins(12, 12, 12, 4);
     auto *bar = new Surface(holder);
     bar->setObjectName(QStringLiteral("supportTopBar"));
-    bar->setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+    bar->setLook(theme::Surface::Panel);
     outer->addWidget(bar);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(14, 12, 12, 12);
     row->setSpacing(8);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(ui::label(QStringLiteral("Need help?"), 15.5, 800, QColor(theme::ink), bar));
-    auto *sub = ui::label(QStringLiteral("We reply within one working day"), 12.5, 500,
+    texts->addWidget(
+        ui::label(QStringLiteral("Need help?"), theme::Text::Section, QColor(theme::ink), bar));
+    auto *sub = ui::label(QStringLiteral("We reply within one working day"), theme::Text::Detail,
                           QColor(theme::muted), bar);
     sub->setWordWrap(true);
     texts->addWidget(sub);
@@ -194,15 +192,8 @@ void SupportScreen::rebuildTabs()
     for (const auto &[value, tab] : m_tabs) {
         const bool on = value == m_status;
         tab->setProperty("selected", on);
-        tab->setStyleSheet(theme::sheet(
-            QStringLiteral("QPushButton { background: transparent; border: none; "
-                           "border-bottom: %1; color: %2; font-size: 14px; font-weight: %3; "
-                           "border-radius: 0; padding: 0; }"
-                           "QPushButton:hover { background: @tint; }"
-                           "QPushButton:focus { border: 2px solid @focus; }")
-                .arg(on ? QStringLiteral("3px solid @gold") : QStringLiteral("1px solid @border"),
-                     on ? QStringLiteral("@ink") : QStringLiteral("@muted"),
-                     on ? QStringLiteral("800") : QStringLiteral("600"))));
+        theme::text(tab, theme::Text::BodyStrong, QColor(on ? theme::ink : theme::muted));
+        theme::mark(tab, "underTab");
     }
 }
 

@@ -21,7 +21,7 @@ TicketCard::TicketCard(json::object ticket, std::function<void()> onClosed, QWid
     : Surface(parent), m_ticket(std::move(ticket)), m_onClosed(std::move(onClosed))
 {
     setObjectName(QStringLiteral("ticketCard"));
-    setFill(Qt::white)->setBorder(QColor(theme::borderWide))->setRadius(10);
+    setLook(theme::Surface::Panel);
     setHoverFill(QColor(theme::rowHover));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -37,10 +37,10 @@ TicketCard::TicketCard(json::object ticket, std::function<void()> onClosed, QWid
     auto *number =
         new ElidedLabel(QStringLiteral("TICKET #") + support::ticketNumber(m_ticket), this);
     number->setObjectName(QStringLiteral("ticketNumber"));
-    number->setLook(11.5, 800, QColor(theme::muted));
+    number->setLook(theme::Text::CaptionStrong, QColor(theme::muted));
     number->setLetterSpacing(1.2);
     top->addWidget(number, 1);
-    auto *when = ui::label(support::_when(support::activityTime(m_ticket)), 12, 500,
+    auto *when = ui::label(support::_when(support::activityTime(m_ticket)), theme::Text::Caption,
                            QColor(theme::muted), this);
     when->setObjectName(QStringLiteral("ticketWhen"));
     top->addWidget(when, 0, Qt::AlignRight);
@@ -48,20 +48,20 @@ TicketCard::TicketCard(json::object ticket, std::function<void()> onClosed, QWid
 
     auto *subject = new ClampLabel(common::str(m_ticket, "subject"), 2, this);
     subject->setObjectName(QStringLiteral("ticketSubject"));
-    subject->setLook(15.5, 800, QColor(theme::ink));
+    subject->setLook(theme::Text::Section, QColor(theme::ink));
     col->addWidget(subject);
 
     const QString last = support::preview(m_ticket);
     if (!last.isEmpty()) {
         auto *message = new ClampLabel(last, 2, this);
         message->setObjectName(QStringLiteral("ticketPreview"));
-        message->setLook(13.5, 500, QColor(theme::slate));
+        message->setLook(theme::Text::Body, QColor(theme::slate));
         col->addWidget(message);
     }
 
     auto *divider = new QFrame(this);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft; border: none;")));
+    theme::surface(divider, theme::Surface::Divider);
     col->addSpacing(2);
     col->addWidget(divider);
     col->addSpacing(2);
@@ -74,23 +74,21 @@ TicketCard::TicketCard(json::object ticket, std::function<void()> onClosed, QWid
     dot->setFill(look.colour)->setRadius(4);
     dot->setFixedSize(8, 8);
     bottom->addWidget(dot, 0, Qt::AlignVCenter);
-    auto *statusLabel = ui::label(look.label, 12.5, 700, look.colour, this);
+    auto *statusLabel = ui::label(look.label, theme::Text::DetailStrong, look.colour, this);
     statusLabel->setObjectName(QStringLiteral("ticketStatus"));
     bottom->addWidget(statusLabel);
     bottom->addSpacing(8);
     auto *topic = new ElidedLabel(support::topicLine(m_ticket), this);
     topic->setObjectName(QStringLiteral("ticketTopic"));
-    topic->setLook(12.5, 500, QColor(theme::muted));
+    topic->setLook(theme::Text::Detail, QColor(theme::muted));
     topic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     bottom->addWidget(topic, 1);
     if (support::actionNeeded(m_ticket)) {
         auto *tag =
-            ui::label(QStringLiteral("ACTION NEEDED"), 10.5, 800, QColor(theme::gold), this);
+            ui::label(QStringLiteral("ACTION NEEDED"), theme::Text::Tag, QColor(theme::gold), this);
         tag->setObjectName(QStringLiteral("actionNeeded"));
-        tag->setStyleSheet(tag->styleSheet() +
-                           theme::sheet(QStringLiteral(" border: 1px solid @gold; border-radius: "
-                                                       "4px; padding: 2px 6px;"
-                                                       " letter-spacing: 0.8px;")));
+        theme::mark(tag, "outlineTag", QStringLiteral("roomy"));
+        theme::mark(tag, "spaced");
         bottom->addWidget(tag, 0, Qt::AlignVCenter);
     }
     col->addLayout(bottom);

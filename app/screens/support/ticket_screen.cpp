@@ -41,12 +41,9 @@ Tap *barButton(const QString &name, const QString &icon, const QString &tip, con
     b->setIcon(icons::icon(icon, glyph));
     b->setIconSize(QSize(20, 20));
     b->setFixedSize(42, 42);
-    b->setStyleSheet(theme::sheet(
-        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 21px; "
-                       "padding: 0; } QPushButton:hover { background: %2; }"
-                       "QPushButton:focus { border: 2px solid @focus; }"
-                       "QPushButton:disabled { background: %1; }")
-            .arg(ui::css(fill), ui::css(fill.darker(112)))));
+    theme::mark(b, "fill", theme::roleName(fill));
+    theme::mark(b, "shade");
+    theme::mark(b, "replyButton");
     return b;
 }
 
@@ -84,10 +81,11 @@ Bubble::Bubble(json::object message, QWidget *parent)
                      Qt::AlignCenter);
         meta->addWidget(avatar);
     }
-    auto *who = ui::label(support::sender(m_message), 12, 700, QColor(theme::slate), this);
+    auto *who = ui::label(support::sender(m_message), theme::Text::CaptionStrong,
+                          QColor(theme::slate), this);
     who->setObjectName(QStringLiteral("bubbleSender"));
     meta->addWidget(who);
-    auto *when = ui::label(support::_when(json::at(m_message, "created_at")), 11.5, 500,
+    auto *when = ui::label(support::_when(json::at(m_message, "created_at")), theme::Text::Caption,
                            QColor(theme::faint), this);
     when->setObjectName(QStringLiteral("bubbleWhen"));
     meta->addWidget(when);
@@ -108,7 +106,8 @@ Bubble::Bubble(json::object message, QWidget *parent)
     inner->setSpacing(8);
     const QString text = common::str(m_message, "message");
     if (!text.isEmpty()) {
-        auto *body = ui::label(text, 14, 500, mine ? QColor(Qt::white) : QColor(theme::ink), box);
+        auto *body =
+            ui::label(text, theme::Text::Body, mine ? QColor(Qt::white) : QColor(theme::ink), box);
         m_body = body;
         body->setObjectName(QStringLiteral("bubbleText"));
         body->setWordWrap(true);
@@ -125,12 +124,7 @@ Bubble::Bubble(json::object message, QWidget *parent)
         chip->setCursor(Qt::PointingHandCursor);
         chip->setToolTip(QStringLiteral("Open ") + shown);
         const QColor tone = mine ? QColor(Qt::white) : QColor(theme::brand);
-        chip->setStyleSheet(theme::sheet(
-            QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: "
-                           "8px; padding: 0; } QPushButton:focus { border: 2px solid @focus; }")
-                .arg(mine ? QStringLiteral("rgba(255,255,255,0.10)") : QStringLiteral("@brandWash"),
-                     mine ? QStringLiteral("rgba(255,255,255,0.25)")
-                          : QStringLiteral("@borderWide"))));
+        theme::mark(chip, "attachChip", mine ? QStringLiteral("mine") : QStringLiteral("theirs"));
         chip->setMinimumHeight(40);
         auto *row = new QHBoxLayout(chip);
         row->setContentsMargins(10, 6, 10, 6);
@@ -140,7 +134,7 @@ Bubble::Bubble(json::object message, QWidget *parent)
                                      pdf && !mine ? QColor(theme::red) : tone, chip));
         auto *label = new ElidedLabel(shown, chip);
         label->setObjectName(QStringLiteral("attachmentLabel"));
-        label->setLook(13, 600, tone);
+        label->setLook(theme::Text::DetailStrong, tone);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         label->setMinimumWidth(80);
         row->addWidget(label, 1);
@@ -276,7 +270,8 @@ QWidget *TicketScreen::_thread(const json::value &data)
     auto *s = new QVBoxLayout(summary);
     s->setContentsMargins(14, 12, 14, 12);
     s->setSpacing(6);
-    auto *subject = ui::label(common::str(ticket, "subject"), 16, 800, QColor(theme::ink), summary);
+    auto *subject = ui::label(common::str(ticket, "subject"), theme::Text::Section,
+                              QColor(theme::ink), summary);
     subject->setObjectName(QStringLiteral("summarySubject"));
     subject->setWordWrap(true);
     s->addWidget(subject);
@@ -287,7 +282,7 @@ QWidget *TicketScreen::_thread(const json::value &data)
     dot->setFill(look.colour)->setRadius(4);
     dot->setFixedSize(8, 8);
     line->addWidget(dot, 0, Qt::AlignVCenter);
-    auto *status = ui::label(look.label, 12.5, 700, look.colour, summary);
+    auto *status = ui::label(look.label, theme::Text::DetailStrong, look.colour, summary);
     status->setObjectName(QStringLiteral("summaryStatus"));
     line->addWidget(status);
     // Here the priority stands alone, without the word the cards add to it.
@@ -296,7 +291,7 @@ QWidget *TicketScreen::_thread(const json::value &data)
         topicText += QStringLiteral("  ·  ") + priority;
     auto *topic = new ElidedLabel(topicText, summary);
     topic->setObjectName(QStringLiteral("summaryTopic"));
-    topic->setLook(12.5, 500, QColor(theme::muted));
+    topic->setLook(theme::Text::Detail, QColor(theme::muted));
     topic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     line->addWidget(topic, 1);
     s->addLayout(line);
@@ -328,7 +323,7 @@ QWidget *TicketScreen::_thread(const json::value &data)
         n->setSpacing(8);
         n->addWidget(ui::iconLabel(QStringLiteral("check_circle"), 18, QColor(theme::green), note));
         auto *text = ui::label(QStringLiteral("This ticket is closed. Reply below to reopen it."),
-                               13, 600, QColor(theme::greenDark), note);
+                               theme::Text::DetailStrong, QColor(theme::greenDark), note);
         text->setWordWrap(true);
         n->addWidget(text, 1);
         bottomLayout->addWidget(note);
@@ -373,7 +368,7 @@ QWidget *TicketScreen::_composer()
     c->setContentsMargins(10, 4, 4, 4);
     c->setSpacing(8);
     c->addWidget(ui::iconLabel(QStringLiteral("attach"), 16, QColor(theme::brand), chip));
-    m_chipName = ui::label(QString(), 13, 600, QColor(theme::ink), chip);
+    m_chipName = ui::label(QString(), theme::Text::DetailStrong, QColor(theme::ink), chip);
     m_chipName->setObjectName(QStringLiteral("replyAttachmentName"));
     m_chipName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     c->addWidget(m_chipName, 1);
@@ -383,10 +378,7 @@ QWidget *TicketScreen::_composer()
     remove->setIcon(icons::icon(QStringLiteral("close"), QColor(theme::muted)));
     remove->setIconSize(QSize(16, 16));
     remove->setFixedSize(30, 30);
-    remove->setStyleSheet(theme::sheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; border-radius: 6px; }"
-                       "QToolButton:hover { background: @tint; } QToolButton:focus { border: 2px "
-                       "solid @focus; }")));
+    theme::mark(remove, "quiet", QStringLiteral("focus"));
     connect(remove, &QToolButton::clicked, this, [this] { _setAttachment(std::nullopt); });
     c->addWidget(remove);
     v->addWidget(chip);

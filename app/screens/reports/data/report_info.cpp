@@ -12,33 +12,33 @@ const QList<ReportInfo> &catalogue()
          QStringLiteral("Every bill you made, with tax and payments"),
          QStringLiteral("Lists all sales invoices in the period. Use it to check how much you "
                         "sold, how much was collected and what is still pending from customers."),
-         QStringLiteral("point_of_sale"), 0xFF1749D6},
+         QStringLiteral("point_of_sale"), ReportAccent::Brand},
         {QStringLiteral("gst"), QStringLiteral("GST Summary"),
          QStringLiteral("Tax collected vs tax paid, for filing"),
          QStringLiteral("Output tax is GST you charged on sales. Input tax is GST you paid on "
                         "purchases. Net is what you owe the government (or credit carried "
                         "forward). Use this for GSTR-1 and GSTR-3B."),
-         QStringLiteral("bank"), 0xFF8E2DE2},
+         QStringLiteral("bank"), ReportAccent::Violet},
         {QStringLiteral("purchases"), QStringLiteral("Purchase Register"),
          QStringLiteral("Supplier bills, paid and still due"),
          QStringLiteral("Lists all purchase bills in the period with their tax. Use it to see "
                         "what you bought and how much you still owe suppliers."),
-         QStringLiteral("boxes"), 0xFF0F8FB8},
+         QStringLiteral("boxes"), ReportAccent::Teal},
         {QStringLiteral("profit"), QStringLiteral("Profit Report"),
          QStringLiteral("What you earned on items sold"),
          QStringLiteral("Profit = sale value (before GST) minus purchase cost of the items sold. "
                         "Shows which sales made the most money."),
-         QStringLiteral("trending_up"), 0xFF16A34A},
+         QStringLiteral("trending_up"), ReportAccent::Green},
         {QStringLiteral("pnl"), QStringLiteral("Profit & Loss"),
          QStringLiteral("Income minus all costs and expenses"),
          QStringLiteral("Shows sales income, cost of goods sold and other costs for the period, "
                         "ending with your net profit or loss."),
-         QStringLiteral("balance"), 0xFF0A1A44},
+         QStringLiteral("balance"), ReportAccent::Navy},
         {QStringLiteral("stock"), QStringLiteral("Stock Report"),
          QStringLiteral("Quantity and value of items on hand"),
          QStringLiteral("Shows each product with its current quantity and value at cost, so you "
                         "know what is in the shop and how much money is tied up in stock."),
-         QStringLiteral("warehouse"), 0xFFF08A00},
+         QStringLiteral("warehouse"), ReportAccent::Orange},
     };
     return all;
 }
@@ -68,7 +68,7 @@ QList<ReportInfo> reportList()
                           QStringLiteral("Report"),
                           QStringLiteral("Figures for the selected period."),
                           QStringLiteral("insights"),
-                          0xFF0A1A44};
+                          ReportAccent::Navy};
     }
     return out;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The reports the program knows by name, and the list of reports the server offers. Each report
 // is read from GET /reports/<key>; the catalogue gives the known keys their title, subtitle,
-// description, icon and colour, and a key the catalogue lacks is shown under the server's label.
+// description, icon and accent, and a key the catalogue lacks is shown under the server's label.
 
 #include <QList>
 #include <QString>
-#include <QtGlobal>
 #include <optional>
+
+// The report's accent, a name the screens turn into a colour of the theme.
+enum class ReportAccent { Brand, Violet, Teal, Green, Navy, Orange };
 
 struct ReportInfo {
     QString key;         // the last segment of the request path
@@ -14,7 +16,7 @@ struct ReportInfo {
     QString subtitle;    // the line under the name in the hub
     QString description; // what the figures mean, in the view's header panel
     QString icon;        // a name of the program's icon set
-    quint32 color = 0;   // the report's accent (ARGB)
+    ReportAccent accent = ReportAccent::Navy;
 
     bool operator==(const ReportInfo &) const = default;
 };

@@ -31,14 +31,13 @@ QWidget *customerCard(const json::object &customer)
     initials->setObjectName(QStringLiteral("initials"));
     initials->setFixedSize(48, 48);
     initials->setAlignment(Qt::AlignCenter);
-    initials->setStyleSheet(
-        theme::sheet(QStringLiteral("background: @navy; color: white; border-radius: 10px;"
-                                    " font-size: 16px; font-weight: 800;")));
+    theme::text(initials, theme::Text::Section);
+    theme::mark(initials, "avatar");
     h->addWidget(initials, 0, Qt::AlignTop);
 
     auto *text = new QVBoxLayout();
     text->setSpacing(3);
-    auto *nameLabel = ui::label(name, 15.5, 800, ink(), card);
+    auto *nameLabel = ui::label(name, theme::Text::Section, ink(), card);
     nameLabel->setObjectName(QStringLiteral("customerName"));
     nameLabel->setWordWrap(true);
     text->addWidget(nameLabel);
@@ -56,7 +55,7 @@ QWidget *customerCard(const json::object &customer)
             lines << state;
     }
     for (int i = 0; i < lines.size(); ++i) {
-        auto *l = ui::label(lines.at(i), 13, 500, muted(), card);
+        auto *l = ui::label(lines.at(i), theme::Text::Detail, muted(), card);
         l->setObjectName(QStringLiteral("customerLine_%1").arg(i));
         l->setWordWrap(true);
         text->addWidget(l);

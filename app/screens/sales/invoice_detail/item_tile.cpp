@@ -40,17 +40,10 @@ QWidget *leading(const json::object &item, bool phone, QWidget *tile)
         return badge;
     }
     const QColor c = phone ? navy() : green();
-    auto *square = new QLabel(tile);
+    auto *square = ui::iconTile(phone ? QStringLiteral("smartphone") : QStringLiteral("headphones"),
+                                c, 44, 22, tile);
     square->setObjectName(QStringLiteral("lineIcon"));
     square->setProperty("phone", phone);
-    square->setFixedSize(44, 44);
-    square->setAlignment(Qt::AlignCenter);
-    QColor tint = c;
-    tint.setAlphaF(0.1f);
-    square->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 10px;").arg(ui::css(tint)));
-    square->setPixmap(icons::pixmap(
-        phone ? QStringLiteral("smartphone") : QStringLiteral("headphones"), 22, c, 2.0));
     return square;
 }
 
@@ -95,11 +88,7 @@ QToolButton *replaceMenu(const json::object &item,
     more->setAutoRaise(true);
     more->setCursor(Qt::PointingHandCursor);
     more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(theme::sheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 4px; }"
-                       "QToolButton:hover { background: @tint; }"
-                       "QToolButton:focus { border: 2px solid @focus; }"
-                       "QToolButton::menu-indicator { image: none; width: 0; }")));
+    theme::mark(more, "menuButton");
     auto *menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("itemMenuPopup"));
     QAction *action = menu->addAction(icons::icon(QStringLiteral("swap"), ink()),
@@ -134,7 +123,7 @@ QWidget *itemTile(const json::object &item, int index,
 
     auto *mid = new QVBoxLayout();
     mid->setSpacing(4);
-    auto *title = ui::label(sales::itemTitle(item), 14.5, 700, ink(), tile);
+    auto *title = ui::label(sales::itemTitle(item), theme::Text::Item, ink(), tile);
     title->setObjectName(QStringLiteral("itemTitle"));
     title->setWordWrap(true);
     mid->addWidget(title);
@@ -143,8 +132,8 @@ QWidget *itemTile(const json::object &item, int index,
 
     auto *right = new QVBoxLayout();
     right->setSpacing(4);
-    auto *amount =
-        ui::label(common::money(json::first(item, {"total", "amount"})), 15, 800, ink(), tile);
+    auto *amount = ui::label(common::money(json::first(item, {"total", "amount"})),
+                             theme::Text::Item, ink(), tile);
     amount->setObjectName(QStringLiteral("itemAmount"));
     amount->setAlignment(Qt::AlignRight);
     right->addWidget(amount, 0, Qt::AlignRight);

@@ -15,9 +15,7 @@ namespace invoice_detail {
 Surface *box(QWidget *parent)
 {
     auto *s = new Surface(parent);
-    s->setFill(Qt::white);
-    s->setBorder(QColor::fromRgb(theme::border));
-    s->setRadius(10);
+    s->setLook(theme::Surface::Card);
     return s;
 }
 
@@ -31,11 +29,7 @@ QFrame *divider(QWidget *parent)
 QLabel *chip(const QString &text, const QColor &color, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    QColor tint = color;
-    tint.setAlphaF(0.11f);
-    l->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 6px;"
-                                    " padding: 2px 7px; font-size: 11.5px; font-weight: 700;")
-                         .arg(ui::css(tint), ui::css(color)));
+    theme::pill(l, color);
     return l;
 }
 
@@ -49,15 +43,8 @@ QPushButton *roundButton(const QString &name, const QPixmap &icon, const QColor 
     b->setCursor(Qt::PointingHandCursor);
     b->setIcon(QIcon(icon));
     b->setIconSize(QSize(19, 19));
-    QColor tint = color;
-    tint.setAlphaF(0.12f);
-    QColor hover = color;
-    hover.setAlphaF(0.2f);
-    b->setStyleSheet(
-        theme::sheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: "
-                                    "20px; padding: 0; } QPushButton:hover { background: %2; }"
-                                    "QPushButton:focus { border: 2px solid @focus; }"))
-            .arg(ui::css(tint), ui::css(hover)));
+    theme::mark(b, "tinted");
+    theme::tone(b, color);
     return b;
 }
 
@@ -68,17 +55,17 @@ QWidget *invHead(const QString &text, const QString &badge)
     auto *h = new QHBoxLayout(head);
     h->setContentsMargins(2, 4, 2, 0);
     h->setSpacing(8);
-    auto *bar = new QWidget(head);
+    auto *bar = new Surface(head);
     bar->setFixedSize(4, 15);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(theme::sheet(QStringLiteral("background: @gold; border-radius: 2px;")));
+    bar->setFill(QColor(theme::gold))->setRadius(2);
     h->addWidget(bar);
-    auto *label = ui::label(text.toUpper(), 12.5, 800, ink(), head);
+    auto *label = ui::label(text.toUpper(), theme::Text::DetailStrong, ink(), head);
     label->setObjectName(QStringLiteral("headText"));
-    label->setStyleSheet(label->styleSheet() + QStringLiteral(" letter-spacing: 1px;"));
+    theme::mark(label, "spaced");
     h->addWidget(label);
     if (!badge.isEmpty()) {
-        auto *b = ui::label(QStringLiteral("(") + badge + u')', 12.5, 700, muted(), head);
+        auto *b =
+            ui::label(QStringLiteral("(") + badge + u')', theme::Text::DetailStrong, muted(), head);
         b->setObjectName(QStringLiteral("headBadge"));
         h->addWidget(b);
     }

@@ -48,7 +48,7 @@ inline QColor gold()
 }
 inline QColor whatsApp()
 {
-    return QColor(0x25, 0xD3, 0x66);
+    return QColor(theme::whatsApp);
 }
 
 // A white box with a thin border and rounded corners.

@@ -29,12 +29,12 @@ QWidget *grandTotal(const json::object &sale, QWidget *parent)
     auto *band = new QWidget(parent);
     band->setObjectName(QStringLiteral("grandTotalBand"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(
-        theme::sheet(QStringLiteral("QWidget#grandTotalBand { background: @brandWash; }")));
+    theme::mark(band, "band", QStringLiteral("wash"));
     auto *bh = new QHBoxLayout(band);
     bh->setContentsMargins(16, 10, 16, 10);
-    bh->addWidget(ui::label(QStringLiteral("Grand total"), 15, 800, navy(), band), 1);
-    auto *grand = ui::label(common::money(sales::totalOf(sale)), 21, 900, brand(), band);
+    bh->addWidget(ui::label(QStringLiteral("Grand total"), theme::Text::Item, navy(), band), 1);
+    auto *grand =
+        ui::label(common::money(sales::totalOf(sale)), theme::Text::Headline, brand(), band);
     grand->setObjectName(QStringLiteral("grandTotal"));
     bh->addWidget(grand);
     return band;
@@ -47,10 +47,11 @@ QWidget *sumRow(const QString &label, const QString &value, bool bold, const QCo
     auto *row = new QWidget();
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(16, 5, 16, 5);
-    auto *l = ui::label(label, bold ? 14.5 : 13.5, bold ? 800 : 500, bold ? ink() : muted(), row);
+    auto *l =
+        ui::label(label, bold ? theme::Text::Item : theme::Text::Body, bold ? ink() : muted(), row);
     l->setObjectName(QStringLiteral("sumLabel"));
-    auto *v =
-        ui::label(value, bold ? 15.5 : 14, bold ? 800 : 600, color.isValid() ? color : ink(), row);
+    auto *v = ui::label(value, bold ? theme::Text::Section : theme::Text::BodyStrong,
+                        color.isValid() ? color : ink(), row);
     v->setObjectName(QStringLiteral("sumValue"));
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(l, 1);
@@ -130,13 +131,13 @@ QWidget *paymentRow(const json::object &payment)
     auto *icon = new QLabel(row);
     icon->setFixedSize(38, 38);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(
-        theme::sheet(QStringLiteral("background: @brandWash; border-radius: 19px;")));
+    theme::mark(icon, "circle", QStringLiteral("wash"));
     icon->setPixmap(icons::pixmap(icons::paymentIcon(mode), 19, brand(), 2.0));
     h->addWidget(icon);
     auto *text = new QVBoxLayout();
     text->setSpacing(2);
-    auto *label = ui::label(Meta::label(Meta::paymentModes(), json::js(mode)), 14, 800, ink(), row);
+    auto *label = ui::label(Meta::label(Meta::paymentModes(), json::js(mode)),
+                            theme::Text::BodyStrong, ink(), row);
     label->setObjectName(QStringLiteral("paymentMode"));
     text->addWidget(label);
     QStringList parts;
@@ -146,12 +147,13 @@ QWidget *paymentRow(const json::object &payment)
     if (const QString d = when ? common::niceDate(*when) : QString(); !d.isEmpty())
         parts << d;
     if (!parts.isEmpty()) {
-        auto *sub = ui::label(parts.join(QStringLiteral(" • ")), 12.5, 500, muted(), row);
+        auto *sub = ui::label(parts.join(QStringLiteral(" • ")), theme::Text::Detail, muted(), row);
         sub->setObjectName(QStringLiteral("paymentSub"));
         text->addWidget(sub);
     }
     h->addLayout(text, 1);
-    auto *amount = ui::label(common::money(json::at(payment, "amount")), 15, 800, green(), row);
+    auto *amount =
+        ui::label(common::money(json::at(payment, "amount")), theme::Text::Item, green(), row);
     amount->setObjectName(QStringLiteral("paymentAmount"));
     h->addWidget(amount);
     return row;

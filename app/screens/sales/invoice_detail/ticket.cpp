@@ -21,7 +21,7 @@ QFrame *cellDivider(QWidget *parent)
 {
     auto *sep = new QFrame(parent);
     sep->setFixedWidth(1);
-    sep->setStyleSheet(theme::sheet(QStringLiteral("background: @dividerSoft;")));
+    theme::surface(sep, theme::Surface::Divider);
     return sep;
 }
 
@@ -32,9 +32,9 @@ QWidget *cell(QWidget *parent, const QString &name, const QString &label, double
     auto *cv = new QVBoxLayout(w);
     cv->setContentsMargins(12, 0, 12, 0);
     cv->setSpacing(3);
-    auto *l = ui::label(label.toUpper(), 11, 700, muted(), w);
-    l->setStyleSheet(l->styleSheet() + QStringLiteral(" letter-spacing: 0.8px;"));
-    auto *value = ui::label(common::money(amount), 18, 800, color, w);
+    auto *l = ui::label(label.toUpper(), theme::Text::Tag, muted(), w);
+    theme::mark(l, "spaced");
+    auto *value = ui::label(common::money(amount), theme::Text::Title, color, w);
     value->setObjectName(name);
     value->setMinimumWidth(0);
     value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -57,7 +57,7 @@ QWidget *banner(const json::object &sale)
     h->setSpacing(10);
     h->addWidget(ui::iconLabel(QStringLiteral("check"), 20, QColor(theme::greenDark), banner));
     auto *text = ui::label(QStringLiteral("Bill created · ") + common::money(sales::totalOf(sale)),
-                           14.5, 800, QColor(theme::greenDark), banner);
+                           theme::Text::Item, QColor(theme::greenDark), banner);
     text->setObjectName(QStringLiteral("createdText"));
     h->addWidget(text, 1);
     return banner;
@@ -82,15 +82,16 @@ QWidget *ticket(const json::object &sale)
     hh->setContentsMargins(18, 16, 18, 16);
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    auto *caption = ui::label(QStringLiteral("TAX INVOICE"), 11, 800, gold(), head);
-    caption->setStyleSheet(caption->styleSheet() + QStringLiteral(" letter-spacing: 1.5px;"));
+    auto *caption = ui::label(QStringLiteral("TAX INVOICE"), theme::Text::Tag, gold(), head);
+    theme::mark(caption, "spaced");
     titles->addWidget(caption);
-    auto *number = ui::label(common::str(json::at(sale, "invoice_no")), 22, 800, Qt::white, head);
+    auto *number =
+        ui::label(common::str(json::at(sale, "invoice_no")), theme::Text::Figure, Qt::white, head);
     number->setObjectName(QStringLiteral("invoiceNo"));
     number->setTextInteractionFlags(Qt::TextSelectableByMouse);
     titles->addWidget(number);
-    auto *date = ui::label(common::niceDate(common::str(json::at(sale, "invoice_date"))), 13, 500,
-                           QColor(theme::onNavyFaint), head);
+    auto *date = ui::label(common::niceDate(common::str(json::at(sale, "invoice_date"))),
+                           theme::Text::Detail, QColor(theme::onNavyFaint), head);
     date->setObjectName(QStringLiteral("invoiceDate"));
     titles->addWidget(date);
     hh->addLayout(titles, 1);
@@ -102,12 +103,7 @@ QWidget *ticket(const json::object &sale)
     auto *pill = new QLabel(common::humanize(status).toUpper(), head);
     pill->setObjectName(QStringLiteral("statusPill"));
     pill->setProperty("tone", due > 0 ? QStringLiteral("orange") : QStringLiteral("green"));
-    QColor pillTint = pillColor;
-    pillTint.setAlphaF(0.18f);
-    pill->setStyleSheet(QStringLiteral("background: %1; color: %2; border: 1px solid %2;"
-                                       " border-radius: 11px; padding: 3px 11px;"
-                                       " font-size: 11.5px; font-weight: 800;")
-                            .arg(ui::css(pillTint), ui::css(pillColor)));
+    theme::pill(pill, pillColor);
     hh->addWidget(pill, 0, Qt::AlignTop);
     v->addWidget(head);
 
@@ -138,8 +134,8 @@ QWidget *actions(const QList<Action> &actions)
         if (i > 0) {
             auto *sep = new QFrame(row);
             sep->setFixedWidth(1);
-            sep->setStyleSheet(
-                theme::sheet(QStringLiteral("background: @dividerSoft; margin: 8px 0;")));
+            theme::surface(sep, theme::Surface::Divider);
+            theme::mark(sep, "inset");
             h->addWidget(sep);
         }
         auto *b = new QToolButton(row);
@@ -151,11 +147,8 @@ QWidget *actions(const QList<Action> &actions)
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         b->setMinimumHeight(62);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(theme::sheet(QStringLiteral(
-            "QToolButton { border: none; border-radius: 8px; background: transparent;"
-            " color: @ink; font-size: 12.5px; font-weight: 700; padding: 6px 2px; }"
-            "QToolButton:hover { background: @hoverWash; }"
-            "QToolButton:focus { border: 2px solid @focus; }")));
+        theme::text(b, theme::Text::BodyStrong);
+        theme::mark(b, "ticketAction");
         const auto run = actions[i].run;
         QObject::connect(b, &QToolButton::clicked, b, [run] { run(); });
         h->addWidget(b, 1);

@@ -36,16 +36,13 @@ QWidget *emptyBill(QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("emptyCart"));
-    box->setStyleSheet(
-        theme::sheet(QStringLiteral("QFrame#emptyCart { background: white; border: 1.5px dashed "
-                                    "@borderStrong; border-radius: 12px; }"
-                                    "QLabel { border: none; background: transparent; }")));
+    theme::mark(box, "dashed");
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(20, 28, 20, 28);
     col->setSpacing(6);
     auto *glyph = ui::iconTile(QStringLiteral("scan"), QColor(theme::brand), 64, 34, box);
     auto *title = new QLabel(QStringLiteral("Bill is empty"), box);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800;"));
+    theme::text(title, theme::Text::Section);
     auto *sub = new QLabel(
         QStringLiteral("Scan an IMEI or barcode, or search above to add phones and accessories"),
         box);
@@ -113,24 +110,21 @@ void Lines::rebuild(bool wide)
         auto *title = new QLabel(sales::lookupTitle(line.item), v.card);
         title->setObjectName(QStringLiteral("title"));
         title->setWordWrap(true);
-        title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14.5px;"));
+        theme::text(title, theme::Text::BodyStrong);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 6);
         texts->addWidget(title);
         if (phone) {
             auto *chip =
                 new QLabel(QStringLiteral("IMEI ") + common::str(line.item, "imei1"), v.card);
             chip->setObjectName(QStringLiteral("imeiChip"));
-            chip->setStyleSheet(theme::sheet(QStringLiteral(
-                "background: @tint; color: @brand; border-radius: 5px; padding: 2px 7px;"
-                " font-size: 11.5px; font-weight: 700;")));
+            theme::pill(chip, QColor(theme::brand));
             texts->addWidget(chip, 0, Qt::AlignLeft);
         }
 
         v.net = new QLabel(v.card);
         v.net->setObjectName(QStringLiteral("net"));
         v.net->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v.net->setStyleSheet(
-            theme::sheet(QStringLiteral("font-size: 16px; font-weight: 800; color: @navy;")));
+        theme::text(v.net, theme::Text::Section, QColor(theme::navy));
         v.remove = new QPushButton(v.card);
         v.remove->setObjectName(QStringLiteral("removeLine"));
         v.remove->setProperty("iconButton", true);
@@ -182,11 +176,7 @@ void Lines::rebuild(bool wide)
             ql->setProperty("fieldLabel", true);
             auto *stepper = new QFrame(qtyColumn);
             stepper->setObjectName(QStringLiteral("stepper"));
-            stepper->setStyleSheet(theme::sheet(
-                QStringLiteral("QFrame#stepper { background: @page; border: 1px solid @border;"
-                               " border-radius: 8px; }"
-                               "QLabel { background: transparent; border: none; font-weight: 800;"
-                               " font-size: 15px; }")));
+            theme::mark(stepper, "stepper");
             auto *srow = new QHBoxLayout(stepper);
             srow->setContentsMargins(2, 3, 2, 3);
             srow->setSpacing(0);
@@ -197,6 +187,7 @@ void Lines::rebuild(bool wide)
             v.qty->setObjectName(QStringLiteral("qty"));
             v.qty->setAlignment(Qt::AlignCenter);
             v.qty->setMinimumWidth(30);
+            theme::text(v.qty, theme::Text::Item);
             connect(v.minus, &QPushButton::clicked, this, [this, i] { step(int(i), -1); });
             connect(v.plus, &QPushButton::clicked, this, [this, i] { step(int(i), +1); });
             srow->addWidget(v.minus);

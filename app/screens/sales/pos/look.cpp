@@ -69,10 +69,8 @@ QPushButton *unitToggle(bool percent, QWidget *parent)
     b->setCursor(Qt::PointingHandCursor);
     b->setToolTip(QStringLiteral("Switch between rupees and percent"));
     b->setFixedSize(30, 24);
-    b->setStyleSheet(theme::sheet(QStringLiteral(
-        "QPushButton { background: @brandTint; color: @brand; border: none; border-radius: 6px;"
-        " padding: 0px; font-weight: 800; font-size: 13px; }"
-        "QPushButton:focus { background: @brand; color: white; border: 2px solid @focus; }")));
+    theme::text(b, theme::Text::DetailStrong);
+    theme::mark(b, "unitToggle");
     return b;
 }
 

@@ -32,9 +32,6 @@ public:
     {
         setObjectName(QStringLiteral("modes"));
         setFocusPolicy(Qt::StrongFocus);
-        // A little closer than the theme's chips, so that the usual modes fit on one line of
-        // the counter's side column.
-        setStyleSheet(QStringLiteral("QPushButton[chip=\"true\"] { padding: 5px 9px; }"));
         auto *flow = new FlowLayout(this, 6, 6);
         for (const auto &entry : Meta::paymentModes()) {
             if (!entry.is_object())
@@ -43,6 +40,9 @@ public:
             auto *chip = new QPushButton(common::str(entry.get_object(), "label"), this);
             chip->setObjectName(QStringLiteral("mode_") + key);
             chip->setProperty("chip", true);
+            // A little closer than the theme's usual chips, so that the usual modes fit on one
+            // line of the counter's side column.
+            chip->setProperty("tight", true);
             chip->setFocusPolicy(Qt::NoFocus);
             chip->setCursor(Qt::PointingHandCursor);
             chip->setIconSize(QSize(16, 16));

@@ -79,13 +79,7 @@ Search::Search(QWidget *parent) : QWidget(parent)
 
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("searchCard"));
-    card->setStyleSheet(theme::sheet(QStringLiteral(
-        "QFrame#searchCard { background: white; border: 1.5px solid @borderStrong; border-radius: "
-        "12px; }"
-        "QFrame#searchCard[focused=\"true\"] { border: 1.5px solid @brand; }"
-        "QFrame#searchCard QLineEdit { border: none; background: transparent; font-size: 16px;"
-        " padding: 0px; min-height: 40px; }"
-        "QFrame#searchCard QLabel { border: none; background: transparent; }")));
+    theme::mark(card, "searchCard");
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(14, 4, 6, 4);
     row->setSpacing(10);
@@ -268,12 +262,7 @@ void Search::rebuildRows()
         row->setObjectName(QStringLiteral("result_%1").arg(index++));
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(58);
-        row->setStyleSheet(theme::sheet(QStringLiteral(
-            "QPushButton { background: transparent; border: none; border-radius: 8px;"
-            " text-align: left; padding: 0px; }"
-            "QPushButton:hover { background: @hoverWash; }"
-            "QPushButton:focus { background: @tintStrong; border: 2px solid @focus; }"
-            "QLabel { background: transparent; }")));
+        theme::mark(row, "resultRow");
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(10, 6, 12, 6);
         layout->setSpacing(12);
@@ -284,7 +273,7 @@ void Search::rebuildRows()
         texts->setSpacing(1);
         auto *title = new QLabel(row);
         title->setObjectName(QStringLiteral("title"));
-        title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        theme::text(title, theme::Text::BodyStrong);
         title->setText(sales::lookupTitle(hit));
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         QString subtitle;
@@ -310,7 +299,7 @@ void Search::rebuildRows()
         layout->addLayout(texts, 1);
         auto *price = new QLabel(common::money(common::numOf(json::at(hit, "sale_price"))), row);
         price->setObjectName(QStringLiteral("price"));
-        price->setStyleSheet(theme::sheet(QStringLiteral("font-weight: 800; color: @navy;")));
+        theme::text(price, theme::Text::BodyStrong, QColor(theme::navy));
         price->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(price);
         connect(row, &QPushButton::clicked, this, [this, hit] { Q_EMIT picked(hit); });

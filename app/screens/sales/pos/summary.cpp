@@ -85,7 +85,7 @@ Summary::Summary(sales::Bill &bill, QWidget *parent) : QWidget(parent), m_bill(b
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
     auto *title = new QLabel(QStringLiteral("Prices include GST"), taxRow);
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    theme::text(title, theme::Text::BodyStrong);
     auto *sub = new QLabel(QStringLiteral("GST is split from the rate on the invoice"), taxRow);
     sub->setProperty("note", true);
     texts->addWidget(title);
@@ -103,10 +103,7 @@ Summary::Summary(sales::Bill &bill, QWidget *parent) : QWidget(parent), m_bill(b
 
     m_errorPanel = new QFrame(this);
     m_errorPanel->setObjectName(QStringLiteral("errorPanel"));
-    m_errorPanel->setStyleSheet(theme::sheet(
-        QStringLiteral("QFrame#errorPanel { background: @redTint; border: 1px solid @redLine; "
-                       "border-radius: 10px; }"
-                       "QLabel { color: @redDark; background: transparent; border: none; }")));
+    theme::mark(m_errorPanel, "errorPanel");
     auto *errors = new QVBoxLayout(m_errorPanel);
     errors->setContentsMargins(14, 10, 14, 10);
     m_errorText = new QLabel(m_errorPanel);
@@ -121,15 +118,7 @@ QWidget *Summary::totals()
 {
     auto *box = new QFrame(this);
     box->setObjectName(QStringLiteral("summary"));
-    box->setStyleSheet(theme::sheet(QStringLiteral(
-        "QFrame#summary { background: @navy; border-radius: 12px; }"
-        "QFrame#summary QLabel { color: @onNavyMuted; background: transparent; font-size: 13.5px; }"
-        "QFrame#summary QLabel[amount=\"true\"] { color: white; font-weight: 700; }"
-        "QFrame#summary QLabel#sumPayableLabel { color: white; font-size: 15px; font-weight: 800; }"
-        "QFrame#summary QLabel#sumPayable { color: white; font-size: 22px; font-weight: 800; }"
-        "QFrame#summary QLabel#sumBalance[due=\"true\"] { color: @redOnNavy; }"
-        "QFrame#summary QFrame#sumDivider { background: rgba(255,255,255,0.16); border: none;"
-        " min-height: 1px; max-height: 1px; }")));
+    theme::mark(box, "posSummary");
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 9, 16, 9);
     col->setSpacing(2);
@@ -217,18 +206,7 @@ Checkout::Checkout(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("checkoutBar"));
     common::keepClearOfNotices(this);
-    setStyleSheet(theme::sheet(
-        QStringLiteral("QFrame#checkoutBar { background: white; border-top: 1px solid @border; }"
-                       "QLabel { background: transparent; }"
-                       "QLabel#checkoutCaption { color: @muted; font-size: 11px; font-weight: 800;"
-                       " letter-spacing: 1px; }"
-                       "QLabel#checkoutTotal { color: @navy; font-size: 24px; font-weight: 800; }"
-                       "QLabel#checkoutCount { color: @muted; font-size: 12.5px; }"
-                       "QPushButton#createBill { background: @navy; color: white; border: none;"
-                       " border-radius: 10px; padding: 0px 26px; min-height: 50px; font-size: 16px;"
-                       " font-weight: 800; }"
-                       "QPushButton#createBill:focus { border: 2px solid @focus; }"
-                       "QPushButton#createBill[empty=\"true\"] { background: @disabledMuted; }")));
+    theme::surface(this, theme::Surface::Bar);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(18, 8, 14, 8);
     row->setSpacing(12);
@@ -236,10 +214,14 @@ Checkout::Checkout(QWidget *parent) : QFrame(parent)
     texts->setSpacing(0);
     auto *caption = new QLabel(QStringLiteral("TOTAL"), this);
     caption->setObjectName(QStringLiteral("checkoutCaption"));
+    theme::text(caption, theme::Text::Tag, QColor(theme::muted));
+    theme::mark(caption, "spaced");
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("checkoutTotal"));
+    theme::text(m_total, theme::Text::Figure, QColor(theme::navy));
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("checkoutCount"));
+    theme::text(m_count, theme::Text::Body, QColor(theme::muted));
     texts->addWidget(caption);
     // The count beside the total keeps the bar low, leaving the bill its room.
     auto *figures = new QHBoxLayout();
@@ -251,6 +233,8 @@ Checkout::Checkout(QWidget *parent) : QFrame(parent)
     row->addLayout(texts, 1);
     m_create = new Tap(QStringLiteral("Create Bill"), this);
     m_create->setObjectName(QStringLiteral("createBill"));
+    theme::text(m_create, theme::Text::Section);
+    theme::mark(m_create, "action", QStringLiteral("create"));
     m_create->setCursor(Qt::PointingHandCursor);
     m_create->setIcon(icons::icon(QStringLiteral("receipt"), Qt::white));
     m_create->setIconSize(QSize(20, 20));
