@@ -386,10 +386,21 @@ int main(int argc, char **argv)
                             << QString::number(longReport / report, 'f', 1)
                             << "x the time, processor "
                             << QString::number(longCpu / reportCpu, 'f', 1) << "x (at most 20x)\n";
-    const double floor = time("Floor: the report's cells on a bare QPdfWriter", runs,
-                              [&] { return floorReport(r); });
+    double floorCpu = 0, longFloorCpu = 0;
+    const double floor = time(
+        "Floor: the report's cells on a bare QPdfWriter", runs, [&] { return floorReport(r); },
+        &floorCpu);
     QTextStream(stdout) << "Report against the floor: " << QString::number(report / floor, 'f', 2)
                         << "x\n";
+    // The floor grows as QPdfWriter does: what the report costs past 20x, the floor may too.
+    const double longFloor = time(
+        "Floor: the report's cells, 100,000 rows", std::min(runs, 2),
+        [&] { return floorReport(r100k); }, &longFloorCpu);
+    if (floor > 1 && longFloor > 1)
+        QTextStream(stdout) << "Floor, 100,000 rows against 5,000: "
+                            << QString::number(longFloor / floor, 'f', 1)
+                            << "x the time, processor "
+                            << QString::number(longFloorCpu / floorCpu, 'f', 1) << "x\n";
     QTextStream(stdout) << "Peak memory of the run: " << QString::number(peakMiB(), 'f', 0)
                         << " MiB\n";
     return 0;
