@@ -1,15 +1,13 @@
 #include "components/date_presets.h"
 
 #include "components/chip_button.h"
+#include "components/chip_row.h"
 #include "components/date_range_picker.h"
 #include "ui/nav.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 namespace {
 
@@ -18,20 +16,6 @@ std::optional<QDate> &fixedToday()
     static std::optional<QDate> d;
     return d;
 }
-
-// The chips scroll sideways; the mouse wheel scrolls them too.
-class SideScroll final : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-
-protected:
-    void wheelEvent(QWheelEvent *e) override
-    {
-        const int delta = e->angleDelta().y() ? e->angleDelta().y() : e->angleDelta().x();
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta / 2);
-        e->accept();
-    }
-};
 
 } // namespace
 
@@ -43,27 +27,19 @@ DatePresets::DatePresets(std::optional<DateRange> value, OnChanged onChanged, bo
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new SideScroll(this);
-    scroll->setObjectName(QStringLiteral("presetScroll"));
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(42);
-    auto *strip = new QWidget(scroll);
-    strip->setObjectName(QStringLiteral("presetStrip"));
-    m_row = new QHBoxLayout(strip);
-    m_row->setContentsMargins(0, 4, 0, 4);
-    m_row->setSpacing(8);
-    scroll->setWidget(strip);
-    outer->addWidget(scroll);
+    m_strip = new ChipRow(this);
+    m_strip->setObjectName(QStringLiteral("presetScroll"));
+    m_strip->strip()->setObjectName(QStringLiteral("presetStrip"));
+    m_strip->row()->setContentsMargins(0, 4, 0, 4);
+    m_strip->setFixedHeight(42);
+    outer->addWidget(m_strip);
     setFixedHeight(42);
 
     QList<Preset> list = presets(today(), m_allowAll);
     for (const Preset &p : list) {
-        auto *chip = new ChipButton(p.label, {}, strip);
+        auto *chip = new ChipButton(p.label, {}, m_strip->strip());
         chip->setObjectName(QStringLiteral("chip_") + p.key);
-        m_row->addWidget(chip);
+        m_strip->addChip(chip);
         m_chips << chip;
         connect(chip, &QAbstractButton::clicked, this, [this, key = p.key] {
             // The period is taken from today's date at the moment of the tap.
@@ -73,12 +49,13 @@ DatePresets::DatePresets(std::optional<DateRange> value, OnChanged onChanged, bo
             }
         });
     }
-    auto *custom = new ChipButton(QStringLiteral("Custom"), QStringLiteral("date_range"), strip);
+    auto *custom =
+        new ChipButton(QStringLiteral("Custom"), QStringLiteral("date_range"), m_strip->strip());
     custom->setObjectName(QStringLiteral("chip_custom"));
-    m_row->addWidget(custom);
+    m_strip->addChip(custom);
     m_chips << custom;
     connect(custom, &QAbstractButton::clicked, this, [this] { _pickCustom(); });
-    m_row->addStretch();
+    m_strip->addStretch();
     rebuild();
 }
 
@@ -154,6 +131,9 @@ void DatePresets::rebuild()
     custom->setText(customText());
     custom->setSelected(m_value.has_value() && customText() != QLatin1String("Custom"));
     custom->updateGeometry();
+    for (ChipButton *chip : m_chips)
+        if (chip->isSelected())
+            m_strip->showChip(chip);
 }
 
 void DatePresets::showEvent(QShowEvent *)

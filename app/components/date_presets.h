@@ -12,7 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 class ChipButton;
-class QHBoxLayout;
+class ChipRow;
 
 class DatePresets : public QWidget {
     Q_OBJECT
@@ -52,7 +52,7 @@ private:
     std::optional<DateRange> m_value;
     OnChanged m_onChanged;
     bool m_allowAll;
-    QHBoxLayout *m_row;
+    ChipRow *m_strip;
     QList<ChipButton *> m_chips;
     QDate m_builtFor;
 };

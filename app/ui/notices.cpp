@@ -168,18 +168,36 @@ QCoro::Task<std::optional<json::value>> busy(QWidget *context,
     co_return co_await task;
 }
 
-void markLayoutFrame(QWidget *frame)
+void markLayoutFrame(QWidget *frame, int wideFrom)
 {
-    frame->setProperty("velmoraLayoutFrame", true);
+    frame->setProperty("velmoraLayoutFrame", wideFrom);
 }
+
+namespace {
+
+const QWidget *frameOf(const QWidget *context)
+{
+    for (const QWidget *w = context; w; w = w->parentWidget())
+        if (w->property("velmoraLayoutFrame").isValid() || w->isWindow())
+            return w;
+    return nullptr;
+}
+
+} // namespace
 
 bool isWide(const QWidget *context)
 {
-    for (const QWidget *w = context; w; w = w->parentWidget()) {
-        if (w->property("velmoraLayoutFrame").toBool() || w->isWindow())
-            return w->width() >= 1000;
-    }
-    return false;
+    const QWidget *frame = frameOf(context);
+    if (!frame)
+        return false;
+    const QVariant from = frame->property("velmoraLayoutFrame");
+    return frame->width() >= (from.isValid() ? from.toInt() : 1000);
+}
+
+int frameWidth(const QWidget *context)
+{
+    const QWidget *frame = frameOf(context);
+    return frame ? frame->width() : 0;
 }
 
 } // namespace common

@@ -34,10 +34,14 @@ busy(QWidget *context, std::function<QCoro::Task<json::value>()> action,
      std::function<void(bool)> setBusy, std::function<void(const ApiException &)> onValidation = {},
      QString unknownOutcome = {});
 
-// The desktop layout: the nearest layout frame is 1000 logical pixels wide or wider.
+// The desktop layout: the nearest layout frame (else the window) is as wide as its wide
+// layouts need: 1000 logical pixels, or what the frame was marked with.
 bool isWide(const QWidget *context);
-// Marks a widget as a layout frame whose width isWide() reads.
-void markLayoutFrame(QWidget *frame);
+// Marks a widget as a layout frame whose width isWide() reads; the frame counts as wide from
+// the given width (the desktop shell's content area is a desktop place at any width it has).
+void markLayoutFrame(QWidget *frame, int wideFrom = 1000);
+// The width of the nearest layout frame, else of the window: the room a screen is given.
+int frameWidth(const QWidget *context);
 
 } // namespace common
 

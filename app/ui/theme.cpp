@@ -579,6 +579,9 @@ QPushButton[round="true"] { border: 1px solid @border; border-radius: 17px; back
 QPushButton[round="true"]:hover { background: @tint; }
 QPushButton[round="true"]:focus { border: 2px solid @focus; }
 QPushButton[round="true"]:disabled { color: #C3C9D5; background: @page; border-color: #E4E8F0; }
+QToolButton[chipArrow="true"] { background: white; border: 1px solid @borderStrong;
+    border-radius: 13px; padding: 0; }
+QToolButton[chipArrow="true"]:hover { background: @tint; }
 QPushButton[fab="true"] { background: @navy; color: white; border: none; }
 QPushButton[fab="true"]:focus { border: 2px solid @focus; }
 QPushButton[chip="true"] { background: white; color: @ink; border: 1px solid @border;

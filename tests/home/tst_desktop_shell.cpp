@@ -24,6 +24,7 @@
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/notices.h"
 #include "ui/screen_registry.h"
 
 #include <QDialog>
@@ -360,6 +361,49 @@ private Q_SLOTS:
                  QStringLiteral("Sale Entry  (F2)"));
         shell->window()->resize(1000, 820);
         QVERIFY(testing::waitUntil([&] { return shell->entryBar()->mode() == 1; }));
+    }
+
+    // However wide a page would like to be, the menus, the entry bar and the status bar stay
+    // whole in the window, and the page is given the room between the menus.
+    void frameFitsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << QStringLiteral("owner");
+        QTest::newRow("1000 x 700") << QSize(1000, 700) << QStringLiteral("owner");
+        QTest::newRow("1366 x 820") << QSize(1366, 820) << QStringLiteral("owner");
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QStringLiteral("owner");
+        QTest::newRow("1024 x 768, staff") << QSize(1024, 768) << QStringLiteral("staff");
+    }
+    void frameFitsTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, role);
+        DesktopShell *shell = open(role, 1366);
+        auto *wide = new QWidget();
+        wide->setObjectName(QStringLiteral("widePage"));
+        wide->setMinimumSize(3000, 2000);
+        shell->_push(wide);
+        shell->window()->resize(size);
+        testing::flushPostedEvents();
+        const QRect window = shell->window()->rect();
+        for (QWidget *part :
+             {static_cast<QWidget *>(shell->titleBar()), static_cast<QWidget *>(shell->entryBar()),
+              static_cast<QWidget *>(shell->leftMenu()), static_cast<QWidget *>(shell->rightMenu()),
+              static_cast<QWidget *>(shell->statusBar())}) {
+            const QRect at(part->mapTo(shell->window(), QPoint()), part->size());
+            QVERIFY2(window.contains(at), qPrintable(part->objectName()));
+        }
+        QCOMPARE(shell->leftMenu()->width(), 232);
+        QCOMPARE(shell->rightMenu()->width(), 220);
+        // The page has the room between the menus, as its layout frame.
+        QWidget *content = shell->findChild<QWidget *>(QStringLiteral("contentArea"));
+        QCOMPARE(content->width(), size.width() - 232 - 220);
+        QCOMPARE(common::frameWidth(wide), content->width());
+        QVERIFY(common::isWide(wide));
+        // The title bar's painted part and the shop name never overlap.
+        QWidget *shop = shell->titleBar()->findChild<QWidget *>(QStringLiteral("titleShop"));
+        QVERIFY(shop->x() >= shell->titleBar()->layout()->contentsMargins().left());
     }
 
     void entryModes_data()

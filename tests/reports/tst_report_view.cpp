@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -602,6 +603,33 @@ private Q_SLOTS:
         button(preview, "printButton")->click();
         QVERIFY(testing::waitUntil([this] { return printer.jobs.size() == 1; }, 60000));
         QCOMPARE(printer.jobs[0].jobName, QStringLiteral("Sales Register"));
+    }
+
+    // A table as tall as its rows shows no scroll bar; one taller than its limit scrolls.
+    void tableScrollBarOnlyWhenRowsOverflow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("one row") << 1 << false;
+        QTest::newRow("rows that fit") << 6 << false;
+        QTest::newRow("more rows than fit") << 40 << true;
+    }
+    void tableScrollBarOnlyWhenRowsOverflow()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, scrolls);
+        std::vector<json::object> records;
+        for (int i = 0; i < rows; ++i)
+            records.push_back(json::object{{"invoice_no", "SM/25-26/" + std::to_string(100 + i)},
+                                           {"customer_name", "Venkataraghavan Subramaniam"},
+                                           {"total", 125000 + i}});
+        auto *table = new ReportTable(std::move(records), 420);
+        QWidget *window = testing::showInWindow(table, 900, 700);
+        testing::flushPostedEvents();
+        QScrollBar *bar = table->table()->view()->verticalScrollBar();
+        QCOMPARE(bar->isVisible(), scrolls);
+        QCOMPARE(bar->maximum() > 0, scrolls);
+        delete window;
     }
 
     void titleFromTheServerMakesASafeFileName()

@@ -11,6 +11,7 @@
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/notices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using fake::Reply;
@@ -693,6 +695,58 @@ private Q_SLOTS:
         // One line of modes per payment.
         auto *modes = in(screen, "pay_0/modes");
         QVERIFY(modes->height() < 2 * in(screen, "pay_0/modes/mode_cash")->height());
+    }
+
+    // The bill and paying it side by side where the screen is given room for both, else one
+    // under the other, the bill first; the total and "Create Bill" stay in sight either way.
+    // Inside the desktop shell the screen has the content area, a desktop place at any width.
+    void columnsFollowTheRoomGiven_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("standalone 1366") << 1366 << true;
+        QTest::newRow("shell content at 1366 x 820") << 914 << true;
+        QTest::newRow("shell content at 1024 x 768") << 572 << false;
+        QTest::newRow("shell content at 1000 x 768") << 548 << false;
+    }
+    void columnsFollowTheRoomGiven()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sideBySide);
+        navigator = new nav::Navigator();
+        auto *frame = new QWidget();
+        common::markLayoutFrame(frame, 0);
+        auto *frameLayout = new QVBoxLayout(frame);
+        frameLayout->setContentsMargins(0, 0, 0, 0);
+        frameLayout->addWidget(navigator);
+        screen = new PosScreen();
+        navigator->push(screen);
+        testing::showInWindow(frame, width, 768);
+        addHit(phoneHit(7, "356789104567891", 16999));
+        addHit(accessoryHit(30, "8901234567890", 499));
+        testing::flushPostedEvents();
+
+        auto *side = testing::find<QWidget>(screen, QStringLiteral("posSide"));
+        QCOMPARE(side->isVisible(), sideBySide);
+        QWidget *bill = in(screen, "posLeft");
+        QWidget *paying = in(screen, "posRight");
+        QVERIFY(bill->isVisible() && paying->isVisible());
+        if (sideBySide) {
+            QVERIFY(paying->mapTo(screen, QPoint()).x() >=
+                    bill->mapTo(screen, QPoint()).x() + bill->width());
+        } else {
+            // One scrolling column: paying it follows the bill.
+            QCOMPARE(paying->parentWidget(), bill->parentWidget());
+            QVERIFY(paying->y() >= bill->y() + bill->height());
+        }
+        // Nothing of either column runs past the screen's right edge.
+        for (QWidget *w : {bill, paying})
+            QVERIFY(w->mapTo(screen, QPoint(w->width(), 0)).x() <= screen->width());
+        // The checkout bar with the total and the main action is in sight at the bottom.
+        QWidget *create = in(screen, "createBill");
+        QVERIFY(create && create->isVisible());
+        const QRect at(create->mapTo(screen, QPoint()), create->size());
+        QVERIFY(screen->rect().contains(at));
     }
 
     void exchangeValueShowsTheRupeeSignOnce()

@@ -136,7 +136,8 @@ const Customer customers[] = {
     {15, "Rahul Iyer", "9845098450", "HSR Layout, Sector 2, Bengaluru 560102", "29",
      "29ABCPI1234K1Z8", "rahul.iyer@example.in"},
     {16, "Fatima Shaikh", "9011223344", "Lane 7, Kondhwa Khurd, Pune 411048", "27", "", ""},
-    {17, "Vikram Joshi", "9372201188", "Parihar Chowk, Aundh, Pune 411007", "27", "", ""},
+    {17, "Vikramaditya Raghunathan Joshi", "9372201188", "Parihar Chowk, Aundh, Pune 411007", "27",
+     "", ""},
 };
 
 json::value customerRecord(int id)
@@ -189,7 +190,7 @@ const std::vector<SaleSpec> &specs()
     static const std::vector<SaleSpec> s = {
         {1045, 0, 12, {{202}, {303}}, {{"upi", -1, "UPI 418822310045"}}},
         {1044, 0, 0, {{305, 2}}, {{"cash", -1}}},
-        {1043, 0, 17, {{206}, {302}}, {{"card", 20000, "HDFC **** 4821"}}, 0, "", 0, "", "Amit"},
+        {1043, 0, 17, {{203}, {302}}, {{"card", 20000, "HDFC **** 4821"}}, 0, "", 0, "", "Amit"},
         {demo::invoice::dueSaleId,
          0,
          13,

@@ -29,4 +29,8 @@ QWidget *inNavigator(QWidget *screen);
 // widget goes.
 QWidget *asStaff(const std::function<QWidget *()> &make);
 
+// Rings up a bill on the counter found in the widget: phones, an accessory, a customer, an
+// exchange and a split payment.
+void ringUp(QWidget *content);
+
 } // namespace gallery

@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -91,11 +93,21 @@ static QPixmap capture(QWidget *window)
     return shot;
 }
 
+// Lets the screen load: at least the given time, then until the demo server has answered every
+// request under way (a loaded machine answers late; a bound keeps a stuck shot from hanging).
 static void settle(int ms)
 {
+    auto inFlight = [] {
+        for (auto *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(
+                 Qt::FindDirectChildrenOnly))
+            for (auto *reply : manager->findChildren<QNetworkReply *>())
+                if (!reply->isFinished())
+                    return true;
+        return false;
+    };
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
+    while (t.elapsed() < ms || (inFlight() && t.elapsed() < ms + 10000))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 

@@ -1,15 +1,13 @@
 // Expenses: the month's list, an empty period, the list filtered by a category, the expense
 // form new, editing a record with a stored receipt and answered with field errors, a receipt
-// image as the viewer shows it, and the list and the new expense inside the desktop shell.
+// image as the viewer shows it (inside the desktop shell they are in shots_shell.cpp).
 
 #include "gallery.h"
 #include "net/api.h"
-#include "screens/desktop/desktop_shell.h"
 #include "screens/expenses/expense_form_screen.h"
 #include "screens/expenses/expense_parts.h"
 #include "screens/expenses/expenses_screen.h"
 #include "screens/expenses/receipt.h"
-#include "screens/home/home_screen.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -110,23 +108,5 @@ const gallery::Registrar
                   },
                   300,
                   {}});
-
-// Inside the desktop shell the list has the content area's width, between the two menus.
-void openItem(QWidget *content, const QString &id)
-{
-    if (auto *shell = content->findChild<DesktopShell *>())
-        shell->open(id);
-}
-
-const std::vector<QSize> wide{QSize(1366, 820)};
-
-const gallery::Registrar inShell({QStringLiteral("DesktopShellExpenses"),
-                                  [] { return gallery::inNavigator(new HomeScreen()); }, 900,
-                                  [](QWidget *c) { openItem(c, QStringLiteral("expenses")); },
-                                  wide});
-const gallery::Registrar entryInShell({QStringLiteral("DesktopShellExpenseEntry"),
-                                       [] { return gallery::inNavigator(new HomeScreen()); }, 900,
-                                       [](QWidget *c) { openItem(c, QStringLiteral("e_expense")); },
-                                       wide});
 
 } // namespace

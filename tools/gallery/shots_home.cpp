@@ -1,12 +1,11 @@
-// The two shells and the dashboards: the desktop shell of the owner and of a staff member, an
-// entry page and a page still to come inside it, the phone-style home on each tab, the More
-// tab of both roles, and each dashboard on its own.
+// The two shells and the dashboards: the desktop shell of the owner and of a staff member (each
+// of its items is in shots_shell.cpp), the phone-style home on each tab, the More tab of both
+// roles, and each dashboard on its own.
 
 #include "gallery.h"
 
 #include "screens/dashboard/dashboard.h"
 #include "screens/dashboard/desk_dashboard.h"
-#include "screens/desktop/desktop_shell.h"
 #include "screens/home/home_screen.h"
 #include "screens/home/links.h"
 #include "screens/home/more_tab.h"
@@ -14,8 +13,6 @@
 #include "screens/home/unavailable_screen.h"
 #include "session/shop.h"
 #include "ui/nav.h"
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <QObject>
 
@@ -34,45 +31,12 @@ void selectTab(QWidget *content, int tab)
         phone->select(tab);
 }
 
-void openItem(QWidget *content, const QString &id)
-{
-    if (auto *shell = content->findChild<DesktopShell *>())
-        shell->open(id);
-}
-
 const std::vector<QSize> narrow{QSize(412, 915)};
 const std::vector<QSize> wide{QSize(1366, 820)};
 
 const gallery::Registrar owner({QStringLiteral("HomeScreen"), homeScreen, 1500, {}});
 const gallery::Registrar
     staff({QStringLiteral("HomeScreenStaff"), [] { return asStaff(homeScreen); }, 1500, {}});
-const gallery::Registrar saleEntry({QStringLiteral("DesktopShellSaleEntry"), homeScreen, 900,
-                                    [](QWidget *c) { openItem(c, QStringLiteral("e_sale")); },
-                                    wide});
-const gallery::Registrar customers({QStringLiteral("DesktopShellCustomers"), homeScreen, 900,
-                                    [](QWidget *c) { openItem(c, QStringLiteral("customers")); },
-                                    wide});
-const gallery::Registrar imeiSearch({QStringLiteral("DesktopShellImeiSearch"), homeScreen, 900,
-                                     [](QWidget *c) {
-                                         openItem(c, QStringLiteral("e_imei"));
-                                         QElapsedTimer t;
-                                         t.start();
-                                         while (t.elapsed() < 1200)
-                                             QCoreApplication::processEvents();
-                                     },
-                                     wide});
-const gallery::Registrar stockPage({QStringLiteral("DesktopShellStock"), homeScreen, 900,
-                                    [](QWidget *c) { openItem(c, QStringLiteral("stock")); },
-                                    wide});
-const gallery::Registrar productEntry({QStringLiteral("DesktopShellProductEntry"), homeScreen, 900,
-                                       [](QWidget *c) { openItem(c, QStringLiteral("e_product")); },
-                                       wide});
-const gallery::Registrar summaryPage({QStringLiteral("DesktopShellStockSummary"), homeScreen, 900,
-                                      [](QWidget *c) { openItem(c, QStringLiteral("summary")); },
-                                      wide});
-const gallery::Registrar settingsPage({QStringLiteral("DesktopShellSettings"), homeScreen, 900,
-                                       [](QWidget *c) { openItem(c, QStringLiteral("settings")); },
-                                       wide});
 const gallery::Registrar salesTab({QStringLiteral("HomeScreenSales"), homeScreen, 900,
                                    [](QWidget *c) { selectTab(c, 1); }, narrow});
 const gallery::Registrar stockTab({QStringLiteral("HomeScreenStock"), homeScreen, 900,

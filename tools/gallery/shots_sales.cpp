@@ -40,7 +40,9 @@ void press(QWidget *root, const QString &path)
         b->click();
 }
 
-void ringUp(QWidget *content)
+} // namespace
+
+void gallery::ringUp(QWidget *content)
 {
     auto *pos = content->findChild<PosScreen *>();
     if (!pos)
@@ -65,6 +67,8 @@ void ringUp(QWidget *content)
     type(pos, QStringLiteral("pay_1/reference"), QStringLiteral("UTR 4471 2290"));
 }
 
+namespace {
+
 // Typing a model name lists the matching phones and accessories under the search box.
 void searchGalaxy(QWidget *content)
 {
@@ -85,7 +89,8 @@ const gallery::Registrar search({QStringLiteral("PosScreenSearch"),
                                  [] { return gallery::inNavigator(new PosScreen()); }, 300,
                                  searchGalaxy});
 const gallery::Registrar full({QStringLiteral("PosScreenBill"),
-                               [] { return gallery::inNavigator(new PosScreen()); }, 300, ringUp});
+                               [] { return gallery::inNavigator(new PosScreen()); }, 300,
+                               gallery::ringUp});
 
 } // namespace
 

@@ -1,13 +1,11 @@
 // The support desk: the ticket list (all and one status), the new-ticket form empty, with its
 // own checks and filled in with a file, the conversation of an answered and of a closed ticket
-// (with a reply file picked), a picture attachment in the viewer, and the list in the desktop
-// shell.
+// (with a reply file picked) and a picture attachment in the viewer (inside the desktop shell
+// they are in shots_shell.cpp).
 
 #include "gallery.h"
 
 #include "components/field.h"
-#include "screens/desktop/desktop_shell.h"
-#include "screens/home/home_screen.h"
 #include "screens/support/image_viewer_screen.h"
 #include "screens/support/new_ticket_screen.h"
 #include "screens/support/support_screen.h"
@@ -148,15 +146,5 @@ const gallery::Registrar viewer({QStringLiteral("ImageViewerScreen"),
                                  },
                                  300,
                                  {}});
-
-const gallery::Registrar inShell({QStringLiteral("DesktopShellSupport"),
-                                  [] { return gallery::inNavigator(new HomeScreen()); },
-                                  900,
-                                  [](QWidget *c) {
-                                      if (auto *shell = c->findChild<DesktopShell *>())
-                                          shell->open(QStringLiteral("support"));
-                                      wait(900);
-                                  },
-                                  {QSize(1366, 820)}});
 
 } // namespace

@@ -19,10 +19,12 @@
 #include "session/shop.h"
 #include "ui/desktop.h"
 #include "ui/nav.h"
+#include "ui/notices.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,8 +112,10 @@ void DeskDashboard::build()
     scroll->setFrameShape(QFrame::NoFrame);
     auto *body = new QWidget();
     body->setObjectName(QStringLiteral("dashboardBody"));
-    // Below this the panels would crush their tables: the dashboard scrolls sideways instead.
-    body->setMinimumWidth(760);
+    m_body = body;
+    // The panels rearrange with the width the dashboard is given rather than scroll sideways.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body->installEventFilter(this);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(18, 16, 18, 18);
     column->setSpacing(14);
@@ -125,13 +129,20 @@ void DeskDashboard::build()
         ui::label(QStringLiteral("Dashboard"), theme::Text::Figure, QColor(theme::inkStrong), body);
     title->setObjectName(QStringLiteral("dashboardTitle"));
     head->addWidget(title);
-    head->addSpacing(6);
-    head->addWidget(ui::iconLabel(QStringLiteral("calendar"), 16, QColor(theme::slateMuted), body));
+    // The date sits beside the title, or under it where the row has no room for it.
+    m_dateLine = new QWidget(body);
+    auto *dateRow = new QHBoxLayout(m_dateLine);
+    dateRow->setContentsMargins(6, 0, 0, 0);
+    dateRow->setSpacing(10);
+    dateRow->addWidget(
+        ui::iconLabel(QStringLiteral("calendar"), 16, QColor(theme::slateMuted), m_dateLine));
     auto *date = ui::label(QLocale(QLocale::English)
                                .toString(QDate::currentDate(), QStringLiteral("dddd, d MMMM yyyy")),
-                           theme::Text::DetailStrong, QColor(theme::slateMuted), body);
+                           theme::Text::DetailStrong, QColor(theme::slateMuted), m_dateLine);
     date->setObjectName(QStringLiteral("dashboardDate"));
-    head->addWidget(date);
+    dateRow->addWidget(date);
+    head->addWidget(m_dateLine);
+    m_head = head;
     head->addStretch(1);
     auto *fy = new QLabel(dash::financialYear(QDate::currentDate()), body);
     fy->setObjectName(QStringLiteral("financialYear"));
@@ -153,10 +164,13 @@ void DeskDashboard::build()
     });
     head->addWidget(refresh);
     column->addLayout(head);
+    m_dateUnder = new QVBoxLayout();
+    m_dateUnder->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_dateUnder);
 
-    // The KPI row.
-    auto *kpis = new QHBoxLayout();
-    kpis->setSpacing(14);
+    // The KPI row (two rows of two where the tiles would be too narrow for their figures).
+    m_kpiGrid = new QGridLayout();
+    m_kpiGrid->setSpacing(14);
     m_kpis = {
         new Kpi(QStringLiteral("Today's Sales"), QStringLiteral("…"), QStringLiteral("rupee"),
                 green, std::nullopt, false, body),
@@ -167,13 +181,14 @@ void DeskDashboard::build()
         new Kpi(QStringLiteral("Total Stock (Qty)"), QStringLiteral("…"),
                 QStringLiteral("inventory"), orange, std::nullopt, true, body),
     };
-    for (Kpi *k : m_kpis)
-        kpis->addWidget(k, 1);
-    column->addLayout(kpis);
+    column->addLayout(m_kpiGrid);
+
+    // The panels, in rows that arrange() makes for the width.
+    m_panelRows = new QVBoxLayout();
+    m_panelRows->setSpacing(14);
+    column->addLayout(m_panelRows);
 
     // Sales chart and recent bills.
-    auto *row1 = new QHBoxLayout();
-    row1->setSpacing(14);
     m_rangeDrop = new QComboBox(body);
     m_rangeDrop->setObjectName(QStringLiteral("rangeDrop"));
     m_rangeDrop->addItem(QStringLiteral("This Week"), QStringLiteral("week"));
@@ -203,29 +218,21 @@ void DeskDashboard::build()
     m_holders.insert(kSales, salesHolder);
     setPanel(kSales, new DeskPanel(kSales, QStringLiteral("bar_chart"), QColor(blue), chartBody, {},
                                    m_rangeDrop));
-    row1->addWidget(salesHolder, 13);
     auto *recentHolder = holder(kRecent, body);
     m_holders.insert(kRecent, recentHolder);
-    row1->addWidget(recentHolder, 7);
-    column->addLayout(row1);
 
     // Stock alerts, top sellers and, for the owner, the month's expenses.
-    auto *row2 = new QHBoxLayout();
-    row2->setSpacing(14);
     auto *lowHolder = holder(kLow, body);
     m_holders.insert(kLow, lowHolder);
-    row2->addWidget(lowHolder, 6);
     // Top sellers come from an owner-only report: staff get neither the request nor the panel.
     if (m_owner) {
         auto *topHolder = holder(kTop, body);
         m_holders.insert(kTop, topHolder);
-        row2->addWidget(topHolder, 6);
         auto *expenseHolder = holder(kExpense, body);
         m_holders.insert(kExpense, expenseHolder);
-        row2->addWidget(expenseHolder, 5);
     }
-    column->addLayout(row2);
     column->addStretch(1);
+    arrange();
 
     updateKpis();
     updateChart();
@@ -233,6 +240,102 @@ void DeskDashboard::build()
     updateLowStock();
     updateTop();
     updateExpenses();
+}
+
+DeskDashboard::Arrangement DeskDashboard::arrangementFor(int width)
+{
+    if (width >= wideFrom)
+        return Arrangement::AsDrawn;
+    if (width >= pairsFrom)
+        return Arrangement::Pairs;
+    return Arrangement::Stacked;
+}
+
+void DeskDashboard::arrange()
+{
+    const int width = m_body->width() > 0 ? m_body->width() : common::frameWidth(this);
+    const Arrangement a = arrangementFor(width);
+    if (a == m_arrangement)
+        return;
+    m_arrangement = a;
+
+    if (a == Arrangement::Stacked) {
+        m_head->removeWidget(m_dateLine);
+        m_dateUnder->addWidget(m_dateLine);
+    } else {
+        m_dateUnder->removeWidget(m_dateLine);
+        m_head->insertWidget(1, m_dateLine);
+    }
+
+    // Four figures across, or two rows of two.
+    for (Kpi *k : m_kpis)
+        m_kpiGrid->removeWidget(k);
+    const int across = a == Arrangement::Stacked ? 2 : 4;
+    for (int i = 0; i < m_kpis.size(); ++i)
+        m_kpiGrid->addWidget(m_kpis[i], i / across, i % across);
+    for (int c = 0; c < 4; ++c)
+        m_kpiGrid->setColumnStretch(c, c < across ? 1 : 0);
+
+    // As drawn: the chart beside the latest bills, then the stock alerts, top sellers and
+    // expenses side by side. Narrower, the chart takes a row of its own and the other panels go
+    // two by two; narrower still, one under the other.
+    while (QLayoutItem *item = m_panelRows->takeAt(0)) {
+        if (QLayout *row = item->layout())
+            while (QLayoutItem *inner = row->takeAt(0))
+                delete inner;
+        delete item;
+    }
+    auto addRow = [this](const QList<std::pair<QString, int>> &panels) {
+        auto *row = new QHBoxLayout();
+        row->setSpacing(14);
+        for (const auto &[title, share] : panels)
+            if (QWidget *h = m_holders.value(title))
+                row->addWidget(h, share);
+        if (row->count() == 0) {
+            delete row;
+            return;
+        }
+        m_panelRows->addLayout(row);
+    };
+    QList<QString> rest{kLow};
+    if (m_owner)
+        rest << kTop << kExpense;
+    switch (a) {
+    case Arrangement::AsDrawn:
+        addRow({{kSales, 13}, {kRecent, 7}});
+        if (m_owner)
+            addRow({{kLow, 6}, {kTop, 6}, {kExpense, 5}});
+        else
+            addRow({{kLow, 1}});
+        break;
+    case Arrangement::Pairs: {
+        addRow({{kSales, 1}});
+        QList<QString> order{kRecent};
+        order += rest;
+        for (qsizetype i = 0; i < order.size(); i += 2) {
+            QList<std::pair<QString, int>> pair{{order[i], 1}};
+            if (i + 1 < order.size())
+                pair.push_back({order[i + 1], 1});
+            addRow(pair);
+        }
+        break;
+    }
+    case Arrangement::Stacked:
+        addRow({{kSales, 1}});
+        addRow({{kRecent, 1}});
+        for (const QString &title : rest)
+            addRow({{title, 1}});
+        break;
+    case Arrangement::Unset:
+        break;
+    }
+}
+
+bool DeskDashboard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize)
+        arrange();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DeskDashboard::setPanel(const QString &title, QWidget *panel)

@@ -17,6 +17,7 @@ class AreaChart;
 class AppLoader;
 class Kpi;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
@@ -60,12 +61,22 @@ public:
     // The panel holders, by title ("Recent Bills", "Low Stock Alerts", ...); null when not shown.
     QWidget *panel(const QString &title) const;
 
+    // How the panels share the width: as drawn (the chart beside the latest bills, three panels
+    // in the second row), in pairs under the chart, or one under the other.
+    enum class Arrangement { Unset, AsDrawn, Pairs, Stacked };
+    static constexpr int wideFrom = 1180;
+    static constexpr int pairsFrom = 760;
+    static Arrangement arrangementFor(int width);
+    Arrangement arrangement() const { return m_arrangement; }
+
 protected:
     void showEvent(QShowEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
+    void arrange();
     void updateKpis();
     void updateChart();
     void updateRecent();
@@ -98,6 +109,13 @@ private:
     quint64 m_topRun = 0;
     quint64 m_expensesRun = 0;
 
+    QWidget *m_body = nullptr;
+    QHBoxLayout *m_head = nullptr;
+    QWidget *m_dateLine = nullptr;
+    QVBoxLayout *m_dateUnder = nullptr;
+    QGridLayout *m_kpiGrid = nullptr;
+    QVBoxLayout *m_panelRows = nullptr;
+    Arrangement m_arrangement = Arrangement::Unset;
     QList<Kpi *> m_kpis;
     AreaChart *m_chart = nullptr;
     AppLoader *m_chartLoader = nullptr;

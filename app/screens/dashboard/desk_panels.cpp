@@ -182,7 +182,8 @@ MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const 
             if (QWidget *c = i < cells.size() ? cells[i] : nullptr) {
                 c->setParent(slot);
                 const bool text = qobject_cast<ElidedLabel *>(c) != nullptr ||
-                                  qobject_cast<FitLabel *>(c) != nullptr;
+                                  qobject_cast<FitLabel *>(c) != nullptr ||
+                                  qobject_cast<QLabel *>(c) != nullptr;
                 h->addWidget(c, text ? 1 : 0, Qt::AlignVCenter);
                 if (!text)
                     h->addStretch(1);
@@ -218,7 +219,7 @@ MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const 
         auto *holder = new Surface(this);
         holder->setObjectName(QStringLiteral("miniTableRow"));
         holder->setFill(Qt::transparent)->setBorder(QColor(theme::borderWide), 1, Surface::Bottom);
-        holder->setFixedHeight(36);
+        holder->setMinimumHeight(36);
         line(cells, holder);
         column->addWidget(holder);
     }
@@ -368,8 +369,9 @@ Tag *tag(const QString &text, QRgb colour, QWidget *parent)
 
 QWidget *cell(const QString &text, theme::Text style, QColor colour)
 {
-    auto *l = new ElidedLabel(text);
-    l->setLook(style, colour.isValid() ? colour : QColor(theme::inkStrong));
+    // A product's name is never cut: where its column is narrow it takes a second line.
+    auto *l = ui::label(text, style, colour.isValid() ? colour : QColor(theme::inkStrong));
+    l->setWordWrap(true);
     return l;
 }
 

@@ -119,7 +119,8 @@ namespace deskdash {
 // "View All" with a small forward arrow, in blue.
 QWidget *viewAll(std::function<void()> onTap, QWidget *parent = nullptr);
 Tag *tag(const QString &text, QRgb colour, QWidget *parent = nullptr);
-// A cell of the first column: one line, cut with an ellipsis.
+// A cell of the first column: a name, on a second line rather than cut where the column is
+// narrow.
 QWidget *cell(const QString &text, theme::Text style = theme::Text::DetailStrong,
               QColor colour = QColor());
 // A cell of the other columns: one line that shrinks to fit.

@@ -8,6 +8,7 @@
 #include "session/shop.h"
 #include "ui/desktop.h"
 #include "ui/nav.h"
+#include "ui/notices.h"
 #include "ui/screen_registry.h"
 
 #include <QHBoxLayout>
@@ -59,8 +60,15 @@ DesktopShell::DesktopShell(QWidget *parent) : QWidget(parent)
     m_status = new StatusBar(this);
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("contentArea"));
+    // Screens pick their layout from the room they are given here, not from the window; every
+    // width the shell leaves them is a desktop place.
+    common::markLayoutFrame(m_content, 0);
+    // A page never widens or lengthens the shell: the menus, the entry bar and the status bar
+    // stay whole in the window whatever the page would like.
+    m_content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

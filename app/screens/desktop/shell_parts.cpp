@@ -427,7 +427,42 @@ void TitleBar::refresh(const Item &current)
     m_shop->setText(common::str(Shop::data, "shop_name").toUpper());
     static_cast<AccountChip *>(m_account)->setText(
         Shop::isOwner() ? QStringLiteral("Owner") : common::str(Shop::staff, "name"));
+    reserve();
     update();
+}
+
+int TitleBar::paintedWidth(bool tagline) const
+{
+    const QFontMetrics word(fontOf(theme::Text::Section, 1.5));
+    int x = 14 + 28 + 10 + word.horizontalAdvance(QStringLiteral("VEL")) +
+            word.horizontalAdvance(QStringLiteral("MORA")) + 10;
+    if (tagline)
+        x += QFontMetrics(fontOf(theme::Text::Tag))
+                 .horizontalAdvance(QStringLiteral("Billing & Stock")) +
+             16;
+    x += 1 + 16;
+    if (!m_item.id.isEmpty())
+        x += 26 + QFontMetrics(fontOf(theme::Text::BodyStrong)).horizontalAdvance(m_item.label);
+    return x + 16;
+}
+
+void TitleBar::reserve()
+{
+    // The painted part at the left keeps its room, so the shop name never runs under the
+    // current item. In a narrow window the tagline goes first.
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    int right = 0;
+    for (int i = 0; i < row->count(); ++i)
+        right += row->itemAt(i)->minimumSize().width();
+    right += row->spacing() * (row->count() - 1) + 12;
+    m_tagline = paintedWidth(true) + right <= width() || width() == 0;
+    row->setContentsMargins(paintedWidth(m_tagline), 0, 12, 1);
+}
+
+void TitleBar::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    reserve();
 }
 
 QString TitleBar::shopText() const
@@ -500,11 +535,13 @@ void TitleBar::paintEvent(QPaintEvent *)
     p.setPen(QColor(theme::nightGold));
     p.drawText(QPointF(x, base), QStringLiteral("MORA"));
     x += wm.horizontalAdvance(QStringLiteral("MORA")) + 10;
-    const QFont small = fontOf(theme::Text::Tag);
-    p.setFont(small);
-    p.setPen(alpha(theme::white, 0.55));
-    p.drawText(QPointF(x, base), QStringLiteral("Billing & Stock"));
-    x += QFontMetrics(small).horizontalAdvance(QStringLiteral("Billing & Stock")) + 16;
+    if (m_tagline) {
+        const QFont small = fontOf(theme::Text::Tag);
+        p.setFont(small);
+        p.setPen(alpha(theme::white, 0.55));
+        p.drawText(QPointF(x, base), QStringLiteral("Billing & Stock"));
+        x += QFontMetrics(small).horizontalAdvance(QStringLiteral("Billing & Stock")) + 16;
+    }
 
     p.fillRect(QRectF(x, mid - 11, 1, 22), alpha(theme::white, 0.2));
     x += 16;

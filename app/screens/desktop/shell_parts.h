@@ -139,17 +139,26 @@ public:
     QMenu *openAccountMenu();
     QMenu *accountMenu() const { return m_menu; }
 
+    // Whether "Billing & Stock" shows beside the product name (a narrow window drops it).
+    bool showsTagline() const { return m_tagline; }
+
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
+    // The width of the painted part at the left: the product name, the tagline when shown, the
+    // separator and the current item.
+    int paintedWidth(bool tagline) const;
+    void reserve();
+
     std::function<void(const QString &)> m_onAccount;
     Item m_item;
     QLabel *m_shop;
     BellButton *m_bell;
     Tappable *m_account;
     QPointer<QMenu> m_menu;
-    int m_brandWidth = 0;
+    bool m_tagline = true;
 };
 
 // The dark bar at the bottom: GSTIN and role at the left; the main keys and today at the right.

@@ -85,6 +85,9 @@ ReportTable::ReportTable(std::vector<json::object> rows, int maxHeight, QWidget 
     layout->addWidget(m_table);
     setFocusProxy(m_table);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A report's columns are the server's: where they need more room than there is, the table
+    // scrolls sideways by design.
+    m_table->view()->setProperty("scrollsSideways", true);
     // The sideways scroll bar takes room under the rows when it comes.
     connect(m_table->view()->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { fit(); });
@@ -138,7 +141,10 @@ void ReportTable::fit()
     const int scrollBar = view->horizontalScrollBar()->maximum() > 0
                               ? view->horizontalScrollBar()->sizeHint().height()
                               : 0;
-    const int content = TableHeader::stripHeight + rows + scrollBar + 2;
+    // The frame keeps room around the grid for its focus ring: without it the rows would miss
+    // a few pixels and scroll when they all fit.
+    const QMargins ring = m_table->layout()->contentsMargins();
+    const int content = ring.top() + TableHeader::stripHeight + rows + scrollBar + ring.bottom();
     setFixedHeight(std::min(content, m_maxHeight));
 }
 

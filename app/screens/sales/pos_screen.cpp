@@ -136,7 +136,7 @@ void PosScreen::build()
     m_side = new QFrame(this);
     m_side->setObjectName(QStringLiteral("posSide"));
     theme::mark(m_side, "sidePanel");
-    m_side->setFixedWidth(520);
+    m_side->setFixedWidth(520); // narrower where the screen is given less room
     auto *side = new QVBoxLayout(m_side);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);
@@ -194,41 +194,87 @@ void PosScreen::build()
 
 // ---- Layout of the two columns ----
 
+namespace {
+
+// The side column holds all of paying at 520 pixels, and stays readable down to 400.
+constexpr int sideWidest = 520;
+constexpr int sideNarrowest = 400;
+// The bill beside it needs this much room for its search, lines and customer.
+constexpr int billNarrowest = 480;
+// A line as one row (rate, discount, quantity and net beside the title), and the customer as
+// three fields across, need this much of the bill's width.
+constexpr int lineRowFrom = 760;
+constexpr int customerRowFrom = 600;
+
+} // namespace
+
+PosScreen::Columns PosScreen::columnsFor(int width, bool wide)
+{
+    Columns c;
+    if (!wide) {
+        c.mode = Columns::OneColumn;
+        return c;
+    }
+    const int side = std::clamp(width - sideWidest, sideNarrowest, sideWidest);
+    if (width - side >= billNarrowest) {
+        c.mode = Columns::SideBySide;
+        c.side = side;
+    } else {
+        c.mode = Columns::Stacked;
+    }
+    const int bill = c.mode == Columns::SideBySide ? width - side : width;
+    c.lineRows = bill >= lineRowFrom;
+    c.customerRow = bill >= customerRowFrom;
+    return c;
+}
+
 void PosScreen::_layoutColumns()
 {
-    const int wide = common::isWide(this) ? 1 : 0;
-    if (wide == m_wide)
+    // The width the screen is given decides, not the window's: inside the desktop shell the
+    // counter has the content area between the menus.
+    const Columns c =
+        columnsFor(width() > 0 ? width() : common::frameWidth(this), common::isWide(this));
+    if (c.mode == Columns::SideBySide)
+        m_side->setFixedWidth(c.side);
+    if (c == m_columns)
         return;
-    m_wide = wide;
-    // Take the parts out of wherever they are before placing them again.
-    m_leftScroll->takeWidget();
-    m_rightScroll->takeWidget();
-    auto *column = static_cast<QVBoxLayout *>(m_column->layout());
-    for (QWidget *w : {m_left, m_right})
-        column->removeWidget(w);
-    if (wide) {
-        m_leftScroll->setWidget(m_left);
-        m_rightScroll->setWidget(m_right);
-        m_side->show();
-        m_column->setParent(this);
-        m_column->hide();
-        m_left->layout()->setContentsMargins(18, 16, 18, 20);
-        m_right->layout()->setContentsMargins(16, 6, 16, 8);
-    } else {
-        m_column->setParent(nullptr);
-        column->addWidget(m_left);
-        column->addWidget(m_right);
-        m_leftScroll->setWidget(m_column);
-        m_side->hide();
-        m_left->layout()->setContentsMargins(14, 12, 14, 0);
-        m_right->layout()->setContentsMargins(14, 4, 14, 16);
+    const bool moved = c.mode != m_columns.mode;
+    const bool linesChanged = c.lineRows != m_columns.lineRows;
+    m_columns = c;
+    if (moved) {
+        // Take the parts out of wherever they are before placing them again.
+        m_leftScroll->takeWidget();
+        m_rightScroll->takeWidget();
+        auto *column = static_cast<QVBoxLayout *>(m_column->layout());
+        for (QWidget *w : {m_left, m_right})
+            column->removeWidget(w);
+        if (c.mode == Columns::SideBySide) {
+            m_leftScroll->setWidget(m_left);
+            m_rightScroll->setWidget(m_right);
+            m_side->show();
+            m_column->setParent(this);
+            m_column->hide();
+            m_left->layout()->setContentsMargins(18, 16, 18, 20);
+            m_right->layout()->setContentsMargins(16, 6, 16, 8);
+        } else {
+            // One column: the bill first, paying it below; the checkout bar stays in sight.
+            m_column->setParent(nullptr);
+            column->addWidget(m_left);
+            column->addWidget(m_right);
+            m_leftScroll->setWidget(m_column);
+            m_side->hide();
+            const int edge = c.mode == Columns::Stacked ? 18 : 14;
+            m_left->layout()->setContentsMargins(edge, c.mode == Columns::Stacked ? 16 : 12, edge,
+                                                 0);
+            m_right->layout()->setContentsMargins(edge, 4, edge, 16);
+        }
+        for (QWidget *w : {m_left, m_right})
+            w->show();
     }
-    for (QWidget *w : {m_left, m_right})
-        w->show();
-    m_customer->setWide(wide == 1);
-    m_exchange->setWide(wide == 1);
-    // Lines are laid out as one row on the desktop and as a small card on narrow windows.
-    m_lines->rebuild(wide == 1);
+    m_customer->setWide(c.customerRow);
+    m_exchange->setWide(c.customerRow);
+    if (moved || linesChanged)
+        m_lines->rebuild(c.lineRows);
     refresh();
 }
 
@@ -267,7 +313,7 @@ void PosScreen::refresh()
     m_summary->refresh();
     m_checkout->showBill(m_bill.payable(), m_bill.lines.size(), m_saving);
 
-    const bool wide = common::isWide(this);
+    const bool wide = m_columns.mode != Columns::OneColumn;
     m_dateChip->setText(common::niceDate(common::ymd(m_bill.invoiceDate)));
     m_dateChip->setIcon(
         icons::icon(QStringLiteral("calendar"), wide ? QColor(theme::brand) : QColor(Qt::white)));
@@ -305,7 +351,7 @@ void PosScreen::_add(const json::object &hit)
         line.quantity = QString::number(sales::readInt(line.quantity).value_or(0) + 1);
     } else {
         m_bill.lines.append(sales::Line(hit));
-        m_lines->rebuild(m_wide == 1);
+        m_lines->rebuild(m_columns.lineRows);
     }
     m_search->clear();
     refresh();
@@ -330,7 +376,7 @@ void PosScreen::_lineRemoved()
         else
             ++it;
     }
-    m_lines->rebuild(m_wide == 1);
+    m_lines->rebuild(m_columns.lineRows);
     m_form->setErrors(errors);
     refresh();
     _focusSearch();

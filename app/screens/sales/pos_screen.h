@@ -84,7 +84,23 @@ private:
     bool m_saved = false;
     QList<int> m_sentPayRows;
     bool m_started = false;
-    int m_wide = -1;
+
+    // How the bill and paying it share the screen's width.
+    struct Columns {
+        // One column at phone width; on the desktop the bill and paying it side by side where
+        // both fit, else stacked in one column (the bill first).
+        enum Mode { Unset, OneColumn, Stacked, SideBySide } mode = Unset;
+        int side = 0;             // the side column's width when side by side
+        bool lineRows = false;    // each line as one row rather than a small card
+        bool customerRow = false; // the customer's fields three across
+        // The same arrangement (the side column may differ in width).
+        bool operator==(const Columns &o) const
+        {
+            return mode == o.mode && lineRows == o.lineRows && customerRow == o.customerRow;
+        }
+    };
+    static Columns columnsFor(int width, bool wide);
+    Columns m_columns;
 
     // View.
     VAppBar *m_bar = nullptr;

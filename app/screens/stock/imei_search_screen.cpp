@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "components/chip_button.h"
+#include "components/chip_row.h"
 #include "components/icons.h"
 #include "components/search_box.h"
 #include "components/surface.h"
@@ -181,18 +182,10 @@ QWidget *ImeiSearchScreen::_header()
 
 QWidget *ImeiSearchScreen::_chipRow()
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("statusChips"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    theme::mark(scroll, "thinBars", QStringLiteral("chips"));
-    auto *strip = new QWidget(scroll);
-    auto *h = new QHBoxLayout(strip);
-    h->setContentsMargins(12, 2, 12, 6);
-    h->setSpacing(8);
-    h->addWidget(
+    auto *row = new ChipRow(this);
+    row->setObjectName(QStringLiteral("statusChips"));
+    row->row()->setContentsMargins(12, 2, 12, 6);
+    row->addChip(
         _chip(json::value(), QStringLiteral("All"), QStringLiteral("grid"), QColor(theme::brand)));
     for (const json::value &entry : Meta::imeiStatuses()) {
         // A status is a word; a number is used by its text form. Other entries name no status.
@@ -200,12 +193,12 @@ QWidget *ImeiSearchScreen::_chipRow()
             continue;
         const QString word = common::str(entry);
         const stock::ImeiLook l = look(word);
-        h->addWidget(_chip(json::value(json::js(word)), l.label, l.icon, l.color));
+        row->addChip(_chip(json::value(json::js(word)), l.label, l.icon, l.color));
     }
-    h->addStretch(1);
-    scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height() + 6);
-    return scroll;
+    row->addStretch();
+    m_chipRow = row;
+    row->setFixedHeight(row->strip()->sizeHint().height() + 8);
+    return row;
 }
 
 ChipButton *ImeiSearchScreen::_chip(const json::value &value, const QString &label,
@@ -234,8 +227,11 @@ void ImeiSearchScreen::rebuild()
 {
     m_clear->setVisible(!m_search->text().isEmpty());
     m_list->setEmptyText(emptyText());
-    for (qsizetype i = 0; i < m_chips.size(); ++i)
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
         m_chips[i]->setSelected(m_chipValues[i] == m_status);
+        if (m_chipValues[i] == m_status && m_chipRow)
+            m_chipRow->showChip(m_chips[i]);
+    }
 }
 
 void ImeiSearchScreen::_typed(const QString &text)

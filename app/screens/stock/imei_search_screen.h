@@ -16,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 class ChipButton;
+class ChipRow;
 class PagedList;
 class QLineEdit;
 class QTimer;
@@ -70,5 +71,6 @@ private:
     QToolButton *m_clear = nullptr;
     PagedList *m_list = nullptr;
     QList<ChipButton *> m_chips;
+    ChipRow *m_chipRow = nullptr;
     QList<json::value> m_chipValues;
 };

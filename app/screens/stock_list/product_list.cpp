@@ -1,6 +1,7 @@
 #include "screens/stock_list/product_list.h"
 
 #include "components/app_loader.h"
+#include "components/chip_row.h"
 #include "components/desk_table.h"
 #include "components/error_view.h"
 #include "components/icons.h"
@@ -165,31 +166,19 @@ void ProductList::build()
     connect(m_search, &QLineEdit::returnPressed, this, [this] { searchNow(); });
 
     // The filter chips, in a row that scrolls sideways when narrow.
-    auto *chipScroll = new QScrollArea(m_panel);
-    chipScroll->setObjectName(QStringLiteral("chipRow"));
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *chipHost = new QWidget();
-    auto *chips = new QHBoxLayout(chipHost);
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(8);
+    auto *chipScroll = new ChipRow(m_panel);
     for (const ChipLook &look : chipLooks) {
         auto *chip =
             new FilterChip(QString::fromLatin1(look.icon), stock_list::caption(look.filter),
-                           QColor::fromRgb(look.color), chipHost);
+                           QColor::fromRgb(look.color), chipScroll->strip());
         chip->setObjectName(QStringLiteral("chip_") +
                             stock_list::textForm(look.filter).section(u'.', 1));
         const StockFilter f = look.filter;
         connect(chip, &QAbstractButton::clicked, this, [this, f] { setFilter(f); });
-        chip->installEventFilter(this);
-        chips->addWidget(chip);
+        chipScroll->addChip(chip);
         m_chips << chip;
     }
-    chips->addStretch(1);
-    chipScroll->setWidget(chipHost);
-    chipScroll->viewport()->installEventFilter(this);
+    chipScroll->addStretch();
     m_chipScroll = chipScroll;
     chipScroll->setFixedHeight(38);
     col->addWidget(chipScroll);
@@ -333,6 +322,9 @@ void ProductList::setFilter(StockFilter filter)
     m_cardsBuilt = 0;
     m_cardScroll->verticalScrollBar()->setValue(0);
     rebuild();
+    for (qsizetype i = 0; i < m_chips.size() && i < qsizetype(std::size(chipLooks)); ++i)
+        if (chipLooks[i].filter == filter)
+            m_chipScroll->showChip(m_chips.at(i));
 }
 
 void ProductList::setSort(StockSort sort)
@@ -528,19 +520,6 @@ void ProductList::keyPressEvent(QKeyEvent *e)
 
 bool ProductList::eventFilter(QObject *watched, QEvent *event)
 {
-    // The chips scroll sideways when narrow: the wheel scrolls them, and a chip that takes the
-    // keyboard focus comes into view.
-    if (m_chipScroll && watched == m_chipScroll->viewport() && event->type() == QEvent::Wheel) {
-        auto *wheel = static_cast<QWheelEvent *>(event);
-        QScrollBar *bar = m_chipScroll->horizontalScrollBar();
-        const int delta =
-            wheel->angleDelta().y() ? wheel->angleDelta().y() : wheel->angleDelta().x();
-        bar->setValue(bar->value() - delta / 2);
-        return true;
-    }
-    if (m_chipScroll && event->type() == QEvent::FocusIn)
-        if (auto *chip = qobject_cast<FilterChip *>(watched))
-            m_chipScroll->ensureWidgetVisible(chip, 8, 0);
     // Down from the search box goes to the rows.
     if (watched == m_search && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {

@@ -21,6 +21,7 @@
 #include <qcoro/qcorotask.h>
 
 class AppLoader;
+class ChipRow;
 class DeskTable;
 class FilterChip;
 class QLabel;
@@ -111,7 +112,7 @@ private:
     QLineEdit *m_search = nullptr;
     Spinner *m_spinner = nullptr;
     QTimer *m_timer = nullptr;
-    QScrollArea *m_chipScroll = nullptr;
+    ChipRow *m_chipScroll = nullptr;
     QList<FilterChip *> m_chips;
     QLabel *m_heading = nullptr;
     QLabel *m_cutNote = nullptr;

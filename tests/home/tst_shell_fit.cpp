@@ -1,0 +1,228 @@
+// Every screen of the desktop shell as the owner sees it: each item of the menus, the entry bar
+// and the reports list, and the pages they open (a bill, a purchase bill, a product, a party, a
+// staff member, a ticket thread, the counter with a bill rung up), inside the real shell at
+// 1366 x 820 and at 1024 x 768 with the demo shop's data. Nothing of the shell or the screen may
+// be cut: no text shortened with an ellipsis, run past its room or shrunk unreadably, no part
+// hidden at a side, and no sideways scrolling.
+//
+// Screens not yet mended are listed in `notYetMended` below: each is expected to fail, with its
+// reason, and the test fails as soon as a listed screen reads whole, so that mending a screen
+// means deleting its row.
+
+#include "fixtures.h"
+#include "fixtures_invoice.h"
+#include "net/api.h"
+#include "screens/desktop/desk_items.h"
+#include "screens/desktop/desktop_shell.h"
+#include "screens/home/home_screen.h"
+#include "screens/parties/party_detail_screen.h"
+#include "screens/products/product_detail_screen.h"
+#include "screens/purchases/purchase_detail_screen.h"
+#include "screens/sales/invoice_screen.h"
+#include "screens/sales/pos_screen.h"
+#include "screens/staff/staff_detail_screen.h"
+#include "screens/support/ticket_screen.h"
+#include "session/meta.h"
+#include "session/shop.h"
+#include "testing.h"
+#include "text_fit.h"
+#include "ui/nav.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// A screen that does not read whole yet, at one window width (0: at both).
+struct NotMended {
+    const char *screen;
+    int width;
+    const char *reason;
+};
+
+const NotMended notYetMended[] = {
+    {"SalesInvoices", 1024, "bill numbers, dates, customers and amounts cut"},
+    {"Customers", 0, "names, mobiles, GSTINs, addresses and balances cut"},
+    {"Suppliers", 0, "names, mobiles, GSTINs, addresses and balances cut"},
+    {"Stock", 0, "product names, variants, prices and tags cut"},
+    {"Purchases", 0, "bill numbers, dates, suppliers and amounts cut"},
+    {"Expenses", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
+    {"ExpenseRegister", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
+    {"Staff", 1024, "mobiles and the \"MONTHLY SALARY\" title cut"},
+    {"SalarySheet", 0, "member names, amounts and titles cut; the table scrolls sideways"},
+    {"StaffMember", 0, "recent bills cut beside the fixed profile column"},
+};
+
+const NotMended *listed(const QString &screen, int width)
+{
+    for (const NotMended &row : notYetMended)
+        if (screen == QLatin1String(row.screen) && (row.width == 0 || row.width == width))
+            return &row;
+    return nullptr;
+}
+
+QString camel(const QString &label)
+{
+    QString out;
+    for (const QString &word :
+         label.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts))
+        out += word.left(1).toUpper() + word.mid(1).toLower();
+    return out;
+}
+
+// Pages opened over an item in the content area.
+struct Page {
+    const char *name;
+    const char *item;
+};
+const Page pages[] = {
+    {"Bill", "sales"},           {"PurchaseBill", "purchases"}, {"Product", "stock"},
+    {"Party", "customers"},      {"StaffMember", "staff"},      {"Ticket", "support"},
+    {"SaleEntryBill", "e_sale"},
+};
+
+QWidget *pageNamed(const QString &name)
+{
+    if (name == QLatin1String("Bill"))
+        return new InvoiceScreen(json::value(demo::invoice::dueSaleId), false);
+    if (name == QLatin1String("PurchaseBill"))
+        return new PurchaseDetailScreen(json::value(129));
+    if (name == QLatin1String("Product"))
+        return new ProductDetailScreen(json::value(33));
+    if (name == QLatin1String("Party"))
+        return new PartyDetailScreen(QStringLiteral("customers"), json::value(13));
+    if (name == QLatin1String("StaffMember"))
+        return new StaffDetailScreen(json::value(1));
+    if (name == QLatin1String("Ticket"))
+        return new TicketScreen(json::value(1048));
+    return nullptr;
+}
+
+} // namespace
+
+class TestShellFit : public QObject {
+    Q_OBJECT
+    testing::Env env;
+    QHash<int, QPointer<QWidget>> windows;
+
+    // The shell in a window of the size, made once per size and kept for every screen.
+    DesktopShell *shellAt(QSize size)
+    {
+        QPointer<QWidget> &window = windows[size.width()];
+        if (!window) {
+            auto *app = new nav::Navigator();
+            app->push(new HomeScreen());
+            window = testing::showInWindow(app, size.width(), size.height());
+        }
+        return window->findChild<DesktopShell *>();
+    }
+
+    // Lets every load of the screen end, and the layouts that follow.
+    static void settle()
+    {
+        for (int round = 0; round < 4; ++round) {
+            QVERIFY(testing::settle());
+            testing::flushPostedEvents();
+        }
+    }
+
+    json::object hit(const char *query)
+    {
+        json::object params;
+        params["q"] = query;
+        const json::array hits =
+            json::rows(testing::await(Api::get(QStringLiteral("/lookup"), params)));
+        return hits.empty() ? json::object{} : hits.front().as_object();
+    }
+
+    // Two phones and an accessory, a named customer and a split payment.
+    void ringUp(PosScreen *pos)
+    {
+        pos->_add(hit("356789104567891"));
+        pos->_add(hit("8901234567890"));
+        pos->_add(hit("8901234500012"));
+        auto typeInto = [pos](const char *name, const char *text) {
+            if (auto *edit = pos->findChild<QLineEdit *>(QLatin1String(name)))
+                edit->setText(QString::fromUtf8(text));
+        };
+        typeInto("customerMobile", "9822012345");
+        typeInto("customerName", "Venkataraghavan Subramaniam");
+        if (auto *split = pos->findChild<QAbstractButton *>(QStringLiteral("splitPayment")))
+            split->click();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        env->reset();
+        demo::install(env->server);
+        testing::await(Api::saveToken(QString::fromLatin1(demo::demoToken)));
+        testing::await(Meta::load());
+        Shop::set(testing::await(Api::get(QStringLiteral("/me"))));
+        QVERIFY(Shop::isOwner());
+    }
+
+    void cleanupTestCase()
+    {
+        for (QPointer<QWidget> &w : windows)
+            delete w;
+        QVERIFY(testing::settle());
+    }
+
+    void readsWhole_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1366, 820), QSize(1024, 768)}) {
+            for (const desktop::Item &item : desktop::_all()) {
+                const QString screen = camel(item.label);
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(screen).arg(size.width())))
+                    << screen << item.id << QString() << size;
+            }
+            for (const Page &p : pages) {
+                const QString screen = QString::fromLatin1(p.name);
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(screen).arg(size.width())))
+                    << screen << QString::fromLatin1(p.item) << screen << size;
+            }
+        }
+    }
+
+    void readsWhole()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, item);
+        QFETCH(QString, page);
+        QFETCH(QSize, size);
+        DesktopShell *shell = shellAt(size);
+        QVERIFY(shell);
+        QVERIFY(shell->open(item));
+        settle();
+        if (QWidget *over = pageNamed(page)) {
+            shell->_push(over);
+            settle();
+        } else if (page == QLatin1String("SaleEntryBill")) {
+            auto *pos = shell->findChild<PosScreen *>();
+            QVERIFY(pos);
+            ringUp(pos);
+            settle();
+        }
+        QStringList cuts = testing::cutTexts(shell) + testing::sidewaysScrolls(shell);
+        if (cuts.size() > 12) {
+            const qsizetype more = cuts.size() - 12;
+            cuts = cuts.mid(0, 12) << QStringLiteral("... and %1 more").arg(more);
+        }
+        if (const NotMended *row = listed(screen, size.width()))
+            QEXPECT_FAIL("", row->reason, Continue);
+        QVERIFY2(cuts.isEmpty(), qPrintable(QStringLiteral("%1 at %2 x %3:\n  %4")
+                                                .arg(screen)
+                                                .arg(size.width())
+                                                .arg(size.height())
+                                                .arg(cuts.join(QStringLiteral("\n  ")))));
+    }
+};
+
+QTEST_MAIN(TestShellFit)
+#include "tst_shell_fit.moc"

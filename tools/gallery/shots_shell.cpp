@@ -1,0 +1,101 @@
+// The desktop shell as the owner works in it: every item of its menus, entry bar and reports
+// list inside the real shell at 1366 x 820 and at 1024 x 768 (the dashboard and the counter also
+// at 1920 x 1080), the counter with a bill rung up, and the pages those items open: a bill, a
+// purchase bill, a product, a party, a staff member and a ticket thread.
+//
+// Shots are named DesktopShell<Item>, the item's label in UpperCamelCase ("Sales & Invoices" is
+// DesktopShellSalesInvoices).
+
+#include "fixtures_invoice.h"
+#include "gallery.h"
+
+#include "screens/desktop/desk_items.h"
+#include "screens/desktop/desktop_shell.h"
+#include "screens/home/home_screen.h"
+#include "screens/parties/party_detail_screen.h"
+#include "screens/products/product_detail_screen.h"
+#include "screens/purchases/purchase_detail_screen.h"
+#include "screens/sales/invoice_screen.h"
+#include "screens/staff/staff_detail_screen.h"
+#include "screens/support/ticket_screen.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const std::vector<QSize> shellSizes{QSize(1366, 820), QSize(1024, 768)};
+const std::vector<QSize> allSizes{QSize(1366, 820), QSize(1024, 768), QSize(1920, 1080)};
+
+QString camel(const QString &label)
+{
+    QString out;
+    for (const QString &word :
+         label.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts))
+        out += word.left(1).toUpper() + word.mid(1).toLower();
+    return out;
+}
+
+QWidget *home()
+{
+    return gallery::inNavigator(new HomeScreen());
+}
+
+DesktopShell *shellIn(QWidget *content)
+{
+    return content->findChild<DesktopShell *>();
+}
+
+// An item of the shell, and a page opened over it in the content area.
+struct Page {
+    const char *name;
+    const char *item;
+    std::function<QWidget *()> make;
+};
+
+const bool registered = [] {
+    for (const desktop::Item &item : desktop::_all()) {
+        const QString id = item.id;
+        const bool big = id == QLatin1String("dash") || id == QLatin1String("e_sale");
+        gallery::Registrar({QStringLiteral("DesktopShell") + camel(item.label), home, 900,
+                            [id](QWidget *c) {
+                                if (DesktopShell *shell = shellIn(c))
+                                    shell->open(id);
+                            },
+                            big ? allSizes : shellSizes});
+    }
+    gallery::Registrar({QStringLiteral("DesktopShellSaleEntryBill"), home, 900,
+                        [](QWidget *c) {
+                            if (DesktopShell *shell = shellIn(c)) {
+                                shell->open(QStringLiteral("e_sale"));
+                                gallery::ringUp(shell);
+                            }
+                        },
+                        allSizes});
+
+    const Page pages[] = {
+        {"Bill", "sales",
+         [] { return new InvoiceScreen(json::value(demo::invoice::dueSaleId), false); }},
+        {"PurchaseBill", "purchases", [] { return new PurchaseDetailScreen(json::value(129)); }},
+        {"Product", "stock", [] { return new ProductDetailScreen(json::value(33)); }},
+        {"Party", "customers",
+         [] { return new PartyDetailScreen(QStringLiteral("customers"), json::value(13)); }},
+        {"StaffMember", "staff", [] { return new StaffDetailScreen(json::value(1)); }},
+        {"Ticket", "support", [] { return new TicketScreen(json::value(1048)); }},
+    };
+    for (const Page &page : pages) {
+        const QString item = QString::fromLatin1(page.item);
+        const std::function<QWidget *()> make = page.make;
+        gallery::Registrar({QStringLiteral("DesktopShell") + QString::fromLatin1(page.name), home,
+                            900,
+                            [item, make](QWidget *c) {
+                                if (DesktopShell *shell = shellIn(c)) {
+                                    shell->open(item);
+                                    shell->_push(make());
+                                }
+                            },
+                            shellSizes});
+    }
+    return true;
+}();
+
+} // namespace
