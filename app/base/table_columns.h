@@ -40,6 +40,7 @@ enum class Kind : quint8 {
     TwoLine, // a main line over a smaller grey second line (rows grow to hold both)
     Tag,     // a small upper-cased tag framed in its tone
     Money,   // one line kept to the right edge, so that figures line up
+    Wrap,    // a name that takes a second line where the column is narrow (rows grow to hold it)
 };
 
 // What a cell's colour means; the view picks the theme colour.

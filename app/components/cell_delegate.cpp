@@ -79,10 +79,31 @@ QFont CellDelegate::tagFont(const QFont &base)
     return styled(base, theme::Text::Micro);
 }
 
+QStringList CellDelegate::wrapped(const QString &text, const QFontMetrics &fm, int width)
+{
+    if (fm.horizontalAdvance(text) <= width)
+        return {text};
+    // The first line ends at the last space that fits (a word longer than the line is split);
+    // what is left goes on the second line, cut with an ellipsis only when even that is full.
+    int cut = 0;
+    for (int i = 1; i <= text.size(); ++i) {
+        if (fm.horizontalAdvance(text.left(i)) > width)
+            break;
+        cut = i;
+    }
+    const int space = text.lastIndexOf(QLatin1Char(' '), cut);
+    if (space > 0 && cut < text.size())
+        cut = space;
+    cut = std::max(cut, 1);
+    return {text.left(cut).trimmed(),
+            fm.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, width)};
+}
+
 QSize CellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto kind = table::Kind(index.data(table::RecordModel::KindRole).toInt());
-    const int h = kind == table::Kind::TwoLine ? twoLineHeight : oneLineHeight;
+    const int h =
+        kind == table::Kind::TwoLine || kind == table::Kind::Wrap ? twoLineHeight : oneLineHeight;
     const QFontMetrics fm(mainFont(option.font, true));
     return {fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * padding, h};
 }
@@ -145,6 +166,17 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
 
     const QFont mf = mainFont(option.font, cell.bold);
     const QFontMetrics mm(mf);
+    if (kind == table::Kind::Wrap) {
+        const QStringList lines = wrapped(text, mm, inner.width());
+        const int top = r.top() + (r.height() - int(lines.size()) * mm.height()) / 2;
+        p->setFont(mf);
+        p->setPen(color);
+        for (int i = 0; i < lines.size(); ++i)
+            p->drawText(QRect(inner.left(), top + i * mm.height(), inner.width(), mm.height()),
+                        int((align ? align : Qt::AlignLeft) | Qt::AlignVCenter), lines[i]);
+        p->restore();
+        return;
+    }
     const bool twoLines = kind == table::Kind::TwoLine && !cell.sub.isEmpty();
     const QFont sf = subFont(option.font);
     const QFontMetrics sm(sf);

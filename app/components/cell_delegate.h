@@ -1,12 +1,14 @@
 #pragma once
 // Draws the cells of a desktop table from the model's table::Cell: one line, a main line over a
-// grey second line, a small tag framed in its colour, or figures kept to the right; tones become
-// theme colours. Rows are white, the row under the pointer and the row under the cursor are
-// tinted, and a thin line closes each row.
+// grey second line, a name wrapped onto two lines, a small tag framed in its colour, or figures
+// kept to the right; tones become theme colours. Rows are white, the row under the pointer and the
+// row under the cursor are tinted, and a thin line closes each row.
 
 #include "base/table_columns.h"
 
 #include <QColor>
+#include <QFontMetrics>
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 class CellDelegate : public QStyledItemDelegate {
@@ -27,6 +29,9 @@ public:
     static constexpr int twoLineHeight = 48;
 
     static QFont mainFont(const QFont &base, bool bold);
+    // A Wrap cell's lines at a width: the text whole, or two lines, the second cut only when
+    // the text needs more than two.
+    static QStringList wrapped(const QString &text, const QFontMetrics &fm, int width);
     static QFont subFont(const QFont &base);
     static QFont tagFont(const QFont &base);
 };

@@ -42,7 +42,7 @@ DeskTable::DeskTable(table::RecordModel *model, table::RecordProxy *proxy, QWidg
     for (const table::Column &c : model->columns()) {
         flex << c.flex;
         fixed << c.width;
-        twoLines = twoLines || c.kind == table::Kind::TwoLine;
+        twoLines = twoLines || c.kind == table::Kind::TwoLine || c.kind == table::Kind::Wrap;
     }
     m_view->verticalHeader()->setDefaultSectionSize(twoLines ? CellDelegate::twoLineHeight
                                                              : CellDelegate::oneLineHeight);

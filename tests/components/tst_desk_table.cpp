@@ -297,6 +297,45 @@ private Q_SLOTS:
         QCOMPARE(table->shownRows(), 5000);
     }
 
+    // A name in a narrow column takes a second line, broken between words; only a name that
+    // needs more than two lines is cut, at the end of the second.
+    void wrappedNamesTakeASecondLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("widthInLetters");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << "Redmi Note 13" << 20 << QStringList{"Redmi Note 13"};
+        QTest::newRow("two lines between words")
+            << "Samsung Galaxy S24 Ultra" << 16 << QStringList{"Samsung Galaxy", "S24 Ultra"};
+        QTest::newRow("one long word is split")
+            << "Supercalifragilistic" << 12 << QStringList{"Supercalifra", "gilistic"};
+    }
+    void wrappedNamesTakeASecondLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, widthInLetters);
+        QFETCH(QStringList, lines);
+        // A fixed-pitch font makes the width a count of letters.
+        QFont mono(QStringLiteral("monospace"));
+        mono.setStyleHint(QFont::Monospace);
+        mono.setFixedPitch(true);
+        const QFontMetrics fm(mono);
+        const int width = fm.horizontalAdvance(QString(widthInLetters, QLatin1Char('x')));
+        QCOMPARE(CellDelegate::wrapped(text, fm, width), lines);
+    }
+    void aNameLongerThanTwoLinesIsCutOnTheSecond()
+    {
+        const QFontMetrics fm(QApplication::font());
+        const QString name = QStringLiteral("Apple iPhone 15 Pro Max Natural Titanium 1 TB");
+        const int width = fm.horizontalAdvance(QStringLiteral("Apple iPhone 15"));
+        const QStringList lines = CellDelegate::wrapped(name, fm, width);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(name.startsWith(lines[0]));
+        QVERIFY(lines[1].endsWith(QChar(0x2026)));
+        for (const QString &line : lines)
+            QVERIFY(fm.horizontalAdvance(line) <= width);
+    }
+
     // What the delegate paints: the tone of a cell, the tint of the cursor's row and the
     // focus ring.
     void paintedLooks()

@@ -191,6 +191,9 @@ private Q_SLOTS:
         testing::type(list->searchBox(), QStringLiteral(" gal "));
         QVERIFY(list->searchTimer()->isActive());
         QCOMPARE(list->searchTimer()->interval(), ProductList::searchDelayMs);
+        // The pause is not waited out: held far off, it ends only when the test ends it, however
+        // long a loaded machine takes over what follows.
+        list->searchTimer()->start(24 * 3600 * 1000);
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/products"), 0);
         QVERIFY(testing::fire(list->searchTimer()));

@@ -587,31 +587,15 @@ void DeskDashboard::updateLowStock()
 {
     QPointer<DeskDashboard> self = this;
     const json::array alerts = dash::stockAlerts(m_products);
-    QList<QList<QWidget *>> rows;
+    QList<table::Record> rows;
     for (const json::value &v : alerts) {
         if (rows.size() >= 5)
             break;
-        const json::object &p = v.as_object();
-        QString name = products::nameWithBrand(p);
-        if (name.isEmpty())
-            name = products::productTitle(p);
-        const double qty = common::numOf(p, "stock_qty");
-        rows.push_back(
-            {deskdash::cell(name, theme::Text::DetailStrong),
-             deskdash::fitCell(dash::categoryText(p), theme::Text::Caption,
-                               QColor(theme::slateMuted)),
-             deskdash::fitCell(QString::number(static_cast<long long>(std::trunc(qty))),
-                               theme::Text::DetailStrong, QColor::fromRgb(theme::red)),
-             deskdash::tag(qty <= 0 ? QStringLiteral("Out of Stock") : QStringLiteral("Low Stock"),
-                           theme::red)});
+        rows.push_back(v.as_object());
     }
     const QString empty = m_products.empty() ? QStringLiteral("Loading…")
                                              : QStringLiteral("All items are well stocked");
-    auto *table = new MiniTable({{QStringLiteral("Product"), 5},
-                                 {QStringLiteral("Category"), 3},
-                                 {QStringLiteral("Stock"), 2},
-                                 {QStringLiteral("Alert"), 3}},
-                                rows, empty);
+    auto *table = new MiniTable(dash::stockAlertColumns(), std::move(rows), empty);
     const QString subtitle =
         m_products.empty() ? QString() : QStringLiteral("(%1)").arg(alerts.size());
     setPanel(kLow, new DeskPanel(kLow, QStringLiteral("warning"), QColor::fromRgb(theme::red),
@@ -626,22 +610,14 @@ void DeskDashboard::updateTop()
     if (!m_holders.contains(kTop))
         return;
     QPointer<DeskDashboard> self = this;
-    QList<QList<QWidget *>> rows;
+    QList<table::Record> rows;
     for (const json::value &v : m_topProducts) {
         if (rows.size() >= 5)
             break;
-        const json::object &row = v.as_object();
-        rows.push_back(
-            {deskdash::cell(dash::topName(row), theme::Text::DetailStrong),
-             deskdash::fitCell(QString::number(static_cast<long long>(dash::topQty(row))),
-                               theme::Text::DetailStrong),
-             deskdash::fitCell(common::money(dash::topValue(row)), theme::Text::DetailStrong,
-                               QColor(green))});
+        if (v.is_object())
+            rows.push_back(v.get_object());
     }
-    auto *table = new MiniTable({{QStringLiteral("Product"), 6},
-                                 {QStringLiteral("Qty"), 2},
-                                 {QStringLiteral("Sales Value"), 3}},
-                                rows,
+    auto *table = new MiniTable(dash::topSellerColumns(), std::move(rows),
                                 QStringLiteral("Top sellers appear here once the server reports "
                                                "them"));
     setPanel(kTop, new DeskPanel(kTop, QStringLiteral("trend_up"), QColor(violet), table,

@@ -1,8 +1,12 @@
 #include "screens/dashboard/desk_panels.h"
 
 #include "base/format.h"
+#include "base/record_model.h"
+#include "components/desk_table.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
+#include "components/table_header.h"
+#include "components/table_view.h"
 #include "components/ui.h"
 #include "screens/sales/data/sale_columns.h"
 #include "screens/sales/links.h"
@@ -11,6 +15,7 @@
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -159,87 +164,54 @@ void Kpi::setChange(std::optional<QString> change)
 
 // ---- MiniTable ----
 
-MiniTable::MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const QString &emptyText,
-                     QWidget *parent)
-    : QWidget(parent), m_rows(int(rows.size())), m_empty(emptyText), m_cells(rows)
+MiniTable::MiniTable(const table::Columns &columns, QList<table::Record> rows,
+                     const QString &emptyText, QWidget *parent)
+    : QWidget(parent), m_empty(emptyText), m_model(new table::RecordModel(columns, this))
 {
     setObjectName(QStringLiteral("miniTable"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    // Each cell sits in a slot of its column's share; texts fill the slot and are cut with an
-    // ellipsis, other cells (tags) keep their own width at the left.
-    auto line = [&](const QList<QWidget *> &cells, QWidget *holder) {
-        auto *row = new QHBoxLayout(holder);
-        row->setContentsMargins(8, 0, 8, 0);
-        row->setSpacing(6);
-        for (int i = 0; i < columns.size(); ++i) {
-            auto *slot = new QWidget(holder);
-            slot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            auto *h = new QHBoxLayout(slot);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(0);
-            if (QWidget *c = i < cells.size() ? cells[i] : nullptr) {
-                c->setParent(slot);
-                const bool text = qobject_cast<ElidedLabel *>(c) != nullptr ||
-                                  qobject_cast<FitLabel *>(c) != nullptr ||
-                                  qobject_cast<QLabel *>(c) != nullptr;
-                h->addWidget(c, text ? 1 : 0, Qt::AlignVCenter);
-                if (!text)
-                    h->addStretch(1);
-            }
-            row->addWidget(slot, columns[i].flex);
-        }
-    };
-    auto *head = new Surface(this);
-    head->setObjectName(QStringLiteral("miniTableHead"));
-    head->setFill(QColor(theme::tableHead))->setRadius(6);
-    head->setFixedHeight(30);
-    QList<QWidget *> titles;
-    for (const Column &c : columns) {
-        if (titles.isEmpty()) {
-            auto *t = new ElidedLabel(c.title);
-            t->setLook(theme::Text::CaptionStrong, QColor(theme::slateMuted));
-            titles << t;
-        } else {
-            titles << new FitLabel(c.title, theme::Text::CaptionStrong, QColor(theme::slateMuted));
-        }
-    }
-    line(titles, head);
-    column->addWidget(head);
-    if (rows.isEmpty()) {
+    const int count = int(rows.size());
+    m_model->setRecords(std::move(rows));
+    if (count == 0) {
         auto *empty = ui::label(emptyText, theme::Text::Detail, QColor(theme::slateMuted), this);
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
         empty->setMinimumHeight(70);
         column->addWidget(empty);
+        column->addStretch(1);
+        return;
     }
-    for (const QList<QWidget *> &cells : rows) {
-        auto *holder = new Surface(this);
-        holder->setObjectName(QStringLiteral("miniTableRow"));
-        holder->setFill(Qt::transparent)->setBorder(QColor(theme::borderWide), 1, Surface::Bottom);
-        holder->setMinimumHeight(36);
-        line(cells, holder);
-        column->addWidget(holder);
-    }
+    m_table = new DeskTable(m_model, this);
+    TableView *view = m_table->view();
+    // A glance, not a list to work through: no cursor, no sorting, nothing to scroll.
+    view->setFocusPolicy(Qt::NoFocus);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    view->setSortingEnabled(false);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->header()->setTitlesAsWritten(true);
+    m_table->header()->setSectionsClickable(false);
+    const int rowHeight = view->verticalHeader()->defaultSectionSize();
+    m_table->setFixedHeight(TableHeader::stripHeight + count * rowHeight + 4 + 2);
+    column->addWidget(m_table);
     column->addStretch(1);
+}
+
+int MiniTable::rowCount() const
+{
+    return m_model->rowCount();
 }
 
 QString MiniTable::cellText(int row, int column) const
 {
-    if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_cells[row].size())
+    if (row < 0 || row >= m_model->rowCount() || column < 0 ||
+        column >= int(m_model->columns().size()))
         return {};
-    QWidget *c = m_cells[row][column];
-    if (auto *e = qobject_cast<ElidedLabel *>(c))
-        return e->text();
-    if (auto *f = qobject_cast<FitLabel *>(c))
-        return f->text();
-    if (auto *t = qobject_cast<Tag *>(c))
-        return t->text();
-    if (auto *l = qobject_cast<QLabel *>(c))
-        return l->text();
-    return {};
+    return m_model->shownText(row, column);
 }
 
 // ---- RecentRow ----
@@ -365,19 +337,6 @@ QWidget *viewAll(std::function<void()> onTap, QWidget *parent)
 Tag *tag(const QString &text, QRgb colour, QWidget *parent)
 {
     return new Tag(text, colour, parent);
-}
-
-QWidget *cell(const QString &text, theme::Text style, QColor colour)
-{
-    // A product's name is never cut: where its column is narrow it takes a second line.
-    auto *l = ui::label(text, style, colour.isValid() ? colour : QColor(theme::inkStrong));
-    l->setWordWrap(true);
-    return l;
-}
-
-QWidget *fitCell(const QString &text, theme::Text style, QColor colour)
-{
-    return new FitLabel(text, style, colour.isValid() ? colour : QColor(theme::inkStrong));
 }
 
 } // namespace deskdash

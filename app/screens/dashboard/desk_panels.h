@@ -3,6 +3,7 @@
 // fit, the small table of the alert and top-seller panels, the "View All" link and a tag.
 
 #include "base/json.h"
+#include "base/table_columns.h"
 #include "components/fit_label.h"
 #include "components/surface.h"
 #include "ui/theme.h"
@@ -14,7 +15,11 @@
 #include <functional>
 #include <optional>
 
+class DeskTable;
 class QLabel;
+namespace table {
+class RecordModel;
+}
 class QVBoxLayout;
 
 // A tag: small bold text of its colour on the colour at 12 %, rounded. In a narrow cell the text
@@ -62,26 +67,24 @@ private:
     QColor m_changeColour;
 };
 
-// The small table of the dashboard panels: a grey header strip, then one line per row with a
-// thin line under it; each cell takes its column's share of the width.
+// The small table of the alert and top-seller panels: a desktop table (the table kit's grid and
+// cells) of at most a handful of rows, as tall as its rows, with its titles as written on a grey
+// strip. It shows; it opens nothing and takes no keyboard. With no rows, the empty text instead.
 class MiniTable final : public QWidget {
     Q_OBJECT
 public:
-    struct Column {
-        QString title;
-        int flex;
-    };
-    MiniTable(QList<Column> columns, QList<QList<QWidget *>> rows, const QString &emptyText,
+    MiniTable(const table::Columns &columns, QList<table::Record> rows, const QString &emptyText,
               QWidget *parent = nullptr);
-    int rowCount() const { return m_rows; }
+    int rowCount() const;
     QString emptyText() const { return m_empty; }
-    // The text of a cell (row, column) when it is a label.
+    // The text a cell (row, column) shows.
     QString cellText(int row, int column) const;
+    DeskTable *table() const { return m_table; }
 
 private:
-    int m_rows = 0;
     QString m_empty;
-    QList<QList<QWidget *>> m_cells;
+    table::RecordModel *m_model;
+    DeskTable *m_table = nullptr;
 };
 
 // One of the latest bills: number, customer, date and status, the amount and a Paid or Due tag.
@@ -119,11 +122,4 @@ namespace deskdash {
 // "View All" with a small forward arrow, in blue.
 QWidget *viewAll(std::function<void()> onTap, QWidget *parent = nullptr);
 Tag *tag(const QString &text, QRgb colour, QWidget *parent = nullptr);
-// A cell of the first column: a name, on a second line rather than cut where the column is
-// narrow.
-QWidget *cell(const QString &text, theme::Text style = theme::Text::DetailStrong,
-              QColor colour = QColor());
-// A cell of the other columns: one line that shrinks to fit.
-QWidget *fitCell(const QString &text, theme::Text style = theme::Text::DetailStrong,
-                 QColor colour = QColor());
 } // namespace deskdash

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "screens/expenses/data/expense_data.h"
+#include "screens/products/data/product_names.h"
 #include "session/meta.h"
 
 #include <algorithm>
@@ -311,6 +312,86 @@ std::optional<QString> shareText(double amount, double total)
     if (!(total > 0))
         return std::nullopt;
     return QString::number(roundHalfAway(amount / total * 100)) + QStringLiteral("%");
+}
+
+const table::Columns &stockAlertColumns()
+{
+    using table::Cell;
+    using table::Record;
+    static const table::Columns cols = {
+        {.key = QStringLiteral("name"),
+         .title = QStringLiteral("Product"),
+         .kind = table::Kind::Wrap,
+         .flex = 1,
+         .cell =
+             [](const Record &p) {
+                 QString name = products::nameWithBrand(p);
+                 if (name.isEmpty())
+                     name = products::productTitle(p);
+                 return Cell{.text = name, .bold = true};
+             }},
+        {.key = QStringLiteral("category"),
+         .title = QStringLiteral("Category"),
+         .kind = table::Kind::Wrap,
+         .width = 100,
+         .cell =
+             [](const Record &p) {
+                 return Cell{.text = categoryText(p), .tone = table::Tone::Slate};
+             }},
+        {.key = QStringLiteral("stock"),
+         .title = QStringLiteral("Stock"),
+         .width = 56,
+         .cell =
+             [](const Record &p) {
+                 const double qty = common::numOf(p, "stock_qty");
+                 return Cell{.text = QString::number(static_cast<long long>(std::trunc(qty))),
+                             .tone = table::Tone::Red,
+                             .bold = true};
+             }},
+        {.key = QStringLiteral("alert"),
+         .title = QStringLiteral("Alert"),
+         .kind = table::Kind::Tag,
+         .width = 116,
+         .cell =
+             [](const Record &p) {
+                 return Cell{.text = common::numOf(p, "stock_qty") <= 0
+                                         ? QStringLiteral("Out of Stock")
+                                         : QStringLiteral("Low Stock"),
+                             .tone = table::Tone::Red};
+             }},
+    };
+    return cols;
+}
+
+const table::Columns &topSellerColumns()
+{
+    using table::Cell;
+    using table::Record;
+    static const table::Columns cols = {
+        {.key = QStringLiteral("name"),
+         .title = QStringLiteral("Product"),
+         .kind = table::Kind::Wrap,
+         .flex = 6,
+         .cell = [](const Record &r) { return Cell{.text = topName(r), .bold = true}; }},
+        {.key = QStringLiteral("qty"),
+         .title = QStringLiteral("Qty"),
+         .width = 56,
+         .cell =
+             [](const Record &r) {
+                 return Cell{.text = QString::number(static_cast<long long>(topQty(r))),
+                             .bold = true};
+             }},
+        {.key = QStringLiteral("value"),
+         .title = QStringLiteral("Sales Value"),
+         .kind = table::Kind::Money,
+         .width = 120,
+         .cell =
+             [](const Record &r) {
+                 return Cell{
+                     .text = common::money(topValue(r)), .tone = table::Tone::Green, .bold = true};
+             }},
+    };
+    return cols;
 }
 
 } // namespace dash

@@ -4,6 +4,7 @@
 // alerts, top sellers and the expense slices. The widgets only show what these compute.
 
 #include "base/json.h"
+#include "base/table_columns.h"
 
 #include <QDate>
 #include <QHash>
@@ -104,6 +105,11 @@ QString categoryText(const json::object &product);
 // The top-product list of a GET /reports/sales reply; none when it holds no list.
 std::optional<json::array> topProducts(const json::value &reply);
 QString topName(const json::object &row);
+// The columns of the low stock panel's table over stockAlerts' products: the name (with its
+// brand), the category, the whole units left and an "Out of Stock" or "Low Stock" tag.
+const table::Columns &stockAlertColumns();
+// The columns of the top sellers' table: the name, the quantity sold and the sales value.
+const table::Columns &topSellerColumns();
 double topQty(const json::object &row);
 double topValue(const json::object &row);
 
