@@ -6,10 +6,65 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+
+namespace {
+
+// Keeps a label's whole title and shows as much of it as the label's width holds.
+class TitleFit final : public QObject {
+public:
+    TitleFit(QLabel *label, const QString &title) : QObject(label), m_label(label), m_title(title)
+    {
+        setObjectName(QStringLiteral("titleFit"));
+        label->setMinimumWidth(1);
+        label->installEventFilter(this);
+    }
+    static TitleFit *of(const QLabel *label)
+    {
+        return static_cast<TitleFit *>(
+            label->findChild<QObject *>(QStringLiteral("titleFit"), Qt::FindDirectChildrenOnly));
+    }
+    const QString &title() const { return m_title; }
+    void setTitle(const QString &title)
+    {
+        m_title = title;
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+             event->type() == QEvent::FontChange))
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const int room = m_label->width();
+        QString shown = m_title;
+        if (m_label->isVisible() && room > 1) {
+            m_label->ensurePolished();
+            shown = QFontMetrics(m_label->font()).elidedText(m_title, Qt::ElideRight, room);
+        }
+        if (shown != m_label->text())
+            m_label->setText(shown);
+        m_label->setToolTip(shown == m_title ? QString() : m_title);
+    }
+
+    QLabel *m_label;
+    QString m_title;
+};
+
+} // namespace
 
 namespace {
 constexpr QRgb deskPage = theme::pageWide;
@@ -22,6 +77,10 @@ VAppBar::VAppBar(const QString &title, QList<QWidget *> actions, QWidget *parent
 {
     m_titleLabel = new QLabel(title, this);
     m_titleLabel->setObjectName(QStringLiteral("appBarTitle"));
+    // The title takes the room left beside the actions, never the width of its whole text: a
+    // long one is cut with an ellipsis (the whole title is its tool tip), so a bar never widens
+    // its window.
+    new TitleFit(m_titleLabel, title);
     build(m_titleLabel, actions);
 }
 
@@ -100,13 +159,21 @@ void VAppBar::addAction(QWidget *action)
 
 void VAppBar::setTitle(const QString &title)
 {
-    if (m_titleLabel)
+    if (!m_titleLabel)
+        return;
+    if (TitleFit *fit = TitleFit::of(m_titleLabel))
+        fit->setTitle(title);
+    else
         m_titleLabel->setText(title);
 }
 
 QString VAppBar::title() const
 {
-    return m_titleLabel ? m_titleLabel->text() : QString();
+    if (!m_titleLabel)
+        return {};
+    if (TitleFit *fit = TitleFit::of(m_titleLabel))
+        return fit->title();
+    return m_titleLabel->text();
 }
 
 QSize VAppBar::sizeHint() const

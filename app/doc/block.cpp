@@ -82,11 +82,8 @@ QRawFont Context::inPoints(const QRawFont &deviceFont) const
 
 std::shared_ptr<const Shaped> &Context::oneLine(const Style &style, const QString &text) const
 {
-    QString key;
-    key.reserve(text.size() + 1);
-    key += QChar(char16_t(face(style).id));
-    key += text;
-    return m_oneLine[key];
+    // Looked up by the text itself, with no key to build: a long table asks for every cell.
+    return m_oneLine[face(style).id][text];
 }
 
 namespace {

@@ -29,6 +29,24 @@ Table::Table(std::shared_ptr<Data> data, int begin, int end, bool withHeader)
 {
 }
 
+std::vector<Ptr> Table::Data::row(int i) const
+{
+    if (!maker)
+        return body[size_t(i)];
+    std::vector<Ptr> cells = maker(i);
+    cells.resize(columns.size());
+    return cells;
+}
+
+void Table::setRows(int count, RowMaker make)
+{
+    m_data->body.clear();
+    m_data->maker = std::move(make);
+    m_data->made = std::max(0, count);
+    m_end = m_data->made;
+    m_data->sizes = {};
+}
+
 void Table::addHeader(std::vector<Ptr> cells)
 {
     cells.resize(m_data->columns.size());
@@ -111,7 +129,22 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
             shares += cols[c].value;
         } else {
             natural.push_back(c);
-            for (const auto &r : m_data->body) {
+            for (const auto &r : m_data->header)
+                if (r[c]) {
+                    headMost[c] = std::max(headMost[c], r[c]->naturalWidth(ctx));
+                    headWord[c] = std::max(headWord[c], r[c]->minWidth(ctx));
+                }
+            headMost[c] += padX;
+            headWord[c] += padX;
+        }
+    }
+    // One walk over the body for the natural widths of all natural columns: made rows are made
+    // once for it, not once per column.
+    if (!natural.empty()) {
+        const int rows = m_data->bodyCount();
+        for (int i = 0; i < rows; ++i) {
+            const std::vector<Ptr> r = m_data->row(i);
+            for (size_t c : natural) {
                 if (!r[c])
                     continue;
                 const double nw = r[c]->naturalWidth(ctx);
@@ -122,16 +155,11 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
                     bodyNext[c] = std::max(bodyNext[c], nw);
                 }
             }
-            for (const auto &r : m_data->header)
-                if (r[c]) {
-                    headMost[c] = std::max(headMost[c], r[c]->naturalWidth(ctx));
-                    headWord[c] = std::max(headWord[c], r[c]->minWidth(ctx));
-                }
-            bodyMost[c] += padX;
-            bodyNext[c] += padX;
-            headMost[c] += padX;
-            headWord[c] += padX;
         }
+    }
+    for (size_t c : natural) {
+        bodyMost[c] += padX;
+        bodyNext[c] += padX;
     }
     const double room = width - fixed;
     auto sum = [&](const std::vector<double> &v) {
@@ -155,15 +183,17 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
         ++fit;
         if (fit == 3) {
             // Only now are the words of the body measured, and only in columns that wrap.
-            for (size_t c : natural) {
-                if (cols[c].keepWhole)
-                    continue;
-                double word = 0;
-                for (const auto &r : m_data->body)
-                    if (r[c])
-                        word = std::max(word, r[c]->minWidth(ctx));
-                stages[3][c] = std::max(word + padX, headWord[c]);
+            std::vector<double> word(n, 0);
+            const int rows = m_data->bodyCount();
+            for (int i = 0; i < rows; ++i) {
+                const std::vector<Ptr> r = m_data->row(i);
+                for (size_t c : natural)
+                    if (!cols[c].keepWhole && r[c])
+                        word[c] = std::max(word[c], r[c]->minWidth(ctx));
             }
+            for (size_t c : natural)
+                if (!cols[c].keepWhole)
+                    stages[3][c] = std::max(word[c] + padX, headWord[c]);
         }
     }
     const std::vector<double> &floor = stages[fit];
@@ -204,8 +234,15 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
     s.body.clear();
     for (const auto &r : m_data->header)
         s.header.push_back(rowHeight(ctx, r, s.columns));
-    for (const auto &r : m_data->body)
-        s.body.push_back(rowHeight(ctx, r, s.columns));
+    const int rows = m_data->bodyCount();
+    s.body.reserve(size_t(rows));
+    for (int i = 0; i < rows; ++i)
+        s.body.push_back(rowHeight(ctx, m_data->row(i), s.columns));
+    // A part's height in one step: a table cut over thousands of pages is asked for the height
+    // of what is left once per page.
+    s.bodyBefore.assign(size_t(rows) + 1, 0);
+    for (int i = 0; i < rows; ++i)
+        s.bodyBefore[size_t(i) + 1] = s.bodyBefore[size_t(i)] + s.body[size_t(i)];
     return s;
 }
 
@@ -226,10 +263,7 @@ double Table::naturalWidth(const Context &ctx) const
 double Table::height(const Context &ctx, double width) const
 {
     const Sizes &s = sizes(ctx, width);
-    double h = headerHeight(s);
-    for (int i = m_begin; i < m_end; ++i)
-        h += s.body[size_t(i)];
-    return h;
+    return headerHeight(s) + s.bodyBefore[size_t(m_end)] - s.bodyBefore[size_t(m_begin)];
 }
 
 double Table::minHead(const Context &ctx, double width) const
@@ -270,7 +304,7 @@ void Table::paint(QPainter &p, const Context &ctx, const QRectF &rect) const
     const Sizes &s = sizes(ctx, rect.width());
     const Look &look = m_data->look;
     const QMarginsF &pad = look.cellPad;
-    const int lastRow = int(m_data->body.size()) - 1;
+    const int lastRow = m_data->bodyCount() - 1;
 
     auto hline = [&](const Edge &e, double y, double x0, double x1) {
         if (e.width > 0)
@@ -311,7 +345,7 @@ void Table::paint(QPainter &p, const Context &ctx, const QRectF &rect) const
         const double h = s.body[size_t(i)];
         if (i % 2 == 1 && look.zebraFill.isValid())
             p.fillRect(QRectF(rect.left(), y, rect.width(), h), look.zebraFill);
-        paintCells(m_data->body[size_t(i)], y, h);
+        paintCells(m_data->row(i), y, h);
         if (i < lastRow || look.ruleUnderLast)
             hline(look.rowRule, y + h - look.rowRule.width, rect.left(), rect.right());
         y += h;

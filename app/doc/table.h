@@ -7,6 +7,7 @@
 #include "doc/box.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace doc {
@@ -56,6 +57,11 @@ public:
     void addRow(const QStringList &cells, const Style &style);
     // A text cell aligned as its column.
     Ptr cell(int column, const QString &text, const Style &style) const;
+    // Body rows made when they are measured or painted and let go of afterwards: the table keeps
+    // only their count, so a table of 100,000 rows does not hold a block per cell. The cells
+    // must come out the same each time; they replace rows added before.
+    using RowMaker = std::function<std::vector<Ptr>(int row)>;
+    void setRows(int count, RowMaker make);
 
     int rowCount() const { return m_end - m_begin; }
 
@@ -74,13 +80,19 @@ private:
         std::vector<double> columns;
         std::vector<double> header;
         std::vector<double> body;
+        std::vector<double> bodyBefore; // the heights of the rows before each row, and of all
     };
     struct Data {
         std::vector<Column> columns;
         Look look;
         std::vector<std::vector<Ptr>> header;
         std::vector<std::vector<Ptr>> body;
-        Sizes sizes; // for the last width asked, shared by every part of the table
+        RowMaker maker; // when set, body rows are made by it
+        int made = 0;   // the number of rows it makes
+        Sizes sizes;    // for the last width asked, shared by every part of the table
+
+        int bodyCount() const { return maker ? made : int(body.size()); }
+        std::vector<Ptr> row(int i) const;
     };
     Table(std::shared_ptr<Data> data, int begin, int end, bool withHeader);
     const Sizes &sizes(const Context &ctx, double width) const;

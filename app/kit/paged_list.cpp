@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "components/app_loader.h"
+#include "components/card_list.h"
 #include "components/desk_table.h"
 #include "components/error_view.h"
 #include "components/icons.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -27,17 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The cards' holder asks for its full preferred height: a scroll area that resizes its widget
-// gives it only its minimum, which would squeeze cards that could be taller.
-class RowsHost final : public QWidget {
-public:
-    using QWidget::QWidget;
-    QSize minimumSizeHint() const override
-    {
-        return layout() ? QSize(0, layout()->sizeHint().height()) : QWidget::minimumSizeHint();
-    }
-};
 
 constexpr int cardsView = 0;
 constexpr int emptyView = 1;
@@ -117,25 +106,19 @@ PagedList::PagedList(Options options, QWidget *parent)
     m_views->setObjectName(QStringLiteral("listViews"));
     m_frameLayout->addWidget(m_views, 1);
 
-    // The cards.
-    m_scroll = new QScrollArea(m_views);
+    // The cards: those in view are built as the user scrolls. Under the last one, the loading
+    // animation and room for a floating button.
+    m_scroll = new CardList(m_views);
     m_scroll->setObjectName(QStringLiteral("listScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     theme::mark(m_scroll, "thinBars", QStringLiteral("clear"));
-    m_rowsHost = new RowsHost(m_scroll);
-    m_rowsHost->setObjectName(QStringLiteral("rowsHost"));
-    m_rowsLayout = new QVBoxLayout(m_rowsHost);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    m_loaderRow = loaderStrip(m_rowsHost, QStringLiteral("loaderRow"));
-    m_rowsLayout->addWidget(m_loaderRow);
-    // Room below the last card (a floating button may sit there).
-    m_rowsLayout->addSpacing(bottomRoom);
-    m_rowsLayout->addStretch(1);
-    m_scroll->setWidget(m_rowsHost);
+    m_scroll->setBuilder([this](int record) { return makeCard(record); });
+    auto *footer = new QWidget();
+    footer->setObjectName(QStringLiteral("listFooter"));
+    auto *footerColumn = new QVBoxLayout(footer);
+    footerColumn->setContentsMargins(0, 0, 0, bottomRoom);
+    m_loaderRow = loaderStrip(footer, QStringLiteral("loaderRow"));
+    footerColumn->addWidget(m_loaderRow);
+    m_scroll->setFooter(footer);
     m_views->addWidget(m_scroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { scrolled(value, m_scroll->verticalScrollBar()->maximum()); });
@@ -317,21 +300,27 @@ void PagedList::openRow(int modelRow)
 
 void PagedList::clearCards()
 {
-    for (QWidget *w : std::as_const(m_rowWrappers)) {
-        m_rowsLayout->removeWidget(w);
-        w->hide();
-        w->setParent(nullptr);
-        w->deleteLater();
-    }
-    m_rowWrappers.clear();
-    m_rowWidgets.clear();
+    m_scroll->reset(m_tableLook ? 0 : int(m_model->records().size()));
 }
 
-QWidget *PagedList::wrapCard(QWidget *row)
+QWidget *PagedList::makeCard(int record)
 {
-    auto *holder = new QWidget(m_rowsHost);
+    const QList<json::object> &items = m_model->records();
+    if (record < 0 || record >= items.size())
+        return nullptr;
+    auto *holder = new QWidget();
+    holder->setObjectName(QStringLiteral("rowHolder"));
     auto *l = new QVBoxLayout(holder);
     l->setContentsMargins(0, 0, 0, 6);
+    QWidget *row = m_o.itemBuilder ? m_o.itemBuilder(holder, items.at(record),
+                                                     [self = QPointer<PagedList>(this)] {
+                                                         if (self)
+                                                             self->reload();
+                                                     })
+                                   : nullptr;
+    if (!row)
+        row = new QWidget();
+    holder->setProperty("card", QVariant::fromValue<QObject *>(row));
     if (m_o.flat) {
         l->addWidget(row);
         return holder;
@@ -346,23 +335,25 @@ QWidget *PagedList::wrapCard(QWidget *row)
     return holder;
 }
 
+QWidget *PagedList::rowAt(int record) const
+{
+    QWidget *holder = m_scroll->rowWidget(record);
+    return holder ? qobject_cast<QWidget *>(holder->property("card").value<QObject *>()) : nullptr;
+}
+
+QList<QWidget *> PagedList::rows() const
+{
+    QList<QWidget *> out;
+    for (int record : m_scroll->madeIndexes())
+        if (QWidget *card = rowAt(record))
+            out << card;
+    return out;
+}
+
 void PagedList::syncCards()
 {
-    const std::function<void()> again = [self = QPointer<PagedList>(this)] {
-        if (self)
-            self->reload();
-    };
-    const QList<json::object> &items = m_model->records();
-    for (qsizetype i = m_rowWidgets.size(); i < items.size(); ++i) {
-        QWidget *row = m_o.itemBuilder ? m_o.itemBuilder(m_rowsHost, items.at(i), again) : nullptr;
-        if (!row)
-            row = new QWidget(m_rowsHost);
-        row->setParent(m_rowsHost);
-        QWidget *wrapped = wrapCard(row);
-        m_rowsLayout->insertWidget(m_rowsLayout->indexOf(m_loaderRow), wrapped);
-        m_rowWidgets << row;
-        m_rowWrappers << wrapped;
-    }
+    // Only the count: the list builds the cards it shows.
+    m_scroll->setCount(int(m_model->records().size()));
 }
 
 void PagedList::rebuild()
@@ -448,8 +439,8 @@ void PagedList::fillView()
         viewport = view->viewport()->height();
         value = view->verticalScrollBar()->value();
     } else {
-        m_rowsLayout->activate();
-        content = m_rowsHost->sizeHint().height();
+        m_scroll->layOutNow();
+        content = m_scroll->contentHeight();
         viewport = m_scroll->viewport()->height();
         value = m_scroll->verticalScrollBar()->value();
     }

@@ -7,9 +7,9 @@
 // - wide windows (common::isWide) with columns: a DeskTable over the model, no widget per row;
 //   header clicks sort, the keyboard cursor moves by rows and Enter or a click opens a row
 //   (Options::onOpen);
-// - otherwise: a card per record built by Options::itemBuilder. Cards are built when the
-//   narrow look first needs them and kept, so crossing the width back and forth rebuilds
-//   nothing.
+// - otherwise: a card per record built by Options::itemBuilder, in a CardList: only the cards
+//   in view and a margin around them are built, as the user scrolls, so a page of 100,000
+//   records costs a few dozen cards. Nothing is built while the table is shown.
 // Pages keep loading while the rows do not fill the view and pages remain, so a tall window
 // never waits for a scroll that cannot happen.
 
@@ -22,9 +22,9 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+class CardList;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
@@ -82,12 +82,15 @@ public:
 
     QLineEdit *searchBox() const { return m_search; }
     QTimer *searchTimer() const { return m_timer; }
-    // The cards' scroll area (narrow look).
-    QScrollArea *scrollArea() const { return m_scroll; }
+    // The cards' scrolling list (narrow look).
+    CardList *scrollArea() const { return m_scroll; }
     // The table of the wide look (none without columns).
     DeskTable *table() const { return m_table; }
-    // The cards as built, in order (narrow look; none before it was first shown).
-    QList<QWidget *> rows() const { return m_rowWidgets; }
+    // The cards built now, in the order of their records (narrow look: those in view and a
+    // margin around them; none before the cards were first shown).
+    QList<QWidget *> rows() const;
+    // The card of a record when it is built, else none.
+    QWidget *rowAt(int record) const;
     // "list", "empty" or "error".
     QString shownView() const;
 
@@ -112,7 +115,7 @@ private:
     void applyLook();
     void syncCards();
     void clearCards();
-    QWidget *wrapCard(QWidget *card);
+    QWidget *makeCard(int record);
     void fillView();
     void scheduleFill();
     void scrolled(int value, int maximum);
@@ -131,9 +134,7 @@ private:
     QLineEdit *m_search = nullptr;
     QTimer *m_timer;
     QStackedWidget *m_views;
-    QScrollArea *m_scroll;
-    QWidget *m_rowsHost;
-    QVBoxLayout *m_rowsLayout;
+    CardList *m_scroll;
     QWidget *m_loaderRow;
     QWidget *m_tablePage = nullptr;
     DeskTable *m_table = nullptr;
@@ -141,6 +142,4 @@ private:
     QWidget *m_emptyView;
     QLabel *m_emptyTitle = nullptr;
     QWidget *m_errorHolder;
-    QList<QWidget *> m_rowWidgets;  // as built by the item builder
-    QList<QWidget *> m_rowWrappers; // what sits in the layout
 };

@@ -90,12 +90,18 @@ QCoro::Task<void> PagedModel::_more(bool force)
         m_error = failure;
         m_retryHeld = true;
     } else {
+        // The records are moved out of the reply, not copied: a page may hold a hundred
+        // thousand.
         QList<json::object> records;
-        const json::value *rows = reply.is_object() ? json::at(reply, "data") : &reply;
-        if (rows && rows->is_array())
-            for (const json::value &r : rows->get_array())
+        json::value *rows = &reply;
+        if (reply.is_object())
+            rows = reply.get_object().if_contains("data");
+        if (rows && rows->is_array()) {
+            records.reserve(qsizetype(rows->get_array().size()));
+            for (json::value &r : rows->get_array())
                 if (r.is_object())
-                    records.push_back(r.get_object());
+                    records.push_back(std::move(r.get_object()));
+        }
         if (reply.is_object()) {
             const json::object &o = reply.get_object();
             m_page = wholePage(common::numOf(json::at(o, "current_page")), 1, 1073741824);

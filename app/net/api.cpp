@@ -233,8 +233,14 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::Once
         throw noAnswer(QStringLiteral("Network error. Please retry."), unknown);
     }
     const int status = statusAttr.toInt();
-    const net::Decoded decoded =
-        net::decodeReply(reply->rawHeader("Content-Type"), reply->readAll());
+    std::optional<net::Decoded> aside =
+        co_await net::decodeAside(reply, reply->rawHeader("Content-Type"), reply->readAll());
+    if (!aside) {
+        // The client went away with the application while the reply was being decoded.
+        guard.release();
+        throw noAnswer(QStringLiteral("Network error. Please retry."), true);
+    }
+    net::Decoded &decoded = *aside;
     if (status >= 200 && status < 300) {
         // No body means done; a body that is not JSON (a portal's page, a cut-off reply) is
         // not an answer of the server.
@@ -243,7 +249,7 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::Once
             e.unknownOutcome = true;
             throw e;
         }
-        co_return decoded.value;
+        co_return std::move(decoded.value);
     }
 
     const json::value &value = decoded.value;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 class QNetworkReply;
@@ -116,5 +117,14 @@ struct Decoded {
     json::value value;  // null unless ok
 };
 Decoded decodeReply(const QByteArray &contentType, const QByteArray &body);
+
+// Bodies from this size on are decoded on a worker thread: parsing a reply of tens of megabytes
+// takes long enough to freeze the window. Smaller ones are decoded at once.
+inline constexpr qint64 kDecodeAsideBytes = 256 * 1024;
+
+// decodeReply, on a worker thread for a large body, resuming on the caller's thread. Nothing
+// when `owner` (the reply) was destroyed before the decoding ended.
+QCoro::Task<std::optional<Decoded>> decodeAside(QObject *owner, QByteArray contentType,
+                                                QByteArray body);
 
 } // namespace net

@@ -52,8 +52,8 @@ Ptr sectionTitle(const QString &s)
     return heading;
 }
 
-Ptr table(const QStringList &header, const std::vector<QStringList> &rows,
-          const std::vector<int> &right, int boldLast = -1, const QStringList &keys = {})
+Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::vector<int> &right,
+          int boldLast = -1, const QStringList &keys = {})
 {
     std::vector<Table::Column> columns;
     for (int i = 0; i < header.size(); ++i) {
@@ -71,16 +71,23 @@ Ptr table(const QStringList &header, const std::vector<QStringList> &rows,
     look.repeatHeader = true;
     auto t = std::make_shared<Table>(columns, look);
     t->addHeader(header, st(8.5, true, Qt::white));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Style style = st(8.5, int(i) == boldLast);
-        std::vector<Ptr> cells;
-        for (int c = 0; c < rows[i].size(); ++c) {
+    // The cells are made each time the table measures or paints a row, from the texts kept
+    // here: a report of 100,000 rows keeps its texts, not a block per cell.
+    auto texts = std::make_shared<const std::vector<QStringList>>(std::move(rows));
+    const Style plain = st(8.5);
+    const Style bold = st(8.5, true);
+    t->setRows(int(texts->size()), [texts, columns, plain, bold, boldLast](int i) {
+        const QStringList &cells = (*texts)[size_t(i)];
+        const Style &style = i == boldLast ? bold : plain;
+        std::vector<Ptr> out;
+        out.reserve(size_t(cells.size()));
+        for (int c = 0; c < cells.size() && c < int(columns.size()); ++c) {
             const Table::Column &col = columns[size_t(c)];
-            cells.push_back(col.keepWhole ? Ptr(Text::fitted(rows[i][c], style, col.align))
-                                          : t->cell(c, rows[i][c], style));
+            out.push_back(col.keepWhole ? Ptr(Text::fitted(cells[c], style, col.align))
+                                        : std::make_shared<Text>(cells[c], style, col.align));
         }
-        t->addRow(std::move(cells));
-    }
+        return out;
+    });
     return t;
 }
 
@@ -141,15 +148,17 @@ Ptr card(const json::object &figure)
 }
 
 // The sections of the rows: a plain list is one section "Details"; a map gives one section
-// per non-empty list.
-std::vector<std::pair<QString, std::vector<json::object>>> sectionsOf(const json::object &data)
+// per non-empty list. The rows are read where they are, never copied: a long report is large.
+using Rows = std::vector<const json::object *>;
+std::vector<std::pair<QString, Rows>> sectionsOf(const json::object &data)
 {
-    std::vector<std::pair<QString, std::vector<json::object>>> out;
+    std::vector<std::pair<QString, Rows>> out;
     auto mapsIn = [](const json::array &list) {
-        std::vector<json::object> rows;
+        Rows rows;
+        rows.reserve(list.size());
         for (const json::value &v : list)
             if (v.is_object())
-                rows.push_back(v.get_object());
+                rows.push_back(&v.get_object());
         return rows;
     };
     const json::value *rows = json::at(data, "rows");
@@ -202,11 +211,11 @@ Ptr paymentModes(const json::object &modes)
                  {1, 2}, int(rows.size()) - 1);
 }
 
-Ptr sectionTable(const std::vector<json::object> &rows)
+Ptr sectionTable(const Rows &rows)
 {
     QStringList columns;
-    for (const json::object &r : rows) {
-        for (const auto &kv : r) {
+    for (const json::object *r : rows) {
+        for (const auto &kv : *r) {
             const QString key = json::qs(kv.key());
             if (columns.contains(key) || key == QLatin1String("id") || kv.value().is_object() ||
                 kv.value().is_array())
@@ -215,7 +224,7 @@ Ptr sectionTable(const std::vector<json::object> &rows)
         }
     }
     static const json::object none;
-    const json::object &first = rows.empty() ? none : rows.front();
+    const json::object &first = rows.empty() ? none : *rows.front();
     std::vector<int> right;
     for (int c = 0; c < columns.size(); ++c) {
         const json::value *v = json::at(first, json::ss(columns[c]));
@@ -225,12 +234,17 @@ Ptr sectionTable(const std::vector<json::object> &rows)
     QStringList header;
     for (const QString &c : columns)
         header << common::humanize(c);
+    std::vector<std::string> keys;
+    for (const QString &c : columns)
+        keys.push_back(json::ss(c));
     std::vector<QStringList> body;
-    for (const json::object &r : rows) {
+    body.reserve(rows.size() + 1);
+    for (const json::object *r : rows) {
         QStringList cells;
-        for (const QString &c : columns)
-            cells << ReportPdf::_cell(c, json::at(r, json::ss(c)));
-        body.push_back(cells);
+        cells.reserve(columns.size());
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            cells << ReportPdf::_cell(columns[c], json::at(*r, keys[size_t(c)]));
+        body.push_back(std::move(cells));
     }
     QStringList total{QStringLiteral("Total")};
     bool anyTotal = false;
@@ -249,7 +263,7 @@ Ptr sectionTable(const std::vector<json::object> &rows)
         body.push_back(total);
         boldLast = int(body.size()) - 1;
     }
-    return table(header, body, right, boldLast, columns);
+    return table(header, std::move(body), right, boldLast, columns);
 }
 
 Ptr runningHeader(const QString &left, const QString &right)
@@ -295,12 +309,12 @@ QString ReportPdf::rs(const json::value *value)
     return rs(common::numOf(value));
 }
 
-double ReportPdf::columnTotal(const std::vector<json::object> &rows, const QString &key)
+double ReportPdf::columnTotal(const std::vector<const json::object *> &rows, const QString &key)
 {
     const std::string k = json::ss(key);
     double sum = 0;
-    for (const json::object &r : rows)
-        sum += common::numOf(json::at(r, k));
+    for (const json::object *r : rows)
+        sum += common::numOf(json::at(*r, k));
     return sum;
 }
 

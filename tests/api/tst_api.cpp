@@ -443,6 +443,49 @@ private Q_SLOTS:
         }
     }
 
+    // A reply of megabytes is decoded away from the window's thread and reads exactly as a
+    // small one: its rows in order, a body that is no JSON, a refusal's message and errors.
+    void largeReplies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("valid"); // the body is JSON
+        QTest::newRow("200 list") << 200 << true;
+        QTest::newRow("200 cut short") << 200 << false;
+        QTest::newRow("422 with errors") << 422 << true;
+    }
+    void largeReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, valid);
+        json::array rows;
+        for (int i = 0; i < 20000; ++i)
+            rows.push_back(json::object{{"id", i}, {"name", "Redmi Note 13 \u20b9"}});
+        json::object reply{{"message", "Too many rows"},
+                           {"errors", json::object{{"rows", json::array{"At most 10"}}}},
+                           {"data", rows}};
+        QByteArray body = json::serialize(reply);
+        QVERIFY(body.size() > 512 * 1024);
+        if (!valid)
+            body.chop(40);
+        env->server.on("GET", "/rows", Reply::raw(status, body, "application/json"));
+        if (status == 200 && valid) {
+            const json::value got = testing::await(Api::get(QStringLiteral("/rows")));
+            QCOMPARE(json::rows(got).size(), size_t(20000));
+            QCOMPARE(got, json::value(reply));
+            return;
+        }
+        const ApiException e = testing::failure(Api::get(QStringLiteral("/rows")));
+        QCOMPARE(e.status, status);
+        if (status == 200) {
+            QCOMPARE(e.message, QStringLiteral("Unexpected reply from the server"));
+            QVERIFY(e.unknownOutcome);
+        } else {
+            QCOMPARE(e.message, QStringLiteral("Too many rows"));
+            QCOMPARE(e.field("rows").value_or(QString()), QStringLiteral("At most 10"));
+            QVERIFY(!e.unknownOutcome);
+        }
+    }
+
     void htmlServerError()
     {
         env->server.on("GET", "/dashboard",

@@ -1,11 +1,15 @@
 // Times the documents in-process: a 14-line A4 invoice, a 200-line invoice over several pages, a
-// thermal receipt and a sales report of 5,000 rows; and, as the floor the report is held to, a
-// minimal program that draws the same report cells straight onto a QPdfWriter. Not part of the
-// test run.
+// thermal receipt and sales reports of 5,000 and 100,000 rows (the longer must cost at most 20
+// times the shorter: the document grows in a straight line with its rows); and, as the floor
+// the report is held to, a minimal program that draws the same report cells straight onto a
+// QPdfWriter. Not part of the test run.
 //
 //   bench_documents [--runs N] [--only NAME]
-//                                       the timings (median of N runs, default 5), of every
-//                                       document or of those whose name holds NAME
+//                                       the timings (median of N runs, default 5; the
+//                                       100,000-row report runs at most twice), of every
+//                                       document or of those whose name holds NAME, and the
+//                                       peak memory of the process (run one document with
+//                                       --only to read its own)
 //   bench_documents --fixtures DIR      writes the same documents as JSON files for velmora-pdf
 //                                       (shop.json, bill-14.json, bill-200.json,
 //                                       report-5000.json); html_documents.py turns them into
@@ -25,8 +29,10 @@
 #include <QTextStream>
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <functional>
 #include <qcoro/qcorotask.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -280,21 +286,36 @@ double median(std::vector<double> v)
 // The median time of a document over the runs, in milliseconds.
 QString g_only; // times only the documents whose name contains this
 
-double time(const char *name, int runs, const std::function<QByteArray()> &build)
+// The processor time the process has used, in milliseconds: on a busy machine the clock on the
+// wall also counts the time spent waiting for a processor.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double time(const char *name, int runs, const std::function<QByteArray()> &build,
+            double *cpu = nullptr)
 {
     if (!QString::fromLatin1(name).contains(g_only, Qt::CaseInsensitive))
         return 1;
-    std::vector<double> ms;
+    std::vector<double> ms, cpus;
     QByteArray bytes;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
+        const double before = cpuMs();
         bytes = build();
+        cpus.push_back(cpuMs() - before);
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     const double m = median(ms);
+    if (cpu)
+        *cpu = median(cpus);
     QTextStream(stdout) << name << ": " << QString::number(m, 'f', 1) << " ms (median of " << runs
-                        << "), " << pagesOf(bytes) << " pages, " << bytes.size() / 1024 << " KiB\n";
+                        << "; processor " << QString::number(median(cpus), 'f', 1) << " ms), "
+                        << pagesOf(bytes) << " pages, " << bytes.size() / 1024 << " KiB\n";
     return m;
 }
 
@@ -313,6 +334,14 @@ bool writeFixtures(const QString &folder)
         }
     }
     return true;
+}
+
+// The peak resident memory of the process so far, in MiB.
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
 }
 
 } // namespace
@@ -337,17 +366,42 @@ int main(int argc, char **argv)
     const json::object s = shop();
     const json::object b14 = bill(14), b200 = bill(200), b3 = bill(3);
     const json::object r = report(5000);
+    const json::object r100k = report(100000);
     const QDate from(2024, 11, 1), to(2024, 11, 30);
     time("A4 invoice, 14 lines", runs, [&] { return QCoro::waitFor(InvoicePdf::build(b14, s)); });
     time("A4 invoice, 200 lines", runs, [&] { return QCoro::waitFor(InvoicePdf::build(b200, s)); });
     time("Thermal receipt, 3 lines", runs,
          [&] { return QCoro::waitFor(InvoicePdf::buildThermal(b3, s)); });
-    const double report = time("Report, 5,000 rows", runs, [&] {
-        return ReportPdf::render(r, from, to, s, QStringLiteral("Sales Register"));
-    });
-    const double floor = time("Floor: the report's cells on a bare QPdfWriter", runs,
-                              [&] { return floorReport(r); });
+    double reportCpu = 0, longCpu = 0;
+    const double report = time(
+        "Report, 5,000 rows", runs,
+        [&] { return ReportPdf::render(r, from, to, s, QStringLiteral("Sales Register")); },
+        &reportCpu);
+    const double longReport = time(
+        "Report, 100,000 rows", std::min(runs, 2),
+        [&] { return ReportPdf::render(r100k, from, to, s, QStringLiteral("Sales Register")); },
+        &longCpu);
+    if (report > 1 && longReport > 1)
+        QTextStream(stdout) << "100,000 rows against 5,000: "
+                            << QString::number(longReport / report, 'f', 1)
+                            << "x the time, processor "
+                            << QString::number(longCpu / reportCpu, 'f', 1) << "x (at most 20x)\n";
+    double floorCpu = 0, longFloorCpu = 0;
+    const double floor = time(
+        "Floor: the report's cells on a bare QPdfWriter", runs, [&] { return floorReport(r); },
+        &floorCpu);
     QTextStream(stdout) << "Report against the floor: " << QString::number(report / floor, 'f', 2)
                         << "x\n";
+    // The floor grows as QPdfWriter does: what the report costs past 20x, the floor may too.
+    const double longFloor = time(
+        "Floor: the report's cells, 100,000 rows", std::min(runs, 2),
+        [&] { return floorReport(r100k); }, &longFloorCpu);
+    if (floor > 1 && longFloor > 1)
+        QTextStream(stdout) << "Floor, 100,000 rows against 5,000: "
+                            << QString::number(longFloor / floor, 'f', 1)
+                            << "x the time, processor "
+                            << QString::number(longFloorCpu / floorCpu, 'f', 1) << "x\n";
+    QTextStream(stdout) << "Peak memory of the run: " << QString::number(peakMiB(), 'f', 0)
+                        << " MiB\n";
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "base/format.h"
 #include "base/record_model.h"
+#include "components/card_list.h"
 #include "components/desk_table.h"
 #include "components/error_view.h"
 #include "components/table_view.h"
@@ -112,7 +113,7 @@ private Q_SLOTS:
     {
         env->server.on("GET", "/sales", Reply::json(rows(1, 30)));
         auto *list = show({.path = QStringLiteral("/sales"), .itemBuilder = rowOf()});
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 30; }));
+        QVERIFY(testing::waitUntil([&] { return list->items().size() == 30; }));
         QCOMPARE(list->page(), 1);
         QCOMPARE(list->lastPage(), 1);
         scrollToEnd(list);
@@ -128,7 +129,7 @@ private Q_SLOTS:
         auto *list = show({.path = QStringLiteral("/sales"),
                            .params = json::object{{"type", "retail"}, {"from", ""}},
                            .itemBuilder = rowOf()});
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
+        QVERIFY(testing::waitUntil([&] { return list->items().size() == 20; }));
         // A full first page does not load the next one by itself.
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/sales"), 1);
@@ -137,11 +138,11 @@ private Q_SLOTS:
         // The range follows the layout, which may not have run yet on a loaded machine.
         QVERIFY(testing::waitUntil([&] {
             bar->setValue(bar->maximum() - 250);
-            return list->rows().size() == 40;
+            return list->items().size() == 40;
         }));
         QVERIFY(testing::waitUntil([&] {
             scrollToEnd(list);
-            return list->rows().size() == 60;
+            return list->items().size() == 60;
         }));
         scrollToEnd(list);
         QVERIFY(testing::settle());
@@ -153,8 +154,10 @@ private Q_SLOTS:
             QVERIFY(!sent.at(i).hasQuery(QStringLiteral("from")));
             QVERIFY(!sent.at(i).hasQuery(QStringLiteral("q")));
         }
-        QCOMPARE(shownTitles(list).first(), QStringLiteral("Bill 1"));
+        QCOMPARE(common::str(list->items().first(), "no"), QStringLiteral("Bill 1"));
+        // Only the cards near the view are built: at the end, the last one.
         QCOMPARE(shownTitles(list).last(), QStringLiteral("Bill 60"));
+        QVERIFY(list->rows().size() < 60);
         QCOMPARE(list->page(), 3);
     }
 
@@ -162,7 +165,7 @@ private Q_SLOTS:
     {
         env->server.on("GET", "/sales", pages(20, 3));
         auto *list = show({.path = QStringLiteral("/sales"), .itemBuilder = rowOf()});
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
+        QVERIFY(testing::waitUntil([&] { return list->items().size() == 20; }));
         QScrollBar *bar = list->scrollArea()->verticalScrollBar();
         QVERIFY(testing::waitUntil([&] { return bar->maximum() > 400; }));
         bar->setValue(bar->maximum() - 400);
@@ -321,7 +324,7 @@ private Q_SLOTS:
                 {"data", rows((page - 1) * 20 + 1, 20)}, {"current_page", page}, {"last_page", 2}});
         });
         auto *list = show({.path = QStringLiteral("/sales"), .itemBuilder = rowOf()});
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
+        QVERIFY(testing::waitUntil([&] { return list->items().size() == 20; }));
         QSignalSpy finished(list, &PagedList::pageFinished);
         // The scroll range follows the layout, which may not have run yet on a loaded machine:
         // scroll until the next page is asked for, then no more.
@@ -331,13 +334,13 @@ private Q_SLOTS:
             return finished.size() == 1;
         }));
         QVERIFY(list->error());
-        QCOMPARE(list->rows().size(), 20);
+        QCOMPARE(list->items().size(), 20);
         QCOMPARE(list->shownView(), QStringLiteral("list"));
         QCOMPARE(list->page(), 1);
         list->scrollArea()->verticalScrollBar()->setValue(0);
         QVERIFY(testing::waitUntil([&] {
             scrollToEnd(list);
-            return list->rows().size() == 40;
+            return list->items().size() == 40;
         }));
         QCOMPARE(env->server.count("GET", "/sales"), 3);
     }
@@ -383,15 +386,15 @@ private Q_SLOTS:
                                rowReload = reload;
                                return rowOf()(c, item, reload);
                            }});
-        QVERIFY(testing::waitUntil([&] { return list->rows().size() == 20; }));
+        QVERIFY(testing::waitUntil([&] { return list->items().size() == 20; }));
         QVERIFY(testing::waitUntil([&] {
             scrollToEnd(list);
-            return list->rows().size() == 40;
+            return list->items().size() == 40;
         }));
         QSignalSpy finished(list, &PagedList::pageFinished);
         rowReload();
         QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
-        QCOMPARE(list->rows().size(), 20);
+        QCOMPARE(list->items().size(), 20);
         QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
         list->setFocus();
         QTest::keyClick(list, Qt::Key_F5);

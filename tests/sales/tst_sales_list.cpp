@@ -4,6 +4,7 @@
 #include "base/format.h"
 #include "base/record_model.h"
 #include "components/bill_card.h"
+#include "components/card_list.h"
 #include "components/chip_button.h"
 #include "components/date_presets.h"
 #include "components/desk_table.h"

@@ -63,11 +63,11 @@ class TestImeiSearch : public QObject {
     testing::Env env;
     nav::Navigator *navigator = nullptr;
 
-    ImeiSearchScreen *open(int width = 412)
+    ImeiSearchScreen *open(int width = 412, int height = 915)
     {
         navigator = new nav::Navigator();
         navigator->push(new QWidget());
-        testing::showInWindow(navigator, width, 915);
+        testing::showInWindow(navigator, width, height);
         auto *screen = new ImeiSearchScreen();
         navigator->push(screen);
         [&] {
@@ -387,7 +387,8 @@ private Q_SLOTS:
             return Reply::error(404, QStringLiteral("Sale not found."));
         });
 
-        auto *screen = open();
+        // Tall enough that every card is built (cards are built as they come into view).
+        auto *screen = open(412, 4000);
         QCOMPARE(screen->list()->rows().size(), 13);
         auto traced = [&] {
             for (QWidget *row : screen->list()->rows())

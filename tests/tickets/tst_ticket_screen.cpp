@@ -2,6 +2,7 @@
 // the bubbles, replies (text, file only, blanks, failures, one at a time), marking solved, a
 // closed ticket reopened by a reply, and attachments shared as PDF or shown as pictures.
 
+#include "components/card_list.h"
 #include "components/elided_label.h"
 #include "components/error_view.h"
 #include "components/v_app_bar.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -71,6 +73,22 @@ json::object ticket(const char *status)
              json::object{
                  {"id", 103}, {"from", "support"}, {"message", ""}, {"has_attachment", true}},
              json::object{{"id", 104}, {"from", "support"}, {"attachment", json::object{}}}}}};
+}
+
+// Text as a customer may paste it: Arabic words, emoji and right-to-left marks, without a
+// blank for thousands of characters.
+QString mixedScript(int length, int seed)
+{
+    static const char32_t emoji[] = {0x1F600, 0x1F389, 0x1F4F1, 0x2764, 0x1F44D, 0x1F525};
+    QString out;
+    out.reserve(length + 16);
+    for (int i = seed; out.size() < length; ++i) {
+        out += QString::fromUtf8("\u0645\u0631\u062D\u0628\u0627\u0628\u0643\u0645");
+        out += QString::fromUcs4(&emoji[i % 6], 1);
+        out += QChar(0x200F);
+    }
+    out.truncate(length);
+    return out;
 }
 
 } // namespace
@@ -454,6 +472,47 @@ private Q_SLOTS:
         }));
         QVERIFY(sharer.shared.isEmpty());
         QCOMPARE(navigator->top(), static_cast<QWidget *>(screen));
+    }
+    // Every text of the ticket 20,000 characters of mixed script: the screen still fits its
+    // window. A label that asks for its whole line made the window as wide as the text, and the
+    // window's backing store with it (hundreds of megabytes per screenful).
+    void longMixedScriptTextStaysInTheWindow()
+    {
+        auto text = [](int seed) { return json::js(mixedScript(20000, seed)); };
+        json::array messages;
+        for (int i = 0; i < 40; ++i)
+            messages.push_back(json::object{{"id", 500 + i},
+                                            {"from", i % 2 ? "support" : "shop"},
+                                            {"author", text(i)},
+                                            {"message", text(i + 1)},
+                                            {"created_at", text(i + 2)},
+                                            {"attachment", json::object{{"name", text(i + 3)}}}});
+        env->server.on("GET", "/tickets/12",
+                       Reply::json(json::object{{"id", 12},
+                                                {"number", text(1)},
+                                                {"subject", text(2)},
+                                                {"status", text(3)},
+                                                {"category", text(4)},
+                                                {"priority", text(5)},
+                                                {"messages", messages}}));
+        open();
+        QVERIFY(loaded());
+        QWidget *window = navigator->window();
+        QCOMPARE(window->width(), 412);
+        QVERIFY2(window->minimumSizeHint().width() <= 412,
+                 qPrintable(QString::number(window->minimumSizeHint().width())));
+        QVERIFY(screen->appBar()->title().startsWith(QStringLiteral("Ticket #")));
+        // Only the messages in view are built, however long the thread: at its end too.
+        auto *thread = screen->findChild<CardList *>(QStringLiteral("threadScroll"));
+        QVERIFY(thread);
+        QCOMPARE(thread->count(), 40);
+        // The end moves while the messages are measured on the way: scroll until it is reached.
+        QVERIFY(testing::waitUntil([&] {
+            thread->verticalScrollBar()->setValue(thread->verticalScrollBar()->maximum());
+            return thread->rowWidget(39) != nullptr;
+        }));
+        QVERIFY2(bubbles().size() < 10, qPrintable(QString::number(bubbles().size())));
+        QCOMPARE(navigator->window()->width(), 412);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/record_model.h"
+#include "components/card_list.h"
 #include "components/desk_table.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
@@ -84,6 +85,7 @@ void SalaryView::build(QWidget *body, bool wide)
 {
     m_table = nullptr;
     m_current = nullptr;
+    m_list = nullptr;
 
     auto *column = new QVBoxLayout();
     column->setSpacing(0);
@@ -147,18 +149,36 @@ void SalaryView::build(QWidget *body, bool wide)
         });
         m_table->setCurrentRow(0);
         showCurrent(0);
-    } else {
+    } else if (m_rows.isEmpty()) {
         auto *content = new QWidget();
         column->setContentsMargins(wide ? 16 : 12, 12, wide ? 16 : 12, 16);
         content->setLayout(column);
-        for (const json::object &r : m_rows) {
-            column->addWidget(new SalaryRowPanel(r, {m_actions.pay, m_actions.remove}, content));
-            column->addSpacing(6);
-        }
         column->addStretch(1);
         QScrollArea *scroll = scrolling(content, body);
         scroll->setObjectName(QStringLiteral("salaryScroll"));
         outer->addWidget(scroll);
+    } else {
+        // One panel per member, built only while in view: a payroll of thousands scrolls as
+        // one of ten.
+        const int side = wide ? 16 : 12;
+        auto *list = new CardList(body);
+        list->setObjectName(QStringLiteral("salaryScroll"));
+        auto *top = new QWidget();
+        column->setContentsMargins(side, 12, side, 0);
+        top->setLayout(column);
+        list->setHeader(top);
+        list->setSpacing(6);
+        list->setRowMargins(QMargins(side, 0, side, 6 + 16));
+        QPointer<SalaryView> self = this;
+        list->setBuilder([self](int i) -> QWidget * {
+            if (!self || i < 0 || i >= self->m_rows.size())
+                return nullptr;
+            return new SalaryRowPanel(self->m_rows.at(i),
+                                      {self->m_actions.pay, self->m_actions.remove});
+        });
+        list->setCount(int(m_rows.size()));
+        m_list = list;
+        outer->addWidget(list);
     }
 }
 
@@ -182,6 +202,12 @@ QList<SalaryRowPanel *> SalaryView::panels() const
     QList<SalaryRowPanel *> out;
     if (!body())
         return out;
+    if (m_list) {
+        for (QWidget *w : m_list->madeRows())
+            if (auto *p = qobject_cast<SalaryRowPanel *>(w))
+                out << p;
+        return out;
+    }
     for (SalaryRowPanel *p : body()->findChildren<SalaryRowPanel *>()) {
         if (!p->isHidden())
             out << p;

@@ -3,8 +3,9 @@
 // and still due, and one line per staff member with the month's figures as the server works
 // them out and the payments recorded. The month moves back without limit and forward up to the
 // current month. "Pay" opens the pay sheet; a payment entry can be deleted after a question.
-// Narrow windows show one panel per member; wide ones a desktop table of the members (header
-// sort, row cursor) with the current member's panel beside it (Enter moves there).
+// Narrow windows show one panel per member (built as they come into view); wide ones a desktop
+// table of the members (header sort, row cursor) with the current member's panel beside it (Enter
+// moves there).
 
 #include "base/json.h"
 #include "components/width_view.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+class CardList;
 class DeskTable;
 class Loader;
 class QLabel;
@@ -66,6 +68,7 @@ private:
     QPointer<DeskTable> m_table;
     QPointer<QVBoxLayout> m_side;
     QPointer<SalaryRowPanel> m_current;
+    QPointer<CardList> m_list; // the member panels (narrow layout)
 };
 
 class SalaryScreen final : public QWidget {

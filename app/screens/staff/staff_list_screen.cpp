@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/record_model.h"
+#include "components/card_list.h"
 #include "components/desk_table.h"
 #include "components/fit_label.h"
 #include "components/icons.h"
@@ -54,6 +55,7 @@ DeskTable *StaffListView::table() const
 void StaffListView::build(QWidget *body, bool wide)
 {
     m_table = nullptr;
+    m_list = nullptr;
 
     auto *column = new QVBoxLayout();
     column->setSpacing(0);
@@ -74,7 +76,7 @@ void StaffListView::build(QWidget *body, bool wide)
         column->setContentsMargins(16, 12, 16, 0);
         column->addWidget(membersPanel(true), 1);
         outer->addLayout(column);
-    } else {
+    } else if (m_members.isEmpty()) {
         auto *content = new QWidget();
         column->setContentsMargins(wide ? 16 : 12, 12, wide ? 16 : 12, 12 + m_bottomRoom);
         content->setLayout(column);
@@ -83,7 +85,46 @@ void StaffListView::build(QWidget *body, bool wide)
         QScrollArea *scroll = scrolling(content, body);
         scroll->setObjectName(QStringLiteral("staffScroll"));
         outer->addWidget(scroll);
+    } else {
+        // The members in one panel, each row built only while in view.
+        const int side = wide ? 16 : 12;
+        auto *list = new CardList(body);
+        list->setObjectName(QStringLiteral("staffScroll"));
+        auto *top = new QWidget();
+        column->setContentsMargins(side, 12, side, 0);
+        top->setLayout(column);
+        list->setHeader(top);
+        // Inside the panel's 1 px border.
+        list->setRowMargins(QMargins(side + 1, 1, side + 1, 1 + 12 + m_bottomRoom));
+        list->setPanel({QColor(theme::white), QColor(theme::border), double(theme::radius)});
+        QPointer<StaffListView> self = this;
+        list->setBuilder([self](int i) { return self ? self->memberRow(i) : nullptr; });
+        list->setCount(int(m_members.size()));
+        m_list = list;
+        outer->addWidget(list);
     }
+}
+
+QWidget *StaffListView::memberRow(int i)
+{
+    if (i < 0 || i >= m_members.size())
+        return nullptr;
+    auto open = m_open;
+    const json::object member = m_members[i];
+    auto *row = new staff::StaffRow(member, [open, member] {
+        if (open)
+            open(member);
+    });
+    if (i == 0)
+        return row;
+    // Rows after the first sit under a divider that starts past the avatar.
+    auto *holder = new QWidget();
+    auto *col = new QVBoxLayout(holder);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(staff::divider(58, holder));
+    col->addWidget(row);
+    return holder;
 }
 
 QWidget *StaffListView::summary()
@@ -135,29 +176,22 @@ QWidget *StaffListView::membersPanel(bool wide)
         });
         return m_table;
     }
-    Surface *panel = panels::plain();
-    panel->setObjectName(QStringLiteral("teamPanel"));
-    auto *col = new QVBoxLayout(panel);
-    col->setContentsMargins(1, 1, 1, 1);
-    col->setSpacing(0);
-    for (qsizetype i = 0; i < m_members.size(); ++i) {
-        if (i > 0)
-            col->addWidget(staff::divider(58, panel));
-        const json::object member = m_members[i];
-        col->addWidget(new staff::StaffRow(
-            member,
-            [open, member] {
-                if (open)
-                    open(member);
-            },
-            panel));
-    }
-    return panel;
+    return nullptr;
 }
 
 QList<staff::StaffRow *> StaffListView::rows() const
 {
-    return body() ? body()->findChildren<staff::StaffRow *>() : QList<staff::StaffRow *>{};
+    QList<staff::StaffRow *> out;
+    if (!m_list)
+        return out;
+    for (QWidget *w : m_list->madeRows()) {
+        auto *row = qobject_cast<staff::StaffRow *>(w);
+        if (!row)
+            row = w->findChild<staff::StaffRow *>();
+        if (row)
+            out << row;
+    }
+    return out;
 }
 
 QWidget *StaffListView::focusTarget() const

@@ -15,6 +15,7 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+class CardList;
 class DeskTable;
 class Loader;
 class QPushButton;
@@ -36,7 +37,7 @@ public:
                   int bottomRoom, QWidget *parent = nullptr);
 
     const QList<json::object> &members() const { return m_members; }
-    // The table (wide layout with members) or the rows (narrow layout), as laid out now.
+    // The table (wide layout with members) or the rows built now (narrow layout).
     DeskTable *table() const;
     QList<staff::StaffRow *> rows() const;
     // The control the keyboard starts in: the table, the first row, or none.
@@ -52,12 +53,14 @@ protected:
 private:
     QWidget *summary();
     QWidget *membersPanel(bool wide);
+    QWidget *memberRow(int i);
 
     QList<json::object> m_members;
     std::function<void(const json::object &)> m_open;
     int m_bottomRoom;
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
+    QPointer<CardList> m_list; // the members' rows (narrow layout)
 };
 
 class StaffListScreen final : public QWidget {

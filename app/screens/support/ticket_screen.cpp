@@ -1,6 +1,7 @@
 #include "screens/support/ticket_screen.h"
 
 #include "base/format.h"
+#include "components/card_list.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
 #include "components/spinner.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -186,8 +186,7 @@ TicketScreen::TicketScreen(json::value id, QWidget *parent) : QWidget(parent), m
     const QString path = QStringLiteral("/tickets/") + Api::seg(m_id);
     m_loader = new Loader(
         [path]() -> QCoro::Task<json::value> {
-            const json::value reply = co_await Api::get(path);
-            co_return support::ticketOf(reply);
+            co_return support::ticketOf(co_await Api::get(path));
         },
         [this](QWidget *, const json::value &data, auto) {
             setTicket(data);
@@ -233,9 +232,15 @@ TicketScreen::TicketScreen(json::value id, QWidget *parent) : QWidget(parent), m
 
 void TicketScreen::setTicket(const json::value &data)
 {
-    if (data.is_object())
-        m_ticket = data.as_object();
-    else
+    if (data.is_object()) {
+        // The title and the status are read from it; the messages, which may be thousands,
+        // are the thread's.
+        json::object ticket;
+        for (const auto &[key, value] : data.as_object())
+            if (key != "messages")
+                ticket.emplace(key, value);
+        m_ticket = std::move(ticket);
+    } else
         m_ticket.reset();
     if (!m_ticket) {
         m_bar->setTitle(QStringLiteral("Ticket"));
@@ -248,20 +253,19 @@ void TicketScreen::setTicket(const json::value &data)
 
 QWidget *TicketScreen::_thread(const json::value &data)
 {
-    auto *scroll = new QScrollArea();
-    scroll->setObjectName(QStringLiteral("threadScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget();
-    content->setObjectName(QStringLiteral("thread"));
-    auto *col = new QVBoxLayout(content);
-    col->setContentsMargins(12, 12, 12, 16);
-    col->setSpacing(14);
-    const json::object ticket = data.is_object() ? data.as_object() : json::object();
+    // Only the bubbles in view are built: a thread of thousands of messages costs a screenful.
+    auto *thread = new CardList();
+    thread->setObjectName(QStringLiteral("threadScroll"));
+    thread->viewport()->setObjectName(QStringLiteral("thread"));
+    static const json::object none;
+    const json::object &ticket = data.is_object() ? data.as_object() : none;
+    m_messages = support::messagesOf(ticket);
 
     // Summary.
-    auto *summary = support::_panelDeco(new Surface(content));
+    auto *top = new QWidget();
+    auto *topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(12, 12, 12, 0);
+    auto *summary = support::_panelDeco(new Surface(top));
     summary->setObjectName(QStringLiteral("ticketSummary"));
     auto *s = new QVBoxLayout(summary);
     s->setContentsMargins(14, 12, 14, 12);
@@ -291,13 +295,27 @@ QWidget *TicketScreen::_thread(const json::value &data)
     topic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     line->addWidget(topic, 1);
     s->addLayout(line);
-    col->addWidget(summary);
+    topLayout->addWidget(summary);
+    thread->setHeader(top);
 
-    for (const json::object &message : support::messagesOf(ticket))
-        col->addWidget(new Bubble(message, content));
+    QPointer<TicketScreen> self = this;
+    thread->setBuilder([self](int i) -> QWidget * {
+        if (!self || i < 0 || i >= self->m_messages.size())
+            return nullptr;
+        auto *bubble = new Bubble(self->m_messages.at(i));
+        bubble->setMaxBubbleWidth(self->bubbleLimit());
+        return bubble;
+    });
+    thread->setSpacing(14);
+    thread->setRowMargins(QMargins(12, m_messages.isEmpty() ? 0 : 14, 12, 0));
+    thread->setCount(int(m_messages.size()));
 
+    auto *bottom = new QWidget();
+    auto *bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(12, 0, 12, 16);
     if (common::str(ticket, "status") == QLatin1String("closed")) {
-        auto *note = new Surface(content);
+        bottomLayout->setContentsMargins(12, 14, 12, 16);
+        auto *note = new Surface(bottom);
         note->setObjectName(QStringLiteral("closedNote"));
         note->setFill(QColor(theme::greenTint))->setBorder(QColor(theme::greenLine))->setRadius(10);
         auto *n = new QHBoxLayout(note);
@@ -308,25 +326,21 @@ QWidget *TicketScreen::_thread(const json::value &data)
                                theme::Text::DetailStrong, QColor(theme::greenDark), note);
         text->setWordWrap(true);
         n->addWidget(text, 1);
-        col->addWidget(note);
+        bottomLayout->addWidget(note);
     }
-    col->addStretch(1);
-    scroll->setWidget(content);
-    // New bubbles take the present width limit.
-    QMetaObject::invokeMethod(
-        this,
-        [self = QPointer<TicketScreen>(this)] {
-            if (self)
-                self->fitBubbles();
-        },
-        Qt::QueuedConnection);
-    return scroll;
+    thread->setFooter(bottom);
+    return thread;
+}
+
+int TicketScreen::bubbleLimit() const
+{
+    // Four fifths of the window, and never more than the thread's own column holds.
+    return int(std::min(width(), m_loader->width()) * 0.8);
 }
 
 void TicketScreen::fitBubbles()
 {
-    // Four fifths of the window, and never more than the thread's own column holds.
-    const int limit = int(std::min(width(), m_loader->width()) * 0.8);
+    const int limit = bubbleLimit();
     for (Bubble *b : findChildren<Bubble *>())
         b->setMaxBubbleWidth(limit);
 }

@@ -65,10 +65,13 @@ private:
     void setTicket(const json::value &data);
     void setSending(bool on);
     void rebuildAttachment();
+    int bubbleLimit() const;
     void fitBubbles();
 
     json::value m_id;
     std::optional<json::object> m_ticket;
+    QList<json::object>
+        m_messages; // of the thread shown, built into bubbles as they come into view
     std::optional<QString> m_attachment;
     bool m_sending = false;
     VAppBar *m_bar = nullptr;

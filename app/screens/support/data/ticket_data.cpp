@@ -70,10 +70,11 @@ bool actionNeeded(const json::object &ticket)
            common::str(ticket, "status") != QLatin1String("closed");
 }
 
-json::value ticketOf(const json::value &reply)
+json::value ticketOf(json::value reply)
 {
-    if (const json::object *data = json::objectAt(reply, "data"))
-        return *data;
+    if (reply.is_object())
+        if (json::value *data = reply.get_object().if_contains("data"); data && data->is_object())
+            return std::move(*data);
     return reply;
 }
 

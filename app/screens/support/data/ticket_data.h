@@ -34,7 +34,7 @@ QString categoryLabel(const json::object &ticket);
 bool actionNeeded(const json::object &ticket);
 
 // The ticket of GET /tickets/<id>: "data" when that is a map, else the reply itself.
-json::value ticketOf(const json::value &reply);
+json::value ticketOf(json::value reply);
 // The messages of a ticket that are maps, in order.
 QList<json::object> messagesOf(const json::object &ticket);
 
