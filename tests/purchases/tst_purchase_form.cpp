@@ -154,7 +154,8 @@ private Q_SLOTS:
                  QStringLiteral("Add the products on this bill"));
         QVERIFY(!bar(screen)->button()->isEnabled());
         QCOMPARE(bar(screen)->button()->text(), QStringLiteral("Save purchase • ₹0.00"));
-        QTRY_VERIFY_WITH_TIMEOUT(testing::find<SupplierTile>(screen, "supplierTile")->hasFocus(), testing::kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(testing::find<SupplierTile>(screen, "supplierTile")->hasFocus(),
+                                 testing::kPatience);
         QCOMPARE(testing::find<SupplierTile>(screen, "supplierTile")->titleText(),
                  QStringLiteral("Select supplier *"));
     }
@@ -256,7 +257,8 @@ private Q_SLOTS:
         const int unit = marked.section(u'.', 0, 0).toInt();
         const int slot = marked.section(u'.', 1, 1).toInt();
         QCOMPARE(line->imei(unit, slot)->errorText(), mark);
-        QTRY_VERIFY_WITH_TIMEOUT(line->imei(unit, slot)->lineEdit()->hasFocus(), testing::kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(line->imei(unit, slot)->lineEdit()->hasFocus(),
+                                 testing::kPatience);
         QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
     }

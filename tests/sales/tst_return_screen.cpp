@@ -175,7 +175,8 @@ private Q_SLOTS:
         // Two phones: each line can go back once, so "+" turns off as soon as it is pressed.
         auto *screen = push(new ReturnScreen(saleWith({item(1, 16999, 1), item(2, 18999, 1)})));
         QApplication::setActiveWindow(screen->window());
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), button(screen, "plus_0"), testing::kPatience);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), button(screen, "plus_0"),
+                                  testing::kPatience);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(screen->count(0), 1);
         // The keyboard went to this line's "-", not to the next line's "+".
