@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config clang-format
+  cmake ninja-build g++ clang lld libclang-rt-14-dev pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools
   qcoro-qt6-dev libboost-json1.81-dev qtkeychain-qt6-dev
   libqrcodegencpp-dev libzxing-dev

@@ -30,14 +30,14 @@
 
 namespace {
 
-const QString kNetworkError = QStringLiteral("Network error. Please retry.");
+const QString kRegisterNetworkError = QStringLiteral("Network error. Please retry.");
 const QString kRegisterPath = QStringLiteral("/auth/register");
 const QString kLogoPart = QStringLiteral("logo");
 const QString kOwner = QStringLiteral("owner");
 const QString kAcceptTermsKey = QStringLiteral("accept_terms");
 const QString kAcceptTerms =
     QStringLiteral("Please accept the Terms and Privacy policy to continue");
-const QString kUnknownOutcome =
+const QString kShopMaybeCreated =
     QStringLiteral("No answer from the server. Your shop may have been created: sign in again "
                    "with your number before registering again.");
 
@@ -84,7 +84,7 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     setProperty("page", true);
     setAttribute(Qt::WA_StyledBackground);
     m_form = new Form(this);
-    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    m_form->runner()->setUnknownOutcome(kShopMaybeCreated);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -306,7 +306,7 @@ QCoro::Task<void> RegisterScreen::_save()
     const AuthResult result = AuthResult::read(*reply);
     if (result.token.isEmpty()) {
         // Without a token "/home" would send the user straight back to sign-in with no word.
-        common::toast(this, result.message.isEmpty() ? kNetworkError : result.message);
+        common::toast(this, result.message.isEmpty() ? kRegisterNetworkError : result.message);
         co_return;
     }
     co_await Api::saveToken(result.token);

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kUnknownOutcome = QStringLiteral(
+const QString kImportMaybeAdded = QStringLiteral(
     "No answer from the server. The accessories may have been added: check your products "
     "before adding them again.");
 
@@ -180,7 +180,7 @@ CatalogScreen::CatalogScreen(QWidget *parent) : QWidget(parent)
     connect(m_import, &QPushButton::clicked, this, [this] { _import(); });
 
     m_importer = new save::Runner(this);
-    m_importer->setUnknownOutcome(kUnknownOutcome);
+    m_importer->setUnknownOutcome(kImportMaybeAdded);
     connect(m_importer, &save::Runner::busyChanged, this, [this](bool) { refresh(); });
     refresh();
     setFocusProxy(m_list);

@@ -38,11 +38,6 @@
 
 namespace {
 
-constexpr QRgb blue = theme::blueAction;
-constexpr QRgb green = theme::green;
-constexpr QRgb violet = theme::purple;
-constexpr QRgb orange = theme::orangeAccent;
-
 const QString kSales = QStringLiteral("Sales Overview");
 const QString kRecent = QStringLiteral("Recent Bills");
 const QString kLow = QStringLiteral("Low Stock Alerts");
@@ -173,13 +168,13 @@ void DeskDashboard::build()
     m_kpiGrid->setSpacing(14);
     m_kpis = {
         new Kpi(QStringLiteral("Today's Sales"), QStringLiteral("…"), QStringLiteral("rupee"),
-                green, std::nullopt, false, body),
+                theme::green, std::nullopt, false, body),
         new Kpi(QStringLiteral("Today's Bills"), QStringLiteral("…"), QStringLiteral("receipt"),
-                blue, std::nullopt, false, body),
+                theme::blueAction, std::nullopt, false, body),
         new Kpi(QStringLiteral("This Month Sales"), QStringLiteral("…"), QStringLiteral("trend_up"),
-                violet, std::nullopt, false, body),
+                theme::purple, std::nullopt, false, body),
         new Kpi(QStringLiteral("Total Stock (Qty)"), QStringLiteral("…"),
-                QStringLiteral("inventory"), orange, std::nullopt, true, body),
+                QStringLiteral("inventory"), theme::orangeAccent, std::nullopt, true, body),
     };
     column->addLayout(m_kpiGrid);
 
@@ -216,8 +211,8 @@ void DeskDashboard::build()
     chartColumn->addStretch(1);
     auto *salesHolder = holder(kSales, body);
     m_holders.insert(kSales, salesHolder);
-    setPanel(kSales, new DeskPanel(kSales, QStringLiteral("bar_chart"), QColor(blue), chartBody, {},
-                                   m_rangeDrop));
+    setPanel(kSales, new DeskPanel(kSales, QStringLiteral("bar_chart"), QColor(theme::blueAction),
+                                   chartBody, {}, m_rangeDrop));
     auto *recentHolder = holder(kRecent, body);
     m_holders.insert(kRecent, recentHolder);
 
@@ -576,8 +571,8 @@ void DeskDashboard::updateRecent()
         }
     }
     column->addStretch(1);
-    setPanel(kRecent, new DeskPanel(kRecent, QStringLiteral("receipt"), QColor(green), body, {},
-                                    deskdash::viewAll([self] {
+    setPanel(kRecent, new DeskPanel(kRecent, QStringLiteral("receipt"), QColor(theme::green), body,
+                                    {}, deskdash::viewAll([self] {
                                         if (self && self->m_onOpenLabel)
                                             self->m_onOpenLabel(QStringLiteral("Sales & Invoices"));
                                     })));
@@ -620,7 +615,7 @@ void DeskDashboard::updateTop()
     auto *table = new MiniTable(dash::topSellerColumns(), std::move(rows),
                                 QStringLiteral("Top sellers appear here once the server reports "
                                                "them"));
-    setPanel(kTop, new DeskPanel(kTop, QStringLiteral("trend_up"), QColor(violet), table,
+    setPanel(kTop, new DeskPanel(kTop, QStringLiteral("trend_up"), QColor(theme::purple), table,
                                  QStringLiteral("(This Month)"), deskdash::viewAll([self] {
                                      if (self && self->m_onOpenLabel)
                                          self->m_onOpenLabel(QStringLiteral("All Reports"));

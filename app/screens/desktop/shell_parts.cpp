@@ -25,7 +25,7 @@ namespace desktop {
 
 namespace {
 
-QFont fontOf(theme::Text style, double spacing = 0)
+QFont partFont(theme::Text style, double spacing = 0)
 {
     QFont f = theme::font(style);
     if (spacing != 0)
@@ -33,7 +33,7 @@ QFont fontOf(theme::Text style, double spacing = 0)
     return f;
 }
 
-QColor alpha(QRgb rgb, double a)
+QColor partAlpha(QRgb rgb, double a)
 {
     return ui::withAlpha(rgb, a);
 }
@@ -188,10 +188,11 @@ QSize EntryButton::sizeHint() const
     int w = entryPad * 2 + entryIcon;
     if (m_mode == 0)
         return {entryHeight, entryHeight};
-    w += entryGap + QFontMetrics(fontOf(theme::Text::DetailStrong)).horizontalAdvance(m_item.label);
+    w += entryGap +
+         QFontMetrics(partFont(theme::Text::DetailStrong)).horizontalAdvance(m_item.label);
     if (m_mode == 2 && !m_item.shortcut.isEmpty())
         w += entryGap +
-             QFontMetrics(fontOf(theme::Text::Micro)).horizontalAdvance(m_item.shortcut) + 10;
+             QFontMetrics(partFont(theme::Text::Micro)).horizontalAdvance(m_item.shortcut) + 10;
     return {w, entryHeight};
 }
 
@@ -203,8 +204,8 @@ void EntryButton::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor accent = QColor::fromRgb(m_item.accent);
     const QColor ink = m_current ? QColor(Qt::white) : accent;
-    p.setPen(QPen(m_current ? accent : alpha(m_item.accent, 0.35), 1));
-    p.setBrush(m_current ? accent : alpha(m_item.accent, hovered() ? 0.13 : 0.07));
+    p.setPen(QPen(m_current ? accent : partAlpha(m_item.accent, 0.35), 1));
+    p.setBrush(m_current ? accent : partAlpha(m_item.accent, hovered() ? 0.13 : 0.07));
     p.drawRoundedRect(r, 7, 7);
 
     double x = m_mode == 0 ? (width() - entryIcon) / 2.0 : entryPad;
@@ -212,7 +213,7 @@ void EntryButton::paintEvent(QPaintEvent *)
                  ink);
     if (m_mode > 0) {
         x += entryIcon + entryGap;
-        const QFont f = fontOf(theme::Text::DetailStrong);
+        const QFont f = partFont(theme::Text::DetailStrong);
         const QFontMetrics fm(f);
         p.setFont(f);
         p.setPen(ink);
@@ -220,12 +221,13 @@ void EntryButton::paintEvent(QPaintEvent *)
         x += fm.horizontalAdvance(m_item.label) + entryGap;
     }
     if (m_mode == 2 && !m_item.shortcut.isEmpty()) {
-        const QFont f = fontOf(theme::Text::Micro);
+        const QFont f = partFont(theme::Text::Micro);
         const QFontMetrics fm(f);
         const double w = fm.horizontalAdvance(m_item.shortcut) + 10;
         const QRectF chip(x, (height() - 18) / 2.0, w, 18);
-        p.setPen(QPen(m_current ? alpha(theme::white, 0.54) : alpha(m_item.accent, 0.40), 1));
-        p.setBrush(m_current ? alpha(theme::white, 0.20) : QColor(Qt::white));
+        p.setPen(
+            QPen(m_current ? partAlpha(theme::white, 0.54) : partAlpha(m_item.accent, 0.40), 1));
+        p.setBrush(m_current ? partAlpha(theme::white, 0.20) : QColor(Qt::white));
         p.drawRoundedRect(chip, 3, 3);
         p.setFont(f);
         p.setPen(ink);
@@ -252,7 +254,7 @@ EntryBar::EntryBar(std::function<void(const QString &)> onOpen, QWidget *parent)
 int EntryBar::freeWidth() const
 {
     const int label =
-        QFontMetrics(fontOf(theme::Text::Tag, 1.6)).horizontalAdvance(QStringLiteral("ENTRY"));
+        QFontMetrics(partFont(theme::Text::Tag, 1.6)).horizontalAdvance(QStringLiteral("ENTRY"));
     return width() - 12 - label - 12 - 12;
 }
 
@@ -287,7 +289,7 @@ void EntryBar::applyMode()
 void EntryBar::resizeEvent(QResizeEvent *)
 {
     const int label =
-        QFontMetrics(fontOf(theme::Text::Tag, 1.6)).horizontalAdvance(QStringLiteral("ENTRY"));
+        QFontMetrics(partFont(theme::Text::Tag, 1.6)).horizontalAdvance(QStringLiteral("ENTRY"));
     const int x = 12 + label + 12;
     m_row->setGeometry(x, 7, qMax(0, width() - x - 12), 34);
     applyMode();
@@ -299,7 +301,7 @@ void EntryBar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(rect(), Qt::white);
     p.fillRect(QRect(0, height() - 1, width(), 1), QColor(theme::borderWide));
-    const QFont f = fontOf(theme::Text::Tag, 1.6);
+    const QFont f = partFont(theme::Text::Tag, 1.6);
     const QFontMetrics fm(f);
     p.setFont(f);
     p.setPen(QColor(theme::night));
@@ -335,11 +337,11 @@ void BellButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     if (hovered())
-        p.fillRect(rect(), alpha(theme::white, 0.08));
+        p.fillRect(rect(), partAlpha(theme::white, 0.08));
     icons::paint(p, QStringLiteral("bell"), QRectF(10, 10, 20, 20), Qt::white);
     if (m_count > 0) {
         const QString t = badgeText();
-        const QFont f = fontOf(theme::Text::Micro);
+        const QFont f = partFont(theme::Text::Micro);
         const double w = qMax(16, QFontMetrics(f).horizontalAdvance(t) + 8);
         const QRectF badge(width() - w - 2, 3, w, 16);
         p.setPen(Qt::NoPen);
@@ -368,8 +370,8 @@ public:
     {
         m_text = text;
         setFixedWidth(10 + 18 + 6 +
-                      QFontMetrics(fontOf(theme::Text::DetailStrong)).horizontalAdvance(text) + 4 +
-                      18 + 8);
+                      QFontMetrics(partFont(theme::Text::DetailStrong)).horizontalAdvance(text) +
+                      4 + 18 + 8);
         update();
     }
     QString text() const { return m_text; }
@@ -381,11 +383,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(alpha(theme::white, 0.22), 1));
-        p.setBrush(alpha(theme::white, hovered() ? 0.16 : 0.08));
+        p.setPen(QPen(partAlpha(theme::white, 0.22), 1));
+        p.setBrush(partAlpha(theme::white, hovered() ? 0.16 : 0.08));
         p.drawRoundedRect(r, 16, 16);
         icons::paint(p, QStringLiteral("account"), QRectF(10, 7, 18, 18), Qt::white);
-        const QFont f = fontOf(theme::Text::DetailStrong);
+        const QFont f = partFont(theme::Text::DetailStrong);
         const QFontMetrics fm(f);
         p.setFont(f);
         p.setPen(Qt::white);
@@ -411,7 +413,7 @@ TitleBar::TitleBar(std::function<void()> onBell, std::function<void(const QStrin
     row->setContentsMargins(0, 0, 12, 1);
     row->setSpacing(8);
     row->addStretch(1);
-    m_shop = ui::label(QString(), theme::Text::CaptionStrong, alpha(theme::white, 0.82), this);
+    m_shop = ui::label(QString(), theme::Text::CaptionStrong, partAlpha(theme::white, 0.82), this);
     m_shop->setObjectName(QStringLiteral("titleShop"));
     row->addWidget(m_shop);
     row->addSpacing(6);
@@ -433,16 +435,16 @@ void TitleBar::refresh(const Item &current)
 
 int TitleBar::paintedWidth(bool tagline) const
 {
-    const QFontMetrics word(fontOf(theme::Text::Section, 1.5));
+    const QFontMetrics word(partFont(theme::Text::Section, 1.5));
     int x = 14 + 28 + 10 + word.horizontalAdvance(QStringLiteral("VEL")) +
             word.horizontalAdvance(QStringLiteral("MORA")) + 10;
     if (tagline)
-        x += QFontMetrics(fontOf(theme::Text::Tag))
+        x += QFontMetrics(partFont(theme::Text::Tag))
                  .horizontalAdvance(QStringLiteral("Billing & Stock")) +
              16;
     x += 1 + 16;
     if (!m_item.id.isEmpty())
-        x += 26 + QFontMetrics(fontOf(theme::Text::BodyStrong)).horizontalAdvance(m_item.label);
+        x += 26 + QFontMetrics(partFont(theme::Text::BodyStrong)).horizontalAdvance(m_item.label);
     return x + 16;
 }
 
@@ -520,12 +522,12 @@ void TitleBar::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(theme::nightGold));
     p.drawRoundedRect(tile, 6, 6);
-    p.setFont(fontOf(theme::Text::Section));
+    p.setFont(partFont(theme::Text::Section));
     p.setPen(QColor(theme::night));
     p.drawText(tile, Qt::AlignCenter, QStringLiteral("V"));
 
     double x = tile.right() + 10;
-    const QFont word = fontOf(theme::Text::Section, 1.5);
+    const QFont word = partFont(theme::Text::Section, 1.5);
     const QFontMetrics wm(word);
     const int base = mid + (wm.ascent() - wm.descent()) / 2;
     p.setFont(word);
@@ -536,19 +538,19 @@ void TitleBar::paintEvent(QPaintEvent *)
     p.drawText(QPointF(x, base), QStringLiteral("MORA"));
     x += wm.horizontalAdvance(QStringLiteral("MORA")) + 10;
     if (m_tagline) {
-        const QFont small = fontOf(theme::Text::Tag);
+        const QFont small = partFont(theme::Text::Tag);
         p.setFont(small);
-        p.setPen(alpha(theme::white, 0.55));
+        p.setPen(partAlpha(theme::white, 0.55));
         p.drawText(QPointF(x, base), QStringLiteral("Billing & Stock"));
         x += QFontMetrics(small).horizontalAdvance(QStringLiteral("Billing & Stock")) + 16;
     }
 
-    p.fillRect(QRectF(x, mid - 11, 1, 22), alpha(theme::white, 0.2));
+    p.fillRect(QRectF(x, mid - 11, 1, 22), partAlpha(theme::white, 0.2));
     x += 16;
     if (!m_item.id.isEmpty()) {
         icons::paint(p, m_item.icon, QRectF(x, mid - 9, 18, 18), QColor(theme::nightGold));
         x += 26;
-        const QFont f = fontOf(theme::Text::BodyStrong);
+        const QFont f = partFont(theme::Text::BodyStrong);
         p.setFont(f);
         p.setPen(Qt::white);
         p.drawText(QPointF(x, mid + (QFontMetrics(f).ascent() - QFontMetrics(f).descent()) / 2),
@@ -586,11 +588,11 @@ void StatusBar::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(rect(), QColor(theme::night));
-    const QFont f = fontOf(theme::Text::Tag);
+    const QFont f = partFont(theme::Text::Tag);
     const QFontMetrics fm(f);
     p.setFont(f);
     const int base = (height() + fm.ascent() - fm.descent()) / 2;
-    p.setPen(alpha(theme::white, 0.72));
+    p.setPen(partAlpha(theme::white, 0.72));
     p.drawText(14, base, m_left);
     const int dateW = fm.horizontalAdvance(m_date);
     const int keysW = fm.horizontalAdvance(keysText());

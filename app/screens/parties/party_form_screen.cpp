@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kUnknownOutcome = QStringLiteral(
+const QString kPartyMaybeSaved = QStringLiteral(
     "No answer from the server. The party may have been saved: check the list before saving "
     "again.");
 } // namespace
@@ -110,7 +110,7 @@ void PartyFormScreen::build()
         editing() ? QStringLiteral("Save changes") : QStringLiteral("Save ") + one,
         editing() ? QStringLiteral("check") : QStringLiteral("add"), false, [this] { _save(); }));
     m_form->setSaveBar(bar);
-    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    m_form->runner()->setUnknownOutcome(kPartyMaybeSaved);
     setFocusProxy(m_name);
 }
 

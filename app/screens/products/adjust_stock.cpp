@@ -16,7 +16,7 @@
 namespace products {
 
 namespace {
-const QString kUnknownOutcome = QStringLiteral(
+const QString kStockMaybeAdjusted = QStringLiteral(
     "No answer from the server. The stock may have been adjusted: check the product's history "
     "before adjusting again.");
 } // namespace
@@ -30,7 +30,7 @@ AdjustDialog::AdjustDialog(QWidget *context, json::value productId)
     setMinimumWidth(380);
     // The runner reports to the screen; it goes with the dialog.
     m_runner->setParent(this);
-    m_runner->setUnknownOutcome(kUnknownOutcome);
+    m_runner->setUnknownOutcome(kStockMaybeAdjusted);
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(24, 20, 24, 16);

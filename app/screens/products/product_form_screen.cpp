@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kUnknownOutcome = QStringLiteral(
+const QString kProductMaybeSaved = QStringLiteral(
     "No answer from the server. The product may have been saved: check the stock list before "
     "saving again.");
 
@@ -235,7 +235,7 @@ void ProductFormScreen::build()
         editing ? QStringLiteral("Save changes") : QStringLiteral("Save product"),
         editing ? QStringLiteral("check") : QStringLiteral("add"), false, [this] { _save(); }));
     m_form->setSaveBar(bar);
-    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    m_form->runner()->setUnknownOutcome(kProductMaybeSaved);
     applyType();
     refreshMargin();
     setFocusProxy(m_name);

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int maxContentWidth = 760;
-const QString kUnknownOutcome = QStringLiteral(
+const QString kReplacementMaybeSaved = QStringLiteral(
     "No answer from the server. The phone may have been replaced: check the bill before "
     "saving again.");
 const QColor ink = QColor::fromRgb(theme::ink);
@@ -81,7 +81,7 @@ ReplaceScreen::ReplaceScreen(json::value saleId, json::object item, QWidget *par
     outer->setSpacing(0);
     outer->addWidget(new VAppBar(QStringLiteral("Replace phone"), {}, this));
     m_form = new Form(this);
-    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    m_form->runner()->setUnknownOutcome(kReplacementMaybeSaved);
     m_form->onBusy([this](bool) { refresh(); });
 
     QPointer<ReplaceScreen> self = this;

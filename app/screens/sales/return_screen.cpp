@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr int maxContentWidth = 760;
+constexpr int returnMaxWidth = 760;
 
-const QString kUnknownOutcome = QStringLiteral(
+const QString kReturnMaybeSaved = QStringLiteral(
     "No answer from the server. The return may have been saved: check the bill before saving "
     "again.");
 
@@ -42,7 +42,7 @@ QPushButton *stepButton(const QString &text, const QString &name, QWidget *paren
     return b;
 }
 
-Surface *card(QWidget *parent)
+Surface *returnCard(QWidget *parent)
 {
     auto *c = new Surface(parent);
     c->setLook(theme::Surface::Card);
@@ -58,7 +58,7 @@ ReturnScreen::ReturnScreen(json::object sale, QWidget *parent)
     setProperty("page", true);
     setAttribute(Qt::WA_StyledBackground);
     m_form = new Form(this);
-    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    m_form->runner()->setUnknownOutcome(kReturnMaybeSaved);
     build();
     refresh();
 }
@@ -158,7 +158,7 @@ void ReturnScreen::build()
     auto *centre = new QHBoxLayout(page);
     centre->setContentsMargins(16, 16, 16, 24);
     auto *column = new QWidget(page);
-    column->setMaximumWidth(maxContentWidth);
+    column->setMaximumWidth(returnMaxWidth);
     centre->addWidget(column);
     auto *col = new QVBoxLayout(column);
     col->setContentsMargins(0, 0, 0, 0);
@@ -174,7 +174,7 @@ void ReturnScreen::build()
     }
 
     if (!m_items.isEmpty()) {
-        auto *items = card(column);
+        auto *items = returnCard(column);
         items->setObjectName(QStringLiteral("itemsCard"));
         auto *list = new QVBoxLayout(items);
         list->setContentsMargins(0, 4, 0, 4);
@@ -194,7 +194,7 @@ void ReturnScreen::build()
     divider->setProperty("divider", true);
     col->addWidget(divider);
 
-    auto *refundCard = card(column);
+    auto *refundCard = returnCard(column);
     auto *form = new QVBoxLayout(refundCard);
     form->setContentsMargins(16, 14, 16, 12);
     form->setSpacing(2);

@@ -34,7 +34,7 @@ namespace {
 
 const QString kPath = QStringLiteral("/settings");
 const QString kLogoPart = QStringLiteral("logo");
-const QString kUnknownOutcome =
+const QString kSettingsMaybeSaved =
     QStringLiteral("No answer from the server. The settings may have been saved: open Shop "
                    "Settings again to check before saving again.");
 
@@ -105,7 +105,7 @@ QWidget *SettingsScreen::buildForm()
     m_page = new FormPage();
     m_page->setObjectName(QStringLiteral("settingsPage"));
     m_form = new Form(this);
-    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    m_form->runner()->setUnknownOutcome(kSettingsMaybeSaved);
 
     m_header = m_page->add(new SettingsHeader());
     connect(m_header, &SettingsHeader::pickRequested, this, [this] { _pickLogo(); });

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kUnknownOutcome = QStringLiteral(
+const QString kPaymentMaybeRecorded = QStringLiteral(
     "No answer from the server. The payment may have been recorded: check the salary sheet "
     "before paying again.");
 
@@ -135,7 +135,7 @@ SalaryPaySheet::SalaryPaySheet(json::object member, QString month, QWidget *pare
 
     m_form->setButton(m_save);
     m_form->onBusy([this](bool) { refresh(); });
-    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    m_form->runner()->setUnknownOutcome(kPaymentMaybeRecorded);
     // A refusal names keys the sheet has no input for ("staff_id", "month"): the notice carries
     // every message.
     m_form->runner()->setFullNotice(true);

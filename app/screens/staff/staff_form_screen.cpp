@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kUnknownOutcome = QStringLiteral(
+const QString kMemberMaybeSaved = QStringLiteral(
     "No answer from the server. The staff member may have been saved: check the staff list "
     "before saving again.");
 } // namespace
@@ -113,7 +113,7 @@ void StaffFormScreen::build()
         new SaveBar(editing() ? QStringLiteral("Save changes") : QStringLiteral("Add staff"),
                     QStringLiteral("check"), false, [this] { _save(); }));
     m_form->setSaveBar(bar);
-    m_form->runner()->setUnknownOutcome(kUnknownOutcome);
+    m_form->runner()->setUnknownOutcome(kMemberMaybeSaved);
     setFocusProxy(m_name);
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-QString titleOf(const json::object &p)
+QString cardTitle(const json::object &p)
 {
     const QString name = products::nameWithBrand(p);
     return name.isEmpty() ? products::productTitle(p) : name;
@@ -113,7 +113,7 @@ StockCard::StockCard(json::object product, std::function<void()> onTap, QWidget 
 
     auto *text = new QVBoxLayout();
     text->setSpacing(2);
-    auto *title = new ElidedLabel(titleOf(m_product), this);
+    auto *title = new ElidedLabel(cardTitle(m_product), this);
     title->setObjectName(QStringLiteral("cardTitle"));
     title->setLook(theme::Text::Item, QColor::fromRgb(theme::ink));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kColumnWidth = 640;
 const QString kDeletePath = QStringLiteral("/account/delete");
-const QString kUnknownOutcome =
+const QString kRequestMaybeReceived =
     QStringLiteral("No answer from the server. Your request may have been received; you can "
                    "send it again.");
 
@@ -236,7 +236,8 @@ QCoro::Task<void> DeleteAccountScreen::_delete()
         if (self && on)
             self->setBusy(true);
     };
-    auto request = common::busy(this, std::move(send), std::move(busyOn), {}, kUnknownOutcome);
+    auto request =
+        common::busy(this, std::move(send), std::move(busyOn), {}, kRequestMaybeReceived);
     const std::optional<json::value> reply = co_await request;
     if (!reply) {
         // Shown by common::busy (nothing for 401 and 403); the reason and the tick stay.
