@@ -59,7 +59,8 @@ QPushButton *chevron(const QString &name, const QString &icon, const QString &ti
 // ---- SalaryView ----
 
 SalaryView::SalaryView(QList<json::object> rows, Actions actions, QWidget *parent)
-    : WidthView(parent), m_rows(std::move(rows)), m_actions(std::move(actions))
+    : WidthView(parent), m_rows(std::move(rows)), m_totals(salary::totalsOf(m_rows)),
+      m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("salaryView"));
     layOut(common::isWide(parent ? parent : this));
@@ -72,7 +73,7 @@ DeskTable *SalaryView::table() const
 
 QWidget *SalaryView::totals()
 {
-    const salary::Totals t = salary::totalsOf(m_rows);
+    const salary::Totals &t = m_totals;
     return staff::summaryPanel(
         {StaffListScreen::_cell(QStringLiteral("Payable"), common::money(t.payable)),
          StaffListScreen::_cell(QStringLiteral("Paid"), common::money(t.paid),
@@ -186,14 +187,15 @@ void SalaryView::showCurrent(int modelRow)
 {
     if (!m_side || modelRow < 0 || modelRow >= m_rows.size())
         return;
-    if (m_current && m_current->row() == m_rows[modelRow])
+    if (m_current && m_currentRow == modelRow)
         return;
     if (m_current) {
         m_side->removeWidget(m_current);
         m_current->hide();
         m_current->deleteLater();
     }
-    m_current = new SalaryRowPanel(m_rows[modelRow], {m_actions.pay, m_actions.remove});
+    m_current = new SalaryRowPanel(m_rows.at(modelRow), {m_actions.pay, m_actions.remove});
+    m_currentRow = modelRow;
     m_side->insertWidget(0, m_current);
 }
 
@@ -240,7 +242,7 @@ QString SalaryView::balanceText() const
 
 QColor SalaryView::balanceColor() const
 {
-    return QColor(salary::totalsOf(m_rows).balance > 0 ? theme::red : theme::navy);
+    return QColor(m_totals.balance > 0 ? theme::red : theme::navy);
 }
 
 QString SalaryView::heading() const
@@ -344,23 +346,26 @@ void SalaryScreen::showMonth()
     QPointer<SalaryScreen> self = this;
     json::object query;
     query["month"] = json::js(_m());
-    m_loader =
-        new Loader([query] { return Api::get(QStringLiteral("/salary"), query); },
-                   [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
-                       if (self)
-                           self->m_refocus = !self->m_loaded || self->focusInContent();
-                       SalaryView::Actions a;
-                       a.pay = [self](const json::object &row) {
-                           if (self)
-                               self->_pay(row);
-                       };
-                       a.remove = [self](const json::object &entry) {
-                           if (self)
-                               self->_delete(entry);
-                       };
-                       return new SalaryView(salary::rowsOf(data), std::move(a));
-                   },
-                   this);
+    m_loader = new Loader(
+        [query] { return Api::get(QStringLiteral("/salary"), query); },
+        [self](QWidget *loader, const json::value &, std::function<void()>) -> QWidget * {
+            if (self)
+                self->m_refocus = !self->m_loaded || self->focusInContent();
+            SalaryView::Actions a;
+            a.pay = [self](const json::object &row) {
+                if (self)
+                    self->_pay(row);
+            };
+            a.remove = [self](const json::object &entry) {
+                if (self)
+                    self->_delete(entry);
+            };
+            // The view keeps the only copy of the rows. Made in the loader, it is laid out
+            // once, for the width it will have.
+            return new SalaryView(salary::rowsOf(static_cast<Loader *>(loader)->takeData()),
+                                  std::move(a), loader);
+        },
+        this);
     m_loader->setObjectName(QStringLiteral("salaryLoader"));
     m_root->addWidget(m_loader, 1);
     connect(m_loader, &Loader::finished, this, [this] {

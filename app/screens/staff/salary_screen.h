@@ -9,6 +9,7 @@
 
 #include "base/json.h"
 #include "components/width_view.h"
+#include "screens/staff/data/salary_sheet.h"
 
 #include <QDate>
 #include <QList>
@@ -62,12 +63,15 @@ private:
     QWidget *totals();
     void showCurrent(int modelRow);
 
-    QList<json::object> m_rows;
+    // Never changed, so that the table's model shares it rather than copying every row.
+    const QList<json::object> m_rows;
+    const salary::Totals m_totals; // worked out once: a sheet may have thousands of rows
     Actions m_actions;
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
     QPointer<QVBoxLayout> m_side;
     QPointer<SalaryRowPanel> m_current;
+    int m_currentRow = -1;     // the row m_current shows
     QPointer<CardList> m_list; // the member panels (narrow layout)
 };
 
