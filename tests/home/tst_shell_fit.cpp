@@ -48,8 +48,6 @@ const NotMended notYetMended[] = {
     {"Purchases", 1024, "bill numbers, dates, suppliers and amounts cut"},
     {"Expenses", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
     {"ExpenseRegister", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
-    {"SalarySheet", 0, "member names, amounts and titles cut; the table scrolls sideways"},
-    {"StaffMember", 0, "recent bills cut beside the fixed profile column"},
 };
 
 const NotMended *listed(const QString &screen, int width)

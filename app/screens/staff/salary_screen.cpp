@@ -40,6 +40,12 @@ const QString kDeleteUnknown = QStringLiteral(
     "No answer from the server. The entry may have been removed: check the sheet before trying "
     "again.");
 
+// The sheet's table of eight columns needs about 830 pixels: beside the member's panel (400)
+// from this width of the area the sheet is given, over it from the next; below that the
+// members show as panels one under another, as on a phone.
+constexpr int kSideBySideWidth = 1240;
+constexpr int kTableWidth = 760;
+
 QPushButton *chevron(const QString &name, const QString &icon, const QString &tip)
 {
     auto *b = new Tap();
@@ -82,11 +88,40 @@ QWidget *SalaryView::totals()
                                 QColor(t.balance > 0 ? theme::red : theme::navy))});
 }
 
+SalaryView::Arrangement SalaryView::arrangementFor(bool wide) const
+{
+    if (!wide)
+        return Arrangement::Cards;
+    const int width = common::frameWidth(this);
+    return width >= kSideBySideWidth ? Arrangement::Side
+           : width >= kTableWidth    ? Arrangement::Stacked
+                                     : Arrangement::Cards;
+}
+
+void SalaryView::resizeEvent(QResizeEvent *e)
+{
+    WidthView::resizeEvent(e);
+    if (isVisible() && arrangementFor(isWideLayout()) != m_arrangement)
+        layOut(isWideLayout());
+    else
+        fitSide();
+}
+
+void SalaryView::showEvent(QShowEvent *e)
+{
+    WidthView::showEvent(e);
+    if (arrangementFor(isWideLayout()) != m_arrangement)
+        layOut(isWideLayout());
+}
+
 void SalaryView::build(QWidget *body, bool wide)
 {
     m_table = nullptr;
     m_current = nullptr;
+    m_currentRow = -1;
     m_list = nullptr;
+    m_sideScroll = nullptr;
+    m_arrangement = arrangementFor(wide);
 
     auto *column = new QVBoxLayout();
     column->setSpacing(0);
@@ -111,14 +146,15 @@ void SalaryView::build(QWidget *body, bool wide)
         column->addWidget(empty);
     }
 
-    if (wide && !m_rows.isEmpty()) {
+    if (m_arrangement != Arrangement::Cards && !m_rows.isEmpty()) {
         column->setContentsMargins(16, 12, 16, 0);
         if (!m_model) {
             m_model = new table::RecordModel(salary::sheetColumns(), this);
             m_model->setRecords(m_rows);
         }
-        auto *row = new QHBoxLayout();
-        row->setSpacing(16);
+        const bool beside = m_arrangement == Arrangement::Side;
+        auto *row = new QBoxLayout(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        row->setSpacing(beside ? 16 : 8);
         row->setContentsMargins(0, 0, 0, 0);
         m_table = new DeskTable(m_model);
         m_table->setObjectName(QStringLiteral("salaryTable"));
@@ -132,7 +168,10 @@ void SalaryView::build(QWidget *body, bool wide)
         m_side = side;
         QScrollArea *sideScroll = scrolling(sideContent, body);
         sideScroll->setObjectName(QStringLiteral("currentColumn"));
-        sideScroll->setFixedWidth(400);
+        if (beside)
+            sideScroll->setFixedWidth(400);
+        else
+            m_sideScroll = sideScroll; // as tall as the member's panel, see fitSide()
         row->addWidget(sideScroll);
         column->addLayout(row, 1);
         outer->addLayout(column);
@@ -197,6 +236,19 @@ void SalaryView::showCurrent(int modelRow)
     m_current = new SalaryRowPanel(m_rows.at(modelRow), {m_actions.pay, m_actions.remove});
     m_currentRow = modelRow;
     m_side->insertWidget(0, m_current);
+    // Shown with the column now, not on a later turn of the event loop.
+    m_current->show();
+    fitSide();
+}
+
+void SalaryView::fitSide()
+{
+    // Under the table the member's panel takes the height it needs, up to half the view: the
+    // table keeps room for its rows, and a member with many entries scrolls them.
+    if (!m_sideScroll || !m_sideScroll->widget())
+        return;
+    const int wanted = m_sideScroll->widget()->sizeHint().height();
+    m_sideScroll->setFixedHeight(std::min(wanted, std::max(180, height() / 2)));
 }
 
 QList<SalaryRowPanel *> SalaryView::panels() const
