@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
+#include <vector>
 
 namespace {
 
@@ -41,14 +42,8 @@ struct NotMended {
     const char *reason;
 };
 
-const NotMended notYetMended[] = {
-    {"SalesInvoices", 1024, "bill numbers, dates, customers and amounts cut"},
-    {"Customers", 1366, "names, mobiles, GSTINs, addresses and balances cut"},
-    {"Stock", 1024, "product names, variants, prices and tags cut"},
-    {"Purchases", 1024, "bill numbers, dates, suppliers and amounts cut"},
-    {"Expenses", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
-    {"ExpenseRegister", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
-};
+// Every screen reads whole now; the table stays for a screen caught cut before it is mended.
+const std::vector<NotMended> notYetMended = {};
 
 const NotMended *listed(const QString &screen, int width)
 {
