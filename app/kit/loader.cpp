@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <utility>
 
 Loader::Loader(Load load, Builder builder, QWidget *parent)
     : QWidget(parent), m_load(std::move(load)), m_builder(std::move(builder)),
@@ -61,10 +62,17 @@ QCoro::Task<void> Loader::reload()
         rebuild(false);
     } else {
         m_data = std::move(result);
+        m_handedOver = false;
         m_error = nullptr;
         rebuild(true);
     }
     Q_EMIT finished();
+}
+
+json::value Loader::takeData()
+{
+    m_handedOver = true;
+    return std::exchange(m_data, json::value());
 }
 
 void Loader::setView(QWidget *w)
@@ -95,7 +103,7 @@ void Loader::setView(QWidget *w)
 
 void Loader::rebuild(bool dataChanged)
 {
-    const bool noData = m_data.is_null();
+    const bool noData = m_data.is_null() && !m_handedOver;
     if (m_loading && noData && m_error == nullptr && !dataChanged) {
         if (m_shown != Shown::Loading) {
             auto *holder = new QWidget(this);

@@ -26,6 +26,10 @@ public:
     QCoro::Task<void> reload();
 
     const json::value &data() const { return m_data; }
+    // Hands the loaded data over to the builder calling it, which then owns the only copy: the
+    // loader keeps none (data() is null) but still counts as holding data, so a reload keeps the
+    // view on screen as it does otherwise. For replies of many thousands of records.
+    json::value takeData();
     std::exception_ptr error() const { return m_error; }
     bool isLoading() const { return m_loading; }
     // The builder's view, the error view or the loading animation, whichever shows.
@@ -46,6 +50,7 @@ private:
     Load m_load;
     Builder m_builder;
     json::value m_data;
+    bool m_handedOver = false; // the builder took the data
     std::exception_ptr m_error;
     bool m_loading = true;
     bool m_started = false;

@@ -1,9 +1,10 @@
 // Every screen of the desktop shell as the owner sees it: each item of the menus, the entry bar
 // and the reports list, and the pages they open (a bill, a purchase bill, a product, a party, a
 // staff member, a ticket thread, the counter with a bill rung up), inside the real shell at
-// 1366 x 820 and at 1024 x 768 with the demo shop's data. Nothing of the shell or the screen may
-// be cut: no text shortened with an ellipsis, run past its room or shrunk unreadably, no part
-// hidden at a side, and no sideways scrolling.
+// 1366 x 820 and at 1024 x 768 with the demo shop's data (the screens that rearrange themselves
+// also at sizes between and above). Nothing of the shell or the screen may be cut: no text
+// shortened with an ellipsis, run past its room or shrunk unreadably, no part hidden at a side,
+// and no sideways scrolling.
 //
 // Screens not yet mended are listed in `notYetMended` below: each is expected to fail, with its
 // reason, and the test fails as soon as a listed screen reads whole, so that mending a screen
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
+#include <vector>
 
 namespace {
 
@@ -41,16 +43,8 @@ struct NotMended {
     const char *reason;
 };
 
-const NotMended notYetMended[] = {
-    {"SalesInvoices", 1024, "bill numbers, dates, customers and amounts cut"},
-    {"Customers", 1366, "names, mobiles, GSTINs, addresses and balances cut"},
-    {"Stock", 1024, "product names, variants, prices and tags cut"},
-    {"Purchases", 1024, "bill numbers, dates, suppliers and amounts cut"},
-    {"Expenses", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
-    {"ExpenseRegister", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
-    {"SalarySheet", 0, "member names, amounts and titles cut; the table scrolls sideways"},
-    {"StaffMember", 0, "recent bills cut beside the fixed profile column"},
-};
+// Every screen reads whole now; the table stays for a screen caught cut before it is mended.
+const std::vector<NotMended> notYetMended = {};
 
 const NotMended *listed(const QString &screen, int width)
 {
@@ -202,7 +196,11 @@ private Q_SLOTS:
             shell->_push(over);
             settle();
         } else if (page == QLatin1String("SaleEntryBill")) {
-            auto *pos = shell->findChild<PosScreen *>();
+            // The counter shown now; one of an earlier opening may still await its deletion.
+            PosScreen *pos = nullptr;
+            for (PosScreen *p : shell->findChildren<PosScreen *>())
+                if (p->isVisible())
+                    pos = p;
             QVERIFY(pos);
             ringUp(pos);
             settle();
@@ -220,6 +218,26 @@ private Q_SLOTS:
                                                 .arg(size.height())
                                                 .arg(cuts.join(QStringLiteral("\n  ")))));
     }
+
+    // The screens whose arrangement changes with the room between the two sizes above, at
+    // windows where each of their arrangements is nearest its limit: the counter's customer
+    // fields and line rows, the dashboard's panels in pairs and as drawn.
+    void readsWholeBetweenSizes_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size :
+             {QSize(1100, 800), QSize(1240, 800), QSize(1300, 800), QSize(1760, 900)}) {
+            QTest::newRow(qPrintable(QStringLiteral("Dashboard-%1").arg(size.width())))
+                << QStringLiteral("Dashboard") << QStringLiteral("dash") << QString() << size;
+            QTest::newRow(qPrintable(QStringLiteral("SaleEntryBill-%1").arg(size.width())))
+                << QStringLiteral("SaleEntryBill") << QStringLiteral("e_sale")
+                << QStringLiteral("SaleEntryBill") << size;
+        }
+    }
+    void readsWholeBetweenSizes() { readsWhole(); }
 };
 
 QTEST_MAIN(TestShellFit)
