@@ -45,7 +45,7 @@ const QString kToggleUnknown = QStringLiteral(
 // the detail is given; below it the profile, the figures and the bills follow one another in
 // one column, the bills as a table as wide as the column down to the second width (its six
 // columns need about 590 pixels), and below that as the bill cards of a phone.
-constexpr int kSideBySideWidth = 1100;
+constexpr int kProfileBesideWidth = 1100;
 constexpr int kBillsTableWidth = 760;
 
 // One of the three action buttons: outlined, or filled in a colour.
@@ -90,7 +90,7 @@ DeskTable *StaffDetailView::billsTable() const
 StaffDetailView::Arrangement StaffDetailView::arrangementFor(bool wide) const
 {
     const int width = wide ? common::frameWidth(this) : 0;
-    return width >= kSideBySideWidth   ? Arrangement::Beside
+    return width >= kProfileBesideWidth   ? Arrangement::Beside
            : width >= kBillsTableWidth ? Arrangement::ColumnWithTable
                                        : Arrangement::Column;
 }
