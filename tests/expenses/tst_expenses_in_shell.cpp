@@ -155,6 +155,12 @@ private Q_SLOTS:
         QCOMPARE(list->view()->isWideLayout(), table);
         QCOMPARE(list->view()->table() != nullptr, table);
         QCOMPARE(list->view()->rows().size(), table ? 0 : 1);
+        // The layouts that follow the rows (the scroll bar that the lines bring, and the narrower
+        // content it leaves) are posted events: let them all run before measuring.
+        for (int round = 0; round < 4; ++round) {
+            QVERIFY(testing::settle());
+            testing::flushPostedEvents();
+        }
         const QStringList cuts = testing::cutTexts(list) + testing::sidewaysScrolls(list);
         QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
     }
