@@ -19,6 +19,12 @@ Loader::Loader(Load load, Builder builder, QWidget *parent)
     rebuild(false);
 }
 
+const json::value &Loader::data() const
+{
+    static const json::value none;
+    return m_data ? *m_data : none;
+}
+
 void Loader::showEvent(QShowEvent *)
 {
     if (m_started)
@@ -60,7 +66,7 @@ QCoro::Task<void> Loader::reload()
         m_error = failure;
         rebuild(false);
     } else {
-        m_data = std::move(result);
+        m_data = std::make_shared<const json::value>(std::move(result));
         m_error = nullptr;
         rebuild(true);
     }
@@ -95,7 +101,7 @@ void Loader::setView(QWidget *w)
 
 void Loader::rebuild(bool dataChanged)
 {
-    const bool noData = m_data.is_null();
+    const bool noData = data().is_null();
     if (m_loading && noData && m_error == nullptr && !dataChanged) {
         if (m_shown != Shown::Loading) {
             auto *holder = new QWidget(this);
@@ -114,7 +120,7 @@ void Loader::rebuild(bool dataChanged)
         return;
     }
     if (m_shown != Shown::Content || dataChanged) {
-        QWidget *content = m_builder ? m_builder(this, m_data, [this] { reload(); }) : nullptr;
+        QWidget *content = m_builder ? m_builder(this, data(), [this] { reload(); }) : nullptr;
         if (!content)
             content = new QWidget(this);
         content->setParent(this);

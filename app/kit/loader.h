@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class QVBoxLayout;
@@ -25,7 +26,10 @@ public:
     // Loads again; the data shown stays until the new data is there.
     QCoro::Task<void> reload();
 
-    const json::value &data() const { return m_data; }
+    const json::value &data() const;
+    // The same value, shared: a reader that may outlive this load (a document made on another
+    // thread, a list that reads rows where they are) keeps it alive without copying it.
+    std::shared_ptr<const json::value> shared() const { return m_data; }
     std::exception_ptr error() const { return m_error; }
     bool isLoading() const { return m_loading; }
     // The builder's view, the error view or the loading animation, whichever shows.
@@ -45,7 +49,7 @@ private:
 
     Load m_load;
     Builder m_builder;
-    json::value m_data;
+    std::shared_ptr<const json::value> m_data;
     std::exception_ptr m_error;
     bool m_loading = true;
     bool m_started = false;
