@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace {
 
@@ -51,8 +52,10 @@ QString TableHeader::titleOf(int logicalIndex) const
 
 int TableHeader::titleWidth(int logicalIndex) const
 {
-    return QFontMetrics(titleFont(font())).horizontalAdvance(titleOf(logicalIndex)) + arrow + gap +
-           1;
+    // Rounded up, so that a title given exactly this room is never elided.
+    return int(std::ceil(
+               QFontMetricsF(titleFont(font())).horizontalAdvance(titleOf(logicalIndex)))) +
+           arrow + gap + 1;
 }
 
 int TableHeader::firstShown(const QHeaderView *header)

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <cmath>
 
 TableView::TableView(QWidget *parent) : QTableView(parent)
 {
@@ -106,9 +107,16 @@ void TableView::contentChanged()
 
 QString TableView::foldedText(int column, const QString &text) const
 {
-    // A figure away from its column says what it is.
+    // A figure away from its column says what it is: an amount, or a count kept to the right.
     const table::Column &c = m_columns.at(column);
-    return c.kind == table::Kind::Money ? c.title + QLatin1Char(' ') + text : text;
+    const bool figure = c.kind == table::Kind::Money || (c.align & Qt::AlignRight);
+    return figure ? c.title + QLatin1Char(' ') + text : text;
+}
+
+bool TableView::saysNothing(const QString &text)
+{
+    // "—" stands in an empty cell; under another column it is left out.
+    return text.isEmpty() || text == QStringLiteral("—");
 }
 
 bool TableView::isFreeText(int column) const
@@ -126,7 +134,7 @@ QList<TableView::Folded> TableView::foldedParts(const QModelIndex &index) const
             continue;
         const auto cell =
             index.siblingAtColumn(s).data(table::RecordModel::CellRole).value<table::Cell>();
-        if (!cell.text.isEmpty())
+        if (!saysNothing(cell.text))
             out << Folded{foldedText(s, cell.text), m_columns.at(s).freeText};
     }
     return out;
@@ -141,10 +149,14 @@ void TableView::measure() const
     const QAbstractItemModel *m = model();
     if (!m)
         return;
-    const QFontMetrics plain(CellDelegate::mainFont(font(), false));
-    const QFontMetrics bold(CellDelegate::mainFont(font(), true));
-    const QFontMetrics second(CellDelegate::subFont(font()));
-    const QFontMetrics tag(CellDelegate::tagFont(font()));
+    const QFontMetricsF plain(CellDelegate::mainFont(font(), false));
+    const QFontMetricsF bold(CellDelegate::mainFont(font(), true));
+    const QFontMetricsF second(CellDelegate::subFont(font()));
+    const QFontMetricsF tag(CellDelegate::tagFont(font()));
+    // Whole pixels rounded up: a text given exactly its rounded-down width would be elided.
+    auto advance = [](const QFontMetricsF &fm, const QString &text) {
+        return int(std::ceil(fm.horizontalAdvance(text)));
+    };
     const int rows = std::min(m->rowCount(rootIndex()), sampleRows);
     for (int c = 0; c < m_columns.size() && c < m->columnCount(rootIndex()); ++c) {
         Measured out;
@@ -154,19 +166,18 @@ void TableView::measure() const
                 m->index(r, c, rootIndex()).data(table::RecordModel::CellRole).value<table::Cell>();
             const QString text = cell.text.isEmpty() ? QStringLiteral("—") : cell.text;
             if (kind == table::Kind::Tag)
-                out.main << (cell.text.isEmpty() ? 0 : tag.horizontalAdvance(text.toUpper()) + 12);
+                out.main << (cell.text.isEmpty() ? 0 : advance(tag, text.toUpper()) + 12);
             else
-                out.main << (cell.bold ? bold : plain).horizontalAdvance(text);
+                out.main << advance(cell.bold ? bold : plain, text);
             int word = 0;
             if (kind == table::Kind::Wrap)
                 for (const QString &w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                    word = std::max(word, (cell.bold ? bold : plain).horizontalAdvance(w));
+                    word = std::max(word, advance(cell.bold ? bold : plain, w));
             out.word << word;
             out.sub << (kind == table::Kind::TwoLine && !cell.sub.isEmpty()
-                            ? second.horizontalAdvance(cell.sub)
+                            ? advance(second, cell.sub)
                             : 0);
-            out.asSub << (cell.text.isEmpty() ? 0
-                                              : second.horizontalAdvance(foldedText(c, cell.text)));
+            out.asSub << (saysNothing(cell.text) ? 0 : advance(second, foldedText(c, cell.text)));
         }
         m_measured << out;
     }
@@ -195,8 +206,8 @@ TableView::Need TableView::neededWidth(int column, const QList<bool> &folded) co
     if (column >= m_measured.size())
         return {title + pad, title + pad};
     const Measured &own = m_measured.at(column);
-    const int dot =
-        QFontMetrics(CellDelegate::subFont(font())).horizontalAdvance(QStringLiteral(" · "));
+    const int dot = int(std::ceil(
+        QFontMetricsF(CellDelegate::subFont(font())).horizontalAdvance(QStringLiteral(" · "))));
     // A name that wraps needs no more than its room: it takes a second line.
     const bool mainFree =
         (col.freeText && col.kind != table::Kind::TwoLine) || col.kind == table::Kind::Wrap;

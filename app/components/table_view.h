@@ -80,6 +80,7 @@ private:
     Need neededWidth(int column, const QList<bool> &folded) const;
     void measure() const;
     QString foldedText(int column, const QString &text) const;
+    static bool saysNothing(const QString &text);
     void contentChanged();
     void sectionResized(int logical, int oldSize, int newSize);
     void setHoverRow(int row);

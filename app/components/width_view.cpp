@@ -18,16 +18,21 @@ QWidget *WidthView::focusTarget() const
     return nullptr;
 }
 
+bool WidthView::wantsWide() const
+{
+    return common::isWide(this);
+}
+
 void WidthView::showEvent(QShowEvent *)
 {
-    if (common::isWide(this) != m_wide)
+    if (wantsWide() != m_wide)
         layOut(!m_wide);
 }
 
 void WidthView::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (isVisible() && common::isWide(this) != m_wide)
+    if (isVisible() && wantsWide() != m_wide)
         layOut(!m_wide);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A view with one layout for wide windows and one for narrow ones (common::isWide). The
+// A view with one layout for wide windows and one for narrow ones (common::isWide, or a width of
+// the view's own: wantsWide). The
 // subclass builds its content into a fresh body widget, named "wideLayout" or "narrowLayout";
 // when the view is shown or resized across the width of the desktop layout, the old body goes
 // and a new one is built. Where the keyboard was inside the old body, it moves to
@@ -29,6 +30,9 @@ protected:
 
     // Replaces the body with one built for the given width.
     void layOut(bool wide);
+    // Whether the wide layout suits the view as it is now: by default the width of the desktop
+    // layout; a view whose wide layout needs more room than that asks for its own width too.
+    virtual bool wantsWide() const;
     // Fills a new, empty body. Parts of the old body are gone by then.
     virtual void build(QWidget *body, bool wide) = 0;
     // The body as laid out now (none before the first layOut).

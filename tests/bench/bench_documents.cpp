@@ -296,7 +296,7 @@ double cpuMs()
 }
 
 double time(const char *name, int runs, const std::function<QByteArray()> &build,
-            double *cpu = nullptr)
+            double *cpu = nullptr, int *pages = nullptr)
 {
     if (!QString::fromLatin1(name).contains(g_only, Qt::CaseInsensitive))
         return 1;
@@ -313,6 +313,8 @@ double time(const char *name, int runs, const std::function<QByteArray()> &build
     const double m = median(ms);
     if (cpu)
         *cpu = median(cpus);
+    if (pages)
+        *pages = pagesOf(bytes);
     QTextStream(stdout) << name << ": " << QString::number(m, 'f', 1) << " ms (median of " << runs
                         << "; processor " << QString::number(median(cpus), 'f', 1) << " ms), "
                         << pagesOf(bytes) << " pages, " << bytes.size() / 1024 << " KiB\n";
@@ -373,19 +375,33 @@ int main(int argc, char **argv)
     time("Thermal receipt, 3 lines", runs,
          [&] { return QCoro::waitFor(InvoicePdf::buildThermal(b3, s)); });
     double reportCpu = 0, longCpu = 0;
+    int reportPages = 0, longPages = 0;
     const double report = time(
         "Report, 5,000 rows", runs,
         [&] { return ReportPdf::render(r, from, to, s, QStringLiteral("Sales Register")); },
-        &reportCpu);
+        &reportCpu, &reportPages);
     const double longReport = time(
         "Report, 100,000 rows", std::min(runs, 2),
         [&] { return ReportPdf::render(r100k, from, to, s, QStringLiteral("Sales Register")); },
-        &longCpu);
-    if (report > 1 && longReport > 1)
+        &longCpu, &longPages);
+    if (report > 1 && longReport > 1) {
         QTextStream(stdout) << "100,000 rows against 5,000: "
                             << QString::number(longReport / report, 'f', 1)
                             << "x the time, processor "
                             << QString::number(longCpu / reportCpu, 'f', 1) << "x (at most 20x)\n";
+        // The long report's totals are wider figures, so its amount columns take room from the
+        // customer column and more names take a second line: it has more pages per row than the
+        // short one. Per page the two should cost the same if the document grows in a line.
+        if (reportPages > 0 && longPages > 0)
+            QTextStream(stdout) << "Per page: " << QString::number(longCpu / longPages, 'f', 2)
+                                << " ms against "
+                                << QString::number(reportCpu / reportPages, 'f', 2) << " ms, "
+                                << QString::number(
+                                       (longCpu / longPages) / (reportCpu / reportPages), 'f', 2)
+                                << "x; pages "
+                                << QString::number(double(longPages) / reportPages, 'f', 1)
+                                << "x for 20x the rows\n";
+    }
     double floorCpu = 0, longFloorCpu = 0;
     const double floor = time(
         "Floor: the report's cells on a bare QPdfWriter", runs, [&] { return floorReport(r); },

@@ -10,6 +10,7 @@
 #include "components/table_header.h"
 #include "components/table_view.h"
 #include "testing.h"
+#include "text_fit.h"
 #include "ui/theme.h"
 
 #include <QScrollBar>
@@ -275,6 +276,78 @@ private Q_SLOTS:
         // No column is squeezed below its minimum.
         view->horizontalHeader()->resizeSection(0, 5000);
         QCOMPARE(view->columnWidths().at(2), TableView::minColumnWidth);
+    }
+
+    // Short of room, the figures beside a name fold into second lines rather than be cut: an
+    // amount and a count say what they are there, and a cell that says nothing ("—") is left
+    // out. With room, every column stays.
+    void foldedFiguresKeepTheirTitle_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("folds");
+        QTest::newRow("roomy") << 1000 << false;
+        QTest::newRow("short") << 400 << true;
+    }
+    void foldedFiguresKeepTheirTitle()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, folds);
+        const table::Columns cols = {
+            {.key = QStringLiteral("name"),
+             .title = QStringLiteral("Customer"),
+             .flex = 4,
+             .cell = [](const Record &r) -> Cell {
+                 return {.text = common::str(r, "name"), .bold = true};
+             }},
+            {.key = QStringLiteral("items"),
+             .title = QStringLiteral("Items"),
+             .align = Qt::AlignRight,
+             .cell = [](const Record &r) -> Cell { return {.text = common::str(r, "items")}; },
+             .foldInto = QStringLiteral("name")},
+            {.key = QStringLiteral("amount"),
+             .title = QStringLiteral("Amount"),
+             .kind = table::Kind::Money,
+             .flex = 2,
+             .cell = [](const Record &r) -> Cell {
+                 return {.text = common::money(common::numOf(r, "total")), .bold = true};
+             }},
+            {.key = QStringLiteral("balance"),
+             .title = QStringLiteral("Balance"),
+             .kind = table::Kind::Money,
+             .flex = 2,
+             .cell = [](const Record &r) -> Cell {
+                 return table::dueCell(common::numOf(r, "due"));
+             },
+             .foldInto = QStringLiteral("amount")},
+        };
+        model = new table::RecordModel(cols);
+        model->setRecords({Record{{"name", "Vikramaditya Raghunathan Joshi"},
+                                  {"items", 3},
+                                  {"total", 71399},
+                                  {"due", 1000}},
+                           Record{{"name", "Walk-in"}, {"items", 1}, {"total", 498}, {"due", 0}}});
+        auto *table = new DeskTable(model);
+        model->setParent(table);
+        testing::showInWindow(table, width, 400);
+        TableView *view = table->view();
+        QCOMPARE(view->isFolded(1), folds);
+        QCOMPARE(view->isFolded(3), folds);
+        auto parts = [&](int row, int column) {
+            QStringList out;
+            for (const TableView::Folded &f : view->foldedParts(table->proxy()->index(row, column)))
+                out << f.text;
+            return out;
+        };
+        if (folds) {
+            QCOMPARE(parts(0, 0), QStringList{QStringLiteral("Items 3")});
+            QCOMPARE(parts(0, 2), QStringList{QStringLiteral("Balance ₹1,000.00")});
+            QCOMPARE(parts(1, 2), QStringList{});
+        } else {
+            QCOMPARE(parts(0, 0), QStringList{});
+            QCOMPARE(parts(0, 2), QStringList{});
+        }
+        const QStringList cuts = testing::cutTexts(table) + testing::sidewaysScrolls(table);
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
     }
 
     void roomUnderTheLastRow()

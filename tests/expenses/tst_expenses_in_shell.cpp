@@ -17,6 +17,7 @@
 #include "session/meta.h"
 #include "session/shop.h"
 #include "testing.h"
+#include "text_fit.h"
 #include "ui/nav.h"
 #include "ui/screen_registry.h"
 
@@ -30,14 +31,14 @@ class TestExpensesInShell : public QObject {
     testing::Env env;
     nav::Navigator *app = nullptr;
 
-    DesktopShell *open()
+    DesktopShell *open(int width = 1366, int height = 820)
     {
         Shop::set(
             json::object{{"data", json::object{{"shop_name", "Sai Mobiles"}}}, {"role", "owner"}});
         app = new nav::Navigator();
         auto *shell = new DesktopShell();
         app->push(shell);
-        QWidget *window = testing::showInWindow(app, 1366, 820);
+        QWidget *window = testing::showInWindow(app, width, height);
         window->activateWindow();
         [&] { QVERIFY(QTest::qWaitForWindowActive(window)); }();
         [&] {
@@ -130,6 +131,32 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/expenses"), loads); // back reloads nothing
         press(shell, Qt::Key_Escape);
         QVERIFY(testing::waitUntil([&] { return shell->currentId() == QLatin1String("dash"); }));
+    }
+
+    // The summary column and the table side by side only where both have their room; a small
+    // window's content area stacks the total, the categories and the entries as lines, with
+    // nothing cut and nothing scrolled sideways.
+    void entriesAsTableOrLinesByTheRoomGiven_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("table");
+        QTest::newRow("1366 x 820") << QSize(1366, 820) << true;
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << false;
+    }
+    void entriesAsTableOrLinesByTheRoomGiven()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, table);
+        DesktopShell *shell = open(window.width(), window.height());
+        press(shell, Qt::Key_E, Qt::AltModifier);
+        auto *list = qobject_cast<ExpensesScreen *>(shell->rootPage());
+        QVERIFY(list);
+        QVERIFY(testing::waitUntil([&] { return list->view() && list->view()->focusTarget(); }));
+        QCOMPARE(list->view()->isWideLayout(), table);
+        QCOMPARE(list->view()->table() != nullptr, table);
+        QCOMPARE(list->view()->rows().size(), table ? 0 : 1);
+        const QStringList cuts = testing::cutTexts(list) + testing::sidewaysScrolls(list);
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
     }
 };
 

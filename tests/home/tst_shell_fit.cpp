@@ -42,14 +42,8 @@ struct NotMended {
 };
 
 const NotMended notYetMended[] = {
-    {"SalesInvoices", 1024, "bill numbers, dates, customers and amounts cut"},
-    {"Customers", 1366, "names, mobiles, GSTINs, addresses and balances cut"},
-    {"Stock", 1024, "product names, variants, prices and tags cut"},
-    {"Purchases", 1024, "bill numbers, dates, suppliers and amounts cut"},
-    {"Expenses", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
-    {"ExpenseRegister", 0, "category, payee and notes cut; the \"PAID BY\" title cut"},
     {"SalarySheet", 0, "member names, amounts and titles cut; the table scrolls sideways"},
-    {"StaffMember", 0, "recent bills cut beside the fixed profile column"},
+    {"StaffMember", 1024, "recent bills cut beside the fixed profile column"},
 };
 
 const NotMended *listed(const QString &screen, int width)

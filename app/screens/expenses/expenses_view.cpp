@@ -46,7 +46,14 @@ ExpensesView::ExpensesView(ExpenseData data, std::optional<QString> filter, Acti
       m_actions(std::move(actions)), m_bottomRoom(bottomRoom)
 {
     setObjectName(QStringLiteral("expensesView"));
-    layOut(common::isWide(parent ? parent : this));
+    // Until it is laid out, the view may take the width of the frame it is shown in.
+    const QWidget *context = parent ? parent : this;
+    layOut(common::isWide(context) && common::frameWidth(context) >= wideFrom);
+}
+
+bool ExpensesView::wantsWide() const
+{
+    return common::isWide(this) && width() >= wideFrom;
 }
 
 void ExpensesView::resizeEvent(QResizeEvent *e)

@@ -3,7 +3,9 @@
 // totals (each a filter) and the entries. A narrow window stacks them in one scrolling column
 // with the entries as tappable lines; a wide one keeps the total and the categories in a column
 // on the left and puts the entries in a desktop table (header sort, row cursor, Enter opens) on
-// the right. Crossing the width of the desktop layout lays the same data out again.
+// the right. The wide layout needs the room of both columns: a view narrower than that (the
+// desktop shell's content area in a small window) stacks like a narrow window. Crossing either
+// width lays the same data out again.
 
 #include "base/json.h"
 #include "components/width_view.h"
@@ -49,7 +51,12 @@ public:
     // The table, or the first row; none when there are no entries.
     QWidget *focusTarget() const override;
 
+    // The least width of the wide layout: the summary column, and a table beside it that holds
+    // the date, the category with what folds under it, and the amount.
+    static constexpr int wideFrom = 880;
+
 protected:
+    bool wantsWide() const override;
     void resizeEvent(QResizeEvent *) override;
     void build(QWidget *body, bool wide) override;
 

@@ -140,7 +140,6 @@ const table::Columns &listColumns()
     static const table::Columns cols = {
         {.key = QStringLiteral("date"),
          .title = QStringLiteral("Date"),
-         .width = 104,
          .cell =
              [](const Record &e) {
                  return Cell{.text = common::niceDate(keyOf(e, "expense_date"))};
@@ -172,17 +171,17 @@ const table::Columns &listColumns()
         {.key = QStringLiteral("receipt"),
          .title = QStringLiteral("Receipt"),
          .kind = Kind::Tag,
-         .width = 92,
          .cell =
              [](const Record &e) {
                  return hasReceipt(e)
                             ? Cell{.text = QStringLiteral("Receipt"), .tone = table::Tone::Brand}
                             : Cell{};
-             }},
+             },
+         .foldInto = QStringLiteral("category")},
         {.key = QStringLiteral("amount"),
          .title = QStringLiteral("Amount"),
          .kind = Kind::Money,
-         .width = 132, // a whole amount in crores, never cut
+         .flex = 2,
          .cell =
              [](const Record &e) {
                  return Cell{.text = common::money(json::at(e, "amount")),

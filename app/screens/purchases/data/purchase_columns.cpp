@@ -41,7 +41,8 @@ const table::Columns &listColumns()
          .sortValue = [](const Record &p) -> QVariant {
              const std::optional<qint64> n = itemsCount(p);
              return n ? QVariant(*n) : QVariant();
-         }},
+         },
+         .foldInto = QStringLiteral("supplier")},
         {.key = QStringLiteral("amount"),
          .title = QStringLiteral("Amount"),
          .kind = Kind::Money,
@@ -55,7 +56,8 @@ const table::Columns &listColumns()
          .kind = Kind::Money,
          .flex = 2,
          .cell = [](const Record &p) -> Cell { return table::dueCell(listDue(p)); },
-         .sortValue = [](const Record &p) -> QVariant { return listDue(p); }},
+         .sortValue = [](const Record &p) -> QVariant { return listDue(p); },
+         .foldInto = QStringLiteral("amount")},
     };
     return cols;
 }

@@ -88,7 +88,10 @@ const table::Columns &listColumns()
          .title = QStringLiteral("Status"),
          .kind = Kind::Tag,
          .flex = 2,
-         .cell = statusCell},
+         .cell = statusCell,
+         // The balance column beside it says what is owed; short of room the word goes under
+         // the customer, whose second line has room to spare.
+         .foldInto = QStringLiteral("customer")},
         {.key = QStringLiteral("amount"),
          .title = QStringLiteral("Amount"),
          .kind = Kind::Money,
@@ -105,7 +108,8 @@ const table::Columns &listColumns()
          .kind = Kind::Money,
          .flex = 2,
          .cell = [](const Record &s) -> Cell { return table::dueCell(dueAmount(s)); },
-         .sortValue = [](const Record &s) -> QVariant { return dueAmount(s); }},
+         .sortValue = [](const Record &s) -> QVariant { return dueAmount(s); },
+         .foldInto = QStringLiteral("amount")},
     };
     return cols;
 }

@@ -146,11 +146,9 @@ const table::Columns &stockColumns()
                      .bold = true};
          },
          .sortValue = [](const Record &p) -> QVariant { return common::numOf(p, "sale_price"); }},
-        // A share of 1 leaves too little room for the title in the shell's content area.
         {.key = QStringLiteral("stock"),
          .title = QStringLiteral("Stock"),
          .flex = 1,
-         .width = 76,
          .align = Qt::AlignRight,
          .cell = [](const Record &p) -> Cell {
              return {.text = products::qtyText(products::qtyOf(p)),
@@ -177,7 +175,9 @@ const table::Columns &stockColumns()
                                              QStringLiteral("Out")};
              return {.text = texts[int(state)], .tone = toneOf(state)};
          },
-         .sortValue = [](const Record &p) -> QVariant { return int(products::stateOf(p)); }},
+         .sortValue = [](const Record &p) -> QVariant { return int(products::stateOf(p)); },
+         // The quantity is drawn in the status colour, so the word may go under it.
+         .foldInto = QStringLiteral("stock")},
     };
     return cols;
 }
