@@ -201,6 +201,7 @@ int main(int argc, char **argv)
         // A long section's search texts are made away from the window: the first key may wait
         // for them, and the stall is measured until the lines are filtered.
         worst = 0;
+        int matches = 0;
         for (const QString &q : {QStringLiteral("r"), QStringLiteral("ro"), QStringLiteral("roh"),
                                  QStringLiteral("ro"), QString()}) {
             meter.start();
@@ -208,9 +209,10 @@ int main(int argc, char **argv)
             testing::waitUntil([list] { return !list->registerModel()->waitsForTexts(); }, 60000);
             QCoreApplication::processEvents();
             worst = std::max(worst, meter.stop());
+            if (q == QLatin1String("roh"))
+                matches = list->registerModel()->rowCount();
         }
-        std::printf("  %d of %d lines match \"ro\"\n", list->registerModel()->rowCount(),
-                    list->registerModel()->totalRows());
+        std::printf("  %d of %d lines hold \"roh\"\n", matches, list->registerModel()->totalRows());
         report("search the lines (each key)", worst);
         worst = 0;
         for (int i = 0; i < 20; ++i)
