@@ -1,9 +1,10 @@
 // Every screen of the desktop shell as the owner sees it: each item of the menus, the entry bar
 // and the reports list, and the pages they open (a bill, a purchase bill, a product, a party, a
 // staff member, a ticket thread, the counter with a bill rung up), inside the real shell at
-// 1366 x 820 and at 1024 x 768 with the demo shop's data. Nothing of the shell or the screen may
-// be cut: no text shortened with an ellipsis, run past its room or shrunk unreadably, no part
-// hidden at a side, and no sideways scrolling.
+// 1366 x 820 and at 1024 x 768 with the demo shop's data (the screens that rearrange themselves
+// also at sizes between and above). Nothing of the shell or the screen may be cut: no text
+// shortened with an ellipsis, run past its room or shrunk unreadably, no part hidden at a side,
+// and no sideways scrolling.
 //
 // Screens not yet mended are listed in `notYetMended` below: each is expected to fail, with its
 // reason, and the test fails as soon as a listed screen reads whole, so that mending a screen
@@ -196,7 +197,11 @@ private Q_SLOTS:
             shell->_push(over);
             settle();
         } else if (page == QLatin1String("SaleEntryBill")) {
-            auto *pos = shell->findChild<PosScreen *>();
+            // The counter shown now; one of an earlier opening may still await its deletion.
+            PosScreen *pos = nullptr;
+            for (PosScreen *p : shell->findChildren<PosScreen *>())
+                if (p->isVisible())
+                    pos = p;
             QVERIFY(pos);
             ringUp(pos);
             settle();
@@ -214,6 +219,26 @@ private Q_SLOTS:
                                                 .arg(size.height())
                                                 .arg(cuts.join(QStringLiteral("\n  ")))));
     }
+
+    // The screens whose arrangement changes with the room between the two sizes above, at
+    // windows where each of their arrangements is nearest its limit: the counter's customer
+    // fields and line rows, the dashboard's panels in pairs and as drawn.
+    void readsWholeBetweenSizes_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size :
+             {QSize(1100, 800), QSize(1240, 800), QSize(1300, 800), QSize(1760, 900)}) {
+            QTest::newRow(qPrintable(QStringLiteral("Dashboard-%1").arg(size.width())))
+                << QStringLiteral("Dashboard") << QStringLiteral("dash") << QString() << size;
+            QTest::newRow(qPrintable(QStringLiteral("SaleEntryBill-%1").arg(size.width())))
+                << QStringLiteral("SaleEntryBill") << QStringLiteral("e_sale")
+                << QStringLiteral("SaleEntryBill") << size;
+        }
+    }
+    void readsWholeBetweenSizes() { readsWhole(); }
 };
 
 QTEST_MAIN(TestShellFit)

@@ -64,8 +64,8 @@ public:
     // How the panels share the width: as drawn (the chart beside the latest bills, three panels
     // in the second row), in pairs under the chart, or one under the other.
     enum class Arrangement { Unset, AsDrawn, Pairs, Stacked };
-    static constexpr int wideFrom = 1180;
-    static constexpr int pairsFrom = 760;
+    static constexpr int wideFrom = 1420;
+    static constexpr int pairsFrom = 850;
     static Arrangement arrangementFor(int width);
     Arrangement arrangement() const { return m_arrangement; }
 

@@ -203,8 +203,8 @@ constexpr int sideNarrowest = 400;
 constexpr int billNarrowest = 480;
 // A line as one row (rate, discount, quantity and net beside the title), and the customer as
 // three fields across, need this much of the bill's width.
-constexpr int lineRowFrom = 760;
-constexpr int customerRowFrom = 600;
+constexpr int lineRowFrom = 820;
+constexpr int customerRowFrom = 740;
 
 } // namespace
 
