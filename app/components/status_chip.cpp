@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace {
 constexpr QRgb green500 = theme::statusGreen;
@@ -52,7 +53,10 @@ QFont StatusChip::chipFont() const
 
 QSize StatusChip::sizeHint() const
 {
-    return {QFontMetrics(chipFont()).horizontalAdvance(m_text) + 2 * padding, 20};
+    // Rounded up: a width rounded down to whole pixels is a fraction short of the text, and
+    // the painted text would end in an ellipsis.
+    const qreal text = QFontMetricsF(chipFont()).horizontalAdvance(m_text);
+    return {int(std::ceil(text)) + 2 * padding, 20};
 }
 
 QSize StatusChip::minimumSizeHint() const

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <utility>
 
 Loader::Loader(Load load, Builder builder, QWidget *parent)
     : QWidget(parent), m_load(std::move(load)), m_builder(std::move(builder)),
@@ -66,11 +67,23 @@ QCoro::Task<void> Loader::reload()
         m_error = failure;
         rebuild(false);
     } else {
-        m_data = std::make_shared<const json::value>(std::move(result));
+        m_data = std::make_shared<json::value>(std::move(result));
+        m_handedOver = false;
         m_error = nullptr;
         rebuild(true);
     }
     Q_EMIT finished();
+}
+
+json::value Loader::takeData()
+{
+    m_handedOver = true;
+    std::shared_ptr<json::value> held = std::exchange(m_data, nullptr);
+    if (!held)
+        return {};
+    if (held.use_count() > 1)
+        return *held; // a reader still shares it
+    return std::move(*held);
 }
 
 void Loader::setView(QWidget *w)
@@ -101,7 +114,7 @@ void Loader::setView(QWidget *w)
 
 void Loader::rebuild(bool dataChanged)
 {
-    const bool noData = data().is_null();
+    const bool noData = data().is_null() && !m_handedOver;
     if (m_loading && noData && m_error == nullptr && !dataChanged) {
         if (m_shown != Shown::Loading) {
             auto *holder = new QWidget(this);

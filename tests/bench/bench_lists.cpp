@@ -130,26 +130,27 @@ json::object bill(int i)
 struct Case {
     const char *name;
     QString path;
-    std::function<json::value(int rows)> reply;
+    std::function<QByteArray(int rows)> reply; // the body, as the server sends it
     std::function<QWidget *()> screen;
 };
 
-json::value page(int rows, json::object (*record)(int))
+// A JSON list of rows, written one row at a time: the records are never all held as a tree, so
+// the peak memory measured is the program's, not that of making the reply.
+QByteArray list(int rows, json::object (*record)(int))
 {
-    json::array data;
-    data.reserve(size_t(rows));
-    for (int i = 0; i < rows; ++i)
-        data.push_back(record(i));
-    return json::object{{"data", data}, {"current_page", 1}, {"last_page", 1}};
+    QByteArray out("[");
+    for (int i = 0; i < rows; ++i) {
+        if (i > 0)
+            out += ',';
+        out += json::serialize(record(i));
+    }
+    out += ']';
+    return out;
 }
 
-json::array list(int rows, json::object (*record)(int))
+QByteArray page(int rows, json::object (*record)(int))
 {
-    json::array data;
-    data.reserve(size_t(rows));
-    for (int i = 0; i < rows; ++i)
-        data.push_back(record(i));
-    return data;
+    return "{\"data\":" + list(rows, record) + ",\"current_page\":1,\"last_page\":1}";
 }
 
 const std::vector<Case> &cases()
@@ -161,17 +162,16 @@ const std::vector<Case> &cases()
          [] { return new SupportScreen(); }},
         {"messages", QStringLiteral("/tickets/1"),
          [](int n) {
-             json::object t = ticket(0);
-             t["messages"] = list(n, message);
-             return json::value(json::object{{"data", t}});
+             // The ticket's own fields, then its messages as the last key.
+             QByteArray t = json::serialize(ticket(0));
+             t.chop(1);
+             return "{\"data\":" + t + ",\"messages\":" + list(n, message) + "}}";
          },
          [] { return new TicketScreen(json::value(1)); }},
-        {"staff", QStringLiteral("/staff"), [](int n) { return json::value(list(n, member)); },
+        {"staff", QStringLiteral("/staff"), [](int n) { return list(n, member); },
          [] { return new StaffListScreen(); }},
         {"salary", QStringLiteral("/salary"),
-         [](int n) {
-             return json::value(json::object{{"sheet", list(n, salaryRow)}});
-         },
+         [](int n) { return "{\"sheet\":" + list(n, salaryRow) + "}"; },
          [] { return new SalaryScreen(); }},
         {"bills", QStringLiteral("/sales"), [](int n) { return page(n, bill); },
          [] { return new SalesListScreen(); }},
@@ -238,8 +238,12 @@ void runFor(int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
+    while (t.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Outside a running event loop, widgets let go of with deleteLater() would never go:
+        // the program's own loop deletes them, so the bench does as well.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 int runOne(const QString &name, int rows, int width)
@@ -252,7 +256,7 @@ int runOne(const QString &name, int rows, int width)
     }
     testing::Env env;
     env.reset();
-    const QByteArray body = json::serialize(it->reply(rows));
+    const QByteArray body = it->reply(rows);
     fake::Gate gate =
         env.server.hold("GET", it->path, fake::Reply::raw(200, body, "application/json"));
     QWidget *screen = it->screen();

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
+#include <vector>
 
 namespace {
 
@@ -42,10 +43,8 @@ struct NotMended {
     const char *reason;
 };
 
-const NotMended notYetMended[] = {
-    {"SalarySheet", 0, "member names, amounts and titles cut; the table scrolls sideways"},
-    {"StaffMember", 1024, "recent bills cut beside the fixed profile column"},
-};
+// Every screen reads whole now; the table stays for a screen caught cut before it is mended.
+const std::vector<NotMended> notYetMended = {};
 
 const NotMended *listed(const QString &screen, int width)
 {

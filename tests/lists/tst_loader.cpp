@@ -127,6 +127,43 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/dashboard"), 3);
     }
 
+    void aBuilderThatTakesTheDataOwnsItAndTheViewStaysWhileReloading()
+    {
+        env->server.on("GET", "/dashboard", Reply::json(titled("First")));
+        QStringList taken;
+        auto *loader = new Loader(
+            [] { return Api::get(QStringLiteral("/dashboard")); },
+            [&taken](QWidget *context, const json::value &, std::function<void()>) -> QWidget * {
+                const json::value data = static_cast<Loader *>(context)->takeData();
+                taken << common::str(json::at(json::unwrap(data), "title"));
+                return new QLabel(taken.last());
+            });
+        QSignalSpy finished(loader, &Loader::finished);
+        testing::showInWindow(loader);
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
+        QCOMPARE(taken, QStringList{QStringLiteral("First")});
+        // The builder holds the only copy.
+        QVERIFY(loader->data().is_null());
+        QWidget *content = loader->view();
+
+        // Still counted as shown data: a reload keeps the view, and so does a failed one.
+        fake::Gate failing =
+            env->server.hold("GET", "/dashboard", Reply::error(503, QStringLiteral("Maintenance")));
+        loader->reload();
+        QVERIFY(failing.waitForArrival());
+        QCOMPARE(loader->view(), content);
+        failing.release();
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 2; }));
+        QCOMPARE(loader->view(), content);
+        QVERIFY(loader->error());
+
+        env->server.on("GET", "/dashboard", Reply::json(titled("Second")));
+        loader->reload();
+        QVERIFY(testing::waitUntil([&] { return finished.size() == 3; }));
+        QCOMPARE(taken, (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+        QCOMPARE(shown(loader), QStringLiteral("Second"));
+    }
+
     void anEmptySuccessReachesTheBuilder()
     {
         env->server.on("GET", "/dashboard", Reply::empty(204));

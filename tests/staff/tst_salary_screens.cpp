@@ -4,9 +4,11 @@
 
 #include "base/format.h"
 #include "components/decimal_field.h"
+#include "components/desk_table.h"
 #include "components/drop.h"
 #include "components/elided_label.h"
 #include "components/field.h"
+#include "components/table_view.h"
 #include "kit/loader.h"
 #include "screens/staff/pay_sheet.h"
 #include "screens/staff/salary_row.h"
@@ -14,6 +16,7 @@
 #include "session/meta.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/notices.h"
 #include "ui/session_guard.h"
 #include "ui/theme.h"
 
@@ -24,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using fake::Reply;
@@ -115,7 +120,9 @@ class TestSalaryScreens : public QObject {
     testing::Env env;
     nav::Navigator *navigator = nullptr;
 
-    SalaryScreen *openSheet(int width = 412)
+    // frame: inside a layout frame that is wide at any width, as the desktop shell's content
+    // area is, rather than a window.
+    SalaryScreen *openSheet(int width = 412, bool frame = false)
     {
         navigator = new nav::Navigator();
         auto *home = new QWidget();
@@ -123,7 +130,15 @@ class TestSalaryScreens : public QObject {
         auto *screen = new SalaryScreen();
         [](nav::Navigator *n, QWidget *s) -> QCoro::Task<void> { co_await n->push(s); }(navigator,
                                                                                         screen);
-        testing::showInWindow(navigator, width, 820);
+        QWidget *shown = navigator;
+        if (frame) {
+            shown = new QWidget();
+            common::markLayoutFrame(shown, 0);
+            auto *l = new QVBoxLayout(shown);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(navigator);
+        }
+        testing::showInWindow(shown, width, 820);
         return screen;
     }
 
@@ -482,17 +497,48 @@ private Q_SLOTS:
         QCOMPARE(view->panels().first()->entryTitles().size(), 1);
     }
 
+    void wideSheetShowsTheTableAndTheCurrentMember_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("frame");
+        QTest::addColumn<QString>("shape"); // beside, under (the table), panels (no table)
+        QTest::newRow("window of 1366: beside") << 1366 << false << "beside";
+        QTest::newRow("window of 1100: under") << 1100 << false << "under";
+        QTest::newRow("wide frame of 914: under") << 914 << true << "under";
+        QTest::newRow("wide frame of 572: panels") << 572 << true << "panels";
+    }
     void wideSheetShowsTheTableAndTheCurrentMember()
     {
+        QFETCH(int, width);
+        QFETCH(bool, frame);
+        QFETCH(QString, shape);
         env->server.on("GET", "/salary",
                        Reply::json(json::array{row("Amit Sharma", 1, 18000, 0, 18000),
                                                row("Pooja Nair", 2, 12000, 12000, 0)}));
         env->server.on("POST", "/salary", Reply::json(json::object{{"message", "Saved"}}));
-        SalaryView *view = loaded(openSheet(1366));
+        SalaryView *view = loaded(openSheet(width, frame));
         QVERIFY(view);
         QVERIFY(view->isWideLayout());
-        QVERIFY(view->table());
-        QCOMPARE(view->panels().size(), 1);
+        if (shape == QLatin1String("panels")) {
+            // Too narrow for the table's figures: every member's panel, one under another.
+            QVERIFY(!view->table());
+            QCOMPARE(view->panels().size(), 2);
+        } else {
+            QVERIFY(view->table());
+            QCOMPARE(view->panels().size(), 1);
+            QCOMPARE(view->table()->view()->horizontalScrollBar()->maximum(), 0);
+            const QRect table(view->table()->mapTo(view, QPoint(0, 0)), view->table()->size());
+            const QPoint panel = view->panels().first()->mapTo(view, QPoint(0, 0));
+            if (shape == QLatin1String("beside"))
+                QVERIFY(panel.x() > table.right());
+            else
+                QVERIFY(panel.y() > table.bottom());
+            // Another row of the table shows its member.
+            view->table()->setCurrentRow(1);
+            QCOMPARE(labelText(view->panels().first(), QStringLiteral("rowName")),
+                     QStringLiteral("Pooja Nair"));
+            view->table()->setCurrentRow(0);
+        }
         QCOMPARE(labelText(view->panels().first(), QStringLiteral("rowName")),
                  QStringLiteral("Amit Sharma"));
         view->panels().first()->payButton()->click();

@@ -80,6 +80,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, reply);
         QFETCH(QStringList, names);
+        // Read from a reply that stays, and moved out of one that goes: the same rows.
+        const json::value kept = json::parse(reply);
+        QCOMPARE(::names(staff::_listOf(kept)), names);
         QCOMPARE(::names(staff::_listOf(json::parse(reply))), names);
     }
 
@@ -362,6 +365,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, reply);
         QFETCH(int, rows);
+        const json::value kept = json::parse(reply);
+        const QList<json::object> copied = salary::rowsOf(kept);
+        const QList<json::object> moved = salary::rowsOf(json::parse(reply));
+        QVERIFY(std::equal(copied.begin(), copied.end(), moved.begin(), moved.end()));
         QCOMPARE(salary::rowsOf(json::parse(reply)).size(), rows);
     }
 

@@ -23,6 +23,7 @@
 #include "session/meta.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/notices.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -30,7 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using fake::Reply;
@@ -92,7 +95,9 @@ class TestStaffScreens : public QObject {
     testing::Env env;
     nav::Navigator *navigator = nullptr;
 
-    std::shared_ptr<json::value> push(QWidget *screen, int width = 412)
+    // frame: inside a layout frame that is wide at any width, as the desktop shell's content
+    // area is, rather than a window.
+    std::shared_ptr<json::value> push(QWidget *screen, int width = 412, bool frame = false)
     {
         navigator = new nav::Navigator();
         auto *home = new QWidget();
@@ -102,7 +107,15 @@ class TestStaffScreens : public QObject {
         [](nav::Navigator *n, QWidget *s, std::shared_ptr<json::value> out) -> QCoro::Task<void> {
             *out = co_await n->push(s);
         }(navigator, screen, result);
-        testing::showInWindow(navigator, width, 820);
+        QWidget *shown = navigator;
+        if (frame) {
+            shown = new QWidget();
+            common::markLayoutFrame(shown, 0);
+            auto *l = new QVBoxLayout(shown);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(navigator);
+        }
+        testing::showInWindow(shown, width, 820);
         return result;
     }
 
@@ -388,12 +401,19 @@ private Q_SLOTS:
     void recentBills_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("cards") << 412;
-        QTest::newRow("table") << 1366;
+        QTest::addColumn<bool>("frame");
+        QTest::addColumn<QString>("shape"); // cards, beside (the profile column), under
+        QTest::newRow("phone: cards") << 412 << false << "cards";
+        QTest::newRow("wide: table beside the profile") << 1366 << false << "beside";
+        QTest::newRow("wide: table under the profile") << 1050 << false << "under";
+        QTest::newRow("wide frame of 914: table under the profile") << 914 << true << "under";
+        QTest::newRow("wide frame of 572: cards under the profile") << 572 << true << "cards";
     }
     void recentBills()
     {
         QFETCH(int, width);
+        QFETCH(bool, frame);
+        QFETCH(QString, shape);
         json::array bills;
         for (int i = 0; i < 25; ++i)
             bills.push_back(json::object{{"id", 2000 + i},
@@ -407,18 +427,35 @@ private Q_SLOTS:
                            {"data", member(7, "Amit", 18000, {{"recent_bills", bills}})}}));
         env->server.on("GET", "/sales/*", Reply::error(404, QStringLiteral("Sale not found.")));
         auto *screen = new StaffDetailScreen(json::value(7));
-        push(screen, width);
+        push(screen, width, frame);
         StaffDetailView *view = loadedDetail(screen);
         QVERIFY(view);
+        QCOMPARE(view->isWideLayout(), width >= 1000 || frame);
         QCOMPARE(labelTexts(view, QStringLiteral("sectionLabel")),
                  QStringList{QStringLiteral("RECENT BILLS")});
-        if (width < 1000) {
+        if (shape == QLatin1String("cards")) {
+            QVERIFY(!view->billsTable());
             QCOMPARE(view->findChildren<SaleTile *>().size(), 20);
             QCOMPARE(view->findChildren<SaleTile *>().last()->sale().at("id").as_int64(), 2019);
             return;
         }
         DeskTable *table = view->billsTable();
         QVERIFY(table);
+        // Beside the profile's fixed column, or under the actions in one column that scrolls.
+        auto *edit = view->findChild<QWidget *>(QStringLiteral("editButton"));
+        QVERIFY(edit);
+        const QPoint editAt = edit->mapTo(view, QPoint(0, 0));
+        const QPoint tableAt = table->mapTo(view, QPoint(0, 0));
+        if (shape == QLatin1String("beside")) {
+            QVERIFY(view->findChild<QWidget *>(QStringLiteral("profileColumn")));
+            QVERIFY(tableAt.x() > editAt.x() + edit->width());
+        } else {
+            QVERIFY(!view->findChild<QWidget *>(QStringLiteral("profileColumn")));
+            QVERIFY(tableAt.y() > editAt.y() + edit->height());
+            // The page scrolls, not the table: every row shows, and no column is pushed aside.
+            QCOMPARE(table->view()->verticalScrollBar()->maximum(), 0);
+            QCOMPARE(table->view()->horizontalScrollBar()->maximum(), 0);
+        }
         QCOMPARE(table->shownRows(), 20);
         QCOMPARE(table->textAt(19, QStringLiteral("invoice")), QStringLiteral("SM/19"));
         // Enter opens the bill.

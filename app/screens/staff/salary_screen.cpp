@@ -40,6 +40,12 @@ const QString kDeleteUnknown = QStringLiteral(
     "No answer from the server. The entry may have been removed: check the sheet before trying "
     "again.");
 
+// The sheet's table of eight columns needs about 830 pixels: beside the member's panel (400)
+// from this width of the area the sheet is given, over it from the next; below that the
+// members show as panels one under another, as on a phone.
+constexpr int kSideBySideWidth = 1240;
+constexpr int kTableWidth = 760;
+
 QPushButton *chevron(const QString &name, const QString &icon, const QString &tip)
 {
     auto *b = new Tap();
@@ -59,7 +65,8 @@ QPushButton *chevron(const QString &name, const QString &icon, const QString &ti
 // ---- SalaryView ----
 
 SalaryView::SalaryView(QList<json::object> rows, Actions actions, QWidget *parent)
-    : WidthView(parent), m_rows(std::move(rows)), m_actions(std::move(actions))
+    : WidthView(parent), m_rows(std::move(rows)), m_totals(salary::totalsOf(m_rows)),
+      m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("salaryView"));
     layOut(common::isWide(parent ? parent : this));
@@ -72,7 +79,7 @@ DeskTable *SalaryView::table() const
 
 QWidget *SalaryView::totals()
 {
-    const salary::Totals t = salary::totalsOf(m_rows);
+    const salary::Totals &t = m_totals;
     return staff::summaryPanel(
         {StaffListScreen::_cell(QStringLiteral("Payable"), common::money(t.payable)),
          StaffListScreen::_cell(QStringLiteral("Paid"), common::money(t.paid),
@@ -81,11 +88,40 @@ QWidget *SalaryView::totals()
                                 QColor(t.balance > 0 ? theme::red : theme::navy))});
 }
 
+SalaryView::Arrangement SalaryView::arrangementFor(bool wide) const
+{
+    if (!wide)
+        return Arrangement::Cards;
+    const int width = common::frameWidth(this);
+    return width >= kSideBySideWidth ? Arrangement::Side
+           : width >= kTableWidth    ? Arrangement::Stacked
+                                     : Arrangement::Cards;
+}
+
+void SalaryView::resizeEvent(QResizeEvent *e)
+{
+    WidthView::resizeEvent(e);
+    if (isVisible() && arrangementFor(isWideLayout()) != m_arrangement)
+        layOut(isWideLayout());
+    else
+        fitSide();
+}
+
+void SalaryView::showEvent(QShowEvent *e)
+{
+    WidthView::showEvent(e);
+    if (arrangementFor(isWideLayout()) != m_arrangement)
+        layOut(isWideLayout());
+}
+
 void SalaryView::build(QWidget *body, bool wide)
 {
     m_table = nullptr;
     m_current = nullptr;
+    m_currentRow = -1;
     m_list = nullptr;
+    m_sideScroll = nullptr;
+    m_arrangement = arrangementFor(wide);
 
     auto *column = new QVBoxLayout();
     column->setSpacing(0);
@@ -110,14 +146,15 @@ void SalaryView::build(QWidget *body, bool wide)
         column->addWidget(empty);
     }
 
-    if (wide && !m_rows.isEmpty()) {
+    if (m_arrangement != Arrangement::Cards && !m_rows.isEmpty()) {
         column->setContentsMargins(16, 12, 16, 0);
         if (!m_model) {
             m_model = new table::RecordModel(salary::sheetColumns(), this);
             m_model->setRecords(m_rows);
         }
-        auto *row = new QHBoxLayout();
-        row->setSpacing(16);
+        const bool beside = m_arrangement == Arrangement::Side;
+        auto *row = new QBoxLayout(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        row->setSpacing(beside ? 16 : 8);
         row->setContentsMargins(0, 0, 0, 0);
         m_table = new DeskTable(m_model);
         m_table->setObjectName(QStringLiteral("salaryTable"));
@@ -131,7 +168,10 @@ void SalaryView::build(QWidget *body, bool wide)
         m_side = side;
         QScrollArea *sideScroll = scrolling(sideContent, body);
         sideScroll->setObjectName(QStringLiteral("currentColumn"));
-        sideScroll->setFixedWidth(400);
+        if (beside)
+            sideScroll->setFixedWidth(400);
+        else
+            m_sideScroll = sideScroll; // as tall as the member's panel, see fitSide()
         row->addWidget(sideScroll);
         column->addLayout(row, 1);
         outer->addLayout(column);
@@ -186,15 +226,29 @@ void SalaryView::showCurrent(int modelRow)
 {
     if (!m_side || modelRow < 0 || modelRow >= m_rows.size())
         return;
-    if (m_current && m_current->row() == m_rows[modelRow])
+    if (m_current && m_currentRow == modelRow)
         return;
     if (m_current) {
         m_side->removeWidget(m_current);
         m_current->hide();
         m_current->deleteLater();
     }
-    m_current = new SalaryRowPanel(m_rows[modelRow], {m_actions.pay, m_actions.remove});
+    m_current = new SalaryRowPanel(m_rows.at(modelRow), {m_actions.pay, m_actions.remove});
+    m_currentRow = modelRow;
     m_side->insertWidget(0, m_current);
+    // Shown with the column now, not on a later turn of the event loop.
+    m_current->show();
+    fitSide();
+}
+
+void SalaryView::fitSide()
+{
+    // Under the table the member's panel takes the height it needs, up to half the view: the
+    // table keeps room for its rows, and a member with many entries scrolls them.
+    if (!m_sideScroll || !m_sideScroll->widget())
+        return;
+    const int wanted = m_sideScroll->widget()->sizeHint().height();
+    m_sideScroll->setFixedHeight(std::min(wanted, std::max(180, height() / 2)));
 }
 
 QList<SalaryRowPanel *> SalaryView::panels() const
@@ -240,7 +294,7 @@ QString SalaryView::balanceText() const
 
 QColor SalaryView::balanceColor() const
 {
-    return QColor(salary::totalsOf(m_rows).balance > 0 ? theme::red : theme::navy);
+    return QColor(m_totals.balance > 0 ? theme::red : theme::navy);
 }
 
 QString SalaryView::heading() const
@@ -344,23 +398,26 @@ void SalaryScreen::showMonth()
     QPointer<SalaryScreen> self = this;
     json::object query;
     query["month"] = json::js(_m());
-    m_loader =
-        new Loader([query] { return Api::get(QStringLiteral("/salary"), query); },
-                   [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
-                       if (self)
-                           self->m_refocus = !self->m_loaded || self->focusInContent();
-                       SalaryView::Actions a;
-                       a.pay = [self](const json::object &row) {
-                           if (self)
-                               self->_pay(row);
-                       };
-                       a.remove = [self](const json::object &entry) {
-                           if (self)
-                               self->_delete(entry);
-                       };
-                       return new SalaryView(salary::rowsOf(data), std::move(a));
-                   },
-                   this);
+    m_loader = new Loader(
+        [query] { return Api::get(QStringLiteral("/salary"), query); },
+        [self](QWidget *loader, const json::value &, std::function<void()>) -> QWidget * {
+            if (self)
+                self->m_refocus = !self->m_loaded || self->focusInContent();
+            SalaryView::Actions a;
+            a.pay = [self](const json::object &row) {
+                if (self)
+                    self->_pay(row);
+            };
+            a.remove = [self](const json::object &entry) {
+                if (self)
+                    self->_delete(entry);
+            };
+            // The view keeps the only copy of the rows. Made in the loader, it is laid out
+            // once, for the width it will have.
+            return new SalaryView(salary::rowsOf(static_cast<Loader *>(loader)->takeData()),
+                                  std::move(a), loader);
+        },
+        this);
     m_loader->setObjectName(QStringLiteral("salaryLoader"));
     m_root->addWidget(m_loader, 1);
     connect(m_loader, &Loader::finished, this, [this] {

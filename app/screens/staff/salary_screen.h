@@ -9,6 +9,7 @@
 
 #include "base/json.h"
 #include "components/width_view.h"
+#include "screens/staff/data/salary_sheet.h"
 
 #include <QDate>
 #include <QList>
@@ -22,6 +23,7 @@ class DeskTable;
 class Loader;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class SalaryRowPanel;
 class VAppBar;
@@ -57,18 +59,30 @@ public:
 
 protected:
     void build(QWidget *body, bool wide) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
+    // How the members are laid out in the width the sheet is given: the table with the current
+    // member's panel beside it or under it, or one panel per member.
+    enum class Arrangement { Side, Stacked, Cards };
+    Arrangement arrangementFor(bool wide) const;
     QWidget *totals();
     void showCurrent(int modelRow);
+    void fitSide();
 
-    QList<json::object> m_rows;
+    // Never changed, so that the table's model shares it rather than copying every row.
+    const QList<json::object> m_rows;
+    const salary::Totals m_totals; // worked out once: a sheet may have thousands of rows
     Actions m_actions;
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
     QPointer<QVBoxLayout> m_side;
     QPointer<SalaryRowPanel> m_current;
-    QPointer<CardList> m_list; // the member panels (narrow layout)
+    int m_currentRow = -1;              // the row m_current shows
+    QPointer<CardList> m_list;          // the member panels (narrow layout)
+    QPointer<QScrollArea> m_sideScroll; // the current member's panel under the table
+    Arrangement m_arrangement = Arrangement::Cards;
 };
 
 class SalaryScreen final : public QWidget {

@@ -2,11 +2,14 @@
 
 #include "base/format.h"
 #include "base/record_model.h"
+#include "components/cell_delegate.h"
 #include "components/desk_table.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
 #include "components/panels.h"
 #include "components/surface.h"
+#include "components/table_header.h"
+#include "components/table_view.h"
 #include "components/tap.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
@@ -37,6 +40,13 @@ namespace {
 const QString kToggleUnknown = QStringLiteral(
     "No answer from the server. The change may have been made: check the status before trying "
     "again.");
+
+// The profile column keeps its 420 pixels beside the recent bills from this width of the area
+// the detail is given; below it the profile, the figures and the bills follow one another in
+// one column, the bills as a table as wide as the column down to the second width (its six
+// columns need about 590 pixels), and below that as the bill cards of a phone.
+constexpr int kSideBySideWidth = 1100;
+constexpr int kBillsTableWidth = 760;
 
 // One of the three action buttons: outlined, or filled in a colour.
 QPushButton *actionButton(const QString &name, const QString &text, const QString &icon, QRgb fill,
@@ -77,9 +87,32 @@ DeskTable *StaffDetailView::billsTable() const
     return m_table;
 }
 
+StaffDetailView::Arrangement StaffDetailView::arrangementFor(bool wide) const
+{
+    const int width = wide ? common::frameWidth(this) : 0;
+    return width >= kSideBySideWidth   ? Arrangement::Beside
+           : width >= kBillsTableWidth ? Arrangement::ColumnWithTable
+                                       : Arrangement::Column;
+}
+
+void StaffDetailView::resizeEvent(QResizeEvent *e)
+{
+    WidthView::resizeEvent(e);
+    if (isVisible() && arrangementFor(isWideLayout()) != m_arrangement)
+        layOut(isWideLayout());
+}
+
+void StaffDetailView::showEvent(QShowEvent *e)
+{
+    WidthView::showEvent(e);
+    if (arrangementFor(isWideLayout()) != m_arrangement)
+        layOut(isWideLayout());
+}
+
 void StaffDetailView::build(QWidget *body, bool wide)
 {
     m_table = nullptr;
+    m_arrangement = arrangementFor(wide);
 
     auto *side = new QWidget();
     auto *column = new QVBoxLayout(side);
@@ -88,7 +121,7 @@ void StaffDetailView::build(QWidget *body, bool wide)
     column->addWidget(figures());
     column->addWidget(buttons());
 
-    if (wide) {
+    if (m_arrangement == Arrangement::Beside) {
         column->setContentsMargins(0, 0, 0, 12);
         column->addStretch(1);
         auto *row = new QHBoxLayout(body);
@@ -101,7 +134,7 @@ void StaffDetailView::build(QWidget *body, bool wide)
         auto *right = new QVBoxLayout();
         right->setContentsMargins(0, 0, 0, 0);
         right->setSpacing(0);
-        if (QWidget *b = bills(true)) {
+        if (QWidget *b = bills()) {
             right->addWidget(staff::_label(QStringLiteral("Recent bills")));
             right->addWidget(b, 1);
         } else {
@@ -109,8 +142,8 @@ void StaffDetailView::build(QWidget *body, bool wide)
         }
         row->addLayout(right, 1);
     } else {
-        column->setContentsMargins(12, 12, 12, 16);
-        if (QWidget *b = bills(false)) {
+        column->setContentsMargins(wide ? 16 : 12, 12, wide ? 16 : 12, 16);
+        if (QWidget *b = bills()) {
             column->addWidget(staff::_label(QStringLiteral("Recent bills")));
             column->addWidget(b);
         }
@@ -223,19 +256,27 @@ QWidget *StaffDetailView::buttons()
     return holder;
 }
 
-QWidget *StaffDetailView::bills(bool wide)
+QWidget *StaffDetailView::bills()
 {
     const QList<json::object> list = staff::recentBills(m_member);
     if (list.isEmpty())
         return nullptr;
     auto openBill = m_actions.openBill;
-    if (wide) {
+    if (m_arrangement != Arrangement::Column) {
         if (!m_model) {
             m_model = new table::RecordModel(sales::listColumns(), this);
             m_model->setRecords(list);
         }
         m_table = new DeskTable(m_model);
         m_table->setObjectName(QStringLiteral("billsTable"));
+        if (m_arrangement == Arrangement::ColumnWithTable) {
+            // In the one column the page scrolls, not the table: it shows all its rows (at most
+            // 20), each of two lines.
+            TableView *view = m_table->view();
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_table->setFixedHeight(TableHeader::stripHeight +
+                                    int(list.size()) * CellDelegate::twoLineHeight + 4 + 2);
+        }
         table::RecordModel *model = m_model;
         connect(m_table, &DeskTable::rowOpened, this, [openBill, model](int row) {
             if (openBill && row >= 0 && row < model->rowCount())
@@ -312,7 +353,7 @@ StaffDetailScreen::StaffDetailScreen(json::value id, QWidget *parent)
             api::recordOf(reply);
             co_return reply;
         },
-        [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
+        [self](QWidget *loader, const json::value &data, std::function<void()>) -> QWidget * {
             const json::object member = staff::recordOf(data);
             if (self)
                 self->m_refocus = !self->m_loaded || self->focusInContent();
@@ -333,7 +374,7 @@ StaffDetailScreen::StaffDetailScreen(json::value id, QWidget *parent)
                 if (self)
                     sales::openSale(self, sale, {});
             };
-            return new StaffDetailView(member, std::move(a));
+            return new StaffDetailView(member, std::move(a), loader);
         });
     m_loader->setObjectName(QStringLiteral("staffDetailLoader"));
     root->addWidget(m_loader, 1);

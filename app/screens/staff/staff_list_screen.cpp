@@ -41,7 +41,8 @@ StaffListView::StaffListView(QList<json::object> members,
                              std::function<void(const json::object &)> open, int bottomRoom,
                              QWidget *parent)
     : WidthView(parent), m_members(std::move(members)), m_open(std::move(open)),
-      m_bottomRoom(bottomRoom)
+      m_bottomRoom(bottomRoom), m_active(staff::activeCount(m_members)),
+      m_payroll(staff::payroll(m_members))
 {
     setObjectName(QStringLiteral("staffListView"));
     layOut(common::isWide(parent ? parent : this));
@@ -110,7 +111,7 @@ QWidget *StaffListView::memberRow(int i)
     if (i < 0 || i >= m_members.size())
         return nullptr;
     auto open = m_open;
-    const json::object member = m_members[i];
+    const json::object member = m_members.at(i);
     auto *row = new staff::StaffRow(member, [open, member] {
         if (open)
             open(member);
@@ -131,11 +132,9 @@ QWidget *StaffListView::summary()
 {
     return staff::summaryPanel(
         {StaffListScreen::_cell(QStringLiteral("Staff"), QString::number(m_members.size())),
-         StaffListScreen::_cell(QStringLiteral("Active"),
-                                QString::number(staff::activeCount(m_members)),
+         StaffListScreen::_cell(QStringLiteral("Active"), QString::number(m_active),
                                 QColor(theme::green)),
-         StaffListScreen::_cell(QStringLiteral("Monthly payroll"),
-                                common::money(staff::payroll(m_members)))});
+         StaffListScreen::_cell(QStringLiteral("Monthly payroll"), common::money(m_payroll))});
 }
 
 QWidget *StaffListView::membersPanel(bool wide)
@@ -263,19 +262,22 @@ StaffListScreen::StaffListScreen(QWidget *parent) : QWidget(parent)
     m_bar = new VAppBar(QStringLiteral("Staff"), {salary, refresh});
     root->addWidget(m_bar);
 
-    m_loader =
-        new Loader([] { return Api::get(QStringLiteral("/staff")); },
-                   [self](QWidget *, const json::value &data, std::function<void()>) -> QWidget * {
-                       if (self)
-                           self->m_refocus = !self->m_loaded || self->focusInContent();
-                       return new StaffListView(
-                           staff::_listOf(data),
-                           [self](const json::object &member) {
-                               if (self)
-                                   self->_open(member);
-                           },
-                           kFabRoom);
-                   });
+    m_loader = new Loader(
+        [] { return Api::get(QStringLiteral("/staff")); },
+        [self](QWidget *loader, const json::value &, std::function<void()>) -> QWidget * {
+            if (self)
+                self->m_refocus = !self->m_loaded || self->focusInContent();
+            // The view keeps the only copy of the members: a team of thousands is held once,
+            // not by the loader as well. Made in the loader, it is laid out once, for the width
+            // it will have.
+            return new StaffListView(
+                staff::_listOf(static_cast<Loader *>(loader)->takeData()),
+                [self](const json::object &member) {
+                    if (self)
+                        self->_open(member);
+                },
+                kFabRoom, loader);
+        });
     m_loader->setObjectName(QStringLiteral("staffLoader"));
     root->addWidget(m_loader, 1);
     connect(m_loader, &Loader::finished, this, [this] {

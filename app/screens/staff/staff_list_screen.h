@@ -55,9 +55,13 @@ private:
     QWidget *membersPanel(bool wide);
     QWidget *memberRow(int i);
 
-    QList<json::object> m_members;
+    // Never changed, so that the table's model shares it rather than copying every member.
+    const QList<json::object> m_members;
     std::function<void(const json::object &)> m_open;
     int m_bottomRoom;
+    // The team's figures, worked out once for every layout.
+    int m_active;
+    double m_payroll;
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
     QPointer<CardList> m_list; // the members' rows (narrow layout)

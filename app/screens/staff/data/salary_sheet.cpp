@@ -18,7 +18,16 @@ QList<json::object> rowsOf(const json::value &reply)
     return staff::_listOf(reply);
 }
 
-json::object memberOf(const json::object &row)
+QList<json::object> rowsOf(json::value &&reply)
+{
+    if (reply.is_object()) {
+        if (const json::value *sheet = json::first(reply.get_object(), {"sheet"}))
+            return staff::_listOf(std::move(*const_cast<json::value *>(sheet)));
+    }
+    return staff::_listOf(std::move(reply));
+}
+
+const json::object &memberOf(const json::object &row)
 {
     if (const json::object *member = json::objectAt(row, "staff"))
         return *member;
@@ -27,7 +36,7 @@ json::object memberOf(const json::object &row)
 
 QString nameOf(const json::object &row)
 {
-    const json::object member = memberOf(row);
+    const json::object &member = memberOf(row);
     if (const json::value *name = json::first(member, {"name"}))
         return common::str(*name);
     return common::str(row, "staff_name");
@@ -35,7 +44,7 @@ QString nameOf(const json::object &row)
 
 json::value staffIdOf(const json::object &row)
 {
-    const json::object member = memberOf(row);
+    const json::object &member = memberOf(row);
     if (const json::value *id = json::first(member, {"id"}))
         return *id;
     if (const json::value *id = json::first(row, {"staff_id"}))

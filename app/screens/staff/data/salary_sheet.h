@@ -17,9 +17,11 @@ namespace salary {
 // The rows of a reply: its "sheet" when that is not null, read like a staff list (a list, or
 // the list under the first non-null of "data", "staff", "items", "rows"); maps only.
 QList<json::object> rowsOf(const json::value &reply);
+// The same, moving the rows out of a reply that is no longer needed instead of copying them.
+QList<json::object> rowsOf(json::value &&reply);
 
-// The member of a row: its "staff" map, else the row itself.
-json::object memberOf(const json::object &row);
+// The member of a row: its "staff" map, else the row itself (a part of the row, not a copy).
+const json::object &memberOf(const json::object &row);
 // The member's name, else the row's "staff_name".
 QString nameOf(const json::object &row);
 // The member's id, else the row's "staff_id" (null when neither is there).

@@ -21,6 +21,25 @@ QList<json::object> _listOf(const json::value &reply)
     return out;
 }
 
+QList<json::object> _listOf(json::value &&reply)
+{
+    // The same list as a copy would give: the first list key that is not null.
+    json::value *list = &reply;
+    if (reply.is_object())
+        list = const_cast<json::value *>(
+            json::first(reply.get_object(), {"data", "staff", "items", "rows"}));
+    QList<json::object> out;
+    if (!list || !list->is_array())
+        return out;
+    json::array &items = list->get_array();
+    out.reserve(qsizetype(items.size()));
+    for (json::value &v : items) {
+        if (v.is_object())
+            out.append(std::move(v.get_object()));
+    }
+    return out;
+}
+
 json::object recordOf(const json::value &reply)
 {
     if (const json::object *data = json::objectAt(reply, "data"))

@@ -20,6 +20,8 @@ namespace staff {
 // The maps of a list reply: the reply itself when it is a list, else the list under the first
 // non-null of "data", "staff", "items" and "rows"; anything else gives none.
 QList<json::object> _listOf(const json::value &reply);
+// The same, moving the maps out of a reply that is no longer needed instead of copying them.
+QList<json::object> _listOf(json::value &&reply);
 
 // The record of GET /staff/<id>: its "data" when that is a map, else the reply (empty when the
 // reply is no map).
