@@ -185,10 +185,10 @@ QFrame[posSummary="true"] QLabel#sumBalance[due="true"] { color: @redOnNavy; }
 QFrame[posSummary="true"] QFrame#sumDivider { background: rgba(255,255,255,0.16); border: none;
     min-height: 1px; max-height: 1px; }
 QFrame[surface="divider"][inset="true"] { margin: 8px 0; }
-QPushButton[action="navySmall"] { background: @navy; color: white;
-    border: 2px solid transparent; border-radius: 8px; padding: 5px 14px; }
+QPushButton[action="navySmall"] { background: @navy; color: white; border: none;
+    border-radius: 8px; padding: 7px 16px; }
 QPushButton[action="navySmall"]:hover { background: @navyHover; }
-QPushButton[action="navySmall"]:focus { border: 2px solid @focus; }
+QPushButton[action="navySmall"]:focus { border: 2px solid @focus; padding: 5px 14px; }
 QPushButton[outline="navy"] { border-radius: 8px; background: white; color: @navy;
     border: 1px solid @navy; }
 QPushButton[outline="navy"]:disabled { color: @border; border-color: @border; }
