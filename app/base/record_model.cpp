@@ -3,6 +3,7 @@
 #include "base/format.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -94,7 +95,7 @@ int RecordModel::columnOf(const QString &key) const
 
 int RecordModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_records.size());
+    return parent.isValid() ? 0 : count();
 }
 
 int RecordModel::columnCount(const QModelIndex &parent) const
@@ -104,10 +105,10 @@ int RecordModel::columnCount(const QModelIndex &parent) const
 
 Cell RecordModel::cell(int row, int column) const
 {
-    if (row < 0 || row >= m_records.size() || column < 0 || column >= m_columns.size())
+    if (row < 0 || row >= count() || column < 0 || column >= m_columns.size())
         return {};
     const Column &c = m_columns.at(column);
-    return c.cell ? c.cell(m_records.at(row)) : Cell{};
+    return c.cell ? c.cell(record(row)) : Cell{};
 }
 
 QString RecordModel::shownText(int row, int column) const
@@ -121,7 +122,7 @@ QString RecordModel::shownText(int row, int column) const
 
 QVariant RecordModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_records.size() || index.column() >= m_columns.size())
+    if (!index.isValid() || index.row() >= count() || index.column() >= m_columns.size())
         return {};
     switch (role) {
     case Qt::DisplayRole:
@@ -138,7 +139,7 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
     case KindRole:
         return int(m_columns.at(index.column()).kind);
     case RecordRole:
-        return QString::fromUtf8(json::serialize(m_records.at(index.row())));
+        return QString::fromUtf8(json::serialize(record(index.row())));
     case Qt::TextAlignmentRole:
         return int(alignmentOf(m_columns.at(index.column())));
     default:
@@ -168,6 +169,9 @@ void RecordModel::setRecords(QList<Record> records)
 {
     beginResetModel();
     m_records = std::move(records);
+    m_borrowed.clear();
+    m_owner.reset();
+    m_borrowing = false;
     dropCaches();
     if (m_searchable)
         extendSearchTexts();
@@ -194,6 +198,16 @@ void RecordModel::append(QList<Record> records)
 {
     if (records.isEmpty())
         return;
+    if (m_borrowing) {
+        // Borrowed rows are not ours to add to: the rows become the model's own.
+        QList<Record> all;
+        all.reserve(count() + records.size());
+        for (const Record *r : m_borrowed)
+            all.push_back(*r);
+        all.append(std::move(records));
+        setRecords(std::move(all));
+        return;
+    }
     const int first = int(m_records.size());
     beginInsertRows({}, first, first + int(records.size()) - 1);
     m_records.append(std::move(records));
@@ -204,10 +218,13 @@ void RecordModel::append(QList<Record> records)
 
 void RecordModel::clear()
 {
-    if (m_records.isEmpty())
+    if (count() == 0)
         return;
     beginResetModel();
     m_records.clear();
+    m_borrowed.clear();
+    m_owner.reset();
+    m_borrowing = false;
     dropCaches();
     endResetModel();
 }
@@ -221,13 +238,17 @@ void RecordModel::dropCaches()
 
 RecordModel::Key RecordModel::keyOf(int row, int column) const
 {
-    const Column &c = m_columns.at(column);
+    return keyOf(m_columns.at(column), record(row));
+}
+
+RecordModel::Key RecordModel::keyOf(const Column &c, const Record &record)
+{
     Key key;
     if (!c.sortValue) {
-        key.text = cell(row, column).text.toCaseFolded();
+        key.text = (c.cell ? c.cell(record).text : QString()).toCaseFolded();
         return key;
     }
-    const QVariant v = c.sortValue(m_records.at(row));
+    const QVariant v = c.sortValue(record);
     // No value (an invalid variant, an invalid date, not a number) sorts before every value.
     constexpr double none = -std::numeric_limits<double>::infinity();
     switch (v.typeId()) {
@@ -266,18 +287,116 @@ bool RecordModel::lessThan(int column, int leftRow, int rightRow) const
         return leftRow < rightRow;
     // Rows are only ever added at the end, so the keys of the rows seen so far stay valid.
     std::vector<Key> &keys = m_keys[size_t(column)];
-    if (keys.size() < size_t(m_records.size())) {
-        keys.reserve(size_t(m_records.size()));
-        for (int row = int(keys.size()); row < m_records.size(); ++row)
+    if (keys.size() < size_t(count())) {
+        keys.reserve(size_t(count()));
+        for (int row = int(keys.size()); row < count(); ++row)
             keys.push_back(keyOf(row, column));
     }
-    const Key &l = keys[size_t(leftRow)];
-    const Key &r = keys[size_t(rightRow)];
+    return keyLess(keys[size_t(leftRow)], keys[size_t(rightRow)]);
+}
+
+bool RecordModel::keyLess(const Key &l, const Key &r)
+{
     if (l.isNumber != r.isNumber)
         return l.isNumber; // numbers before texts
     if (l.isNumber)
         return l.number < r.number;
     return naturalCompare(l.text, r.text) < 0;
+}
+
+void RecordModel::setBorrowed(std::vector<const Record *> rows, std::shared_ptr<const void> owner)
+{
+    beginResetModel();
+    m_records.clear();
+    m_borrowed = std::move(rows);
+    m_owner = std::move(owner);
+    m_borrowing = true;
+    dropCaches();
+    if (m_searchable)
+        extendSearchTexts();
+    endResetModel();
+}
+
+void RecordModel::reorder(const std::vector<int> &order)
+{
+    const int n = count();
+    if (int(order.size()) != n)
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Where each row goes: the views' kept places follow their records.
+    std::vector<int> place(size_t(n), -1);
+    for (int i = 0; i < n; ++i)
+        place[size_t(order[size_t(i)])] = i;
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before)
+        after << index(place[size_t(i.row())], i.column());
+    changePersistentIndexList(before, after);
+    auto permute = [&order](auto &items) {
+        std::remove_reference_t<decltype(items)> out;
+        out.reserve(items.size());
+        for (int from : order)
+            out.push_back(std::move(items[from]));
+        items = std::move(out);
+    };
+    if (m_borrowing)
+        permute(m_borrowed);
+    else
+        permute(m_records);
+    for (auto &keys : m_keys)
+        if (keys.size() == size_t(n))
+            permute(keys);
+        else
+            keys.clear();
+    if (m_search.size() == size_t(n))
+        permute(m_search);
+    else
+        m_search.clear();
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+std::vector<int> ColumnOrder::descending() const
+{
+    // Runs of equal keys from the last to the first, each run in the rows' order.
+    std::vector<int> out;
+    out.reserve(ascending.size());
+    size_t end = ascending.size();
+    while (end > 0) {
+        size_t start = end - 1;
+        const int r = rank[size_t(ascending[start])];
+        while (start > 0 && rank[size_t(ascending[start - 1])] == r)
+            --start;
+        out.insert(out.end(), ascending.begin() + qsizetype(start),
+                   ascending.begin() + qsizetype(end));
+        end = start;
+    }
+    return out;
+}
+
+ColumnOrder columnOrder(const Column &column, const std::vector<const Record *> &rows)
+{
+    const size_t n = rows.size();
+    std::vector<RecordModel::Key> keys;
+    keys.reserve(n);
+    for (const Record *r : rows)
+        keys.push_back(RecordModel::keyOf(column, *r));
+    ColumnOrder out;
+    out.ascending.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        out.ascending[i] = int(i);
+    std::stable_sort(out.ascending.begin(), out.ascending.end(), [&keys](int a, int b) {
+        return RecordModel::keyLess(keys[size_t(a)], keys[size_t(b)]);
+    });
+    out.rank.assign(n, 0);
+    int rank = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && RecordModel::keyLess(keys[size_t(out.ascending[i - 1])],
+                                          keys[size_t(out.ascending[i])]))
+            ++rank;
+        out.rank[size_t(out.ascending[i])] = rank;
+    }
+    return out;
 }
 
 QString RecordModel::searchTextOf(int row) const
@@ -297,10 +416,10 @@ QString RecordModel::searchTextOf(int row) const
 
 void RecordModel::extendSearchTexts() const
 {
-    if (m_search.size() >= size_t(m_records.size()))
+    if (m_search.size() >= size_t(count()))
         return;
-    m_search.reserve(size_t(m_records.size()));
-    for (int r = int(m_search.size()); r < m_records.size(); ++r)
+    m_search.reserve(size_t(count()));
+    for (int r = int(m_search.size()); r < count(); ++r)
         m_search.push_back(searchTextOf(r));
 }
 

@@ -20,6 +20,12 @@ Loader::Loader(Load load, Builder builder, QWidget *parent)
     rebuild(false);
 }
 
+const json::value &Loader::data() const
+{
+    static const json::value none;
+    return m_data ? *m_data : none;
+}
+
 void Loader::showEvent(QShowEvent *)
 {
     if (m_started)
@@ -61,7 +67,7 @@ QCoro::Task<void> Loader::reload()
         m_error = failure;
         rebuild(false);
     } else {
-        m_data = std::move(result);
+        m_data = std::make_shared<json::value>(std::move(result));
         m_handedOver = false;
         m_error = nullptr;
         rebuild(true);
@@ -72,7 +78,12 @@ QCoro::Task<void> Loader::reload()
 json::value Loader::takeData()
 {
     m_handedOver = true;
-    return std::exchange(m_data, json::value());
+    std::shared_ptr<json::value> held = std::exchange(m_data, nullptr);
+    if (!held)
+        return {};
+    if (held.use_count() > 1)
+        return *held; // a reader still shares it
+    return std::move(*held);
 }
 
 void Loader::setView(QWidget *w)
@@ -103,7 +114,7 @@ void Loader::setView(QWidget *w)
 
 void Loader::rebuild(bool dataChanged)
 {
-    const bool noData = m_data.is_null() && !m_handedOver;
+    const bool noData = data().is_null() && !m_handedOver;
     if (m_loading && noData && m_error == nullptr && !dataChanged) {
         if (m_shown != Shown::Loading) {
             auto *holder = new QWidget(this);
@@ -122,7 +133,7 @@ void Loader::rebuild(bool dataChanged)
         return;
     }
     if (m_shown != Shown::Content || dataChanged) {
-        QWidget *content = m_builder ? m_builder(this, m_data, [this] { reload(); }) : nullptr;
+        QWidget *content = m_builder ? m_builder(this, data(), [this] { reload(); }) : nullptr;
         if (!content)
             content = new QWidget(this);
         content->setParent(this);

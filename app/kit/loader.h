@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class QVBoxLayout;
@@ -25,10 +26,14 @@ public:
     // Loads again; the data shown stays until the new data is there.
     QCoro::Task<void> reload();
 
-    const json::value &data() const { return m_data; }
+    const json::value &data() const;
+    // The same value, shared: a reader that may outlive this load (a document made on another
+    // thread, a list that reads rows where they are) keeps it alive without copying it.
+    std::shared_ptr<const json::value> shared() const { return m_data; }
     // Hands the loaded data over to the builder calling it, which then owns the only copy: the
     // loader keeps none (data() is null) but still counts as holding data, so a reload keeps the
-    // view on screen as it does otherwise. For replies of many thousands of records.
+    // view on screen as it does otherwise. For replies of many thousands of records. (Copied
+    // only when a reader still shares it.)
     json::value takeData();
     std::exception_ptr error() const { return m_error; }
     bool isLoading() const { return m_loading; }
@@ -49,7 +54,7 @@ private:
 
     Load m_load;
     Builder m_builder;
-    json::value m_data;
+    std::shared_ptr<json::value> m_data;
     bool m_handedOver = false; // the builder took the data
     std::exception_ptr m_error;
     bool m_loading = true;

@@ -153,7 +153,7 @@ int main(int argc, char **argv)
             QWidget host;
             host.resize(1200, 800);
             lines = timed([&] {
-                auto *model = new reports::RegisterModel(std::move(sections.front().rows));
+                auto *model = new reports::RegisterModel(std::move(sections.front().rows), nullptr);
                 auto *list = new RegisterList(model, 560, &host);
                 list->resize(1100, 560);
                 list->show();
@@ -198,10 +198,21 @@ int main(int argc, char **argv)
                                  list->viewport()->repaint();
                              }));
         report("scroll the lines (200 pages)", worst);
+        // A long section's search texts are made away from the window: the first key may wait
+        // for them, and the stall is measured until the lines are filtered.
         worst = 0;
+        int matches = 0;
         for (const QString &q : {QStringLiteral("r"), QStringLiteral("ro"), QStringLiteral("roh"),
-                                 QStringLiteral("ro"), QString()})
-            worst = std::max(worst, timed([screen, q] { screen->setQuery(q); }));
+                                 QStringLiteral("ro"), QString()}) {
+            meter.start();
+            screen->setQuery(q);
+            testing::waitUntil([list] { return !list->registerModel()->waitsForTexts(); }, 60000);
+            QCoreApplication::processEvents();
+            worst = std::max(worst, meter.stop());
+            if (q == QLatin1String("roh"))
+                matches = list->registerModel()->rowCount();
+        }
+        std::printf("  %d of %d lines hold \"roh\"\n", matches, list->registerModel()->totalRows());
         report("search the lines (each key)", worst);
         worst = 0;
         for (int i = 0; i < 20; ++i)
@@ -209,15 +220,25 @@ int main(int argc, char **argv)
         report("open a line", worst);
     }
 
-    double toTable = timed([screen] { screen->setAsTable(true); });
-    report("switch to the table", toTable);
+    meter.start();
+    screen->setAsTable(true);
+    QCoreApplication::processEvents();
+    report("switch to the table", meter.stop());
     if (auto *table = screen->findChild<ReportTable *>(QStringLiteral("sectionTable_0"))) {
+        // A long table works out a column's order away from the window the first time: the
+        // stall is measured until the rows stand in the order.
         double worst = 0;
         for (const QString &key :
              {QStringLiteral("total"), QStringLiteral("customer"), QStringLiteral("invoice_date"),
-              QStringLiteral("invoice_no"), QStringLiteral("total")})
-            worst =
-                std::max(worst, timed([table, key] { table->sortBy(key, Qt::DescendingOrder); }));
+              QStringLiteral("invoice_no"), QStringLiteral("total")}) {
+            meter.start();
+            table->sortBy(key, Qt::DescendingOrder);
+            testing::waitUntil([table] { return !table->isSorting(); }, 60000);
+            QCoreApplication::processEvents();
+            worst = std::max(worst, meter.stop());
+        }
+        std::printf("  first row by invoice: %s\n",
+                    qPrintable(table->textAt(0, QStringLiteral("invoice_no"))));
         report("sort the table (each column)", worst);
         worst = 0;
         auto *view = table->findChild<QAbstractScrollArea *>();

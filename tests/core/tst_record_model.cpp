@@ -185,12 +185,30 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(int, order);
         QFETCH(QStringList, shown);
+        const QList<Record> records{rec("Galaxy S24", 74999, "2025-03-05", "SM/10"),
+                                    rec("Redmi 13", 12999.5, "2024-12-31", "sm/2"),
+                                    rec("Charger", 499, "2025-01-10", "SM/11"),
+                                    rec("Cover", 499, "2025-01-10", "SM/9"),
+                                    rec("Cable", "n/a", "not a date", "TX/1")};
         table::RecordModel model(columns());
-        model.setRecords({rec("Galaxy S24", 74999, "2025-03-05", "SM/10"),
-                          rec("Redmi 13", 12999.5, "2024-12-31", "sm/2"),
-                          rec("Charger", 499, "2025-01-10", "SM/11"),
-                          rec("Cover", 499, "2025-01-10", "SM/9"),
-                          rec("Cable", "n/a", "not a date", "TX/1")});
+        model.setRecords(records);
+
+        // The order worked out away from a model, over rows read where they lie, is the
+        // proxy's, ties and the way down included.
+        std::vector<const Record *> refs;
+        for (const Record &r : records)
+            refs.push_back(&r);
+        const table::ColumnOrder worked =
+            table::columnOrder(columns().at(model.columnOf(key)), refs);
+        table::RecordModel borrowed(columns());
+        borrowed.setBorrowed(refs, nullptr);
+        borrowed.reorder(Qt::SortOrder(order) == Qt::AscendingOrder ? worked.ascending
+                                                                    : worked.descending());
+        QStringList inOrder;
+        for (int i = 0; i < borrowed.rowCount(); ++i)
+            inOrder << borrowed.index(i, 0).data().toString();
+        QCOMPARE(inOrder, shown);
+
         table::RecordProxy proxy;
         proxy.setSourceModel(&model);
         QCOMPARE(names(proxy).first(), QStringLiteral("Galaxy S24")); // the server's order
@@ -219,6 +237,32 @@ private Q_SLOTS:
         // A reset forgets the old keys.
         model.setRecords({rec("Z", 1, "", ""), rec("Y", 2, "", "")});
         QCOMPARE(names(proxy), (QStringList{"Y", "Z"}));
+    }
+
+    void reorderKeepsTheCursorAndTheSearchOnTheirRecords()
+    {
+        QList<Record> records{rec("A", 10, "", "x"), rec("B", 20, "", "y"), rec("C", 30, "", "x")};
+        table::RecordModel model(columns());
+        model.setRecords(records);
+        table::RecordProxy proxy;
+        proxy.setSourceModel(&model);
+        proxy.setFilterText(QStringLiteral("x")); // search texts made in the first order
+        QCOMPARE(names(proxy), (QStringList{"A", "C"}));
+        QPersistentModelIndex cursor = model.index(0, 1); // on A
+        QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
+        model.reorder({2, 0, 1}); // C, A, B
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(cursor.row(), 1);
+        QCOMPARE(cursor.column(), 1);
+        QCOMPARE(model.record(0), records[2]);
+        QCOMPARE(names(proxy), (QStringList{"C", "A"}));
+        // Sort keys follow their records too.
+        proxy.sort(model.columnOf(QStringLiteral("price")));
+        QCOMPARE(names(proxy), (QStringList{"A", "C"}));
+        // Anything but an order of every row is refused.
+        model.reorder({0, 1});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(names(proxy), (QStringList{"A", "C"}));
     }
 
     void filterFindsAnyCellTextWhateverTheCase()

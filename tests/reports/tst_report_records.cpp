@@ -21,6 +21,14 @@ json::object obj(const char *text)
     return v.is_object() ? v.get_object() : json::object{};
 }
 
+std::vector<const json::object *> refsOf(const std::vector<json::object> &rows)
+{
+    std::vector<const json::object *> out;
+    for (const json::object &r : rows)
+        out.push_back(&r);
+    return out;
+}
+
 json::value val(const QString &text)
 {
     return json::parse(text);
@@ -716,7 +724,7 @@ private Q_SLOTS:
                                    .toUtf8()
                                    .constData()));
         rows.push_back(obj(R"({"hsn":"8517"})"));
-        RegisterModel model(rows);
+        RegisterModel model(refsOf(rows), nullptr);
         QCOMPARE(model.rowCount(), 9);
         QCOMPARE(model.data(model.index(2), RegisterModel::TitleRole).toString(),
                  QStringLiteral("INV-2"));
@@ -742,6 +750,47 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 9);
         QVERIFY(model.toggle(1));
         QVERIFY(!model.isExpanded(1));
+    }
+
+    // A long section searches only once its texts are handed over (they are made away from the
+    // window): a search set before then filters when they come.
+    void longSectionSearchesWithTextsMadeElsewhere()
+    {
+        std::vector<json::object> rows;
+        const int n = RegisterModel::searchAsideFrom;
+        for (int i = 0; i < n; ++i)
+            rows.push_back(json::object{{"invoice_no", "INV-" + std::to_string(i)},
+                                        {"customer", i % 4 ? "Asha" : "Ravi KUMAR"},
+                                        {"total", i},
+                                        {"status", "paid"}});
+        const std::vector<const json::object *> refs = refsOf(rows);
+        RegisterModel model(refs, nullptr);
+        QVERIFY(model.waitsForTexts());
+        model.setQuery(QStringLiteral("ravi k"));
+        QCOMPARE(model.rowCount(), n); // not yet filtered
+        QVERIFY(model.toggle(4));
+
+        // Texts of another length belong to other rows: refused.
+        model.setSearchTexts(std::make_shared<const std::vector<QString>>(
+            RegisterModel::searchTexts({refs.begin(), refs.begin() + 10})));
+        QVERIFY(model.waitsForTexts());
+        QCOMPARE(model.rowCount(), n);
+
+        model.setSearchTexts(
+            std::make_shared<const std::vector<QString>>(RegisterModel::searchTexts(refs)));
+        QVERIFY(!model.waitsForTexts());
+        QCOMPARE(model.rowCount(), n / 4);
+        QCOMPARE(model.line(1).title, QStringLiteral("INV-4"));
+        QVERIFY(model.isExpanded(1));
+        QCOMPARE(model.shownRow(4), 1);
+        QCOMPARE(model.shownRow(5), -1);
+        // From now on each search filters at once.
+        model.setQuery(QStringLiteral("inv-5000"));
+        QCOMPARE(model.rowCount(), 0);
+        model.setQuery(QStringLiteral("inv-4996"));
+        QCOMPARE(model.rowCount(), 1);
+        model.setQuery(QString());
+        QCOMPARE(model.rowCount(), n);
     }
 };
 

@@ -3,6 +3,7 @@
 // the document made for the share action, the print dialog and the preview, and failures.
 
 #include "../docs/pdf_check.h"
+#include "base/format.h"
 #include "components/chip_button.h"
 #include "components/date_presets.h"
 #include "components/date_range_picker.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -325,6 +327,54 @@ private Q_SLOTS:
         QCOMPARE(again->model()->rowCount(), 3);
         QCOMPARE(s->findChild<QLineEdit *>(QStringLiteral("sectionSearch"))->text(),
                  QStringLiteral("  RAVI "));
+    }
+
+    // A long report: the search texts of its section are made away from the window, and a
+    // search typed before they come filters when they do; its table works out a column's order
+    // away from the window the first time, and applies only the order last asked for.
+    void longReportSearchesAndSortsAway()
+    {
+        const int n =
+            std::max(reports::RegisterModel::searchAsideFrom, ReportTable::orderAsideFrom);
+        env->server.on("GET", "/reports/sales", Reply::json(json::object{{"rows", rows(n)}}));
+        auto *s = open("sales");
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
+        auto *list = testing::find<RegisterList>(s, QStringLiteral("sectionList_0"));
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), n);
+        auto *field = s->findChild<QLineEdit *>(QStringLiteral("sectionSearch"));
+        field->setFocus();
+        testing::type(field, QStringLiteral("Ravi"));
+        QVERIFY(testing::waitUntil([list, n] { return list->model()->rowCount() == n / 2; }));
+        QCOMPARE(list->registerModel()->line(0).title, QStringLiteral("INV-1"));
+        // With the texts there, the next key filters at once.
+        testing::type(field, QStringLiteral(" kumar"));
+        QCOMPARE(list->model()->rowCount(), n / 2);
+        field->clear();
+        QCOMPARE(list->model()->rowCount(), n);
+
+        s->findChild<QToolButton *>(QStringLiteral("tableToggle"))->click();
+        auto *table = testing::find<ReportTable>(s, QStringLiteral("sectionTable_0"));
+        QVERIFY(table);
+        QCOMPARE(table->shownRows(), n);
+        table->sortBy(QStringLiteral("total"), Qt::DescendingOrder);
+        QVERIFY(table->isSorting());
+        QCOMPARE(table->textAt(0, QStringLiteral("invoice_no")), QStringLiteral("INV-0"));
+        // Another order asked for before the first comes: only the last is applied.
+        table->sortBy(QStringLiteral("invoice_no"), Qt::DescendingOrder);
+        QVERIFY(testing::waitUntil([table] { return !table->isSorting(); }));
+        QThreadPool::globalInstance()->waitForDone();
+        testing::flushPostedEvents();
+        QCOMPARE(table->textAt(0, QStringLiteral("invoice_no")),
+                 QStringLiteral("INV-%1").arg(n - 1));
+        QCOMPARE(table->textAt(1, QStringLiteral("invoice_no")),
+                 QStringLiteral("INV-%1").arg(n - 2));
+        // An order worked out once is applied at once.
+        table->sortBy(QStringLiteral("total"), Qt::DescendingOrder);
+        QVERIFY(!table->isSorting());
+        QCOMPARE(table->textAt(0, QStringLiteral("total")), common::money(100.0 * n));
+        table->sortBy(QString());
+        QCOMPARE(table->textAt(0, QStringLiteral("invoice_no")), QStringLiteral("INV-0"));
     }
 
     void tableMode()

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
+#include <limits>
 
 using reports::RegisterModel;
 
@@ -171,17 +173,17 @@ void RegisterList::toggle(int row)
 
 int RegisterList::contentHeight() const
 {
-    int h = 0;
+    // Closed lines all have one height: only the open ones are asked for theirs.
+    qint64 h = qint64(m_model->rowCount()) * RegisterDelegate::lineHeight();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int rows = m_model->rowCount();
-    for (int i = 0; i < rows; ++i) {
-        if (m_model->isExpanded(i))
-            h += m_delegate->sizeHint(option, m_model->index(i)).height();
-        else
-            h += RegisterDelegate::lineHeight();
+    for (int source : m_model->expandedRows()) {
+        const int row = m_model->shownRow(source);
+        if (row >= 0)
+            h += m_delegate->sizeHint(option, m_model->index(row)).height() -
+                 RegisterDelegate::lineHeight();
     }
-    return h;
+    return int(std::min<qint64>(h, std::numeric_limits<int>::max()));
 }
 
 void RegisterList::setMaxHeight(int px)
@@ -194,9 +196,10 @@ void RegisterList::setMaxHeight(int px)
 
 void RegisterList::fit()
 {
-    setFixedHeight(std::max(0, std::min(contentHeight(), m_maxHeight)));
-    setVerticalScrollBarPolicy(contentHeight() > m_maxHeight ? Qt::ScrollBarAsNeeded
-                                                             : Qt::ScrollBarAlwaysOff);
+    const int content = contentHeight();
+    setFixedHeight(std::max(0, std::min(content, m_maxHeight)));
+    setVerticalScrollBarPolicy(content > m_maxHeight ? Qt::ScrollBarAsNeeded
+                                                     : Qt::ScrollBarAlwaysOff);
 }
 
 void RegisterList::keyPressEvent(QKeyEvent *e)

@@ -1,5 +1,6 @@
 #include "screens/reports/report_detail_screen.h"
 
+#include "base/aside.h"
 #include "components/chip_button.h"
 #include "components/date_presets.h"
 #include "components/icons.h"
@@ -72,6 +73,14 @@ public:
     QWidget *inner;
     QVBoxLayout *column;
 };
+
+// The reply as an object where it lies (a reply that is no object reads as an empty one). A
+// conditional between the reply and a new empty object would copy the whole reply.
+const json::object &objectOf(const json::value &reply)
+{
+    static const json::object none;
+    return reply.is_object() ? reply.get_object() : none;
+}
 
 } // namespace
 
@@ -156,6 +165,9 @@ void ReportDetailScreen::newLoader()
     m_searches.clear();
     m_lists.clear();
     m_tables.clear();
+    m_texts.clear();
+    m_textsAside.clear();
+    m_reply.reset();
     QPointer<ReportDetailScreen> self = this;
     auto *loader = new Loader(
         [self]() -> QCoro::Task<json::value> {
@@ -173,7 +185,8 @@ void ReportDetailScreen::newLoader()
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             scroll->verticalScrollBar()->setSingleStep(24);
             self->m_scroll = scroll;
-            scroll->setWidget(self->_body(data.is_object() ? data.get_object() : json::object{}));
+            self->setBodyOf(data);
+            scroll->setWidget(self->_body(objectOf(data)));
             return scroll;
         },
         this);
@@ -245,8 +258,9 @@ void ReportDetailScreen::rebuildBody()
     m_lists.clear();
     m_tables.clear();
     const json::value &d = m_loader->data();
+    setBodyOf(d);
     QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(_body(d.is_object() ? d.get_object() : json::object{}));
+    m_scroll->setWidget(_body(objectOf(d)));
     if (old)
         old->deleteLater();
     m_scroll->verticalScrollBar()->setValue(at);
@@ -305,6 +319,8 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
 
     QPointer<ReportDetailScreen> self = this;
     int n = 0;
+    if (m_texts.size() < payload.sections().size())
+        m_texts.resize(payload.sections().size());
     for (Section &section : payload.sections()) {
         auto *toggle = new QToolButton(inner);
         toggle->setFocusPolicy(Qt::StrongFocus);
@@ -333,7 +349,7 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
                 none->setObjectName(QStringLiteral("noData"));
                 col->addWidget(none);
             } else {
-                auto *table = new ReportTable(std::move(section.rows), listHeight());
+                auto *table = new ReportTable(std::move(section.rows), m_reply, listHeight());
                 table->setObjectName(QStringLiteral("sectionTable_%1").arg(n));
                 m_tables << table;
                 col->addWidget(table);
@@ -354,7 +370,9 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
                 m_searches << search;
                 col->addWidget(search);
             }
-            auto *model = new RegisterModel(std::move(section.rows));
+            auto *model = new RegisterModel(std::move(section.rows), m_reply);
+            if (m_texts[size_t(n)])
+                model->setSearchTexts(m_texts[size_t(n)]);
             model->setQuery(m_query);
             auto *list = new RegisterList(model, listHeight());
             list->setObjectName(QStringLiteral("sectionList_%1").arg(n));
@@ -366,7 +384,64 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
         ++n;
     }
     col->addStretch(1);
+    searchTextsAside();
     return page;
+}
+
+void ReportDetailScreen::setBodyOf(const json::value &reply)
+{
+    // The body reads the rows where they lie in the loader's reply and keeps it alive; the
+    // search texts made for another reply are dropped.
+    std::shared_ptr<const json::value> shared = m_loader ? m_loader->shared() : nullptr;
+    if (!shared || shared.get() != &reply)
+        shared = std::make_shared<const json::value>(reply);
+    if (shared != m_reply) {
+        m_texts.clear();
+        m_textsAside.clear();
+    }
+    m_reply = std::move(shared);
+}
+
+QCoro::Task<void> ReportDetailScreen::searchTextsAside()
+{
+    // Long sections get their search texts made on a pool thread, for every long section of
+    // the reply at once; a search typed meanwhile filters when they come.
+    std::vector<int> sections;
+    std::vector<std::vector<const json::object *>> rows;
+    for (int n = 0; n < m_lists.size(); ++n) {
+        RegisterList *list = m_lists[n];
+        if (list && list->registerModel()->waitsForTexts() && !m_textsAside.contains(n)) {
+            sections.push_back(n);
+            rows.push_back(list->registerModel()->rows());
+        }
+    }
+    if (sections.empty())
+        co_return;
+    QPointer<ReportDetailScreen> self = this;
+    const std::shared_ptr<const json::value> reply = m_reply;
+    for (int n : sections)
+        m_textsAside.insert(n);
+    auto made = co_await async::aside(this, [rows = std::move(rows), reply] {
+        std::vector<RegisterModel::Texts> out;
+        for (const auto &r : rows)
+            out.push_back(
+                std::make_shared<const std::vector<QString>>(RegisterModel::searchTexts(r)));
+        return out;
+    });
+    // Made for a reply no longer shown: dropped (that reply's sections start their own).
+    if (!self || reply != m_reply)
+        co_return;
+    for (int n : sections)
+        m_textsAside.remove(n);
+    if (!made)
+        co_return;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const int n = sections[i];
+        if (size_t(n) < m_texts.size())
+            m_texts[size_t(n)] = (*made)[i];
+        if (n < m_lists.size() && m_lists[n])
+            m_lists[n]->registerModel()->setSearchTexts((*made)[i]);
+    }
 }
 
 void ReportDetailScreen::redrawActions()
@@ -424,9 +499,8 @@ QCoro::Task<QByteArray> ReportDetailScreen::_pdf()
     try {
         // Named first: a temporary made inside a co_await expression is destroyed twice by the
         // compiler in use.
-        const json::object *kept = data();
-        json::object reply = kept ? *kept : json::object{};
-        bytes = co_await buildPdf(std::move(reply), m_range, Shop::data, m_info.title);
+        std::shared_ptr<const json::value> kept = data() ? m_loader->shared() : nullptr;
+        bytes = co_await buildPdf(std::move(kept), m_range, Shop::data, m_info.title);
     } catch (...) {
         failure = std::current_exception();
     }

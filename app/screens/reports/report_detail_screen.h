@@ -10,14 +10,18 @@
 
 #include "base/date_range.h"
 #include "base/json.h"
+#include "screens/reports/data/register_model.h"
 #include "screens/reports/data/report_info.h"
 #include "screens/reports/report_document.h"
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
 class DatePresets;
 class Loader;
@@ -74,6 +78,8 @@ private:
     // The first thing to choose here is the period: the chip chosen takes the focus.
     void focusPeriod();
     QWidget *_body(const json::object &reply);
+    void setBodyOf(const json::value &reply);
+    QCoro::Task<void> searchTextsAside();
     void rebuildBody();
     void redrawActions();
     void building(int delta);
@@ -101,5 +107,9 @@ private:
     QList<QPointer<QLineEdit>> m_searches;
     QList<QPointer<RegisterList>> m_lists;
     QList<QPointer<ReportTable>> m_tables;
+    // The reply the body reads its rows from, and the search texts of its long sections.
+    std::shared_ptr<const json::value> m_reply;
+    std::vector<reports::RegisterModel::Texts> m_texts;
+    QSet<int> m_textsAside; // sections whose texts are being made
     bool m_shown = false;
 };

@@ -32,17 +32,19 @@ int buildsRunning()
     return running.load();
 }
 
-QCoro::Task<QByteArray> buildPdf(json::object data, DateRange range, json::object shop,
-                                 QString title)
+QCoro::Task<QByteArray> buildPdf(std::shared_ptr<const json::value> data, DateRange range,
+                                 json::object shop, QString title)
 {
     auto outcome = std::make_shared<Outcome>();
     async::Completion<bool> done;
     ++running;
-    // Everything the worker reads is its own copy.
+    // Everything the worker reads is its own copy, but for the reply, which nobody changes.
     QThread *worker = QThread::create(
         [outcome, data = std::move(data), range, shop = std::move(shop), title = std::move(title)] {
             try {
-                outcome->bytes = ReportPdf::render(data, range.start, range.end, shop, title);
+                static const json::object none;
+                const json::object &reply = data && data->is_object() ? data->get_object() : none;
+                outcome->bytes = ReportPdf::render(reply, range.start, range.end, shop, title);
             } catch (...) {
                 outcome->error = std::current_exception();
             }

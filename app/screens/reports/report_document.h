@@ -10,16 +10,19 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 class QWidget;
 
 namespace reports {
 
-// The PDF of a report reply (empty for no reply) for the period, with the shop's record and the
-// report's title. Completes on the calling thread; a failure to build is rethrown there.
-QCoro::Task<QByteArray> buildPdf(json::object data, DateRange range, json::object shop,
-                                 QString title);
+// The PDF of a report reply (an empty report for none, or for a reply that is no object) for
+// the period, with the shop's record and the report's title. The reply is shared with the
+// worker, not copied: nobody may change it meanwhile. Completes on the calling thread; a failure
+// to build is rethrown there.
+QCoro::Task<QByteArray> buildPdf(std::shared_ptr<const json::value> data, DateRange range,
+                                 json::object shop, QString title);
 
 using Build = std::function<QCoro::Task<QByteArray>()>;
 

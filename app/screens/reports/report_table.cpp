@@ -1,7 +1,9 @@
 #include "screens/reports/report_table.h"
 
+#include "base/aside.h"
 #include "base/format.h"
 #include "base/record_model.h"
+#include "base/record_proxy.h"
 #include "components/cell_delegate.h"
 #include "components/desk_table.h"
 #include "components/table_header.h"
@@ -11,6 +13,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,9 +25,9 @@ constexpr int sampleRows = 200;
 constexpr int narrowest = 64;
 constexpr int widest = 320;
 
-table::Columns columnsOf(const std::vector<json::object> &rows)
+table::Columns columnsOf(const std::vector<const json::object *> &rows)
 {
-    const reports::TableShape shape = reports::tableShape(rows);
+    const reports::TableShape shape = reports::tableShapeOf(rows);
     table::Columns out;
     for (int i = 0; i < shape.keys.size(); ++i) {
         const QString key = shape.keys[i];
@@ -51,6 +54,26 @@ table::Columns columnsOf(const std::vector<json::object> &rows)
     return out;
 }
 
+// A header click asks the table for the order, which it puts the rows in itself: sorting a
+// hundred thousand rows through the proxy's comparisons would hold the window up.
+class OrderProxy final : public table::RecordProxy {
+public:
+    std::function<void(int, Qt::SortOrder)> onSort;
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (onSort)
+            onSort(column, order);
+    }
+};
+
+std::vector<int> serverOrder(size_t n)
+{
+    std::vector<int> out(n);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = int(i);
+    return out;
+}
+
 } // namespace
 
 QColor ReportTable::headingTint()
@@ -65,16 +88,42 @@ QColor ReportTable::headingTint()
 }
 
 ReportTable::ReportTable(std::vector<json::object> rows, int maxHeight, QWidget *parent)
-    : QWidget(parent), m_maxHeight(maxHeight)
+    : ReportTable(std::make_shared<const std::vector<json::object>>(std::move(rows)), maxHeight,
+                  parent)
+{
+}
+
+ReportTable::ReportTable(std::shared_ptr<const std::vector<json::object>> rows, int maxHeight,
+                         QWidget *parent)
+    : ReportTable(
+          [&rows] {
+              std::vector<const json::object *> refs;
+              refs.reserve(rows->size());
+              for (const json::object &r : *rows)
+                  refs.push_back(&r);
+              return refs;
+          }(),
+          rows, maxHeight, parent)
+{
+}
+
+ReportTable::ReportTable(std::vector<const json::object *> rows, std::shared_ptr<const void> owner,
+                         int maxHeight, QWidget *parent)
+    : QWidget(parent), m_rows(std::move(rows)), m_owner(std::move(owner)),
+      m_shown(serverOrder(m_rows.size())), m_maxHeight(maxHeight)
 {
     setObjectName(QStringLiteral("reportTable"));
-    m_model = new table::RecordModel(columnsOf(rows), this);
-    QList<table::Record> records;
-    records.reserve(qsizetype(rows.size()));
-    for (json::object &r : rows)
-        records << std::move(r);
-    m_model->setRecords(std::move(records));
-    m_table = new DeskTable(m_model, this);
+    m_model = new table::RecordModel(columnsOf(m_rows), this);
+    m_orders.resize(size_t(m_model->columnCount()));
+    m_working.assign(size_t(m_model->columnCount()), false);
+    m_model->setBorrowed(m_rows, m_owner);
+    auto *proxy = new OrderProxy();
+    QPointer<ReportTable> self = this;
+    proxy->onSort = [self](int column, Qt::SortOrder order) {
+        if (self)
+            self->sort(column, order);
+    };
+    m_table = new DeskTable(m_model, proxy, this);
     // A report's look: titles in words as written, the heading row tinted with the accent and
     // rows alternating white and faint blue; a header click still sorts.
     m_table->header()->setTitlesAsWritten(true);
@@ -93,6 +142,62 @@ ReportTable::ReportTable(std::vector<json::object> rows, int maxHeight, QWidget 
             [this] { fit(); });
     measure();
     fit();
+}
+
+void ReportTable::sort(int column, Qt::SortOrder order)
+{
+    m_wantColumn = column;
+    m_wantOrder = order;
+    if (column < 0 || column >= m_model->columnCount()) {
+        apply(serverOrder(m_rows.size()));
+    } else {
+        std::shared_ptr<const table::ColumnOrder> &known = m_orders[size_t(column)];
+        if (!known && int(m_rows.size()) < orderAsideFrom)
+            known = std::make_shared<const table::ColumnOrder>(
+                table::columnOrder(m_model->columns().at(column), m_rows));
+        if (!known) {
+            m_sorting = true;
+            if (!m_working[size_t(column)])
+                orderAside(column);
+            return;
+        }
+        apply(order == Qt::AscendingOrder ? known->ascending : known->descending());
+    }
+    m_sorting = false;
+    Q_EMIT sorted();
+}
+
+QCoro::Task<void> ReportTable::orderAside(int column)
+{
+    QPointer<ReportTable> self = this;
+    m_working[size_t(column)] = true;
+    // The worker keeps the rows alive itself: the table may close before it is done.
+    auto order = co_await async::aside(
+        this, [c = m_model->columns().at(column), rows = m_rows, owner = m_owner] {
+            return std::make_shared<const table::ColumnOrder>(table::columnOrder(c, rows));
+        });
+    if (!self || !order)
+        co_return;
+    m_working[size_t(column)] = false;
+    m_orders[size_t(column)] = *order;
+    // Applied only while it is still the order asked for.
+    if (m_wantColumn == column)
+        sort(column, m_wantOrder);
+}
+
+void ReportTable::apply(const std::vector<int> &order)
+{
+    if (order == m_shown)
+        return;
+    std::vector<int> place(m_shown.size());
+    for (size_t i = 0; i < m_shown.size(); ++i)
+        place[size_t(m_shown[i])] = int(i);
+    std::vector<int> from;
+    from.reserve(order.size());
+    for (int row : order)
+        from.push_back(place[size_t(row)]);
+    m_model->reorder(from);
+    m_shown = order;
 }
 
 void ReportTable::measure()

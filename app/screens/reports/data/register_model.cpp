@@ -1,9 +1,13 @@
 #include "screens/reports/data/register_model.h"
 
+#include <algorithm>
+
 namespace reports {
 
-RegisterModel::RegisterModel(std::vector<json::object> rows, QObject *parent)
-    : QAbstractListModel(parent), m_rows(std::move(rows)), m_lines(m_rows.size())
+RegisterModel::RegisterModel(std::vector<const json::object *> rows,
+                             std::shared_ptr<const void> owner, QObject *parent)
+    : QAbstractListModel(parent), m_rows(std::move(rows)), m_owner(std::move(owner)),
+      m_lines(m_rows.size())
 {
     m_shown.reserve(m_rows.size());
     for (int i = 0; i < int(m_rows.size()); ++i)
@@ -17,9 +21,9 @@ int RegisterModel::rowCount(const QModelIndex &parent) const
 
 const RegisterLine &RegisterModel::lineOf(int sourceRow) const
 {
-    std::optional<RegisterLine> &slot = m_lines[size_t(sourceRow)];
+    std::unique_ptr<RegisterLine> &slot = m_lines[size_t(sourceRow)];
     if (!slot)
-        slot = registerLine(m_rows[size_t(sourceRow)]);
+        slot = std::make_unique<RegisterLine>(registerLine(*m_rows[size_t(sourceRow)]));
     return *slot;
 }
 
@@ -70,17 +74,54 @@ void RegisterModel::setQuery(const QString &query)
     if (query == m_query)
         return;
     m_query = query;
-    if (!query.isEmpty() && m_search.empty()) {
-        m_search.reserve(m_rows.size());
-        for (const json::object &row : m_rows)
-            m_search.push_back(searchText(row));
-    }
+    if (!query.isEmpty() && waitsForTexts())
+        return; // filtered once the texts come
+    filter();
+}
+
+std::vector<QString> RegisterModel::searchTexts(const std::vector<const json::object *> &rows)
+{
+    std::vector<QString> out;
+    out.reserve(rows.size());
+    for (const json::object *row : rows)
+        out.push_back(searchText(*row));
+    return out;
+}
+
+void RegisterModel::setSearchTexts(Texts texts)
+{
+    if (!texts || texts->size() != m_rows.size())
+        return;
+    m_search = std::move(texts);
+    if (!m_query.isEmpty())
+        filter();
+}
+
+void RegisterModel::filter()
+{
+    if (!m_query.isEmpty() && !m_search)
+        m_search = std::make_shared<const std::vector<QString>>(searchTexts(m_rows));
     beginResetModel();
     m_shown.clear();
-    for (int i = 0; i < int(m_rows.size()); ++i)
-        if (query.isEmpty() || m_search[size_t(i)].contains(query))
+    const int n = int(m_rows.size());
+    if (m_query.isEmpty()) {
+        m_shown.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
             m_shown.push_back(i);
+    } else {
+        const std::vector<QString> &texts = *m_search;
+        for (int i = 0; i < n; ++i)
+            if (texts[size_t(i)].contains(m_query))
+                m_shown.push_back(i);
+    }
     endResetModel();
+}
+
+int RegisterModel::shownRow(int sourceRow) const
+{
+    // The shown rows keep the section's order.
+    const auto it = std::lower_bound(m_shown.begin(), m_shown.end(), sourceRow);
+    return it != m_shown.end() && *it == sourceRow ? int(it - m_shown.begin()) : -1;
 }
 
 bool RegisterModel::isExpanded(int shownRow) const

@@ -22,6 +22,18 @@ std::vector<json::object> objectsOf(const json::value *list)
     return out;
 }
 
+std::vector<const json::object *> pointersOf(const json::value *list)
+{
+    std::vector<const json::object *> out;
+    if (!list || !list->is_array())
+        return out;
+    out.reserve(list->get_array().size());
+    for (const json::value &v : list->get_array())
+        if (v.is_object())
+            out.push_back(&v.get_object());
+    return out;
+}
+
 // The top-level member, else the member of an object `rows` (present and not null wins).
 const json::value *topOrRows(const json::object &data, std::string_view key)
 {
@@ -118,12 +130,12 @@ std::vector<Section> ReportPayload::sections() const
     std::vector<Section> out;
     const json::value *rows = json::at(*m_data, "rows");
     if (rows && rows->is_array()) {
-        std::vector<json::object> list = objectsOf(rows);
+        std::vector<const json::object *> list = pointersOf(rows);
         if (!list.empty()) {
             // The rows are the statement itself when every one of them is a statement line.
             bool allKinds = true;
-            for (const json::object &r : list)
-                allKinds = allKinds && r.contains("kind");
+            for (const json::object *r : list)
+                allKinds = allKinds && r->contains("kind");
             if (allKinds && !lines().empty())
                 return out;
             out.push_back({m_key == QLatin1String("stock") ? QStringLiteral("Items")
@@ -145,7 +157,7 @@ std::vector<Section> ReportPayload::sections() const
             const QString title = sectionTitle(member);
             if (title == linesTitle || title == staffTitle)
                 continue;
-            out.push_back({title, objectsOf(&kv.value())});
+            out.push_back({title, pointersOf(&kv.value())});
         }
     }
     return out;

@@ -12,10 +12,11 @@
 
 namespace reports {
 
-// A titled list of rows (its object entries only).
+// A titled list of rows (its object entries only), read where they lie in the reply: a report
+// of a hundred thousand rows is not copied to be shown.
 struct Section {
     QString title;
-    std::vector<json::object> rows;
+    std::vector<const json::object *> rows;
 };
 
 // One line of the profit-and-loss statement as shown.

@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <string_view>
+
 namespace reports {
 
 namespace {
@@ -147,21 +150,36 @@ RegisterLine registerLine(const json::object &row)
 
 TableShape tableShape(const std::vector<json::object> &rows)
 {
-    TableShape shape;
-    QSet<QString> seen;
-    for (const json::object &row : rows) {
-        for (const auto &kv : row) {
-            const QString key = keyOf(kv.key());
-            if (key == QLatin1String("id") || kv.value().is_object() || kv.value().is_array() ||
-                seen.contains(key))
+    std::vector<const json::object *> refs;
+    refs.reserve(rows.size());
+    for (const json::object &r : rows)
+        refs.push_back(&r);
+    return tableShapeOf(refs);
+}
+
+TableShape tableShapeOf(const std::vector<const json::object *> &rows)
+{
+    // The keys as they lie in the rows: rows of one report mostly repeat one set of keys in one
+    // order, so a key is looked for first where the row before had it.
+    std::vector<std::string_view> seen;
+    for (const json::object *row : rows) {
+        size_t at = 0;
+        for (const auto &kv : *row) {
+            const std::string_view key(kv.key().data(), kv.key().size());
+            const bool known = (at < seen.size() && seen[at] == key) ||
+                               std::find(seen.begin(), seen.end(), key) != seen.end();
+            ++at;
+            if (known || key == "id" || kv.value().is_object() || kv.value().is_array())
                 continue;
-            seen.insert(key);
-            shape.keys << key;
+            seen.push_back(key);
         }
     }
-    for (const QString &key : shape.keys) {
+    TableShape shape;
+    for (std::string_view k : seen) {
+        const QString key = keyOf(k);
+        shape.keys << key;
         shape.titles << common::humanize(key);
-        shape.numeric << (!rows.empty() && isNumber(json::at(rows.front(), json::ss(key))));
+        shape.numeric << (!rows.empty() && isNumber(json::at(*rows.front(), k)));
     }
     return shape;
 }
@@ -183,10 +201,17 @@ QList<KeyValue> keyValues(const json::object &data)
 
 QString searchText(const json::object &row)
 {
-    QStringList parts;
-    for (const auto &kv : row)
-        parts << common::str(kv.value()).toLower();
-    return parts.join(u'\n');
+    // One text lower-cased once: case mapping goes code point by code point, so this is the
+    // values lower-cased one by one and joined.
+    QString out;
+    bool first = true;
+    for (const auto &kv : row) {
+        if (!first)
+            out += u'\n';
+        first = false;
+        out += common::str(kv.value());
+    }
+    return std::move(out).toLower();
 }
 
 bool rowMatches(const json::object &row, const QString &query)

@@ -59,6 +59,8 @@ struct TableShape {
     QList<bool> numeric; // aligned to the right
 };
 TableShape tableShape(const std::vector<json::object> &rows);
+// The same over rows read where they lie.
+TableShape tableShapeOf(const std::vector<const json::object *> &rows);
 
 // One line of a flat object shown as label and value (the B2C figures): members whose value is
 // an object or a list are left out; numbers are money unless the key says "count" or "invoices".
