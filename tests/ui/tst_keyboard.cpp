@@ -391,6 +391,9 @@ private Q_SLOTS:
         QFETCH(int, index);
         const Screen &s = screens().at(index);
         QWidget *screen = open(s.make(), s.width);
+        // A list's rows replace its loading view when they arrive, and a bill's preview its
+        // spinner when the document is made: walk the chain once they have, so that no stop is
+        // swapped out between its two pictures.
         QVERIFY(testing::waitUntil([&] {
             return QApplication::focusWidget() &&
                    QApplication::focusWidget() == at(screen, QString::fromLatin1(s.focus));
