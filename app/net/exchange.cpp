@@ -1,11 +1,8 @@
 #include "net/exchange.h"
 
-#include "base/async.h"
+#include "base/aside.h"
 
-#include <QFutureWatcher>
 #include <QNetworkReply>
-#include <QPromise>
-#include <QThreadPool>
 #include <algorithm>
 #include <cstring>
 
@@ -283,26 +280,10 @@ QCoro::Task<std::optional<Decoded>> decodeAside(QObject *owner, QByteArray conte
 {
     if (body.size() < kDecodeAsideBytes)
         co_return decodeReply(contentType, body);
-    // The worker reports through a future: its watcher may go away with the owner at any time,
-    // which a plain queued call to the owner from the worker could not survive.
-    auto result = std::make_shared<Decoded>();
-    auto promise = std::make_shared<QPromise<void>>();
-    async::Completion<bool> done;
-    auto *watcher = new QFutureWatcher<void>(owner);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                     [done] { done.complete(true); });
-    QObject::connect(watcher, &QObject::destroyed, [done] { done.complete(false); });
-    watcher->setFuture(promise->future());
-    promise->start();
-    QThreadPool::globalInstance()->start(
-        [result, promise, contentType = std::move(contentType), body = std::move(body)] {
-            *result = decodeReply(contentType, body);
-            promise->finish();
-        });
-    if (!co_await done)
-        co_return std::nullopt;
-    watcher->deleteLater();
-    co_return std::move(*result);
+    co_return co_await async::aside(owner,
+                                    [contentType = std::move(contentType), body = std::move(body)] {
+                                        return decodeReply(contentType, body);
+                                    });
 }
 
 } // namespace net

@@ -714,14 +714,9 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, sideBySide);
         navigator = new nav::Navigator();
-        auto *frame = new QWidget();
-        common::markLayoutFrame(frame, 0);
-        auto *frameLayout = new QVBoxLayout(frame);
-        frameLayout->setContentsMargins(0, 0, 0, 0);
-        frameLayout->addWidget(navigator);
         screen = new PosScreen();
         navigator->push(screen);
-        testing::showInWindow(frame, width, 768);
+        testing::showInWindow(testing::inLayoutFrame(navigator), width, 768);
         addHit(phoneHit(7, "356789104567891", 16999));
         addHit(accessoryHit(30, "8901234567890", 499));
         testing::flushPostedEvents();

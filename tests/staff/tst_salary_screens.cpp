@@ -130,15 +130,7 @@ class TestSalaryScreens : public QObject {
         auto *screen = new SalaryScreen();
         [](nav::Navigator *n, QWidget *s) -> QCoro::Task<void> { co_await n->push(s); }(navigator,
                                                                                         screen);
-        QWidget *shown = navigator;
-        if (frame) {
-            shown = new QWidget();
-            common::markLayoutFrame(shown, 0);
-            auto *l = new QVBoxLayout(shown);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->addWidget(navigator);
-        }
-        testing::showInWindow(shown, width, 820);
+        testing::showInWindow(frame ? testing::inLayoutFrame(navigator) : navigator, width, 820);
         return screen;
     }
 

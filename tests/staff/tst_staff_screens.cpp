@@ -107,15 +107,7 @@ class TestStaffScreens : public QObject {
         [](nav::Navigator *n, QWidget *s, std::shared_ptr<json::value> out) -> QCoro::Task<void> {
             *out = co_await n->push(s);
         }(navigator, screen, result);
-        QWidget *shown = navigator;
-        if (frame) {
-            shown = new QWidget();
-            common::markLayoutFrame(shown, 0);
-            auto *l = new QVBoxLayout(shown);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->addWidget(navigator);
-        }
-        testing::showInWindow(shown, width, 820);
+        testing::showInWindow(frame ? testing::inLayoutFrame(navigator) : navigator, width, 820);
         return result;
     }
 

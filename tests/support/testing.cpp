@@ -5,6 +5,7 @@
 #include "net/secret_store.h"
 #include "session/meta.h"
 #include "session/shop.h"
+#include "ui/notices.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -174,6 +175,16 @@ QWidget *showInWindow(QWidget *content, int width, int height)
     window->show();
     QCoreApplication::processEvents();
     return window;
+}
+
+QWidget *inLayoutFrame(QWidget *content)
+{
+    auto *frame = new QWidget();
+    common::markLayoutFrame(frame, 0);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return frame;
 }
 
 void type(QWidget *target, const QString &text)

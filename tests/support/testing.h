@@ -150,6 +150,9 @@ QString waitForToast(const QWidget *anyWidgetInWindow, int timeoutMs = kPatience
 
 // A top-level window at a given size holding the widget, shown offscreen.
 QWidget *showInWindow(QWidget *content, int width = 1366, int height = 820);
+// A layout frame holding the widget, as the desktop shell's content area is: screens inside it
+// pick their layout from the frame's width, not the window's.
+QWidget *inLayoutFrame(QWidget *content);
 
 // Types text into the focused or given widget as key presses.
 void type(QWidget *target, const QString &text);
