@@ -257,9 +257,20 @@ QWidget *TicketScreen::_thread(const json::value &data)
     auto *thread = new CardList();
     thread->setObjectName(QStringLiteral("threadScroll"));
     thread->viewport()->setObjectName(QStringLiteral("thread"));
+    // The messages are read where they sit in the loader's reply, which this screen keeps alive
+    // while they are shown: copying a thread of thousands would hold the window up.
+    m_threadReply = m_loader ? m_loader->shared() : nullptr;
+    if (m_threadReply.get() != &data)
+        m_threadReply = std::make_shared<const json::value>(data);
     static const json::object none;
-    const json::object &ticket = data.is_object() ? data.as_object() : none;
-    m_messages = support::messagesOf(ticket);
+    const json::object &ticket = m_threadReply->is_object() ? m_threadReply->as_object() : none;
+    m_messages.clear();
+    if (const json::array *list = json::arrayAt(ticket, "messages")) {
+        m_messages.reserve(list->size());
+        for (const json::value &m : *list)
+            if (m.is_object())
+                m_messages.push_back(&m.as_object());
+    }
 
     // Summary.
     auto *top = new QWidget();
@@ -300,14 +311,14 @@ QWidget *TicketScreen::_thread(const json::value &data)
 
     QPointer<TicketScreen> self = this;
     thread->setBuilder([self](int i) -> QWidget * {
-        if (!self || i < 0 || i >= self->m_messages.size())
+        if (!self || i < 0 || size_t(i) >= self->m_messages.size())
             return nullptr;
-        auto *bubble = new Bubble(self->m_messages.at(i));
+        auto *bubble = new Bubble(*self->m_messages.at(size_t(i)));
         bubble->setMaxBubbleWidth(self->bubbleLimit());
         return bubble;
     });
     thread->setSpacing(14);
-    thread->setRowMargins(QMargins(12, m_messages.isEmpty() ? 0 : 14, 12, 0));
+    thread->setRowMargins(QMargins(12, m_messages.empty() ? 0 : 14, 12, 0));
     thread->setCount(int(m_messages.size()));
 
     auto *bottom = new QWidget();

@@ -7,8 +7,10 @@
 #include "base/json.h"
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
 class Loader;
 class QLabel;
@@ -70,8 +72,10 @@ private:
 
     json::value m_id;
     std::optional<json::object> m_ticket;
-    QList<json::object>
-        m_messages; // of the thread shown, built into bubbles as they come into view
+    // The thread shown: the reply it came in, kept alive, and its messages where they sit in it
+    // (a thread may hold thousands), built into bubbles as they come into view.
+    std::shared_ptr<const json::value> m_threadReply;
+    std::vector<const json::object *> m_messages;
     std::optional<QString> m_attachment;
     bool m_sending = false;
     VAppBar *m_bar = nullptr;
