@@ -90,9 +90,9 @@ DeskTable *StaffDetailView::billsTable() const
 StaffDetailView::Arrangement StaffDetailView::arrangementFor(bool wide) const
 {
     const int width = wide ? common::frameWidth(this) : 0;
-    return width >= kProfileBesideWidth   ? Arrangement::Beside
-           : width >= kBillsTableWidth ? Arrangement::ColumnWithTable
-                                       : Arrangement::Column;
+    return width >= kProfileBesideWidth ? Arrangement::Beside
+           : width >= kBillsTableWidth  ? Arrangement::ColumnWithTable
+                                        : Arrangement::Column;
 }
 
 void StaffDetailView::resizeEvent(QResizeEvent *e)
