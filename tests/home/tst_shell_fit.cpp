@@ -25,12 +25,12 @@
 #include "screens/support/ticket_screen.h"
 #include "session/meta.h"
 #include "session/shop.h"
+#include "shell_names.h"
 #include "testing.h"
 #include "text_fit.h"
 #include "ui/nav.h"
 
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QtTest>
 #include <vector>
 
@@ -52,15 +52,6 @@ const NotMended *listed(const QString &screen, int width)
         if (screen == QLatin1String(row.screen) && (row.width == 0 || row.width == width))
             return &row;
     return nullptr;
-}
-
-QString camel(const QString &label)
-{
-    QString out;
-    for (const QString &word :
-         label.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts))
-        out += word.left(1).toUpper() + word.mid(1).toLower();
-    return out;
 }
 
 // Pages opened over an item in the content area.
@@ -170,7 +161,7 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         for (const QSize size : {QSize(1366, 820), QSize(1024, 768)}) {
             for (const desktop::Item &item : desktop::_all()) {
-                const QString screen = camel(item.label);
+                const QString screen = shellnames::camel(item.label);
                 QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(screen).arg(size.width())))
                     << screen << item.id << QString() << size;
             }

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHttpServerRequest>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -499,6 +501,18 @@ bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
 void FakeServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
 {
     deliver(socket, Reply::error(404, QStringLiteral("Not found.")));
+}
+
+bool clientBusy()
+{
+    // The client's replies are children of its one QNetworkAccessManager, which belongs to the
+    // application object.
+    for (auto *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(
+             Qt::FindDirectChildrenOnly))
+        for (auto *reply : manager->findChildren<QNetworkReply *>())
+            if (!reply->isFinished())
+                return true;
+    return false;
 }
 
 } // namespace fake

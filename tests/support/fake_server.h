@@ -162,4 +162,8 @@ private:
     quint16 m_port = 0;
 };
 
+// Whether this program's client has a request under way, answered or not by a fake server:
+// waits for a screen to load end when it is false.
+bool clientBusy();
+
 } // namespace fake

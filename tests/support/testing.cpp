@@ -102,18 +102,8 @@ QUrl refusedServer()
 
 bool settle(int timeoutMs)
 {
-    // The client's replies are children of its one QNetworkAccessManager, which belongs to the
-    // application object.
-    auto inFlight = [] {
-        for (auto *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(
-                 Qt::FindDirectChildrenOnly))
-            for (auto *reply : manager->findChildren<QNetworkReply *>())
-                if (!reply->isFinished())
-                    return true;
-        return false;
-    };
     QCoreApplication::processEvents();
-    return waitUntil([&] { return !inFlight(); }, timeoutMs);
+    return waitUntil([] { return !fake::clientBusy(); }, timeoutMs);
 }
 
 bool waitUntil(const std::function<bool()> &predicate, int timeoutMs)

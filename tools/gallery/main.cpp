@@ -1,6 +1,7 @@
 // gallery OUT_DIR [NAME...]: renders every registered screen with the demo shop's data.
 
 #include "main.h"
+#include "fake_server.h"
 #include "fixtures.h"
 #include "gallery.h"
 #include "net/api.h"
@@ -14,8 +15,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -97,17 +96,9 @@ static QPixmap capture(QWidget *window)
 // request under way (a loaded machine answers late; a bound keeps a stuck shot from hanging).
 static void settle(int ms)
 {
-    auto inFlight = [] {
-        for (auto *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(
-                 Qt::FindDirectChildrenOnly))
-            for (auto *reply : manager->findChildren<QNetworkReply *>())
-                if (!reply->isFinished())
-                    return true;
-        return false;
-    };
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms || (inFlight() && t.elapsed() < ms + 10000))
+    while (t.elapsed() < ms || (fake::clientBusy() && t.elapsed() < ms + 10000))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 

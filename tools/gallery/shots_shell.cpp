@@ -18,22 +18,13 @@
 #include "screens/sales/invoice_screen.h"
 #include "screens/staff/staff_detail_screen.h"
 #include "screens/support/ticket_screen.h"
+#include "shell_names.h"
 
-#include <QRegularExpression>
 
 namespace {
 
 const std::vector<QSize> shellSizes{QSize(1366, 820), QSize(1024, 768)};
 const std::vector<QSize> allSizes{QSize(1366, 820), QSize(1024, 768), QSize(1920, 1080)};
-
-QString camel(const QString &label)
-{
-    QString out;
-    for (const QString &word :
-         label.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts))
-        out += word.left(1).toUpper() + word.mid(1).toLower();
-    return out;
-}
 
 QWidget *home()
 {
@@ -56,7 +47,8 @@ const bool registered = [] {
     for (const desktop::Item &item : desktop::_all()) {
         const QString id = item.id;
         const bool big = id == QLatin1String("dash") || id == QLatin1String("e_sale");
-        gallery::Registrar({QStringLiteral("DesktopShell") + camel(item.label), home, 900,
+        gallery::Registrar({QStringLiteral("DesktopShell") + shellnames::camel(item.label), home,
+                            900,
                             [id](QWidget *c) {
                                 if (DesktopShell *shell = shellIn(c))
                                     shell->open(id);
