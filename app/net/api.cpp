@@ -234,7 +234,7 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::Once
     }
     const int status = statusAttr.toInt();
     std::optional<net::Decoded> aside =
-        co_await net::decodeAside(reply, reply->rawHeader("Content-Type"), reply->readAll());
+        co_await net::decodeAside(reply, reply->rawHeader("Content-Type"), watch.takeBody());
     if (!aside) {
         // The client went away with the application while the reply was being decoded.
         guard.release();
@@ -491,7 +491,7 @@ QCoro::Task<Download> Api::download(QString path)
         out.status = status;
         for (const auto &[name, value] : reply->rawHeaderPairs())
             out.headers.insert(name.toLower(), value);
-        out.body = reply->readAll();
+        out.body = net::joined(watch.takeBody());
         co_return out;
     }
 }

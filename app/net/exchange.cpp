@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace net {
 
@@ -133,8 +134,16 @@ ReplyWatch::ReplyWatch(QNetworkReply *reply, const QUrl &origin,
     m_links << QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] {
         if (!expired && !tooLarge)
             m_timer.start(); // bytes of the answer came in
-        if (m_reply->bytesAvailable() > m_maxBytes && !tooLarge) {
+        if (tooLarge)
+            return;
+        // Taken as it comes: the pieces the network thread handed over move out of the reply
+        // without a copy.
+        QByteArray piece = m_reply->readAll();
+        m_receivedBytes += piece.size();
+        m_received << std::move(piece);
+        if (m_receivedBytes > m_maxBytes) {
             tooLarge = true;
+            m_received.clear();
             stop();
         }
     });
@@ -146,6 +155,14 @@ ReplyWatch::~ReplyWatch()
 {
     for (const QMetaObject::Connection &c : std::as_const(m_links))
         QObject::disconnect(c);
+}
+
+QByteArrayList ReplyWatch::takeBody()
+{
+    if (m_reply->bytesAvailable() > 0)
+        m_received << m_reply->readAll();
+    m_receivedBytes = 0;
+    return std::exchange(m_received, {});
 }
 
 void ReplyWatch::stop()
@@ -275,10 +292,50 @@ Decoded decodeReply(const QByteArray &contentType, const QByteArray &body)
     }
 }
 
-QCoro::Task<std::optional<Decoded>> decodeAside(QObject *owner, QByteArray contentType,
-                                                QByteArray body)
+QByteArray joined(const QByteArrayList &pieces)
 {
-    if (body.size() < kDecodeAsideBytes)
+    return pieces.size() == 1 ? pieces.first() : pieces.join();
+}
+
+Decoded decodeReply(const QByteArray &contentType, const QByteArrayList &pieces)
+{
+    // UTF-8, as the server sends it, is parsed piece by piece: a large reply is never copied
+    // into one piece. Anything else (rare) is decoded whole.
+    if (pieces.size() < 2 || charsetOf(contentType) != Charset::Utf8 || pieces.first().size() < 3)
+        return decodeReply(contentType, joined(pieces));
+    boost::json::stream_parser parser;
+    boost::system::error_code ec;
+    bool blanks = true;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        std::string_view text(pieces[i].constData(), size_t(pieces[i].size()));
+        if (i == 0 && text.substr(0, 3) == "\xEF\xBB\xBF")
+            text.remove_prefix(3);
+        blanks = blanks && blank(text);
+        parser.write(text.data(), text.size(), ec);
+        if (ec)
+            return {};
+    }
+    Decoded out;
+    if (blanks) {
+        out.empty = true;
+        out.ok = true;
+        return out;
+    }
+    parser.finish(ec);
+    if (ec)
+        return {};
+    out.ok = true;
+    out.value = parser.release();
+    return out;
+}
+
+QCoro::Task<std::optional<Decoded>> decodeAside(QObject *owner, QByteArray contentType,
+                                                QByteArrayList body)
+{
+    qint64 size = 0;
+    for (const QByteArray &piece : std::as_const(body))
+        size += piece.size();
+    if (size < kDecodeAsideBytes)
         co_return decodeReply(contentType, body);
     co_return co_await async::aside(owner,
                                     [contentType = std::move(contentType), body = std::move(body)] {

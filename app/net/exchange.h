@@ -6,6 +6,7 @@
 #include "base/json.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QIODevice>
 #include <QList>
 #include <QMetaObject>
@@ -93,6 +94,11 @@ public:
     // The time limit's timer (tests end a silence with it).
     QTimer *timer() { return &m_timer; }
 
+    // The reply's body, in the pieces it arrived in. It is taken from the reply as it comes, so
+    // a large body is never copied into one piece on the caller's thread (tens of megabytes at
+    // once would freeze the window); decodeAside parses the pieces on a worker.
+    QByteArrayList takeBody();
+
 private:
     void redirected(const QUrl &target);
     void stop();
@@ -103,6 +109,8 @@ private:
     Redirects m_rule;
     bool m_token;
     QPointer<OnceBody> m_body;
+    QByteArrayList m_received;
+    qint64 m_receivedBytes = 0;
     QTimer m_timer;
     QList<QMetaObject::Connection> m_links;
 };
@@ -118,6 +126,12 @@ struct Decoded {
 };
 Decoded decodeReply(const QByteArray &contentType, const QByteArray &body);
 
+// The same, of a body in the pieces it arrived in.
+Decoded decodeReply(const QByteArray &contentType, const QByteArrayList &pieces);
+
+// The pieces of a body as one (the piece itself when there is only one).
+QByteArray joined(const QByteArrayList &pieces);
+
 // Bodies from this size on are decoded on a worker thread: parsing a reply of tens of megabytes
 // takes long enough to freeze the window. Smaller ones are decoded at once.
 inline constexpr qint64 kDecodeAsideBytes = 256 * 1024;
@@ -125,6 +139,6 @@ inline constexpr qint64 kDecodeAsideBytes = 256 * 1024;
 // decodeReply, on a worker thread for a large body, resuming on the caller's thread. Nothing
 // when `owner` (the reply) was destroyed before the decoding ended.
 QCoro::Task<std::optional<Decoded>> decodeAside(QObject *owner, QByteArray contentType,
-                                                QByteArray body);
+                                                QByteArrayList body);
 
 } // namespace net

@@ -542,6 +542,40 @@ private Q_SLOTS:
         }
     }
 
+    // A body is parsed in the pieces it arrived in, cut anywhere: inside the byte-order mark,
+    // inside a character, between blanks.
+    void piecesDecodeAsTheWhole_data()
+    {
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::addColumn<QString>("text"); // "<null>": no answer; "<empty>": no body
+        const QByteArray bom = "\xEF\xBB\xBF";
+        QTest::newRow("mark cut") << QByteArrayList{"\xEF", "\xBB\xBF\"ok\""} << "ok";
+        QTest::newRow("mark whole") << QByteArrayList{bom + "\"o", "k\""} << "ok";
+        QTest::newRow("character cut")
+            << QByteArrayList{"\"\xE2\x82", "\xB9", "5\""} << QStringLiteral("₹5");
+        QTest::newRow("blanks") << QByteArrayList{" \r\n", "\t ", " "} << "<empty>";
+        QTest::newRow("mark and blanks") << QByteArrayList{bom + " ", "  "} << "<empty>";
+        QTest::newRow("cut short") << QByteArrayList{"[\"a\",", " \"b\""} << "<null>";
+        QTest::newRow("more after the value") << QByteArrayList{"\"a\" ", "\"b\""} << "<null>";
+        QTest::newRow("invalid utf-8") << QByteArrayList{"\"a", "\xff\""} << "<null>";
+    }
+    void piecesDecodeAsTheWhole()
+    {
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(QString, text);
+        const net::Decoded d = net::decodeReply("application/json", pieces);
+        const net::Decoded whole = net::decodeReply("application/json", pieces.join());
+        QCOMPARE(d.ok, whole.ok);
+        QCOMPARE(d.empty, whole.empty);
+        QVERIFY(d.value == whole.value);
+        if (text == QLatin1String("<null>"))
+            QVERIFY(!d.ok);
+        else if (text == QLatin1String("<empty>"))
+            QVERIFY(d.ok && d.empty);
+        else
+            QCOMPARE(json::text(d.value), text);
+    }
+
     // The time limit is one of silence: bytes moving either way count it again from there, so a
     // long upload on a slow line is not given up midway while the server goes on taking it.
     // (The watch is driven here by hand: the silence ends when the test fires its timer.)

@@ -11,6 +11,8 @@
 //   bench_lists --case NAME --rows N --width W
 //                                       one list: notifications, tickets, messages, staff,
 //                                       salary or bills
+//   ... --why                           also names each event the window thread spent over
+//                                       40 ms on
 
 #include "components/card_list.h"
 #include "components/table_view.h"
@@ -28,8 +30,13 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <sys/resource.h>
 
@@ -179,6 +186,120 @@ const std::vector<Case> &cases()
     return all;
 }
 
+// The shop's server is another machine: it writes its reply while the program's window thread
+// does its own work. This one runs on a thread of its own, so the stalls measured are the
+// program's and not those of a server writing 35 MB on the window's thread. It answers the
+// list's path with the held body once released, and anything else with 404.
+class FarServer : public QThread {
+public:
+    FarServer(QString path, QByteArray body) : m_path(std::move(path)), m_body(std::move(body))
+    {
+        start();
+        m_ready.acquire();
+    }
+    ~FarServer() override
+    {
+        quit();
+        wait();
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port.load())); }
+    int arrived() const { return m_arrived.load(); }
+    // Lets the held reply go (on the server's own thread).
+    void release()
+    {
+        QMetaObject::invokeMethod(m_server, [this] {
+            m_released = true;
+            for (QTcpSocket *socket : std::as_const(m_waiting))
+                answer(socket, 200, m_body);
+            m_waiting.clear();
+        });
+    }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        m_server = &server;
+        server.listen(QHostAddress::LocalHost);
+        m_port = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { read(socket); });
+        });
+        m_ready.release();
+        exec();
+    }
+
+private:
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &in = m_pending[socket];
+        in += socket->readAll();
+        for (qsizetype end; (end = in.indexOf("\r\n\r\n")) >= 0;) {
+            const QByteArray head = in.left(end);
+            qsizetype length = 0;
+            for (const QByteArray &line : head.split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            if (in.size() < end + 4 + length)
+                return;
+            in.remove(0, end + 4 + length);
+            const QByteArray target = head.left(head.indexOf('\r')).split(' ').value(1);
+            const QString path = QString::fromLatin1(target.split('?').first());
+            if (!path.endsWith(m_path)) {
+                answer(socket, 404, "{\"message\":\"Not found\"}");
+            } else {
+                ++m_arrived;
+                if (m_released)
+                    answer(socket, 200, m_body);
+                else
+                    m_waiting << socket;
+            }
+        }
+    }
+    static void answer(QTcpSocket *socket, int status, const QByteArray &body)
+    {
+        socket->write(QByteArray("HTTP/1.1 ") + QByteArray::number(status) +
+                      (status == 200 ? " OK" : " Not Found") +
+                      "\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n");
+        socket->write(body);
+    }
+
+    QString m_path;
+    QByteArray m_body;
+    QSemaphore m_ready;
+    std::atomic<int> m_port{0};
+    std::atomic<int> m_arrived{0};
+    QTcpServer *m_server = nullptr;
+    QHash<QTcpSocket *, QByteArray> m_pending; // the server's thread only
+    QList<QTcpSocket *> m_waiting;
+    bool m_released = false;
+};
+
+// With --why: each event the window thread spent over 40 ms on, with what received it.
+class Watched : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool why = false;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!why)
+            return QApplication::notify(receiver, event);
+        QElapsedTimer t;
+        t.start();
+        const int type = event->type();
+        const QByteArray cls = receiver->metaObject()->className();
+        const QString name = receiver->objectName();
+        const bool done = QApplication::notify(receiver, event);
+        if (t.elapsed() > 40)
+            QTextStream(stderr) << "  " << t.elapsed() << " ms: event " << type << " to " << cls
+                                << " " << name << "\n";
+        return done;
+    }
+};
+
 double peakMiB()
 {
     rusage usage{};
@@ -256,12 +377,15 @@ int runOne(const QString &name, int rows, int width)
     }
     testing::Env env;
     env.reset();
-    const QByteArray body = it->reply(rows);
-    fake::Gate gate =
-        env.server.hold("GET", it->path, fake::Reply::raw(200, body, "application/json"));
+    FarServer far(it->path, it->reply(rows));
+    Api::setServer(far.url());
     QWidget *screen = it->screen();
     QWidget *window = testing::showInWindow(screen, width, width >= 1000 ? 820 : 915);
-    if (!gate.waitForArrival(1)) {
+    QElapsedTimer asked;
+    asked.start();
+    while (far.arrived() == 0 && asked.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (far.arrived() == 0) {
         QTextStream(stderr) << name << ": the list asked for nothing\n";
         return 1;
     }
@@ -270,7 +394,7 @@ int runOne(const QString &name, int rows, int width)
     meter.start();
     QElapsedTimer clock;
     clock.start();
-    gate.release();
+    far.release();
     QAbstractScrollArea *shown = nullptr;
     while (!(shown = shownRows(window)) && clock.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -306,8 +430,9 @@ int runOne(const QString &name, int rows, int width)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    Watched app(argc, argv);
     const QStringList args = app.arguments();
+    app.why = args.contains(QLatin1String("--why"));
     auto value = [&](const char *key) {
         const qsizetype at = args.indexOf(QLatin1String(key));
         return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();

@@ -594,7 +594,20 @@ private Q_SLOTS:
             if (mut.chance(5))
                 Meta::data = mutatedRecord(metas, 30);
             const json::value v = mut.mutated(seeds[mut.below(seeds.size())].value);
-            const net::Decoded d = net::decodeReply(mut.contentType(), mut.wire(v));
+            const QByteArray type = mut.contentType();
+            const QByteArray wire = mut.wire(v);
+            const net::Decoded d = net::decodeReply(type, wire);
+            // As it comes off the network, in pieces cut anywhere: the same answer.
+            QByteArrayList pieces;
+            for (qsizetype at = 0; at < wire.size();) {
+                const qsizetype n = qsizetype(1 + mut.below(size_t(wire.size() - at)));
+                pieces << wire.mid(at, n);
+                at += n;
+            }
+            const net::Decoded inPieces = net::decodeReply(type, pieces);
+            QCOMPARE(inPieces.ok, d.ok);
+            QCOMPARE(inPieces.empty, d.empty);
+            QVERIFY(inPieces.value == d.value);
             readReply(d.value);
             readReply(v);
         }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr QRgb pageColour = theme::pageWide;
 constexpr QRgb line = theme::borderWide;
 constexpr QRgb slate = theme::inkStrong;
 constexpr QRgb grey = theme::slateMuted;
