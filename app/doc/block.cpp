@@ -83,7 +83,13 @@ QRawFont Context::inPoints(const QRawFont &deviceFont) const
 std::shared_ptr<const Shaped> &Context::oneLine(const Style &style, const QString &text) const
 {
     // Looked up by the text itself, with no key to build: a long table asks for every cell.
-    return m_oneLine[face(style).id][text];
+    // A few thousand texts are kept: the figures that recur stay at hand, and the one-off texts
+    // of a long report (its bill numbers) neither pile up nor slow down every later look-up.
+    constexpr qsizetype kKept = 4096;
+    QHash<QString, std::shared_ptr<const Shaped>> &lines = m_oneLine[face(style).id];
+    if (lines.size() >= kKept && !lines.contains(text))
+        lines.clear();
+    return lines[text];
 }
 
 namespace {

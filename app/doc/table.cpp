@@ -118,7 +118,8 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
     const size_t n = cols.size();
     const QMarginsF &pad = m_data->look.cellPad;
     const double padX = pad.left() + pad.right();
-    std::vector<double> w(n, 0), bodyMost(n, 0), bodyNext(n, 0), headMost(n, 0), headWord(n, 0);
+    std::vector<double> w(n, 0), bodyMost(n, 0), bodyNext(n, 0), headMost(n, 0), headWord(n, 0),
+        foldMost(n, 0);
     double fixed = 0, shares = 0;
     std::vector<size_t> natural;
     for (size_t c = 0; c < n; ++c) {
@@ -148,6 +149,13 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
                 if (!r[c])
                     continue;
                 const double nw = r[c]->naturalWidth(ctx);
+                // A folding figure (a totals row's) has its one line while there is room and
+                // gives way first: one wide total does not squeeze every row of the table.
+                if (const auto *t = dynamic_cast<const Text *>(r[c].get());
+                    t && t->folds() && cols[c].keepWhole) {
+                    foldMost[c] = std::max(foldMost[c], nw + padX);
+                    continue;
+                }
                 if (nw > bodyMost[c]) {
                     bodyNext[c] = bodyMost[c];
                     bodyMost[c] = nw;
@@ -170,8 +178,8 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
     };
     std::vector<std::vector<double>> stages(4, std::vector<double>(n, 0));
     for (size_t c : natural) {
-        stages[0][c] = std::max(bodyMost[c], headMost[c]);
-        stages[1][c] = std::max(bodyMost[c], headWord[c]);
+        stages[0][c] = std::max({bodyMost[c], foldMost[c], headMost[c]});
+        stages[1][c] = std::max({bodyMost[c], foldMost[c], headWord[c]});
         stages[2][c] =
             cols[c].keepWhole
                 ? std::max({kWholeShrink * bodyNext[c], kOutlierShrink * bodyMost[c], headWord[c]})

@@ -21,6 +21,10 @@ public:
     // A text that never wraps but is set smaller when its line does not fit (codes and
     // numbers in narrow columns).
     static std::shared_ptr<Text> fitted(QString text, Style style, Qt::Alignment align);
+    // A figure on one line while there is room; short of it, it breaks at its blanks, and its
+    // longest part is set smaller when that still does not fit (a total under narrower
+    // amounts: "Rs." over "3,35,36,12,345.00").
+    static std::shared_ptr<Text> folded(QString text, Style style, Qt::Alignment align);
 
     double naturalWidth(const Context &ctx) const override;
     double minWidth(const Context &ctx) const override;
@@ -30,6 +34,7 @@ public:
     const QString &text() const { return m_text; }
     bool wraps() const { return m_wrap; }
     bool isFitted() const { return m_fit; }
+    bool folds() const { return m_wrap && m_fit; }
 
 private:
     Shaped shape(const Context &ctx, double width, const Style &style) const;
@@ -37,6 +42,7 @@ private:
     const Shaped &shapedFor(const Context &ctx, double width) const;
     double lineHeight(const Context &ctx) const;
     Style fittedStyle(const Context &ctx, double width) const;
+    double longestWord(const Context &ctx) const; // the widest part between blanks
 
     QString m_text;
     Style m_style;

@@ -83,8 +83,11 @@ Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::v
         out.reserve(size_t(cells.size()));
         for (int c = 0; c < cells.size() && c < int(columns.size()); ++c) {
             const Table::Column &col = columns[size_t(c)];
-            out.push_back(col.keepWhole ? Ptr(Text::fitted(cells[c], style, col.align))
-                                        : std::make_shared<Text>(cells[c], style, col.align));
+            // The totals are the widest figures: short of room they break after "Rs." rather
+            // than widen their columns for every row.
+            out.push_back(!col.keepWhole  ? std::make_shared<Text>(cells[c], style, col.align)
+                          : i == boldLast ? Ptr(Text::folded(cells[c], style, col.align))
+                                          : Ptr(Text::fitted(cells[c], style, col.align)));
         }
         return out;
     });

@@ -145,7 +145,9 @@ json::object bill(int lines)
         {"payments", json::array{json::object{{"mode", "cash"}, {"amount", paid}}}}};
 }
 
-// A sales register: invoice, date, customer, five amounts and a status.
+// A sales register: invoice, date, customer, five amounts and a status. Bills are numbered from
+// 100000 in both lengths of report, so that their rows are alike and the two are compared by
+// their number of rows, not by the width of their bill numbers.
 json::object report(int rows)
 {
     static const std::array<const char *, 16> customers{"Walk-in",
@@ -176,7 +178,7 @@ json::object report(int rows)
         due += total - paid;
         list.push_back(
             json::object{{"id", 1000 + i},
-                         {"invoice_no", "SMP/24-25/" + std::to_string(1000 + i)},
+                         {"invoice_no", "SMP/24-25/" + std::to_string(100000 + i)},
                          {"invoice_date", "2024-11-" + std::string(i * 30 / rows < 9 ? "0" : "") +
                                               std::to_string(1 + i * 30 / rows)},
                          {"customer", customers[size_t(i * 7 + i / 16) % customers.size()]},
@@ -389,9 +391,8 @@ int main(int argc, char **argv)
                             << QString::number(longReport / report, 'f', 1)
                             << "x the time, processor "
                             << QString::number(longCpu / reportCpu, 'f', 1) << "x (at most 20x)\n";
-        // The long report's totals are wider figures, so its amount columns take room from the
-        // customer column and more names take a second line: it has more pages per row than the
-        // short one. Per page the two should cost the same if the document grows in a line.
+        // Per page the two should cost the same if the document grows in a line; the pages
+        // themselves grow with the rows when both reports lay their rows out alike.
         if (reportPages > 0 && longPages > 0)
             QTextStream(stdout) << "Per page: " << QString::number(longCpu / longPages, 'f', 2)
                                 << " ms against "

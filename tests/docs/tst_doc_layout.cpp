@@ -255,6 +255,64 @@ private Q_SLOTS:
         QCOMPARE(code->height(ctx, code->naturalWidth(ctx) / 2), line);
     }
 
+    // A figure that folds: on one line while there is room, "Rs." over its number when short of
+    // it, and the number set smaller only when even that does not fit.
+    void foldedFigureBreaksAfterItsSymbol()
+    {
+        Document d(kFaces);
+        const Context &ctx = d.context();
+        auto total =
+            Text::folded(QStringLiteral("Rs. 3,35,36,62,500.00"), plain(10), Qt::AlignRight);
+        const double line = total->height(ctx, 1000);
+        const double number =
+            Text(QStringLiteral("3,35,36,62,500.00"), plain(10)).naturalWidth(ctx);
+        QCOMPARE(total->height(ctx, total->naturalWidth(ctx)), line);
+        QCOMPARE(total->height(ctx, number + 1), 2 * line);
+        QCOMPARE(total->height(ctx, number / 2), 2 * line);
+        pdfcheck::Pdf pdf(d.single(kA4, row({Row::fixed(total, number + 1)})));
+        QCOMPARE(pdf.text(0).simplified(), QStringLiteral("Rs. 3,35,36,62,500.00"));
+        QVERIFY(pdf.text(0).contains(u'\n'));
+    }
+
+    // A totals row far wider than the rows above it gives way: its figures fold, and the rows
+    // keep the width they need (here, the customer's name on one line).
+    void wideTotalDoesNotSqueezeTheRows()
+    {
+        Document d(kFaces);
+        const Context &ctx = d.context();
+        auto register_ = [](bool withTotal) {
+            Table::Look look;
+            look.cellPad = QMarginsF(3, 4, 3, 4);
+            look.fillWidth = false;
+            auto t = std::make_shared<Table>(
+                std::vector<Table::Column>{Table::natural(Qt::AlignLeft),
+                                           Table::natural(Qt::AlignRight, true),
+                                           Table::natural(Qt::AlignRight, true)},
+                look);
+            for (int i = 0; i < 5; ++i)
+                t->addRow(
+                    {text(QStringLiteral("Shree Ganesh Telecom"), plain(10)),
+                     Text::fitted(QStringLiteral("Rs. 1,52,999.00"), plain(10), Qt::AlignRight),
+                     Text::fitted(QStringLiteral("Rs. 1,29,660.17"), plain(10), Qt::AlignRight)});
+            if (withTotal)
+                t->addRow({text(QStringLiteral("Total"), plain(10)),
+                           Text::folded(QStringLiteral("Rs. 3,35,36,62,500.00"), plain(10),
+                                        Qt::AlignRight),
+                           Text::folded(QStringLiteral("Rs. 2,84,20,86,875.00"), plain(10),
+                                        Qt::AlignRight)});
+            return t;
+        };
+        const auto rows = register_(false);
+        const auto withTotal = register_(true);
+        const double width = rows->naturalWidth(ctx);
+        QVERIFY(withTotal->naturalWidth(ctx) > width + 20);
+        const double line = text(QStringLiteral("Total"), plain(10))->height(ctx, 100);
+        QCOMPARE(rows->height(ctx, width), 5 * (line + 8));
+        QCOMPARE(withTotal->height(ctx, width), 5 * (line + 8) + 2 * line + 8);
+        // With room, the totals stay on one line.
+        QCOMPARE(withTotal->height(ctx, withTotal->naturalWidth(ctx)), 6 * (line + 8));
+    }
+
     void rowsShareWidthAndTakeTheTallestHeight()
     {
         Document d(kFaces);
