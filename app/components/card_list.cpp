@@ -1,5 +1,7 @@
 #include "components/card_list.h"
 
+#include "ui/theme.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -294,7 +296,11 @@ std::vector<QPointer<QWidget>> CardList::stopsIn(QWidget *root)
 
 void CardList::make(int row)
 {
-    QWidget *w = m_builder ? m_builder(row) : nullptr;
+    QWidget *w = nullptr;
+    if (m_builder) {
+        const theme::PolishLater once;
+        w = m_builder(row);
+    }
     if (!w)
         w = new QWidget();
     w->setParent(viewport());
@@ -381,6 +387,11 @@ void CardList::layOut()
     }
     bool changed = false;
     const bool shown = isVisible();
+    // The rows in view are made at once; those of the margin a few per turn of the event loop,
+    // so that a jump far down the list, or its first showing, holds the window up only for what
+    // can be seen.
+    int aheadLeft = kAheadPerTurn;
+    bool behind = false;
     for (int pass = 0; pass < 4; ++pass) {
         const int top = bar->value();
         bool moved = false;
@@ -390,6 +401,14 @@ void CardList::layOut()
             for (int i = rowAtOffset(lo - rowsTop()); i < n && rowTop(i) < hi; ++i) {
                 auto it = m_made.find(i);
                 if (it == m_made.end()) {
+                    const bool inView = rowTop(i) < qint64(top) + viewport()->height() &&
+                                        rowTop(i) + m_height[size_t(i)] > top;
+                    if (!inView && aheadLeft == 0) {
+                        behind = true;
+                        continue;
+                    }
+                    if (!inView)
+                        --aheadLeft;
                     make(i);
                     changed = true;
                     it = m_made.find(i);
@@ -446,6 +465,8 @@ void CardList::layOut()
         chainTabOrder();
     viewport()->update();
     m_laying = false;
+    if (behind)
+        schedule();
 }
 
 void CardList::place()

@@ -111,6 +111,8 @@ private:
     void showFocus(QWidget *now);
     static std::vector<QPointer<QWidget>> stopsIn(QWidget *root);
     int margin() const;
+    // Rows of the margin made on one turn of the event loop.
+    static constexpr int kAheadPerTurn = 2;
 
     Builder m_builder;
     QPointer<QWidget> m_header;

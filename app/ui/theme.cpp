@@ -244,6 +244,8 @@ const char *nameOf(Surface s)
 // A dynamic property changed after the widget was polished takes effect only when the style
 // polishes it again; before that, polishing now gives measurements taken right after creation
 // (font metrics, size hints) the style's font.
+int g_polishLater = 0; // PolishLater guards alive (the window's thread only)
+
 void repolish(QWidget *w)
 {
     if (w->testAttribute(Qt::WA_WState_Polished)) {
@@ -255,7 +257,7 @@ void repolish(QWidget *w)
         QCoreApplication::sendEvent(w, &changed);
         w->updateGeometry();
         w->update();
-    } else {
+    } else if (g_polishLater == 0) {
         w->ensurePolished();
     }
 }
@@ -379,6 +381,16 @@ QFont font(Text t)
     f.setPixelSize(l.px);
     f.setWeight(QFont::Weight(l.weight));
     return f;
+}
+
+PolishLater::PolishLater()
+{
+    ++g_polishLater;
+}
+
+PolishLater::~PolishLater()
+{
+    --g_polishLater;
 }
 
 void text(QWidget *w, Text t, const QColor &colour)

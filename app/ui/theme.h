@@ -214,6 +214,17 @@ void pill(QWidget *w, const QColor &tone);
 // widget when it was already styled.
 void mark(QWidget *w, const char *property, const QVariant &value = true);
 
+// While one lives, the functions above leave a widget not yet polished as it is: a list that
+// builds a row out of sight and then places it has the row polished once, as it is shown,
+// instead of as it is built and again when it is placed (most of what a row costs).
+class PolishLater {
+public:
+    PolishLater();
+    ~PolishLater();
+    PolishLater(const PolishLater &) = delete;
+    PolishLater &operator=(const PolishLater &) = delete;
+};
+
 // The colour of a role, with its alpha (QColor(QRgb) would drop it).
 inline QColor color(QRgb role)
 {

@@ -4,6 +4,7 @@
 
 #include "components/card_list.h"
 #include "testing.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -90,6 +91,50 @@ private Q_SLOTS:
         // What is shown sits where it belongs: the last row at the bottom of the view.
         QWidget *last = list->rowWidget(count - 1);
         QCOMPARE(last->geometry().bottom(), list->viewport()->height() - 1);
+    }
+
+    // The rows in view are made at once; the margin follows a few rows per turn of the event
+    // loop, so that a jump far down holds the window up only for what can be seen.
+    void theMarginIsMadeOverTheNextTurns()
+    {
+        auto *list = new CardList();
+        list->setBuilder(labels([](int) { return 50; }));
+        list->setCount(1000);
+        testing::showInWindow(list, 400, 600);
+        QScrollBar *bar = list->verticalScrollBar();
+        const int before = list->rowsBuilt();
+        bar->setValue(500 * 50); // rows 500 to 511 in view
+        QList<int> made = list->madeIndexes();
+        for (int i = 500; i < 512; ++i)
+            QVERIFY2(made.contains(i), qPrintable(QString::number(i)));
+        QVERIFY(list->rowsBuilt() - before <= 12 + 2);
+        testing::flushPostedEvents();
+        QTRY_VERIFY(list->madeIndexes().contains(500 - 6) && list->madeIndexes().contains(511 + 6));
+    }
+
+    // Rows are styled as they are shown rather than as they are built (styling a row as it
+    // was built, and again when the list placed it, was most of what a row cost): what shows
+    // has the sheet's look all the same, and is measured with it.
+    void rowsShowWithTheSheetsLook()
+    {
+        auto *list = new CardList();
+        list->setBuilder([](int i) -> QWidget * {
+            auto *row = new QWidget();
+            auto *column = new QVBoxLayout(row);
+            auto *l = new QLabel(QStringLiteral("Row %1").arg(i));
+            l->setObjectName(QStringLiteral("figure_%1").arg(i));
+            theme::text(l, theme::Text::FigureLarge, QColor(theme::red));
+            column->addWidget(l);
+            return row;
+        });
+        list->setCount(50);
+        testing::showInWindow(list, 400, 600);
+        testing::flushPostedEvents();
+        auto *figure = list->findChild<QLabel *>(QStringLiteral("figure_0"));
+        QVERIFY(figure);
+        QCOMPARE(figure->font().pixelSize(), theme::look(theme::Text::FigureLarge).px);
+        QCOMPARE(figure->palette().color(QPalette::WindowText), QColor(theme::red));
+        QVERIFY(list->rowWidget(0)->height() >= QFontMetrics(figure->font()).height());
     }
 
     // Heights are known only once a row is made: the range follows what was measured, and the
