@@ -83,13 +83,28 @@ QRawFont Context::inPoints(const QRawFont &deviceFont) const
 std::shared_ptr<const Shaped> &Context::oneLine(const Style &style, const QString &text) const
 {
     // Looked up by the text itself, with no key to build: a long table asks for every cell.
-    // A few thousand texts are kept: the figures that recur stay at hand, and the one-off texts
-    // of a long report (its bill numbers) neither pile up nor slow down every later look-up.
+    // A text is kept once it is asked for a second time while still among the last few seen:
+    // the figures, names and dates that recur stay at hand, and the one-off texts of a long
+    // report (its bill numbers) neither pile up nor slow down every later look-up. Both sets
+    // start afresh when full.
     constexpr qsizetype kKept = 4096;
-    QHash<QString, std::shared_ptr<const Shaped>> &lines = m_oneLine[face(style).id];
-    if (lines.size() >= kKept && !lines.contains(text))
-        lines.clear();
-    return lines[text];
+    constexpr qsizetype kRecent = 256;
+    Lines &lines = m_oneLine[face(style).id];
+    if (const auto kept = lines.kept.find(text); kept != lines.kept.end())
+        return kept.value();
+    const auto seen = lines.recent.find(text);
+    if (seen == lines.recent.end()) {
+        if (lines.recent.size() >= kRecent)
+            lines.recent.clear();
+        return lines.recent[text];
+    }
+    std::shared_ptr<const Shaped> shaped = std::move(seen.value());
+    lines.recent.erase(seen);
+    if (lines.kept.size() >= kKept)
+        lines.kept.clear();
+    std::shared_ptr<const Shaped> &slot = lines.kept[text];
+    slot = std::move(shaped);
+    return slot;
 }
 
 namespace {

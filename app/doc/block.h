@@ -125,7 +125,11 @@ private:
     double m_scale = 1;
     double m_spacingUnit = 1; // device units that one unit of QFont letter spacing adds
     mutable QHash<quint64, Face> m_faceCache;
-    mutable QHash<int, QHash<QString, std::shared_ptr<const Shaped>>> m_oneLine; // by face
+    struct Lines {
+        QHash<QString, std::shared_ptr<const Shaped>> kept;   // asked for again
+        QHash<QString, std::shared_ptr<const Shaped>> recent; // seen once, lately
+    };
+    mutable QHash<int, Lines> m_oneLine; // by face
     mutable QHash<QRawFont, QRawFont> m_pointFonts;
     mutable std::optional<QRectF> m_visible;
 };
