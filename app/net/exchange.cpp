@@ -297,36 +297,24 @@ QByteArray joined(const QByteArrayList &pieces)
     return pieces.size() == 1 ? pieces.first() : pieces.join();
 }
 
-Decoded decodeReply(const QByteArray &contentType, const QByteArrayList &pieces)
+Decoded decodeReply(const QByteArray &contentType, QByteArrayList pieces)
 {
-    // UTF-8, as the server sends it, is parsed piece by piece: a large reply is never copied
-    // into one piece. Anything else (rare) is decoded whole.
-    if (pieces.size() < 2 || charsetOf(contentType) != Charset::Utf8 || pieces.first().size() < 3)
+    if (pieces.size() < 2)
         return decodeReply(contentType, joined(pieces));
-    boost::json::stream_parser parser;
-    boost::system::error_code ec;
-    bool blanks = true;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        std::string_view text(pieces[i].constData(), size_t(pieces[i].size()));
-        if (i == 0 && text.substr(0, 3) == "\xEF\xBB\xBF")
-            text.remove_prefix(3);
-        blanks = blanks && blank(text);
-        parser.write(text.data(), text.size(), ec);
-        if (ec)
-            return {};
+    // Joined here, each piece let go of as soon as it is copied, so the body is held about once.
+    // (The parser's own piecewise mode is not used: with a character cut between two pieces
+    // inside a long text, this Boost.JSON reads past its input.)
+    qsizetype size = 0;
+    for (const QByteArray &piece : std::as_const(pieces))
+        size += piece.size();
+    QByteArray whole;
+    whole.reserve(size);
+    for (QByteArray &piece : pieces) {
+        whole.append(piece);
+        piece = QByteArray();
     }
-    Decoded out;
-    if (blanks) {
-        out.empty = true;
-        out.ok = true;
-        return out;
-    }
-    parser.finish(ec);
-    if (ec)
-        return {};
-    out.ok = true;
-    out.value = parser.release();
-    return out;
+    pieces.clear();
+    return decodeReply(contentType, whole);
 }
 
 QCoro::Task<std::optional<Decoded>> decodeAside(QObject *owner, QByteArray contentType,
@@ -336,11 +324,11 @@ QCoro::Task<std::optional<Decoded>> decodeAside(QObject *owner, QByteArray conte
     for (const QByteArray &piece : std::as_const(body))
         size += piece.size();
     if (size < kDecodeAsideBytes)
-        co_return decodeReply(contentType, body);
-    co_return co_await async::aside(owner,
-                                    [contentType = std::move(contentType), body = std::move(body)] {
-                                        return decodeReply(contentType, body);
-                                    });
+        co_return decodeReply(contentType, std::move(body));
+    co_return co_await async::aside(
+        owner, [contentType = std::move(contentType), body = std::move(body)]() mutable {
+            return decodeReply(contentType, std::move(body));
+        });
 }
 
 } // namespace net

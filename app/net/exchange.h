@@ -96,7 +96,7 @@ public:
 
     // The reply's body, in the pieces it arrived in. It is taken from the reply as it comes, so
     // a large body is never copied into one piece on the caller's thread (tens of megabytes at
-    // once would freeze the window); decodeAside parses the pieces on a worker.
+    // once would freeze the window); decodeAside joins and parses them on a worker.
     QByteArrayList takeBody();
 
 private:
@@ -126,8 +126,8 @@ struct Decoded {
 };
 Decoded decodeReply(const QByteArray &contentType, const QByteArray &body);
 
-// The same, of a body in the pieces it arrived in.
-Decoded decodeReply(const QByteArray &contentType, const QByteArrayList &pieces);
+// The same, of a body in the pieces it arrived in (let go of as they are read).
+Decoded decodeReply(const QByteArray &contentType, QByteArrayList pieces);
 
 // The pieces of a body as one (the piece itself when there is only one).
 QByteArray joined(const QByteArrayList &pieces);

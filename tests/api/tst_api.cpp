@@ -558,6 +558,19 @@ private Q_SLOTS:
         QTest::newRow("cut short") << QByteArrayList{"[\"a\",", " \"b\""} << "<null>";
         QTest::newRow("more after the value") << QByteArrayList{"\"a\" ", "\"b\""} << "<null>";
         QTest::newRow("invalid utf-8") << QByteArrayList{"\"a", "\xff\""} << "<null>";
+        // A long text of Arabic, emoji and right-to-left marks, cut inside characters.
+        QString mixed;
+        while (mixed.size() < 20000)
+            mixed += QStringLiteral("مرحبا بكم 😀\u200F");
+        const QByteArray bytes = "\"" + mixed.toUtf8() + "\"";
+        auto inside = [&](qsizetype from) {
+            while ((uchar(bytes.at(from)) & 0xC0) != 0x80)
+                ++from;
+            return from;
+        };
+        const qsizetype a = inside(bytes.size() / 3), b = inside(bytes.size() * 2 / 3);
+        QTest::newRow("long text cut inside characters")
+            << QByteArrayList{bytes.left(a), bytes.mid(a, b - a), bytes.mid(b)} << mixed;
     }
     void piecesDecodeAsTheWhole()
     {
