@@ -12,6 +12,7 @@
 #include "session/meta.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
@@ -242,11 +243,22 @@ Ptr sectionTable(const Rows &rows)
         keys.push_back(json::ss(c));
     std::vector<QStringList> body;
     body.reserve(rows.size() + 1);
+    // The texts that recur (amounts, dates, names, states) are held once and shared by their
+    // cells: a report of 100,000 rows keeps a few thousand texts and its one-off ones, not a
+    // million copies.
+    QHash<QString, QString> shared;
     for (const json::object *r : rows) {
         QStringList cells;
         cells.reserve(columns.size());
-        for (qsizetype c = 0; c < columns.size(); ++c)
-            cells << ReportPdf::_cell(columns[c], json::at(*r, keys[size_t(c)]));
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            QString text = ReportPdf::_cell(columns[c], json::at(*r, keys[size_t(c)]));
+            if (const auto seen = shared.constFind(text); seen != shared.cend())
+                cells << seen.value();
+            else if (shared.size() < 4096)
+                cells << shared.insert(text, text).value();
+            else
+                cells << std::move(text);
+        }
         body.push_back(std::move(cells));
     }
     QStringList total{QStringLiteral("Total")};

@@ -345,7 +345,7 @@ private Q_SLOTS:
         auto *field = s->findChild<QLineEdit *>(QStringLiteral("sectionSearch"));
         field->setFocus();
         testing::type(field, QStringLiteral("Ravi"));
-        QVERIFY(testing::waitUntil([list, n] { return list->model()->rowCount() == n / 2; }));
+        QVERIFY(testing::waitUntil([list] { return list->model()->rowCount() == n / 2; }));
         QCOMPARE(list->registerModel()->line(0).title, QStringLiteral("INV-1"));
         // With the texts there, the next key filters at once.
         testing::type(field, QStringLiteral(" kumar"));
