@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <cmath>
 #include <deque>
+#include <utility>
 
 namespace doc {
 
@@ -71,9 +72,10 @@ QByteArray Document::paint(const PageSetup &setup, const std::vector<Page> &page
             throw DocumentError("The PDF writer could not finish the document.");
     }
     m_buffer->close();
-    QByteArray bytes = pdf::exactMediaBox(m_buffer->data(), setup.size);
+    // The writer's bytes are taken over, not copied: the buffer is done with.
+    QByteArray bytes = pdf::exactMediaBox(std::exchange(m_buffer->buffer(), {}), setup.size);
     if (!m_author.isNull())
-        bytes = pdf::withInfo(bytes, {m_title, m_author, m_creator});
+        bytes = pdf::withInfo(std::move(bytes), {m_title, m_author, m_creator});
     return bytes;
 }
 

@@ -1,7 +1,10 @@
 #include "doc/pdf_file.h"
 
+#include <QByteArrayView>
 #include <QRegularExpression>
 #include <QtGlobal>
+#include <cmath>
+#include <utility>
 
 namespace doc::pdf {
 
@@ -18,21 +21,39 @@ QByteArray exactMediaBox(QByteArray pdf, const QSizeF &size)
 {
     const QByteArray w = number(size.width());
     const QByteArray h = number(size.height());
-    static const QRegularExpression box(
-        QStringLiteral(R"(/MediaBox \[0 0 (\d+\.\d+) (\d+\.\d+)\])"));
-    const QString latin = QString::fromLatin1(pdf);
-    auto it = box.globalMatch(latin);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const double gotW = m.captured(1).toDouble();
-        const double gotH = m.captured(2).toDouble();
+    // Read in place, as bytes: a long report's file is tens of megabytes.
+    static const QByteArray key = "/MediaBox [0 0 ";
+    // A number "digits.digits" at `at`; its end, or -1.
+    auto decimalAt = [&pdf](qsizetype at) -> qsizetype {
+        auto digits = [&pdf](qsizetype i) {
+            while (i < pdf.size() && pdf.at(i) >= '0' && pdf.at(i) <= '9')
+                ++i;
+            return i;
+        };
+        const qsizetype point = digits(at);
+        if (point == at || point >= pdf.size() || pdf.at(point) != '.')
+            return -1;
+        const qsizetype end = digits(point + 1);
+        return end == point + 1 ? -1 : end;
+    };
+    for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + key.size())) {
+        const qsizetype wAt = at + key.size();
+        const qsizetype wEnd = decimalAt(wAt);
+        if (wEnd < 0 || wEnd >= pdf.size() || pdf.at(wEnd) != ' ')
+            continue;
+        const qsizetype hAt = wEnd + 1;
+        const qsizetype hEnd = decimalAt(hAt);
+        if (hEnd < 0 || hEnd >= pdf.size() || pdf.at(hEnd) != ']')
+            continue;
+        const double gotW = QByteArrayView(pdf).sliced(wAt, wEnd - wAt).toDouble();
+        const double gotH = QByteArrayView(pdf).sliced(hAt, hEnd - hAt).toDouble();
         // Only boxes the writer made from this size: whole points near the exact values.
         if (std::abs(gotW - size.width()) > 1 || std::abs(gotH - size.height()) > 1)
             continue;
-        if (m.capturedLength(1) == w.size())
-            pdf.replace(m.capturedStart(1), w.size(), w);
-        if (m.capturedLength(2) == h.size())
-            pdf.replace(m.capturedStart(2), h.size(), h);
+        if (wEnd - wAt == w.size())
+            pdf.replace(wAt, w.size(), w);
+        if (hEnd - hAt == h.size())
+            pdf.replace(hAt, h.size(), h);
     }
     return pdf;
 }
@@ -46,7 +67,7 @@ QByteArray textString(const QString &text)
     return out;
 }
 
-QByteArray withInfo(const QByteArray &pdf, const Info &info)
+QByteArray withInfo(QByteArray pdf, const Info &info)
 {
     const qsizetype sx = pdf.lastIndexOf("startxref");
     const qsizetype tr = sx < 0 ? -1 : pdf.lastIndexOf("trailer", sx);
@@ -82,7 +103,9 @@ QByteArray withInfo(const QByteArray &pdf, const Info &info)
     }
 
     const int objNo = size.captured(1).toInt();
-    QByteArray out = pdf;
+    const QByteArray oldRoot = root.captured(1).toLatin1() + ' ' + root.captured(2).toLatin1();
+    const QByteArray oldPrev = prev.captured(1).toLatin1();
+    QByteArray out = std::move(pdf); // appended to, not copied
     if (!out.endsWith('\n'))
         out += '\n';
     const qsizetype objAt = out.size();
@@ -101,9 +124,8 @@ QByteArray withInfo(const QByteArray &pdf, const Info &info)
     const qsizetype xrefAt = out.size();
     out += "xref\n" + QByteArray::number(objNo) + " 1\n";
     out += QByteArray::number(objAt).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<<\n/Size " + QByteArray::number(objNo + 1) + "\n/Root " +
-           root.captured(1).toLatin1() + ' ' + root.captured(2).toLatin1() + " R\n/Info " +
-           QByteArray::number(objNo) + " 0 R\n/Prev " + prev.captured(1).toLatin1() + "\n>>\n";
+    out += "trailer\n<<\n/Size " + QByteArray::number(objNo + 1) + "\n/Root " + oldRoot +
+           " R\n/Info " + QByteArray::number(objNo) + " 0 R\n/Prev " + oldPrev + "\n>>\n";
     out += "startxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
     return out;
 }

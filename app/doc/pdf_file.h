@@ -22,7 +22,7 @@ QByteArray exactMediaBox(QByteArray pdf, const QSizeF &size);
 // Appends a new document information dictionary with a cross-reference section and a trailer
 // that points back to the previous one. The file is returned unchanged when its trailer cannot
 // be read.
-QByteArray withInfo(const QByteArray &pdf, const Info &info);
+QByteArray withInfo(QByteArray pdf, const Info &info);
 
 // A PDF text string: UTF-16BE with a byte-order mark, written in hexadecimal.
 QByteArray textString(const QString &text);
