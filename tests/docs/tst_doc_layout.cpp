@@ -7,6 +7,7 @@
 #include "doc/build.h"
 #include "doc/column.h"
 #include "doc/document.h"
+#include "doc/pdf_file.h"
 #include "doc/qr.h"
 #include "doc/row.h"
 #include "doc/table.h"
@@ -161,6 +162,25 @@ private Q_SLOTS:
         const auto info = pdfcheck::pdfinfo(pdf.fileName());
         QCOMPARE(info.value(QStringLiteral("Page size")), QStringLiteral("226.77 x 313 pts"));
         QCOMPARE(qRound(pdf.size().width() * 100), 22677);
+    }
+
+    // The writer rounds page boxes to whole points; they are set to the exact size where the
+    // text keeps its length, and every other box is left as it is.
+    void pageBoxesAreSetToTheExactSize()
+    {
+        const QByteArray in = "1 0 obj << /MediaBox [0 0 595.000000 842.000000] >>\n"
+                              "2 0 obj << /MediaBox [0 0 595.000000 842.000000] >>\n"
+                              "3 0 obj << /MediaBox [0 0 200.000000 300.000000] >>\n"
+                              "4 0 obj << /MediaBox [0 0 595.0 842.0] >>\n"
+                              "5 0 obj << /MediaBox [0 0 595 842] >>\n"
+                              "6 0 obj << /MediaBox [0 0 595.000000 842.000000";
+        const QByteArray out = pdf::exactMediaBox(in, QSizeF(595.275591, 841.889764));
+        QCOMPARE(out.count("/MediaBox [0 0 595.275591 841.889764]"), 2);
+        QVERIFY(out.contains("[0 0 200.000000 300.000000]")); // another size
+        QVERIFY(out.contains("[0 0 595.0 842.0]"));           // would change length
+        QVERIFY(out.contains("[0 0 595 842]"));               // not the writer's form
+        QVERIFY(out.endsWith("[0 0 595.000000 842.000000"));  // cut short
+        QCOMPARE(out.size(), in.size());
     }
 
     void metadataThroughAnIncrementalUpdate()
