@@ -16,7 +16,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 using namespace doc;
 
@@ -217,14 +220,17 @@ Ptr paymentModes(const json::object &modes)
 
 Ptr sectionTable(const Rows &rows)
 {
+    // The columns in the order their keys first appear, compared as they are stored.
+    std::vector<std::string> seen;
     QStringList columns;
     for (const json::object *r : rows) {
         for (const auto &kv : *r) {
-            const QString key = json::qs(kv.key());
-            if (columns.contains(key) || key == QLatin1String("id") || kv.value().is_object() ||
-                kv.value().is_array())
+            const std::string_view key(kv.key().data(), kv.key().size());
+            if (key == "id" || kv.value().is_object() || kv.value().is_array() ||
+                std::find(seen.begin(), seen.end(), key) != seen.end())
                 continue;
-            columns << key;
+            seen.emplace_back(key);
+            columns << json::qs(kv.key());
         }
     }
     static const json::object none;
