@@ -23,17 +23,28 @@ bool WidthView::wantsWide() const
     return common::isWide(this);
 }
 
+int WidthView::arrangement(bool) const
+{
+    return 0;
+}
+
 void WidthView::showEvent(QShowEvent *)
 {
     if (wantsWide() != m_wide)
         layOut(!m_wide);
+    else if (arrangement(m_wide) != m_arrangement)
+        layOut(m_wide);
 }
 
 void WidthView::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (isVisible() && wantsWide() != m_wide)
+    if (!isVisible())
+        return;
+    if (wantsWide() != m_wide)
         layOut(!m_wide);
+    else if (arrangement(m_wide) != m_arrangement)
+        layOut(m_wide);
 }
 
 void WidthView::layOut(bool wide)
@@ -41,6 +52,7 @@ void WidthView::layOut(bool wide)
     // Keep the keyboard where it was after a change of layout.
     const bool hadFocus = m_body && m_body->isAncestorOf(QApplication::focusWidget());
     m_wide = wide;
+    m_arrangement = arrangement(wide);
     if (m_body) {
         m_root->removeWidget(m_body);
         m_body->hide();

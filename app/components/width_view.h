@@ -33,6 +33,12 @@ protected:
     // Whether the wide layout suits the view as it is now: by default the width of the desktop
     // layout; a view whose wide layout needs more room than that asks for its own width too.
     virtual bool wantsWide() const;
+    // For a view with more layouts than two, chosen by its own width: which one suits it now
+    // (an enum of the subclass as a number). When that changes as the view is shown or resized,
+    // the body is built again. By default, one per width of the desktop layout.
+    virtual int arrangement(bool wide) const;
+    // The arrangement the body was last built for.
+    int laidOutAs() const { return m_arrangement; }
     // Fills a new, empty body. Parts of the old body are gone by then.
     virtual void build(QWidget *body, bool wide) = 0;
     // The body as laid out now (none before the first layOut).
@@ -48,4 +54,5 @@ private:
     QVBoxLayout *m_root;
     QWidget *m_body = nullptr;
     bool m_wide = false;
+    int m_arrangement = 0;
 };

@@ -98,20 +98,15 @@ SalaryView::Arrangement SalaryView::arrangementFor(bool wide) const
                                      : Arrangement::Cards;
 }
 
+int SalaryView::arrangement(bool wide) const
+{
+    return int(arrangementFor(wide));
+}
+
 void SalaryView::resizeEvent(QResizeEvent *e)
 {
     WidthView::resizeEvent(e);
-    if (isVisible() && arrangementFor(isWideLayout()) != m_arrangement)
-        layOut(isWideLayout());
-    else
-        fitSide();
-}
-
-void SalaryView::showEvent(QShowEvent *e)
-{
-    WidthView::showEvent(e);
-    if (arrangementFor(isWideLayout()) != m_arrangement)
-        layOut(isWideLayout());
+    fitSide();
 }
 
 void SalaryView::build(QWidget *body, bool wide)
@@ -121,7 +116,7 @@ void SalaryView::build(QWidget *body, bool wide)
     m_currentRow = -1;
     m_list = nullptr;
     m_sideScroll = nullptr;
-    m_arrangement = arrangementFor(wide);
+    const auto arranged = Arrangement(laidOutAs());
 
     auto *column = new QVBoxLayout();
     column->setSpacing(0);
@@ -146,13 +141,13 @@ void SalaryView::build(QWidget *body, bool wide)
         column->addWidget(empty);
     }
 
-    if (m_arrangement != Arrangement::Cards && !m_rows.isEmpty()) {
+    if (arranged != Arrangement::Cards && !m_rows.isEmpty()) {
         column->setContentsMargins(16, 12, 16, 0);
         if (!m_model) {
             m_model = new table::RecordModel(salary::sheetColumns(), this);
             m_model->setRecords(m_rows);
         }
-        const bool beside = m_arrangement == Arrangement::Side;
+        const bool beside = arranged == Arrangement::Side;
         auto *row = new QBoxLayout(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
         row->setSpacing(beside ? 16 : 8);
         row->setContentsMargins(0, 0, 0, 0);

@@ -60,13 +60,13 @@ public:
 protected:
     void build(QWidget *body, bool wide) override;
     void resizeEvent(QResizeEvent *e) override;
-    void showEvent(QShowEvent *e) override;
 
 private:
     // How the members are laid out in the width the sheet is given: the table with the current
     // member's panel beside it or under it, or one panel per member.
     enum class Arrangement { Side, Stacked, Cards };
     Arrangement arrangementFor(bool wide) const;
+    int arrangement(bool wide) const override;
     QWidget *totals();
     void showCurrent(int modelRow);
     void fitSide();
@@ -82,7 +82,6 @@ private:
     int m_currentRow = -1;              // the row m_current shows
     QPointer<CardList> m_list;          // the member panels (narrow layout)
     QPointer<QScrollArea> m_sideScroll; // the current member's panel under the table
-    Arrangement m_arrangement = Arrangement::Cards;
 };
 
 class SalaryScreen final : public QWidget {

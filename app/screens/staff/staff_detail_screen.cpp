@@ -95,24 +95,14 @@ StaffDetailView::Arrangement StaffDetailView::arrangementFor(bool wide) const
                                         : Arrangement::Column;
 }
 
-void StaffDetailView::resizeEvent(QResizeEvent *e)
+int StaffDetailView::arrangement(bool wide) const
 {
-    WidthView::resizeEvent(e);
-    if (isVisible() && arrangementFor(isWideLayout()) != m_arrangement)
-        layOut(isWideLayout());
-}
-
-void StaffDetailView::showEvent(QShowEvent *e)
-{
-    WidthView::showEvent(e);
-    if (arrangementFor(isWideLayout()) != m_arrangement)
-        layOut(isWideLayout());
+    return int(arrangementFor(wide));
 }
 
 void StaffDetailView::build(QWidget *body, bool wide)
 {
     m_table = nullptr;
-    m_arrangement = arrangementFor(wide);
 
     auto *side = new QWidget();
     auto *column = new QVBoxLayout(side);
@@ -121,7 +111,7 @@ void StaffDetailView::build(QWidget *body, bool wide)
     column->addWidget(figures());
     column->addWidget(buttons());
 
-    if (m_arrangement == Arrangement::Beside) {
+    if (arranged() == Arrangement::Beside) {
         column->setContentsMargins(0, 0, 0, 12);
         column->addStretch(1);
         auto *row = new QHBoxLayout(body);
@@ -262,14 +252,14 @@ QWidget *StaffDetailView::bills()
     if (list.isEmpty())
         return nullptr;
     auto openBill = m_actions.openBill;
-    if (m_arrangement != Arrangement::Column) {
+    if (arranged() != Arrangement::Column) {
         if (!m_model) {
             m_model = new table::RecordModel(sales::listColumns(), this);
             m_model->setRecords(list);
         }
         m_table = new DeskTable(m_model);
         m_table->setObjectName(QStringLiteral("billsTable"));
-        if (m_arrangement == Arrangement::ColumnWithTable) {
+        if (arranged() == Arrangement::ColumnWithTable) {
             // In the one column the page scrolls, not the table: it shows all its rows (at most
             // 20), each of two lines.
             TableView *view = m_table->view();

@@ -49,14 +49,14 @@ public:
 
 protected:
     void build(QWidget *body, bool wide) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void showEvent(QShowEvent *e) override;
 
 private:
     // How the detail is laid out in the width it is given: the profile column beside the bills
     // table; one column with the bills as a table; one column with the bills as cards.
     enum class Arrangement { Beside, ColumnWithTable, Column };
     Arrangement arrangementFor(bool wide) const;
+    int arrangement(bool wide) const override;
+    Arrangement arranged() const { return Arrangement(laidOutAs()); }
     QWidget *profile();
     QWidget *figures();
     QWidget *buttons();
@@ -66,7 +66,6 @@ private:
     Actions m_actions;
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
-    Arrangement m_arrangement = Arrangement::Column;
 };
 
 class StaffDetailScreen final : public QWidget {
