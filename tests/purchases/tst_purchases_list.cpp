@@ -25,11 +25,6 @@ using fake::Reply;
 
 namespace {
 
-json::value J(const char *text)
-{
-    return json::parse(QByteArray(text));
-}
-
 json::object row(int id, json::object extra = {})
 {
     json::object r{{"id", id},

@@ -53,15 +53,6 @@ json::value page(int first, int count, std::optional<json::value> last = std::nu
     return reply;
 }
 
-// Pages of two products each, the reply naming `last`.
-fake::Handler pages(json::value last)
-{
-    return [last](const fake::Request &r) {
-        const int p = r.queryValue(QStringLiteral("page")).toInt();
-        return Reply::json(page(p * 100, 2, last));
-    };
-}
-
 } // namespace
 
 class TestStockList : public QObject {
