@@ -11,7 +11,7 @@ packages=(
   qt6-pdf-dev qt6-svg-dev qt6-multimedia-dev qt6-httpserver-dev
   qt6-image-formats-plugins libgl-dev
   fonts-noto-core fonts-noto-color-emoji
-  xvfb xauth poppler-utils
+  xvfb xauth x11-utils poppler-utils
   # The Windows host: cross-built with MinGW-w64, tested under Wine (64-bit only).
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 wine wine64
 )
