@@ -45,6 +45,7 @@ void Table::setRows(int count, RowMaker make)
     m_data->made = std::max(0, count);
     m_end = m_data->made;
     m_data->sizes = {};
+    m_data->measured = {};
 }
 
 void Table::addHeader(std::vector<Ptr> cells)
@@ -52,6 +53,7 @@ void Table::addHeader(std::vector<Ptr> cells)
     cells.resize(m_data->columns.size());
     m_data->header.push_back(std::move(cells));
     m_data->sizes = {};
+    m_data->measured = {};
 }
 
 void Table::addRow(std::vector<Ptr> cells)
@@ -60,6 +62,7 @@ void Table::addRow(std::vector<Ptr> cells)
     m_data->body.push_back(std::move(cells));
     m_end = int(m_data->body.size());
     m_data->sizes = {};
+    m_data->measured = {};
 }
 
 Ptr Table::cell(int column, const QString &s, const Style &style) const
@@ -139,20 +142,19 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
             headWord[c] += padX;
         }
     }
-    // One walk over the body for the natural widths of all natural columns: made rows are made
-    // once for it, not once per column.
+    // The body's one-line widths, measured once for every width asked.
     if (!natural.empty()) {
+        const Measured &m = measured(ctx);
         const int rows = m_data->bodyCount();
         for (int i = 0; i < rows; ++i) {
-            const std::vector<Ptr> r = m_data->row(i);
+            const size_t at = size_t(i) * n;
             for (size_t c : natural) {
-                if (!r[c])
+                const double nw = m.natural[at + c];
+                if (nw < 0)
                     continue;
-                const double nw = r[c]->naturalWidth(ctx);
                 // A folding figure (a totals row's) has its one line while there is room and
                 // gives way first: one wide total does not squeeze every row of the table.
-                if (const auto *t = dynamic_cast<const Text *>(r[c].get());
-                    t && t->folds() && cols[c].keepWhole) {
+                if (m.folds[at + c] && cols[c].keepWhole) {
                     foldMost[c] = std::max(foldMost[c], nw + padX);
                     continue;
                 }
@@ -242,16 +244,66 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
     s.body.clear();
     for (const auto &r : m_data->header)
         s.header.push_back(rowHeight(ctx, r, s.columns));
+    // A row whose cells all keep their one line at these widths has the height it was measured
+    // with; only the others are made again and measured at their widths.
+    const Measured &m = measured(ctx);
+    std::vector<double> inner(n);
+    for (size_t c = 0; c < n; ++c)
+        inner[c] = std::max(0.0, s.columns[c] - padX);
     const int rows = m_data->bodyCount();
     s.body.reserve(size_t(rows));
-    for (int i = 0; i < rows; ++i)
-        s.body.push_back(rowHeight(ctx, m_data->row(i), s.columns));
+    for (int i = 0; i < rows; ++i) {
+        const size_t at = size_t(i) * n;
+        bool oneLine = m.oneLine[size_t(i)] >= 0;
+        for (size_t c = 0; oneLine && c < n; ++c)
+            oneLine = m.natural[at + c] <= inner[c];
+        s.body.push_back(oneLine ? m.oneLine[size_t(i)]
+                                 : rowHeight(ctx, m_data->row(i), s.columns));
+    }
     // A part's height in one step: a table cut over thousands of pages is asked for the height
     // of what is left once per page.
     s.bodyBefore.assign(size_t(rows) + 1, 0);
     for (int i = 0; i < rows; ++i)
         s.bodyBefore[size_t(i) + 1] = s.bodyBefore[size_t(i)] + s.body[size_t(i)];
     return s;
+}
+
+const Table::Measured &Table::measured(const Context &ctx) const
+{
+    Measured &m = m_data->measured;
+    if (m.done)
+        return m;
+    // One walk over the body, each made row made once for it.
+    const size_t n = m_data->columns.size();
+    const QMarginsF &pad = m_data->look.cellPad;
+    const int rows = m_data->bodyCount();
+    m.natural.assign(size_t(rows) * n, -1);
+    m.folds.assign(size_t(rows) * n, false);
+    m.oneLine.assign(size_t(rows), -1);
+    for (int i = 0; i < rows; ++i) {
+        const std::vector<Ptr> r = m_data->row(i);
+        const size_t at = size_t(i) * n;
+        double h = 0;
+        bool allText = true;
+        for (size_t c = 0; c < n && c < r.size(); ++c) {
+            if (!r[c])
+                continue;
+            const double nw = r[c]->naturalWidth(ctx);
+            m.natural[at + c] = nw;
+            // A text given at least its one-line width keeps that one layout, so its height
+            // there is its height at any wider width. Other blocks are measured at each width.
+            if (const auto *t = dynamic_cast<const Text *>(r[c].get())) {
+                m.folds[at + c] = t->folds();
+                h = std::max(h, t->height(ctx, nw));
+            } else {
+                allText = false;
+            }
+        }
+        if (allText)
+            m.oneLine[size_t(i)] = h + pad.top() + pad.bottom();
+    }
+    m.done = true;
+    return m;
 }
 
 double Table::headerHeight(const Sizes &s) const

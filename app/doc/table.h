@@ -82,20 +82,31 @@ private:
         std::vector<double> body;
         std::vector<double> bodyBefore; // the heights of the rows before each row, and of all
     };
+    // What the body rows measure whatever the width: each cell's one-line width, and each
+    // row's height while all its cells keep their one line. Measured once per table, so that
+    // a width's row heights need not make the rows again.
+    struct Measured {
+        bool done = false;
+        std::vector<double> natural; // row by row, a width per column; <0: no cell
+        std::vector<bool> folds;     // the same cells: a figure that folds when short of room
+        std::vector<double> oneLine; // per row, padding included; <0: a cell that is not text
+    };
     struct Data {
         std::vector<Column> columns;
         Look look;
         std::vector<std::vector<Ptr>> header;
         std::vector<std::vector<Ptr>> body;
-        RowMaker maker; // when set, body rows are made by it
-        int made = 0;   // the number of rows it makes
-        Sizes sizes;    // for the last width asked, shared by every part of the table
+        RowMaker maker;    // when set, body rows are made by it
+        int made = 0;      // the number of rows it makes
+        Measured measured; // of the body rows
+        Sizes sizes;       // for the last width asked, shared by every part of the table
 
         int bodyCount() const { return maker ? made : int(body.size()); }
         std::vector<Ptr> row(int i) const;
     };
     Table(std::shared_ptr<Data> data, int begin, int end, bool withHeader);
     const Sizes &sizes(const Context &ctx, double width) const;
+    const Measured &measured(const Context &ctx) const;
     double rowHeight(const Context &ctx, const std::vector<Ptr> &cells,
                      const std::vector<double> &widths) const;
     double headerHeight(const Sizes &s) const;

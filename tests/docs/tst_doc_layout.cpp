@@ -333,6 +333,40 @@ private Q_SLOTS:
         QCOMPARE(withTotal->height(ctx, withTotal->naturalWidth(ctx)), 6 * (line + 8));
     }
 
+    // Row heights are measured once and kept while every cell keeps its one line; at a width
+    // where a row wraps, or for a cell that is not plain text, the row is measured again.
+    void rowHeightsFollowTheWidth()
+    {
+        Document d(kFaces);
+        const Context &ctx = d.context();
+        Table::Look look;
+        look.cellPad = QMarginsF(4, 3, 4, 3);
+        auto t = std::make_shared<Table>(
+            std::vector<Table::Column>{Table::fixed(40), Table::flex()}, look);
+        const QStringList names{QStringLiteral("Walk-in"),
+                                QStringLiteral("Shree Ganesh Telecom and Mobile Accessories"),
+                                QStringLiteral("Om Sai")};
+        auto cells = [&](int i) -> std::vector<Ptr> {
+            Ptr name =
+                i == 3 ? pad(text(names[1], plain()), 0, 2, 0, 2) : text(names[i % 3], plain());
+            return {text(QString::number(i + 1), plain()), name};
+        };
+        t->setRows(4, cells);
+        auto expected = [&](double width) {
+            double sum = 0;
+            for (int i = 0; i < 4; ++i) {
+                const std::vector<Ptr> c = cells(i);
+                sum += std::max(c[0]->height(ctx, 32), c[1]->height(ctx, width - 48)) + 6;
+            }
+            return sum;
+        };
+        const double line = text(names[0], plain())->height(ctx, 1000);
+        QCOMPARE(expected(1000), 4 * (line + 6) + 4);
+        QVERIFY(expected(120) > expected(1000) + 2 * line);
+        for (double width : {1000.0, 120.0, 1000.0, 300.0})
+            QCOMPARE(t->height(ctx, width), expected(width));
+    }
+
     void rowsShareWidthAndTakeTheTallestHeight()
     {
         Document d(kFaces);
