@@ -5,11 +5,11 @@
 // QPdfWriter. Not part of the test run.
 //
 //   bench_documents [--runs N] [--only NAME]
-//                                       the timings (median of N runs, default 5; the
-//                                       100,000-row report runs at most twice), of every
-//                                       document or of those whose name holds NAME, and the
-//                                       peak memory of the process (run one document with
-//                                       --only to read its own)
+//                                       the timings (median of N runs, default 5; the reports
+//                                       of 5,000 and 100,000 rows run in at most three rounds
+//                                       of short, long, short), of every document or of those
+//                                       whose name holds NAME, and the peak memory of the
+//                                       process (run one document with --only to read its own)
 //   bench_documents --fixtures DIR      writes the same documents as JSON files for velmora-pdf
 //                                       (shop.json, bill-14.json, bill-200.json,
 //                                       report-5000.json); html_documents.py turns them into
@@ -279,14 +279,20 @@ QByteArray floorReport(const json::object &data)
     return bytes;
 }
 
+// The middle of the times; of an even number, the mean of the two in the middle.
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The median time of a document over the runs, in milliseconds.
 QString g_only; // times only the documents whose name contains this
+
+bool wanted(const char *name)
+{
+    return QString::fromLatin1(name).contains(g_only, Qt::CaseInsensitive);
+}
 
 // The processor time the process has used, in milliseconds: on a busy machine the clock on the
 // wall also counts the time spent waiting for a processor.
@@ -297,30 +303,79 @@ double cpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-double time(const char *name, int runs, const std::function<QByteArray()> &build,
-            double *cpu = nullptr, int *pages = nullptr)
-{
-    if (!QString::fromLatin1(name).contains(g_only, Qt::CaseInsensitive))
-        return 1;
-    std::vector<double> ms, cpus;
-    QByteArray bytes;
-    for (int i = 0; i < runs; ++i) {
+// The runs of one document: wall-clock and processor times, and what the last run made.
+struct Runs {
+    std::vector<double> ms, cpu;
+    int pages = 0;
+    qsizetype bytes = 0;
+
+    void add(const std::function<QByteArray()> &build)
+    {
         QElapsedTimer clock;
         clock.start();
         const double before = cpuMs();
-        bytes = build();
-        cpus.push_back(cpuMs() - before);
+        const QByteArray made = build();
+        cpu.push_back(cpuMs() - before);
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        pages = pagesOf(made);
+        bytes = made.size();
     }
-    const double m = median(ms);
-    if (cpu)
-        *cpu = median(cpus);
-    if (pages)
-        *pages = pagesOf(bytes);
-    QTextStream(stdout) << name << ": " << QString::number(m, 'f', 1) << " ms (median of " << runs
-                        << "; processor " << QString::number(median(cpus), 'f', 1) << " ms), "
-                        << pagesOf(bytes) << " pages, " << bytes.size() / 1024 << " KiB\n";
-    return m;
+    double fastest() const { return *std::min_element(ms.begin(), ms.end()); }
+    double fastestCpu() const { return *std::min_element(cpu.begin(), cpu.end()); }
+
+    void print(const char *name) const
+    {
+        QTextStream(stdout) << name << ": " << QString::number(median(ms), 'f', 1)
+                            << " ms (median of " << ms.size() << ", fastest "
+                            << QString::number(fastest(), 'f', 1) << "; processor "
+                            << QString::number(median(cpu), 'f', 1) << " ms), " << pages
+                            << " pages, " << bytes / 1024 << " KiB\n";
+    }
+};
+
+// The median time of a document over the runs, in milliseconds.
+double time(const char *name, int runs, const std::function<QByteArray()> &build)
+{
+    if (!wanted(name))
+        return 1;
+    Runs r;
+    for (int i = 0; i < runs; ++i)
+        r.add(build);
+    r.print(name);
+    return median(r.ms);
+}
+
+// A document of 5,000 rows against the same of 100,000, in rounds: each round makes the short
+// one, the long one and the short one again, so that a busy spell of the machine (other programs
+// on its processors and their caches) falls on both alike rather than on whichever ran then.
+// Each is judged by its fastest run, the one the rest of the machine disturbed least, and by its
+// median.
+struct Growth {
+    Runs small, large;
+    bool ran = false;
+};
+
+Growth grows(const char *smallName, const char *largeName, int runs, int rounds,
+             const std::function<QByteArray()> &small, const std::function<QByteArray()> &large)
+{
+    Growth g;
+    if (!wanted(smallName) || !wanted(largeName)) {
+        // One of the two alone, as asked (to read its own memory or profile it): N runs.
+        if (wanted(smallName))
+            time(smallName, runs, small);
+        else if (wanted(largeName))
+            time(largeName, runs, large);
+        return g;
+    }
+    for (int i = 0; i < rounds; ++i) {
+        g.small.add(small);
+        g.large.add(large);
+        g.small.add(small);
+    }
+    g.small.print(smallName);
+    g.large.print(largeName);
+    g.ran = true;
+    return g;
 }
 
 bool writeFixtures(const QString &folder)
@@ -376,48 +431,48 @@ int main(int argc, char **argv)
     time("A4 invoice, 200 lines", runs, [&] { return QCoro::waitFor(InvoicePdf::build(b200, s)); });
     time("Thermal receipt, 3 lines", runs,
          [&] { return QCoro::waitFor(InvoicePdf::buildThermal(b3, s)); });
-    double reportCpu = 0, longCpu = 0;
-    int reportPages = 0, longPages = 0;
-    const double report = time(
-        "Report, 5,000 rows", runs,
+    // The long report runs at most three times: each run takes seconds.
+    const int rounds = std::min(runs, 3);
+    const Growth report = grows(
+        "Report, 5,000 rows", "Report, 100,000 rows", runs, rounds,
         [&] { return ReportPdf::render(r, from, to, s, QStringLiteral("Sales Register")); },
-        &reportCpu, &reportPages);
-    const double longReport = time(
-        "Report, 100,000 rows", std::min(runs, 2),
-        [&] { return ReportPdf::render(r100k, from, to, s, QStringLiteral("Sales Register")); },
-        &longCpu, &longPages);
-    if (report > 1 && longReport > 1) {
+        [&] { return ReportPdf::render(r100k, from, to, s, QStringLiteral("Sales Register")); });
+    if (report.ran) {
+        const Runs &a = report.small, &b = report.large;
         QTextStream(stdout) << "100,000 rows against 5,000: "
-                            << QString::number(longReport / report, 'f', 1)
-                            << "x the time, processor "
-                            << QString::number(longCpu / reportCpu, 'f', 1) << "x (at most 20x)\n";
+                            << QString::number(b.fastest() / a.fastest(), 'f', 1)
+                            << "x the time, fastest against fastest ("
+                            << QString::number(median(b.ms) / median(a.ms), 'f', 1)
+                            << "x median against median; processor "
+                            << QString::number(b.fastestCpu() / a.fastestCpu(), 'f', 1)
+                            << "x) (at most 20x)\n";
         // Per page the two should cost the same if the document grows in a line; the pages
         // themselves grow with the rows when both reports lay their rows out alike.
-        if (reportPages > 0 && longPages > 0)
-            QTextStream(stdout) << "Per page: " << QString::number(longCpu / longPages, 'f', 2)
-                                << " ms against "
-                                << QString::number(reportCpu / reportPages, 'f', 2) << " ms, "
-                                << QString::number(
-                                       (longCpu / longPages) / (reportCpu / reportPages), 'f', 2)
-                                << "x; pages "
-                                << QString::number(double(longPages) / reportPages, 'f', 1)
-                                << "x for 20x the rows\n";
+        const double perA = a.fastestCpu() / a.pages, perB = b.fastestCpu() / b.pages;
+        QTextStream(stdout) << "Per page: " << QString::number(perB, 'f', 2) << " ms against "
+                            << QString::number(perA, 'f', 2) << " ms, "
+                            << QString::number(perB / perA, 'f', 2) << "x; pages "
+                            << QString::number(double(b.pages) / a.pages, 'f', 1)
+                            << "x for 20x the rows\n";
     }
-    double floorCpu = 0, longFloorCpu = 0;
-    const double floor = time(
-        "Floor: the report's cells on a bare QPdfWriter", runs, [&] { return floorReport(r); },
-        &floorCpu);
-    QTextStream(stdout) << "Report against the floor: " << QString::number(report / floor, 'f', 2)
-                        << "x\n";
     // The floor grows as QPdfWriter does: what the report costs past 20x, the floor may too.
-    const double longFloor = time(
-        "Floor: the report's cells, 100,000 rows", std::min(runs, 2),
-        [&] { return floorReport(r100k); }, &longFloorCpu);
-    if (floor > 1 && longFloor > 1)
+    const Growth floor = grows(
+        "Floor: the report's cells on a bare QPdfWriter", "Floor: the report's cells, 100,000 rows",
+        runs, rounds, [&] { return floorReport(r); }, [&] { return floorReport(r100k); });
+    if (floor.ran) {
         QTextStream(stdout) << "Floor, 100,000 rows against 5,000: "
-                            << QString::number(longFloor / floor, 'f', 1)
-                            << "x the time, processor "
-                            << QString::number(longFloorCpu / floorCpu, 'f', 1) << "x\n";
+                            << QString::number(floor.large.fastest() / floor.small.fastest(), 'f',
+                                               1)
+                            << "x the time, fastest against fastest ("
+                            << QString::number(median(floor.large.ms) / median(floor.small.ms), 'f',
+                                               1)
+                            << "x median against median)\n";
+        if (report.ran)
+            QTextStream(stdout) << "Report against the floor: "
+                                << QString::number(report.small.fastest() / floor.small.fastest(),
+                                                   'f', 2)
+                                << "x at 5,000 rows\n";
+    }
     QTextStream(stdout) << "Peak memory of the run: " << QString::number(peakMiB(), 'f', 0)
                         << " MiB\n";
     return 0;
