@@ -220,33 +220,17 @@ Ptr paymentModes(const json::object &modes)
 
 Ptr sectionTable(const Rows &rows)
 {
-    // The columns in the order their keys first appear, compared as they are stored.
-    std::vector<std::string> seen;
-    QStringList columns;
-    for (const json::object *r : rows) {
-        for (const auto &kv : *r) {
-            const std::string_view key(kv.key().data(), kv.key().size());
-            if (key == "id" || kv.value().is_object() || kv.value().is_array() ||
-                std::find(seen.begin(), seen.end(), key) != seen.end())
-                continue;
-            seen.emplace_back(key);
-            columns << json::qs(kv.key());
-        }
-    }
+    // One walk over the rows: a report of 100,000 rows is far larger than the processor's
+    // caches, and each further walk reads it all again from memory. The columns come in the
+    // order their keys first appear, compared as they are stored; a row read before a column
+    // appeared has no value for it, so its cell stays empty.
     static const json::object none;
     const json::object &first = rows.empty() ? none : *rows.front();
-    std::vector<int> right;
-    for (int c = 0; c < columns.size(); ++c) {
-        const json::value *v = json::at(first, json::ss(columns[c]));
-        if (v && v->is_number())
-            right.push_back(c);
-    }
-    QStringList header;
-    for (const QString &c : columns)
-        header << common::humanize(c);
     std::vector<std::string> keys;
-    for (const QString &c : columns)
-        keys.push_back(json::ss(c));
+    QStringList columns;
+    std::vector<bool> money; // a total is made for this column
+    std::vector<double> sums;
+    size_t lastNew = 0; // the rows before this may lack cells of later columns
     std::vector<QStringList> body;
     body.reserve(rows.size() + 1);
     // The texts that recur (amounts, dates, names, states) are held once and shared by their
@@ -254,10 +238,26 @@ Ptr sectionTable(const Rows &rows)
     // million copies.
     QHash<QString, QString> shared;
     for (const json::object *r : rows) {
+        for (const auto &kv : *r) {
+            const std::string_view key(kv.key().data(), kv.key().size());
+            if (key == "id" || kv.value().is_object() || kv.value().is_array() ||
+                std::find(keys.begin(), keys.end(), key) != keys.end())
+                continue;
+            keys.emplace_back(key);
+            columns << json::qs(kv.key());
+            const json::value *atFirst = json::at(first, key);
+            money.push_back(keys.size() > 1 && ReportPdf::_isMoneyKey(columns.back()) && atFirst &&
+                            atFirst->is_number());
+            sums.push_back(0);
+            lastNew = body.size();
+        }
         QStringList cells;
         cells.reserve(columns.size());
         for (qsizetype c = 0; c < columns.size(); ++c) {
-            QString text = ReportPdf::_cell(columns[c], json::at(*r, keys[size_t(c)]));
+            const json::value *v = json::at(*r, keys[size_t(c)]);
+            if (money[size_t(c)])
+                sums[size_t(c)] += common::numOf(v);
+            QString text = ReportPdf::_cell(columns[c], v);
             if (const auto seen = shared.constFind(text); seen != shared.cend())
                 cells << seen.value();
             else if (shared.size() < 4096)
@@ -267,17 +267,23 @@ Ptr sectionTable(const Rows &rows)
         }
         body.push_back(std::move(cells));
     }
+    for (size_t i = 0; i < lastNew; ++i)
+        while (body[i].size() < columns.size())
+            body[i] << QString();
+    std::vector<int> right;
+    for (int c = 0; c < columns.size(); ++c) {
+        const json::value *v = json::at(first, keys[size_t(c)]);
+        if (v && v->is_number())
+            right.push_back(c);
+    }
+    QStringList header;
+    for (const QString &c : columns)
+        header << common::humanize(c);
     QStringList total{QStringLiteral("Total")};
     bool anyTotal = false;
     for (int c = 1; c < columns.size(); ++c) {
-        const std::string key = json::ss(columns[c]);
-        const json::value *v = json::at(first, key);
-        if (ReportPdf::_isMoneyKey(columns[c]) && v && v->is_number()) {
-            total << ReportPdf::rs(ReportPdf::columnTotal(rows, columns[c]));
-            anyTotal = true;
-        } else {
-            total << QString();
-        }
+        total << (money[size_t(c)] ? ReportPdf::rs(sums[size_t(c)]) : QString());
+        anyTotal = anyTotal || money[size_t(c)];
     }
     int boldLast = -1;
     if (columns.size() > 1 && anyTotal) {
@@ -328,15 +334,6 @@ QString ReportPdf::rs(double value)
 QString ReportPdf::rs(const json::value *value)
 {
     return rs(common::numOf(value));
-}
-
-double ReportPdf::columnTotal(const std::vector<const json::object *> &rows, const QString &key)
-{
-    const std::string k = json::ss(key);
-    double sum = 0;
-    for (const json::object *r : rows)
-        sum += common::numOf(json::at(*r, k));
-    return sum;
 }
 
 bool ReportPdf::_isMoneyKey(const QString &key)

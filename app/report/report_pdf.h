@@ -32,8 +32,6 @@ public:
     static QString rs(double value);
     static QString _cell(const QString &key, const json::value *value);
     static bool _isMoneyKey(const QString &key);
-    // The sum of one column over the rows (numbers and numeric text; anything else counts 0).
-    static double columnTotal(const std::vector<const json::object *> &rows, const QString &key);
     // The period as printed: one day once, else both days joined by " to ".
     static QString _period(const QDate &from, const QDate &to);
 

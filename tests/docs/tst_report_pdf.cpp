@@ -170,6 +170,19 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("One(2)Only56")));
     }
 
+    // A column that first appears in a later row comes after the others; the rows before it
+    // have an empty cell there. Only money columns with a figure in the first row are totalled.
+    void columnThatAppearsLater()
+    {
+        const json::object data = obj(R"({"rows":[{"invoice_no":"A1","total":100},
+            {"invoice_no":"A2","total":50,"discount":5},
+            {"invoice_no":"A3","total":25,"discount":"2"}]})");
+        const QString text = pdfcheck::squeeze(pdfcheck::Pdf(render(data)).all());
+        QVERIFY2(text.contains(QStringLiteral(
+                     "InvoicenoTotalDiscountA1Rs.100.00A2Rs.50.005A3Rs.25.002TotalRs.175.00")),
+                 qPrintable(text));
+    }
+
     // Sections whose lists hold no records (or records without a column) never break the
     // document: no section for the first, an empty table for the second.
     void sectionsWithoutRecords_data()
