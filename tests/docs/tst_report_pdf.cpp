@@ -171,16 +171,18 @@ private Q_SLOTS:
     }
 
     // A column that first appears in a later row comes after the others; the rows before it
-    // have an empty cell there. Only money columns with a figure in the first row are totalled.
+    // have an empty cell there. Only money columns with a figure in the first row are totalled:
+    // "paid" is money, but the first row has none, so it gets no total.
     void columnThatAppearsLater()
     {
         const json::object data = obj(R"({"rows":[{"invoice_no":"A1","total":100},
-            {"invoice_no":"A2","total":50,"discount":5},
-            {"invoice_no":"A3","total":25,"discount":"2"}]})");
+            {"invoice_no":"A2","total":50,"paid":5},
+            {"invoice_no":"A3","total":25,"paid":"2"}]})");
         const QString text = pdfcheck::squeeze(pdfcheck::Pdf(render(data)).all());
         QVERIFY2(text.contains(QStringLiteral(
-                     "InvoicenoTotalDiscountA1Rs.100.00A2Rs.50.005A3Rs.25.002TotalRs.175.00")),
+                     "InvoicenoTotalPaidA1Rs.100.00A2Rs.50.00Rs.5.00A3Rs.25.002TotalRs.175.00")),
                  qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("Rs.7.00")));
     }
 
     // Sections whose lists hold no records (or records without a column) never break the
