@@ -30,21 +30,21 @@ int WidthView::arrangement(bool) const
 
 void WidthView::showEvent(QShowEvent *)
 {
-    if (wantsWide() != m_wide)
-        layOut(!m_wide);
-    else if (arrangement(m_wide) != m_arrangement)
-        layOut(m_wide);
+    fit();
 }
 
 void WidthView::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (!isVisible())
-        return;
-    if (wantsWide() != m_wide)
-        layOut(!m_wide);
-    else if (arrangement(m_wide) != m_arrangement)
-        layOut(m_wide);
+    if (isVisible())
+        fit();
+}
+
+void WidthView::fit()
+{
+    const bool wide = wantsWide();
+    if (wide != m_wide || arrangement(wide) != m_arrangement)
+        layOut(wide);
 }
 
 void WidthView::layOut(bool wide)

@@ -51,6 +51,9 @@ protected:
     void showEvent(QShowEvent *) override;
 
 private:
+    // Lays the body out again when the layout or the arrangement that suits it has changed.
+    void fit();
+
     QVBoxLayout *m_root;
     QWidget *m_body = nullptr;
     bool m_wide = false;
