@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
+#include <optional>
 
 namespace common {
 
@@ -134,16 +135,39 @@ QString ymd(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+namespace {
+
+// A text that is a date alone, "yyyy-MM-dd" in ASCII digits: that date (invalid for a day that
+// does not exist); nothing for any other text.
+std::optional<QDate> dateOnly(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    auto field = [text](qsizetype from, qsizetype to) {
+        int n = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int y = field(0, 4), m = field(5, 7), d = field(8, 10);
+    if (y < 0 || m < 0 || d < 0)
+        return std::nullopt;
+    return QDate(y, m, d);
+}
+
+} // namespace
+
 QDateTime serverTime(const QString &raw)
 {
     QString text = raw.trimmed();
     if (text.isEmpty())
         return {};
-    static const QRegularExpression dateOnly(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    if (const auto m = dateOnly.match(text); m.hasMatch()) {
-        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        return d.isValid() ? d.startOfDay() : QDateTime();
-    }
+    if (const std::optional<QDate> d = dateOnly(text))
+        return d->isValid() ? d->startOfDay() : QDateTime();
     if (text.size() > 10 && text.at(10) == u' ')
         text[10] = u'T';
     // More than three digits of a second (as some servers write) are cut to milliseconds.
@@ -161,6 +185,10 @@ QDateTime serverTime(const QString &raw)
 
 QDate parseDate(const QString &raw)
 {
+    // A date alone is read without a time of day: placing midnight in the local zone asks the
+    // system for its zone each time, once per date cell of a long report.
+    if (const std::optional<QDate> d = dateOnly(QStringView(raw).trimmed()))
+        return d->isValid() ? *d : QDate();
     const QDateTime t = serverTime(raw);
     return t.isValid() ? t.date() : QDate();
 }

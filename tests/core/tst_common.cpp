@@ -226,6 +226,12 @@ private Q_SLOTS:
                                          << "05 Mar 2024";
         QTest::newRow("impossible day") << R"("2024-02-30")"
                                         << "2024-02-30";
+        QTest::newRow("date, blanks around") << R"("  2024-03-05 ")"
+                                             << "05 Mar 2024";
+        QTest::newRow("date, not ASCII digits") << R"("٢٠٢٤-٠٣-٠٥")"
+                                                << "٢٠٢٤-٠٣-٠٥";
+        QTest::newRow("date, letter for a digit") << R"("2024-O3-05")"
+                                                  << "2024-O3-05";
         QTest::newRow("number") << "20240305"
                                 << "20240305";
     }
