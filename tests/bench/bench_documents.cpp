@@ -4,12 +4,13 @@
 // the report is held to, a minimal program that draws the same report cells straight onto a
 // QPdfWriter. Not part of the test run.
 //
-//   bench_documents [--runs N] [--only NAME]
+//   bench_documents [--runs N] [--rounds R] [--only NAME]
 //                                       the timings (median of N runs, default 5; the reports
-//                                       of 5,000 and 100,000 rows run in at most three rounds
-//                                       of short, long, short), of every document or of those
-//                                       whose name holds NAME, and the peak memory of the
-//                                       process (run one document with --only to read its own)
+//                                       of 5,000 and 100,000 rows run in R rounds of short,
+//                                       long, short, by default N but at most 3), of every
+//                                       document or of those whose name holds NAME, and the
+//                                       peak memory of the process (run one document with
+//                                       --only to read its own)
 //   bench_documents --fixtures DIR      writes the same documents as JSON files for velmora-pdf
 //                                       (shop.json, bill-14.json, bill-200.json,
 //                                       report-5000.json); html_documents.py turns them into
@@ -352,6 +353,9 @@ double time(const char *name, int runs, const std::function<QByteArray()> &build
 // median.
 struct Growth {
     Runs small, large;
+    // Each round's long run against the mean of the two short runs around it: the three ran
+    // closest together in time, so a slow spell of the machine spoils one round, not the figure.
+    std::vector<double> perRound;
     bool ran = false;
 };
 
@@ -371,6 +375,8 @@ Growth grows(const char *smallName, const char *largeName, int runs, int rounds,
         g.small.add(small);
         g.large.add(large);
         g.small.add(small);
+        const size_t n = g.small.ms.size();
+        g.perRound.push_back(g.large.ms.back() / ((g.small.ms[n - 2] + g.small.ms[n - 1]) / 2));
     }
     g.small.print(smallName);
     g.large.print(largeName);
@@ -431,8 +437,11 @@ int main(int argc, char **argv)
     time("A4 invoice, 200 lines", runs, [&] { return QCoro::waitFor(InvoicePdf::build(b200, s)); });
     time("Thermal receipt, 3 lines", runs,
          [&] { return QCoro::waitFor(InvoicePdf::buildThermal(b3, s)); });
-    // The long report runs at most three times: each run takes seconds.
-    const int rounds = std::min(runs, 3);
+    // The long report runs at most three times unless asked: each run takes seconds.
+    int rounds = std::min(runs, 3);
+    if (const qsizetype at = args.indexOf(QStringLiteral("--rounds"));
+        at > 0 && at + 1 < args.size())
+        rounds = std::max(1, args.at(at + 1).toInt());
     const Growth report = grows(
         "Report, 5,000 rows", "Report, 100,000 rows", runs, rounds,
         [&] { return ReportPdf::render(r, from, to, s, QStringLiteral("Sales Register")); },
@@ -446,6 +455,11 @@ int main(int argc, char **argv)
                             << "x median against median; processor "
                             << QString::number(b.fastestCpu() / a.fastestCpu(), 'f', 1)
                             << "x) (at most 20x)\n";
+        QTextStream out(stdout);
+        out << "Round by round, the long run against the short runs either side of it:";
+        for (double r : report.perRound)
+            out << ' ' << QString::number(r, 'f', 2) << 'x';
+        out << "; median " << QString::number(median(report.perRound), 'f', 2) << "x\n";
         // Per page the two should cost the same if the document grows in a line; the pages
         // themselves grow with the rows when both reports lay their rows out alike.
         const double perA = a.fastestCpu() / a.pages, perB = b.fastestCpu() / b.pages;
