@@ -378,12 +378,14 @@ private Q_SLOTS:
 
     void reloadFromARowAndByF5StartOver()
     {
-        std::function<void()> rowReload;
+        // Held by the builder, not by this function: the list outlives the test until the next
+        // one begins, and may make cards meanwhile.
+        auto rowReload = std::make_shared<std::function<void()>>();
         env->server.on("GET", "/sales", pages(20, 2));
         auto *list = show({.path = QStringLiteral("/sales"),
-                           .itemBuilder = [&](QWidget *c, const json::object &item,
-                                              std::function<void()> reload) {
-                               rowReload = reload;
+                           .itemBuilder = [rowReload](QWidget *c, const json::object &item,
+                                                      std::function<void()> reload) {
+                               *rowReload = reload;
                                return rowOf()(c, item, reload);
                            }});
         QVERIFY(testing::waitUntil([&] { return list->items().size() == 20; }));
@@ -392,7 +394,7 @@ private Q_SLOTS:
             return list->items().size() == 40;
         }));
         QSignalSpy finished(list, &PagedList::pageFinished);
-        rowReload();
+        (*rowReload)();
         QVERIFY(testing::waitUntil([&] { return finished.size() == 1; }));
         QCOMPARE(list->items().size(), 20);
         QCOMPARE(env->server.last().queryValue(QStringLiteral("page")), QStringLiteral("1"));
