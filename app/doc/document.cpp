@@ -2,9 +2,11 @@
 
 #include "doc/pdf_file.h"
 
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <utility>
@@ -16,12 +18,63 @@ namespace {
 // Fine enough for text and images, and a whole number of device units per point.
 constexpr int kResolution = 1200;
 
+// Room left after the file for the information dictionary appended to it (pdf::withInfo).
+constexpr qsizetype kRoomAfter = 16 * 1024;
+
 } // namespace
 
-Document::Document(Faces faces) : m_buffer(std::make_unique<QBuffer>()), m_writer(nullptr)
+// The writer's file in pieces that are filled and never moved: a long report's file grows to
+// tens of megabytes, and one buffer grown to that size is copied each time it outgrows its room
+// and leaves the old room behind, which made every page of a long report dearer than a page of
+// a short one. The pieces are put together once, when the file is done.
+class Document::Output final : public QIODevice {
+public:
+    // The whole file, with room for `roomAfter` bytes more at its end; the pieces go.
+    QByteArray take(qsizetype roomAfter)
+    {
+        QByteArray file;
+        file.reserve(m_size + roomAfter);
+        for (QByteArray &piece : m_pieces) {
+            file.append(QByteArrayView(piece));
+            piece = QByteArray();
+        }
+        m_pieces.clear();
+        m_size = 0;
+        return file;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        // A bill fits its first piece; each further piece is twice the last, up to a few MB.
+        constexpr qsizetype kFirst = 64 * 1024;
+        constexpr qsizetype kLargest = 4 * 1024 * 1024;
+        for (qint64 left = size; left > 0;) {
+            if (m_pieces.empty() || m_pieces.back().size() >= m_pieces.back().capacity()) {
+                const qsizetype next =
+                    m_pieces.empty() ? kFirst : std::min(kLargest, m_pieces.back().capacity() * 2);
+                m_pieces.emplace_back().reserve(next);
+            }
+            QByteArray &piece = m_pieces.back();
+            const qsizetype n = qsizetype(std::min<qint64>(left, piece.capacity() - piece.size()));
+            piece.append(data, n);
+            data += n;
+            left -= n;
+        }
+        m_size += qsizetype(size);
+        return size;
+    }
+
+private:
+    std::vector<QByteArray> m_pieces;
+    qsizetype m_size = 0;
+};
+
+Document::Document(Faces faces) : m_output(std::make_unique<Output>()), m_writer(nullptr)
 {
-    m_buffer->open(QIODevice::WriteOnly);
-    m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
+    m_output->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_output.get());
     m_writer->setResolution(kResolution);
     m_writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     m_ctx = std::make_unique<Context>(m_writer.get(), std::move(faces));
@@ -71,9 +124,8 @@ QByteArray Document::paint(const PageSetup &setup, const std::vector<Page> &page
         if (!p.end())
             throw DocumentError("The PDF writer could not finish the document.");
     }
-    m_buffer->close();
-    // The writer's bytes are taken over, not copied: the buffer is done with.
-    QByteArray bytes = pdf::exactMediaBox(std::exchange(m_buffer->buffer(), {}), setup.size);
+    m_output->close();
+    QByteArray bytes = pdf::exactMediaBox(m_output->take(kRoomAfter), setup.size);
     if (!m_author.isNull())
         bytes = pdf::withInfo(std::move(bytes), {m_title, m_author, m_creator});
     return bytes;

@@ -5,7 +5,6 @@
 
 #include "doc/block.h"
 
-#include <QBuffer>
 #include <QPdfWriter>
 #include <functional>
 #include <memory>
@@ -70,7 +69,9 @@ private:
 
     QByteArray paint(const PageSetup &setup, const std::vector<Page> &pages);
 
-    std::unique_ptr<QBuffer> m_buffer;
+    // What the writer writes goes here, in pieces, and comes out as the one file at the end.
+    class Output;
+    std::unique_ptr<Output> m_output;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<Context> m_ctx;
     QString m_title, m_author, m_creator;

@@ -209,6 +209,35 @@ private Q_SLOTS:
         QCOMPARE(reader.pageCount(), 1);
     }
 
+    // A long document's file is written in pieces and put together at the end: every page and
+    // row reads back, and the information dictionary goes on after the last piece.
+    void longFileReadsBackWhole()
+    {
+        Document d(kFaces);
+        d.setAuthor(QStringLiteral("Sai Mobile Point"));
+        d.setFooter([](int page, int count) {
+            return text(QStringLiteral("Page %1 of %2").arg(page).arg(count), plain(8),
+                        Qt::AlignRight);
+        });
+        constexpr int kRows = 4000;
+        const QByteArray bytes = d.flow(kA4, {numberedTable(kRows, 1, true)});
+        // Past the first two pieces (64 and 128 KiB).
+        QVERIFY2(bytes.size() > 192 * 1024, QByteArray::number(bytes.size()).constData());
+        pdfcheck::Pdf pdf(bytes);
+        QVERIFY(pdf.ok());
+        QCOMPARE(pdf.pages(), d.pageCount());
+        int rows = 0;
+        for (int p = 0; p < pdf.pages(); ++p)
+            rows += int(
+                pdfcheck::squeeze(pdf.text(p)).count(QRegularExpression(QStringLiteral("R\\d+X"))));
+        QCOMPARE(rows, kRows);
+        const QString last = pdfcheck::squeeze(pdf.text(pdf.pages() - 1));
+        QVERIFY(last.contains(QStringLiteral("R%1X").arg(kRows)));
+        QVERIFY(last.contains(QStringLiteral("Page%1of%1").arg(pdf.pages())));
+        QCOMPARE(pdfcheck::pdfinfo(pdf.fileName()).value(QStringLiteral("Author")),
+                 QStringLiteral("Sai Mobile Point"));
+    }
+
     void qrCodeIsLevelL_data()
     {
         QTest::addColumn<QString>("data");
