@@ -334,16 +334,15 @@ struct Runs {
     }
 };
 
-// The median time of a document over the runs, in milliseconds.
-double time(const char *name, int runs, const std::function<QByteArray()> &build)
+// A document's runs, printed, if its name is wanted.
+void time(const char *name, int runs, const std::function<QByteArray()> &build)
 {
     if (!wanted(name))
-        return 1;
+        return;
     Runs r;
     for (int i = 0; i < runs; ++i)
         r.add(build);
     r.print(name);
-    return median(r.ms);
 }
 
 // A document of 5,000 rows against the same of 100,000, in rounds: each round makes the short
