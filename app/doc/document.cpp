@@ -8,8 +8,14 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <utility>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace doc {
 
@@ -20,6 +26,27 @@ constexpr int kResolution = 1200;
 
 // Room left after the file for the information dictionary appended to it (pdf::withInfo).
 constexpr qsizetype kRoomAfter = 16 * 1024;
+
+// Asks the system for all the memory pages of a large buffer at once, before it is written.
+// Otherwise each page is supplied on the first write to it, and every one of those stops costs
+// far more than the copy into the page: a long report's file is tens of megabytes, held once in
+// pieces and once whole. Only a hint: where the system cannot do it, the pages come as before.
+void takeAllPages(char *begin, qsizetype size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    constexpr qsizetype kWorthAsking = 1024 * 1024; // a bill's file never comes near
+    if (size < kWorthAsking)
+        return;
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (std::uintptr_t(begin) + page - 1) & ~(page - 1);
+    const std::uintptr_t to = (std::uintptr_t(begin) + std::uintptr_t(size)) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(begin);
+    Q_UNUSED(size);
+#endif
+}
 
 } // namespace
 
@@ -34,6 +61,7 @@ public:
     {
         QByteArray file;
         file.reserve(m_size + roomAfter);
+        takeAllPages(file.data(), file.capacity());
         for (QByteArray &piece : m_pieces) {
             file.append(QByteArrayView(piece));
             piece = QByteArray();
@@ -54,7 +82,9 @@ protected:
             if (m_pieces.empty() || m_pieces.back().size() >= m_pieces.back().capacity()) {
                 const qsizetype next =
                     m_pieces.empty() ? kFirst : std::min(kLargest, m_pieces.back().capacity() * 2);
-                m_pieces.emplace_back().reserve(next);
+                QByteArray &fresh = m_pieces.emplace_back();
+                fresh.reserve(next);
+                takeAllPages(fresh.data(), fresh.capacity());
             }
             QByteArray &piece = m_pieces.back();
             const qsizetype n = qsizetype(std::min<qint64>(left, piece.capacity() - piece.size()));
