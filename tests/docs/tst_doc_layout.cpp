@@ -8,6 +8,7 @@
 #include "doc/column.h"
 #include "doc/document.h"
 #include "doc/pdf_file.h"
+#include "doc/picture.h"
 #include "doc/qr.h"
 #include "doc/row.h"
 #include "doc/table.h"
@@ -234,6 +235,37 @@ private Q_SLOTS:
         const QString last = pdfcheck::squeeze(pdf.text(pdf.pages() - 1));
         QVERIFY(last.contains(QStringLiteral("R%1X").arg(kRows)));
         QVERIFY(last.contains(QStringLiteral("Page%1of%1").arg(pdf.pages())));
+        QCOMPARE(pdfcheck::pdfinfo(pdf.fileName()).value(QStringLiteral("Author")),
+                 QStringLiteral("Sai Mobile Point"));
+    }
+
+    // A file past a megabyte, the size at which its memory is asked for in one go: a picture of
+    // noise, which compression hardly shrinks, makes it on one page.
+    void fileOfMegabytesReadsBackWhole()
+    {
+        QImage noise(1100, 1100, QImage::Format_RGB32);
+        quint32 seed = 7;
+        for (int y = 0; y < noise.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                line[x] = 0xff000000u | (seed >> 8);
+            }
+        }
+        Document d(kFaces);
+        d.setAuthor(QStringLiteral("Sai Mobile Point"));
+        const QByteArray bytes =
+            d.flow(kA4, {text(QStringLiteral("Before the picture"), plain(10)),
+                         picture(noise, 400, 400), text(QStringLiteral("After it"), plain(10))});
+        // Past a megabyte: a piece of one megabyte, and the whole file, asked for at once.
+        QVERIFY2(bytes.size() > 1024 * 1024, QByteArray::number(bytes.size()).constData());
+        QVERIFY(bytes.endsWith("%%EOF\n"));
+        pdfcheck::Pdf pdf(bytes);
+        QVERIFY(pdf.ok());
+        QCOMPARE(pdf.pages(), 1);
+        const QString words = pdfcheck::squeeze(pdf.text(0));
+        QVERIFY(words.contains(QStringLiteral("Beforethepicture")));
+        QVERIFY(words.contains(QStringLiteral("Afterit")));
         QCOMPARE(pdfcheck::pdfinfo(pdf.fileName()).value(QStringLiteral("Author")),
                  QStringLiteral("Sai Mobile Point"));
     }
