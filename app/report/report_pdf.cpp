@@ -228,6 +228,7 @@ Ptr sectionTable(const Rows &rows)
     const json::object &first = rows.empty() ? none : *rows.front();
     std::vector<std::string> keys;
     QStringList columns;
+    std::vector<int> right;  // columns with a number in the first row, set to the right
     std::vector<bool> money; // a total is made for this column
     std::vector<double> sums;
     size_t lastNew = 0; // the rows before this may lack cells of later columns
@@ -246,8 +247,10 @@ Ptr sectionTable(const Rows &rows)
             keys.emplace_back(key);
             columns << json::qs(kv.key());
             const json::value *atFirst = json::at(first, key);
-            money.push_back(keys.size() > 1 && ReportPdf::_isMoneyKey(columns.back()) && atFirst &&
-                            atFirst->is_number());
+            const bool number = atFirst && atFirst->is_number();
+            if (number)
+                right.push_back(int(columns.size()) - 1);
+            money.push_back(keys.size() > 1 && number && ReportPdf::_isMoneyKey(columns.back()));
             sums.push_back(0);
             lastNew = body.size();
         }
@@ -270,12 +273,6 @@ Ptr sectionTable(const Rows &rows)
     for (size_t i = 0; i < lastNew; ++i)
         while (body[i].size() < columns.size())
             body[i] << QString();
-    std::vector<int> right;
-    for (int c = 0; c < columns.size(); ++c) {
-        const json::value *v = json::at(first, keys[size_t(c)]);
-        if (v && v->is_number())
-            right.push_back(c);
-    }
     QStringList header;
     for (const QString &c : columns)
         header << common::humanize(c);
