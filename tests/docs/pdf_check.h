@@ -44,6 +44,14 @@ public:
             out += text(i) + u'\n';
         return out;
     }
+    // Where a text first stands on a page, in points; empty when it is not there.
+    QRectF where(int page, const QString &needle)
+    {
+        const qsizetype at = text(page).indexOf(needle);
+        if (at < 0)
+            return {};
+        return m_doc.getSelectionAtIndex(page, int(at), int(needle.size())).boundingRectangle();
+    }
     // The page at the given resolution, on white.
     QImage render(int page, double dpi = 200)
     {

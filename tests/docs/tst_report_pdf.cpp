@@ -185,6 +185,26 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("Rs.7.00")));
     }
 
+    // A column with a number in its first row is set to the right: its figures end together,
+    // while a text column's cells start together.
+    void numbersEndTogether()
+    {
+        const json::object data = obj(R"({"rows":[
+            {"invoice_no":"A1","customer":"Rohan Gaikwad","total":100},
+            {"invoice_no":"A2","customer":"Om","total":152999}]})");
+        pdfcheck::Pdf pdf(render(data));
+        QVERIFY(pdf.ok());
+        const QRectF shortFigure = pdf.where(0, QStringLiteral("100.00"));
+        const QRectF longFigure = pdf.where(0, QStringLiteral("1,52,999.00"));
+        const QRectF longName = pdf.where(0, QStringLiteral("Rohan Gaikwad"));
+        const QRectF shortName = pdf.where(0, QStringLiteral("Om"));
+        QVERIFY(!shortFigure.isEmpty() && !longFigure.isEmpty());
+        QVERIFY(!longName.isEmpty() && !shortName.isEmpty());
+        QVERIFY(std::abs(shortFigure.right() - longFigure.right()) < 1);
+        QVERIFY(longFigure.left() < shortFigure.left() - 10);
+        QVERIFY(std::abs(longName.left() - shortName.left()) < 1);
+    }
+
     // Sections whose lists hold no records (or records without a column) never break the
     // document: no section for the first, an empty table for the second.
     void sectionsWithoutRecords_data()
