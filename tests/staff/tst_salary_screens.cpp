@@ -541,6 +541,40 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/salary") == 2; }));
     }
 
+    // The keyboard starts on the first member's Pay, and Enter there opens that member's pay
+    // sheet. Where the wide sheet has its table, the keyboard starts in the table, and Enter on
+    // a row moves it to that member's Pay first.
+    void keyboardStartsOnTheFirstPay_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("frame");
+        QTest::newRow("phone") << 412 << false;
+        QTest::newRow("window of 1366: the table first") << 1366 << false;
+        QTest::newRow("wide frame of 572") << 572 << true;
+    }
+    void keyboardStartsOnTheFirstPay()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, frame);
+        env->server.on("GET", "/salary",
+                       Reply::json(json::array{row("Amit Sharma", 1, 18000, 0, 18000),
+                                               row("Pooja Nair", 2, 12000, 12000, 0)}));
+        SalaryView *view = loaded(openSheet(width, frame));
+        QVERIFY(view);
+        QPushButton *first = view->panels().first()->payButton();
+        if (DeskTable *table = view->table()) {
+            QVERIFY(testing::waitUntil([&] { return table->view()->hasFocus(); }));
+            QTest::keyClick(table->view(), Qt::Key_Return);
+        }
+        QVERIFY(testing::waitUntil([&] { return first->hasFocus(); }));
+        QTest::keyClick(first, Qt::Key_Return);
+        SalaryPaySheet *sheet = paySheet();
+        QVERIFY(sheet);
+        QCOMPARE(labelText(sheet, QStringLiteral("sheetTitle")), QStringLiteral("Pay Amit Sharma"));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(testing::waitUntil([&] { return !dialogShown("salaryPaySheet"); }));
+    }
+
     // ---- The pay sheet ----
 
     void nothingIsSentForNoAmount_data()
