@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 # Run as: cmake -DAPP_DIR=<app> -DSTAMP=<file> -P check_layers.cmake
 #
 # Both include forms are read: "base/json.h" and <base/json.h>. An angle-bracket include is an
-# app/ include when the path it names exists under app/ (<net/if.h> of the system is not).
+# app/ include when the path it names exists under app/ (<net/if.h> of the system is not). A path
+# with "." or ".." segments is refused: "base/../ui/nav.h" would read as a base header.
 #
 # Layers from the bottom up, and what each may include besides itself:
 #   base       -
@@ -16,7 +17,8 @@ cmake_minimum_required(VERSION 3.25)
 #   components base ui                  (visual parts only)
 #   kit        base session net records docs ui components
 #   screens    everything below         (screens/<area>; another area only through its
-#                                        links.h and its data/ part)
+#                                        links.h and its data/ part; nothing lies directly in
+#                                        screens/)
 #   top        everything               (main, the table of screens)
 
 set(allowed_base "base")
@@ -33,7 +35,7 @@ set(allowed_top "base;session;net;records;docs;ui;components;kit;screens;top")
 function(layer_of path out)
   if(path MATCHES "^screens/[^/]+/data/")
     set(${out} records PARENT_SCOPE)
-  elseif(path MATCHES "^screens/")
+  elseif(path MATCHES "^screens/[^/]+/")
     set(${out} screens PARENT_SCOPE)
   elseif(path MATCHES "^(doc|invoice|report)/")
     set(${out} docs PARENT_SCOPE)
@@ -52,7 +54,7 @@ set(failures "")
 foreach(src IN LISTS sources)
   layer_of("${src}" own)
   if(own STREQUAL "unknown")
-    string(APPEND failures "  ${src}: not in any layer folder\n")
+    string(APPEND failures "  ${src}: not in any layer folder (a screen lives in screens/<area>/)\n")
     continue()
   endif()
   file(STRINGS "${APP_DIR}/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
@@ -71,6 +73,13 @@ foreach(src IN LISTS sources)
       continue()
     endif()
     if(inc MATCHES "(\\.moc|^moc_.*\\.cpp)$")
+      continue()
+    endif()
+    # A path that steps up or stays put ("ui/../screens/x.h", "./x.h") names its layer falsely.
+    if(inc MATCHES "(^|/)\\.\\.?(/|$)")
+      if(NOT angled OR EXISTS "${APP_DIR}/${inc}")
+        string(APPEND failures "  ${src}: includes \"${inc}\": name the path from app/ without . or ..\n")
+      endif()
       continue()
     endif()
     if(NOT EXISTS "${APP_DIR}/${inc}" OR IS_DIRECTORY "${APP_DIR}/${inc}")

@@ -1,0 +1,3 @@
+#pragma once
+// A file directly in screens/, in no area.
+#include "base/format.h"
