@@ -4,7 +4,9 @@
 // owner went away first. The work must read only what it was given and what nobody changes
 // meanwhile.
 //
-//     auto texts = co_await async::aside(this, [rows] { return searchTexts(rows); });
+//     auto work = [rows] { return searchTexts(rows); };
+//     auto task = async::aside(this, std::move(work));
+//     auto texts = co_await task;
 //     if (!texts || !self)
 //         co_return;
 
@@ -40,7 +42,8 @@ QCoro::Task<std::optional<std::invoke_result_t<F>>> aside(QObject *owner, F work
         result->emplace(work());
         promise->finish();
     });
-    if (!co_await done)
+    const bool finished = co_await done;
+    if (!finished)
         co_return std::nullopt;
     watcher->deleteLater();
     co_return std::move(*result);

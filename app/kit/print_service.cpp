@@ -110,7 +110,8 @@ QCoro::Task<void> SystemPrintService::print(QWidget *context, QString jobName, P
     dialog->setWindowTitle(QStringLiteral("Print ") + jobName);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto answer = dialogs::open(dialog);
-    if (co_await answer != QDialog::Accepted)
+    const int result = co_await answer;
+    if (result != QDialog::Accepted)
         co_return;
 
     try {

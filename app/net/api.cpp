@@ -208,7 +208,8 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::Once
     const QNetworkRequest req = reply->request();
     net::ReplyWatch watch(reply, req.url(), g_jsonTimeout, g_jsonLimit, net::Redirects::SameOrigin,
                           req.hasRawHeader("Authorization"), body, std::move(progress));
-    if (!co_await finished(reply)) {
+    const bool answered = co_await finished(reply);
+    if (!answered) {
         guard.release();
         throw noAnswer(QStringLiteral("Network error. Please retry."), true);
     }
@@ -467,7 +468,8 @@ QCoro::Task<Download> Api::download(QString path)
         net::ReplyWatch watch(reply, origin,
                               std::chrono::milliseconds(std::max<qint64>(0, left.remainingTime())),
                               g_downloadLimit, net::Redirects::TokenStaysHome, withToken);
-        if (!co_await finished(reply)) {
+        const bool answered = co_await finished(reply);
+        if (!answered) {
             guard.release();
             throw NetworkError(QStringLiteral("The download was cancelled."));
         }

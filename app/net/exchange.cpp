@@ -325,10 +325,11 @@ QCoro::Task<std::optional<Decoded>> decodeAside(QObject *owner, QByteArray conte
         size += piece.size();
     if (size < kDecodeAsideBytes)
         co_return decodeReply(contentType, std::move(body));
-    co_return co_await async::aside(
-        owner, [contentType = std::move(contentType), body = std::move(body)]() mutable {
-            return decodeReply(contentType, std::move(body));
-        });
+    auto work = [contentType = std::move(contentType), body = std::move(body)]() mutable {
+        return decodeReply(contentType, std::move(body));
+    };
+    auto decoding = async::aside(owner, std::move(work));
+    co_return co_await decoding;
 }
 
 } // namespace net

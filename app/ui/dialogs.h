@@ -6,7 +6,9 @@
 //
 //   auto *d = new QDialog(window());          // build it
 //   auto answer = dialogs::open(d);           // its own statement, then await it
-//   if (co_await answer != QDialog::Accepted) co_return;
+//   const int result = co_await answer;       // awaited outside the if (see the build's
+//   if (result != QDialog::Accepted)          // co_await check)
+//       co_return;
 //
 // Inputs of the dialog are read by a reader that runs as the dialog finishes accepted, while
 // its children still exist; the dialog is deleted after it closes.

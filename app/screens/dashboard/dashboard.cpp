@@ -500,8 +500,9 @@ void Dashboard::setWeek(bool week)
 QCoro::Task<void> Dashboard::_openBell()
 {
     QPointer<Dashboard> self = this;
-    co_await registry::open(this, QStringLiteral("NotificationsScreen"), {},
-                            QStringLiteral("Notifications"));
+    auto opened = registry::open(this, QStringLiteral("NotificationsScreen"), {},
+                                 QStringLiteral("Notifications"));
+    co_await opened;
     if (nav::isOpen(self))
         notifications::refreshUnread();
 }

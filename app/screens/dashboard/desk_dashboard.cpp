@@ -446,7 +446,8 @@ QCoro::Task<void> DeskDashboard::_loadProducts()
     const quint64 run = ++m_productsRun;
     try {
         const QString path = QStringLiteral("/products");
-        const json::array rows = co_await _allPages(path, {}, 8);
+        const json::object query;
+        const json::array rows = co_await _allPages(path, query, 8);
         if (!nav::isOpen(self) || run != self->m_productsRun)
             co_return;
         m_products = dash::activeProducts(rows);

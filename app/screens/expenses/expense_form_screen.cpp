@@ -412,8 +412,8 @@ QCoro::Task<void> ExpenseFormScreen::_view()
     m_viewing = true;
     if (m_viewButton)
         m_viewButton->setEnabled(false);
-    co_await expenses::openExpenseReceipt(this, json::at(m_expense, "id") ? m_expense.at("id")
-                                                                          : json::value());
+    const json::value expenseId = json::at(m_expense, "id") ? m_expense.at("id") : json::value();
+    co_await expenses::openExpenseReceipt(this, expenseId);
     if (!self)
         co_return;
     m_viewing = false;

@@ -150,8 +150,9 @@ void PhoneHome::placeButton()
 QCoro::Task<void> PhoneHome::_newSale()
 {
     QPointer<PhoneHome> self = this;
-    co_await nav::push(
-        this, registry::screen(QStringLiteral("PosScreen"), {}, QStringLiteral("New Bill")));
+    QWidget *counter =
+        registry::screen(QStringLiteral("PosScreen"), {}, QStringLiteral("New Bill"));
+    co_await nav::push(this, counter);
     // Only the dashboard is refreshed: a new bill changes its figures.
     if (nav::isOpen(self) && self->m_dashboard)
         dashboard::reload(self->m_dashboard);

@@ -299,7 +299,8 @@ QCoro::Task<void> PartiesScreen::_tap(json::object party)
     // The party's own page; the list starts over when it closes, whatever happened there.
     QPointer<PartiesScreen> self = this;
     const json::value *id = json::first(party, {"id"});
-    co_await nav::push(this, new PartyDetailScreen(m_kind, id ? *id : json::value()));
+    const json::value partyId = id ? *id : json::value();
+    co_await nav::push(this, new PartyDetailScreen(m_kind, partyId));
     if (nav::isOpen(self))
         self->reload();
 }

@@ -241,7 +241,8 @@ QCoro::Task<void> ProductDetailScreen::_delete(json::object product)
                                  QStringLiteral("Delete ") + products::nameWithBrand(product) +
                                      QStringLiteral("? If it has stock history it will be "
                                                     "deactivated instead."));
-    if (!co_await asked || !nav::isOpen(self) || self->isDeleting())
+    const bool yes = co_await asked;
+    if (!yes || !nav::isOpen(self) || self->isDeleting())
         co_return;
     auto sent = m_deleter->del(QStringLiteral("/products/") + Api::seg(m_id));
     const std::optional<json::value> reply = co_await sent;

@@ -46,8 +46,8 @@ QCoro::Task<void> PurchaseTile::open(QWidget *from, json::object purchase,
 {
     QPointer<QWidget> self = from;
     const json::value *id = json::at(purchase, "id");
-    const json::value changed =
-        co_await nav::push(from, new PurchaseDetailScreen(id ? *id : json::value()));
+    const json::value purchaseId = id ? *id : json::value();
+    const json::value changed = co_await nav::push(from, new PurchaseDetailScreen(purchaseId));
     // Only a payment or a deletion changes the list.
     if (!nav::isOpen(self) || !changed.is_bool() || !changed.get_bool())
         co_return;

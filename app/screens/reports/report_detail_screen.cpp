@@ -421,13 +421,15 @@ QCoro::Task<void> ReportDetailScreen::searchTextsAside()
     const std::shared_ptr<const json::value> reply = m_reply;
     for (int n : sections)
         m_textsAside.insert(n);
-    auto made = co_await async::aside(this, [rows = std::move(rows), reply] {
+    auto work = [rows = std::move(rows), reply] {
         std::vector<RegisterModel::Texts> out;
         for (const auto &r : rows)
             out.push_back(
                 std::make_shared<const std::vector<QString>>(RegisterModel::searchTexts(r)));
         return out;
-    });
+    };
+    auto making = async::aside(this, std::move(work));
+    auto made = co_await making;
     // Made for a reply no longer shown: dropped (that reply's sections start their own).
     if (!self || reply != m_reply)
         co_return;

@@ -172,10 +172,11 @@ QCoro::Task<void> ReportTable::orderAside(int column)
     QPointer<ReportTable> self = this;
     m_working[size_t(column)] = true;
     // The worker keeps the rows alive itself: the table may close before it is done.
-    auto order = co_await async::aside(
-        this, [c = m_model->columns().at(column), rows = m_rows, owner = m_owner] {
-            return std::make_shared<const table::ColumnOrder>(table::columnOrder(c, rows));
-        });
+    auto work = [c = m_model->columns().at(column), rows = m_rows, owner = m_owner] {
+        return std::make_shared<const table::ColumnOrder>(table::columnOrder(c, rows));
+    };
+    auto ordering = async::aside(this, std::move(work));
+    auto order = co_await ordering;
     if (!self || !order)
         co_return;
     m_working[size_t(column)] = false;

@@ -63,7 +63,8 @@ QCoro::Task<void> SaleTile::open(QWidget *from, json::object sale, std::function
 {
     QPointer<QWidget> self = from;
     const json::value *id = json::at(sale, "id");
-    co_await nav::push(from, new InvoiceScreen(id ? *id : json::value(), false));
+    const json::value saleId = id ? *id : json::value();
+    co_await nav::push(from, new InvoiceScreen(saleId, false));
     // A list that went away meanwhile has nothing left to refresh.
     if (nav::isOpen(self) && onChanged)
         onChanged();

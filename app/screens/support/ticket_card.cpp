@@ -98,7 +98,8 @@ QCoro::Task<void> TicketCard::open()
 {
     const std::function<void()> onClosed = m_onClosed;
     const json::value *id = json::at(m_ticket, "id");
-    co_await support::openTicket(this, id ? *id : json::value());
+    const json::value ticketId = id ? *id : json::value();
+    co_await support::openTicket(this, ticketId);
     if (onClosed)
         onClosed();
 }
