@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <cstdio>
 
 // Sets the application up and runs it in the window; 0, or the exit code when it cannot run.
 extern "C" Q_DECL_EXPORT int velmora_start(QApplication *app, QMainWindow *window)
@@ -17,6 +18,10 @@ extern "C" Q_DECL_EXPORT int velmora_start(QApplication *app, QMainWindow *windo
     VelmoraApp::initialise(*app);
     const config::ServerChoice server = config::server();
     if (!server.error.isEmpty()) {
+        // Also on the terminal: under a virtual display (scripts/run.sh without a desktop) nobody
+        // sees the message box.
+        std::fprintf(stderr, "Velmora: %s\n", qUtf8Printable(server.error));
+        std::fflush(stderr);
         window->hide();
         QMessageBox::critical(nullptr, QStringLiteral("Velmora"), server.error);
         return 2;

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -45,10 +46,12 @@ private:
         QLibrary library(appLibrary());
         const auto entry = reinterpret_cast<Start>(library.resolve("velmora_start"));
         if (!entry) {
+            const QString message =
+                QStringLiteral("Velmora could not be started: %1").arg(library.errorString());
+            std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+            std::fflush(stderr);
             hide();
-            QMessageBox::critical(
-                nullptr, QStringLiteral("Velmora"),
-                QStringLiteral("Velmora could not be started: %1").arg(library.errorString()));
+            QMessageBox::critical(nullptr, QStringLiteral("Velmora"), message);
             QCoreApplication::exit(1);
             return;
         }
