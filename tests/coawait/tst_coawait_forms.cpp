@@ -11,6 +11,7 @@
 #endif
 #include "testing.h"
 
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
@@ -102,6 +103,8 @@ private Q_SLOTS:
     {
         QObject owner;
         QCOMPARE(testing::await(namedLambda(&owner)), 2);
+        // The pool lets go of the worker's copy of the closure once its run has ended.
+        QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(unmade, made);
     }
 
