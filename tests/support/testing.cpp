@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -17,6 +18,55 @@
 #include <QVBoxLayout>
 
 namespace testing {
+
+namespace {
+
+// Every notice shown, with the window it was shown in. A notice leaves after four seconds; a
+// test that first waits for something slower (a reload on a loaded machine) still reads the
+// notice it caused.
+class ToastLog final : public QObject {
+public:
+    struct Shown {
+        QPointer<QWidget> window;
+        QString text;
+        bool read = false;
+    };
+    std::vector<Shown> shown;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("toast")) {
+            if (auto *label = qobject_cast<QLabel *>(watched))
+                shown.push_back({label->parentWidget(), label->text()});
+        }
+        return false;
+    }
+
+    // The latest notice of the window not read yet; all of the window's count as read then.
+    std::optional<QString> take(const QWidget *window)
+    {
+        std::optional<QString> latest;
+        for (Shown &s : shown) {
+            if (s.window != window || s.read)
+                continue;
+            latest = s.text;
+            s.read = true;
+        }
+        return latest;
+    }
+};
+
+ToastLog &toastLog()
+{
+    static ToastLog *log = [] {
+        auto *l = new ToastLog();
+        QCoreApplication::instance()->installEventFilter(l);
+        return l;
+    }();
+    return *log;
+}
+
+} // namespace
 
 Env::Env() : secrets(std::make_unique<MemorySecretStore>())
 {
@@ -34,6 +84,7 @@ Env::Env() : secrets(std::make_unique<MemorySecretStore>())
         qFatal("fake server could not listen");
     Api::setServer(server.url());
     Api::resetForTests(QString::fromLatin1(testToken));
+    toastLog();
 }
 
 Env::~Env()
@@ -67,6 +118,7 @@ void Env::reset()
     Api::setSecretStore(secrets.get());
     Shop::clear();
     Meta::data = {};
+    toastLog().shown.clear();
     for (QWidget *w : QApplication::topLevelWidgets())
         w->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -150,8 +202,12 @@ QString toastText(const QWidget *anyWidgetInWindow)
 
 QString waitForToast(const QWidget *anyWidgetInWindow, int timeoutMs)
 {
-    waitUntil([&] { return !toastText(anyWidgetInWindow).isEmpty(); }, timeoutMs);
-    return toastText(anyWidgetInWindow);
+    if (!anyWidgetInWindow)
+        return {};
+    const QWidget *window = anyWidgetInWindow->window();
+    std::optional<QString> text;
+    waitUntil([&] { return (text = toastLog().take(window)).has_value(); }, timeoutMs);
+    return text.value_or(QString());
 }
 
 QWidget *showInWindow(QWidget *content, int width, int height)

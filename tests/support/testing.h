@@ -145,7 +145,8 @@ template <typename T = QWidget> T *find(const QObject *root, const QString &obje
 
 // The text of the notice showing in the window of the widget ("" when none).
 QString toastText(const QWidget *anyWidgetInWindow);
-// Waits for a notice and returns its text.
+// Waits for a notice shown in the window of the widget and not read by an earlier call, and
+// returns its text (the latest, when several came); it may have left the screen already.
 QString waitForToast(const QWidget *anyWidgetInWindow, int timeoutMs = kPatience);
 
 // A top-level window at a given size holding the widget, shown offscreen.
