@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and starts it. Without VELMORA_API_URL
 # it starts the demo server on a free loopback port and points the program at it.
+# The first run builds the program from nothing (see the README for what that costs); Ninja
+# shows its progress as it goes. The tests check this same build: scripts/test.sh builds it
+# again with AddressSanitizer from the same preset (CMakePresets.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+scripts/install-deps.sh run
+cmake --preset run >/dev/null
 cmake --build build --target velmora demo-server
 
 if [ -z "${VELMORA_API_URL:-}" ]; then
