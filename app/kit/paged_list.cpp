@@ -88,7 +88,7 @@ PagedList::PagedList(Options options, QWidget *parent)
         refresh->setFixedSize(36, 36);
         refresh->setCursor(Qt::PointingHandCursor);
         theme::mark(refresh, "quiet");
-        connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
+        connect(refresh, &QToolButton::clicked, this, [this] { this->refresh(); });
         box->addTrailing(refresh);
         m_frameLayout->addWidget(box);
         connect(m_search, &QLineEdit::textChanged, this, [this] { m_timer->start(); });
@@ -156,7 +156,7 @@ PagedList::PagedList(Options options, QWidget *parent)
         refresh->setProperty("flat", true);
         refresh->setIcon(icons::icon(QStringLiteral("refresh"), QColor(theme::brand)));
         refresh->setCursor(Qt::PointingHandCursor);
-        connect(refresh, &QPushButton::clicked, this, [this] { reload(); });
+        connect(refresh, &QPushButton::clicked, this, [this] { this->refresh(); });
         column->addWidget(refresh, 0, Qt::AlignHCenter);
         column->addStretch(2);
     }
@@ -282,6 +282,12 @@ QCoro::Task<void> PagedList::reload()
     return m_model->reload();
 }
 
+QCoro::Task<void> PagedList::refresh()
+{
+    Q_EMIT refreshing();
+    return m_model->reload();
+}
+
 QCoro::Task<void> PagedList::_more(bool force)
 {
     return m_model->_more(force);
@@ -376,7 +382,7 @@ void PagedList::rebuild()
             delete item;
         }
         layout->addWidget(new ErrorView(
-            m_model->error(), [this] { reload(); }, m_errorHolder));
+            m_model->error(), [this] { refresh(); }, m_errorHolder));
     }
     m_views->setCurrentIndex(view);
 }
@@ -482,7 +488,7 @@ bool PagedList::eventFilter(QObject *watched, QEvent *event)
 void PagedList::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F5) {
-        reload();
+        refresh();
         e->accept();
         return;
     }

@@ -55,6 +55,9 @@ public:
 
     // Starts over: clears the rows and loads page 1; completes when it arrived or failed.
     QCoro::Task<void> reload();
+    // Starts over because the user asked for the list again (F5, a refresh button, Retry):
+    // says so first (refreshing), so that what the owner keeps beside the rows can go too.
+    QCoro::Task<void> refresh();
     // Loads the next page (force: even when the last page was reached).
     QCoro::Task<void> _more(bool force = false);
 
@@ -103,6 +106,8 @@ Q_SIGNALS:
     // Every page request that ends; current is false when its reply was dropped because a
     // newer query had started.
     void pageFinished(bool current);
+    // The user asked for the list again (refresh()); the rows start over right after.
+    void refreshing();
 
 protected:
     void showEvent(QShowEvent *) override;

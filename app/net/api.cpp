@@ -30,6 +30,8 @@ QUrl g_server;
 bool g_serverSet = false;
 std::chrono::milliseconds g_jsonTimeout = 40s;
 std::chrono::milliseconds g_downloadTimeout = 60s;
+std::chrono::milliseconds g_jsonCeiling = Api::kCeilingTimes * g_jsonTimeout;
+std::chrono::milliseconds g_downloadCeiling = Api::kCeilingTimes * g_downloadTimeout;
 qint64 g_jsonLimit = Api::kJsonReplyLimit;
 qint64 g_downloadLimit = Api::kDownloadLimit;
 SecretStore *g_store = nullptr;
@@ -206,8 +208,9 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::Once
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
     const QNetworkRequest req = reply->request();
-    net::ReplyWatch watch(reply, req.url(), g_jsonTimeout, g_jsonLimit, net::Redirects::SameOrigin,
-                          req.hasRawHeader("Authorization"), body, std::move(progress));
+    net::ReplyWatch watch(reply, req.url(), g_jsonTimeout, g_jsonCeiling, g_jsonLimit,
+                          net::Redirects::SameOrigin, req.hasRawHeader("Authorization"), body,
+                          std::move(progress));
     const bool answered = co_await finished(reply);
     if (!answered) {
         guard.release();
@@ -454,7 +457,8 @@ QCoro::Task<Download> Api::download(QString path)
     QUrl url = origin;
     bool withToken = usableToken(g_token);
     const QByteArray bearer = withToken ? "Bearer " + g_token->toUtf8() : QByteArray();
-    QDeadlineTimer left(g_downloadTimeout);
+    // The ceiling bounds the whole download, every redirect it follows included.
+    QDeadlineTimer left(g_downloadCeiling);
     // A redirect to another origin is fetched again without the token, a few times at most.
     for (int hop = 0;; ++hop) {
         QNetworkRequest req(url);
@@ -465,7 +469,7 @@ QCoro::Task<Download> Api::download(QString path)
         QNetworkReply *reply = client().get(req);
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(
             reply, [](QNetworkReply *r) { r->deleteLater(); });
-        net::ReplyWatch watch(reply, origin,
+        net::ReplyWatch watch(reply, origin, g_downloadTimeout,
                               std::chrono::milliseconds(std::max<qint64>(0, left.remainingTime())),
                               g_downloadLimit, net::Redirects::TokenStaysHome, withToken);
         const bool answered = co_await finished(reply);
@@ -605,6 +609,13 @@ void Api::setTimeouts(std::chrono::milliseconds jsonLimit, std::chrono::millisec
 {
     g_jsonTimeout = jsonLimit;
     g_downloadTimeout = downloadLimit;
+    setCeilings(kCeilingTimes * jsonLimit, kCeilingTimes * downloadLimit);
+}
+
+void Api::setCeilings(std::chrono::milliseconds json, std::chrono::milliseconds download)
+{
+    g_jsonCeiling = json;
+    g_downloadCeiling = download;
 }
 
 void Api::setReplyLimits(qint64 json, qint64 download)

@@ -133,8 +133,18 @@ public:
     static QUrl server();
     // Time limits (40 s for JSON requests and uploads, 60 s for downloads) count from the last
     // bytes moved in either direction, not from the start: a slow upload that keeps moving is
-    // never cut off midway while the server may still take it whole.
+    // never cut off midway while the server may still take it whole. Setting them also sets the
+    // ceilings to kCeilingTimes the limits.
     static void setTimeouts(std::chrono::milliseconds json, std::chrono::milliseconds download);
+    // The ceiling of an exchange as a whole, from the moment it starts, however steadily its
+    // bytes move: this many time limits, 400 s for JSON requests and uploads, 600 s for
+    // downloads (across the redirects a download follows). Room for the largest transfers on a
+    // slow line: a reply at its 32 MiB cap needs 82 KiB/s, a 4 MB attachment 10 KiB/s. A server
+    // that sends a byte now and then, just before the silence would end, holds no request
+    // longer.
+    static constexpr int kCeilingTimes = 10;
+    // Other ceilings (tests); setTimeouts puts them back to kCeilingTimes the limits.
+    static void setCeilings(std::chrono::milliseconds json, std::chrono::milliseconds download);
     // Size caps of a reply: a JSON reply or a download past its cap is abandoned.
     static constexpr qint64 kJsonReplyLimit = 32 * 1024 * 1024;
     static constexpr qint64 kDownloadLimit = 64 * 1024 * 1024;

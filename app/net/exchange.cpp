@@ -92,20 +92,27 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 }
 
 ReplyWatch::ReplyWatch(QNetworkReply *reply, const QUrl &origin,
-                       std::chrono::milliseconds timeLimit, qint64 maxBytes, Redirects rule,
-                       bool carriesToken, OnceBody *body, Progress progress)
+                       std::chrono::milliseconds timeLimit, std::chrono::milliseconds ceiling,
+                       qint64 maxBytes, Redirects rule, bool carriesToken, OnceBody *body,
+                       Progress progress)
     : m_reply(reply), m_origin(origin), m_maxBytes(maxBytes), m_rule(rule), m_token(carriesToken),
       m_body(body)
 {
     // The network thread reads no further ahead than the cap: a reply that never ends is
     // abandoned at its cap rather than read on, and queued up for nothing, until it stops.
     reply->setReadBufferSize(maxBytes + 1);
-    m_timer.setSingleShot(true);
-    QObject::connect(&m_timer, &QTimer::timeout, reply, [this] {
-        expired = true;
-        m_reply->abort();
-    });
+    for (QTimer *clock : {&m_timer, &m_ceiling}) {
+        clock->setSingleShot(true);
+        QObject::connect(clock, &QTimer::timeout, reply, [this] {
+            expired = true;
+            m_timer.stop();
+            m_ceiling.stop();
+            m_reply->abort();
+        });
+    }
     m_timer.start(timeLimit);
+    // Started once, here: nothing that moves later counts it again.
+    m_ceiling.start(ceiling);
     // Bytes moving either way mean the line is alive: the silence counts from them (the upload's
     // progress here, the answer's bytes where they are read below).
     m_links << QObject::connect(reply, &QNetworkReply::uploadProgress, reply,

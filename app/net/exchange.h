@@ -71,28 +71,32 @@ enum class Redirects {
 };
 
 // Bounds one reply and remembers how it ended. Lives as long as the caller waits for the reply.
-// The time limit is a limit of silence: it counts from the last bytes moved in either direction,
-// so a large upload on a slow line runs as long as it keeps moving, and one that stalls ends.
+// Two clocks end it. The time limit is a limit of silence: it counts from the last bytes moved
+// in either direction, so a large upload on a slow line runs as long as it keeps moving, and one
+// that stalls ends. The ceiling bounds the exchange as a whole, from the start, whatever moves:
+// a server that sends a byte now and then, just before the silence would end, keeps no request
+// busy past it.
 class ReplyWatch {
 public:
     // Bytes of the request body sent so far, and its whole size.
     using Progress = std::function<void(qint64 sent, qint64 total)>;
 
     ReplyWatch(QNetworkReply *reply, const QUrl &origin, std::chrono::milliseconds timeLimit,
-               qint64 maxBytes, Redirects rule, bool carriesToken, OnceBody *body = nullptr,
-               Progress progress = {});
+               std::chrono::milliseconds ceiling, qint64 maxBytes, Redirects rule,
+               bool carriesToken, OnceBody *body = nullptr, Progress progress = {});
     ~ReplyWatch();
     ReplyWatch(const ReplyWatch &) = delete;
     ReplyWatch &operator=(const ReplyWatch &) = delete;
 
-    bool expired = false;          // the time limit ended it
+    bool expired = false;          // the time limit or the ceiling ended it
     bool tooLarge = false;         // the reply passed the size cap
     bool sent = false;             // the request was written out completely
     bool refusedRedirect = false;  // a redirect that may not be followed ended it
     std::optional<QUrl> elsewhere; // a redirect to another origin to fetch without the token
 
-    // The time limit's timer (tests end a silence with it).
+    // The time limit's timer (tests end a silence with it) and the ceiling's.
     QTimer *timer() { return &m_timer; }
+    QTimer *ceiling() { return &m_ceiling; }
 
     // The reply's body, in the pieces it arrived in. It is taken from the reply as it comes, so
     // a large body is never copied into one piece on the caller's thread (tens of megabytes at
@@ -112,6 +116,7 @@ private:
     QByteArrayList m_received;
     qint64 m_receivedBytes = 0;
     QTimer m_timer;
+    QTimer m_ceiling;
     QList<QMetaObject::Connection> m_links;
 };
 

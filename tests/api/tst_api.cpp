@@ -596,7 +596,7 @@ private Q_SLOTS:
     {
         QuietReply reply;
         QList<std::pair<qint64, qint64>> shown;
-        net::ReplyWatch watch(&reply, QUrl(QStringLiteral("http://127.0.0.1:1")), 40s, 4096,
+        net::ReplyWatch watch(&reply, QUrl(QStringLiteral("http://127.0.0.1:1")), 40s, 400s, 4096,
                               net::Redirects::SameOrigin, false, nullptr,
                               [&](qint64 sent, qint64 total) {
                                   shown.append({sent, total});
@@ -617,6 +617,78 @@ private Q_SLOTS:
         QVERIFY(testing::fire(limit));
         QVERIFY(watch.expired);
         QVERIFY(reply.aborted);
+    }
+
+    // However steadily bytes move, the exchange as a whole ends at its ceiling: moving bytes
+    // count the silence again, never the ceiling. (Driven by hand, as above.)
+    void bytesMovingNeverPushBackTheCeiling()
+    {
+        QuietReply reply;
+        net::ReplyWatch watch(&reply, QUrl(QStringLiteral("http://127.0.0.1:1")), 40s, 400s, 4096,
+                              net::Redirects::SameOrigin, false);
+        QTimer *ceiling = watch.ceiling();
+        QVERIFY(ceiling->isActive());
+        QCOMPARE(ceiling->interval(), 400000);
+        const int left = ceiling->remainingTime();
+        Q_EMIT reply.uploadProgress(65536, 4194304);
+        Q_EMIT reply.readyRead();
+        QVERIFY(ceiling->isActive());
+        QVERIFY(ceiling->remainingTime() <= left);
+        QVERIFY(watch.timer()->isActive());
+        QVERIFY(testing::fire(ceiling));
+        QVERIFY(watch.expired);
+        QVERIFY(reply.aborted);
+    }
+
+    // A server that sends a byte now and then, never long enough apart for the silence to end
+    // the exchange, is given up at the ceiling: a read, a save, an upload and a download alike.
+    // (The silence here is far longer than the test; the ceiling is short, the trickle longer.)
+    void aTricklingReplyEndsAtTheCeiling_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read") << "read";
+        QTest::newRow("save") << "save";
+        QTest::newRow("upload") << "upload";
+        QTest::newRow("download") << "download";
+    }
+    void aTricklingReplyEndsAtTheCeiling()
+    {
+        QFETCH(QString, kind);
+        Api::setTimeouts(60s, 60s);
+        Api::setCeilings(300ms, 300ms);
+        // Forty bytes, one every 100 ms: four seconds at the least, far past the ceiling.
+        const Reply slow =
+            Reply::json(json::object{{"note", "................................"}}).trickled(100);
+        env->server.on("GET", "/reports/sales", slow);
+        env->server.on("POST", "/sales", slow);
+        env->server.on("POST", "/tickets", slow);
+        env->server.on("GET", "/ticket-files/7", slow);
+        if (kind == QLatin1String("download")) {
+            QString failure;
+            try {
+                testing::await(Api::download(QStringLiteral("/ticket-files/7")));
+                failure = QStringLiteral("<downloaded>");
+            } catch (const NetworkError &e) {
+                failure = QString::fromUtf8(e.what());
+            } catch (...) {
+                failure = QStringLiteral("<other failure>");
+            }
+            QCOMPARE(failure, QStringLiteral("The download timed out."));
+            return;
+        }
+        ApiException e(-1, QString());
+        if (kind == QLatin1String("read"))
+            e = testing::failure(Api::get(QStringLiteral("/reports/sales")));
+        else if (kind == QLatin1String("save"))
+            e = testing::failure(Api::post(QStringLiteral("/sales"), json::object{{"a", 1}}));
+        else
+            e = testing::failure(Api::multipart(QStringLiteral("/tickets"),
+                                                {{QStringLiteral("subject"), QStringLiteral("x")}},
+                                                std::nullopt, QStringLiteral("attachment")));
+        QCOMPARE(e.status, 0);
+        QCOMPARE(e.message, QStringLiteral("Network error. Please retry."));
+        // The request went out and may have been carried out.
+        QVERIFY(e.unknownOutcome);
     }
 
     // An upload reports how far it has gone, up to the whole body.

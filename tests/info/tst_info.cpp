@@ -9,8 +9,11 @@
 #include "ui/nav.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using fake::Reply;
@@ -269,13 +272,69 @@ private Q_SLOTS:
         QVERIFY(launcher.opened.isEmpty());
     }
 
+    // Nothing a page names is read from the disk or fetched: pictures, style sheets and
+    // backgrounds by a file address or a bare path show nothing, and the page's text stays.
+    void pagesLoadNothingTheyName_data()
+    {
+        // %1: a red picture's path, %2: a style sheet painting red, %3: the picture's address
+        QTest::addColumn<QString>("html");
+        QTest::newRow("picture by file address") << R"(<p>Body</p><img src="%3">)";
+        QTest::newRow("picture by path") << R"(<p>Body</p><img src="%1">)";
+        QTest::newRow("picture sized by the page")
+            << R"(<p>Body</p><img src="%1" width="90" height="60">)";
+        QTest::newRow("style sheet")
+            << R"(<html><head><link rel="stylesheet" type="text/css" href="%2"></head>)"
+               R"(<body><p>Body</p></body></html>)";
+        QTest::newRow("style sheet imported") << R"(<style>@import url("%2");</style><p>Body</p>)";
+        QTest::newRow("page background") << R"(<body background="%1"><p>Body</p></body>)";
+        QTest::newRow("cell background")
+            << R"(<p>Body</p><table><tr><td background="%1" width="90" height="60">x</td></tr>)"
+               R"(</table>)";
+    }
+    void pagesLoadNothingTheyName()
+    {
+        QFETCH(QString, html);
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("red.png"));
+        QImage red(90, 60, QImage::Format_RGB32);
+        red.fill(QColor(255, 0, 0));
+        QVERIFY(red.save(picture));
+        const QString sheet = dir.filePath(QStringLiteral("red.css"));
+        QFile css(sheet);
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write("p { background-color: #ff0000; color: #ff0000; }");
+        css.close();
+        // Each row names only some of them: replaced by name, not in order.
+        const QString page =
+            QString(html)
+                .replace(QStringLiteral("%1"), picture)
+                .replace(QStringLiteral("%2"), sheet)
+                .replace(QStringLiteral("%3"), QUrl::fromLocalFile(picture).toString());
+        env->server.on("GET", "/pages/terms", Reply::json(json::object{{"html", json::js(page)}}));
+        PageScreen *screen = openPage();
+        QVERIFY(testing::waitUntil([&] { return testing::find<PageBody>(screen, "pageBody"); }));
+        auto *body = testing::find<PageBody>(screen, "pageBody");
+        QVERIFY(body->toPlainText().contains(QStringLiteral("Body")));
+        const QImage shown = body->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int redPixels = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                redPixels += shown.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        QCOMPARE(redPixels, 0);
+    }
+
+    // The browser answers for every resource itself, with an empty picture: an answer of
+    // nothing would send the document to the file.
     void bodyReadsNoLocalFiles()
     {
         PageBody body;
-        QVERIFY(!body.loadResource(QTextDocument::ImageResource, QUrl("file:///etc/hostname"))
-                     .isValid());
-        QVERIFY(
-            !body.loadResource(QTextDocument::StyleSheetResource, QUrl("/etc/hostname")).isValid());
+        for (const auto &[type, name] :
+             {std::pair{int(QTextDocument::ImageResource), QUrl("file:///etc/hostname")},
+              std::pair{int(QTextDocument::StyleSheetResource), QUrl("/etc/hostname")}}) {
+            const QVariant answer = body.loadResource(type, name);
+            QCOMPARE(answer.typeId(), QMetaType::QImage);
+            QCOMPARE(answer.value<QImage>().size(), QSize(1, 1));
+        }
     }
 };
 

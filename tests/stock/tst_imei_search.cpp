@@ -1,10 +1,11 @@
 // The IMEI search screen over real HTTP against the fake server, driven through its named
 // controls: the first page and its query, the status chips, typing (debounce), Enter (a barcode
 // reader), clearing, scanning, the empty texts, and what a list of phones costs in requests,
-// also when its cards are built again.
+// also when its cards are built again, and that asking for the list again looks again.
 
 #include "base/format.h"
 #include "components/chip_button.h"
+#include "components/clamp_label.h"
 #include "kit/paged_list.h"
 #include "screens/scan/scan_screen.h"
 #include "screens/stock/imei_search_screen.h"
@@ -188,6 +189,66 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/sales/300"), 1);
     }
 
+    // Asking for the list again looks for the sales again: a sold phone that showed "Invoice
+    // not found" shows its invoice once the sale is on the server, whichever way the user asks
+    // (F5 from the search box or from a card, the refresh button). Each asks once.
+    void askingAgainSearchesAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("F5 in the search box") << "f5Search";
+        QTest::newRow("F5 on a card") << "f5Card";
+        QTest::newRow("the refresh button") << "button";
+    }
+    void askingAgainSearchesAgain()
+    {
+        QFETCH(QString, how);
+        env->server.on("GET", "/stock/imeis",
+                       Reply::json(json::object{{"data", json::array{phone(1, "sold", imeiOf(1))}},
+                                                {"current_page", 1},
+                                                {"last_page", 1}}));
+        // Not entered yet: the server has no sale of the phone.
+        env->server.on("GET", "/sales", Reply::json(json::object{{"data", json::array{}}}));
+        auto *screen = open();
+        auto card = [&] {
+            return screen->list()->rows().isEmpty()
+                       ? nullptr
+                       : qobject_cast<PhoneCard *>(screen->list()->rows().first());
+        };
+        auto saleLine = [&] {
+            QWidget *step =
+                card() ? card()->findChild<QWidget *>(QStringLiteral("saleStep")) : nullptr;
+            auto *line = step ? step->findChild<ClampLabel *>(QStringLiteral("stepLine")) : nullptr;
+            return line ? line->text() : QString();
+        };
+        QVERIFY(testing::waitUntil([&] { return card() && !card()->finding(); }));
+        QCOMPARE(saleLine(), QStringLiteral("Invoice not found"));
+        const int asked = env->server.count("GET", "/sales");
+
+        // The sale is entered.
+        env->server.on("GET", "/sales",
+                       Reply::json(json::object{{"data", json::array{json::object{{"id", 300}}}}}));
+        env->server.on("GET", "/sales/300",
+                       Reply::json(json::object{{"data", saleHolding(300, {imeiOf(1)})}}));
+        if (how == QLatin1String("f5Search")) {
+            QTest::keyClick(screen->searchField(), Qt::Key_F5);
+        } else if (how == QLatin1String("f5Card")) {
+            auto *copy = card()->findChild<QToolButton *>(QStringLiteral("copy"));
+            QVERIFY(copy);
+            copy->setFocus();
+            QTest::keyClick(copy, Qt::Key_F5);
+        } else {
+            auto *refresh = screen->findChild<QToolButton *>(QStringLiteral("refreshButton"));
+            QVERIFY(refresh);
+            refresh->click();
+        }
+        waitForRequests(2);
+        QVERIFY(testing::waitUntil([&] { return card() && card()->sale().has_value(); }));
+        QCOMPARE(saleLine(), QStringLiteral("SM/300 • 04 Mar 2025"));
+        QCOMPARE(env->server.count("GET", "/stock/imeis"), 2);
+        QCOMPARE(env->server.count("GET", "/sales"), asked + 1);
+        QCOMPARE(env->server.count("GET", "/sales/300"), 1);
+    }
+
     void noStatusesLeaveOnlyAll()
     {
         Meta::data = json::object{};
@@ -322,9 +383,9 @@ private Q_SLOTS:
         QVERIFY(!screen->list()->isTableLook());
     }
 
-    // What a list of phones costs: each phone that left stock is looked for once for the
-    // list's life; sales and lists read for one phone serve the others; building the cards
-    // again (a reload, another chip) asks nothing more.
+    // What a list of phones costs: each phone that left stock is looked for once until the
+    // user asks for the list again; sales and lists read for one phone serve the others;
+    // building the cards again (the list starting over, another chip) asks nothing more.
     void requestBudget()
     {
         json::array units;

@@ -709,6 +709,31 @@ private Q_SLOTS:
         QCOMPARE(book->searches(), 1);
     }
 
+    // Forgotten while a search is on its way: the next card of the phone asks the server anew
+    // instead of joining it, and the earlier search, answered late, is neither kept nor carried
+    // on (its dated list is never asked for).
+    void forgettingStartsEverySearchOver()
+    {
+        fake::Gate lists = env->server.hold("GET", "/sales");
+        env->server.on("GET", "/sales/*", saleDetails({sale(51, {phoneLine(imeiA)})}));
+        show(unit("sold"));
+        QVERIFY(lists.waitForArrival(1));
+        TraceBook *book = page->findChild<TraceBook *>();
+        book->forget();
+        auto *again = new PhoneCard(unit("sold"), book, page);
+        page->layout()->addWidget(again);
+        QVERIFY(lists.waitForArrival(2));
+        QCOMPARE(lists.request(1).queryValue(QStringLiteral("q")), QString::fromLatin1(imeiA));
+        lists.release(0, Reply::json(json::object{{"data", json::array{}}}));
+        lists.release(1, Reply::json(json::object{{"data", hits({51})}}));
+        waitTraced(again);
+        QVERIFY(again->sale());
+        QVERIFY(testing::settle());
+        QCOMPARE(lists.arrived(), 2);
+        QCOMPARE(book->searches(), 2);
+        QCOMPARE(book->known(unit("sold")).state, TraceBook::State::Found);
+    }
+
     void phonesOfOneBillShareItsRead()
     {
         env->server.on("GET", "/sales",

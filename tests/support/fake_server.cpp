@@ -92,6 +92,24 @@ void write(QTcpSocket *socket, const Reply &reply)
         out += name + ": " + value + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
+    if (reply.trickleMs > 0 && !reply.body.isEmpty()) {
+        socket->write(out);
+        // One byte per tick, for as long as the client stays.
+        auto *tick = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QPointer<QTcpSocket> target = socket;
+        QObject::connect(tick, &QTimer::timeout, socket, [tick, target, sent, body = reply.body] {
+            if (!target || target->state() != QAbstractSocket::ConnectedState ||
+                *sent >= body.size()) {
+                tick->deleteLater();
+                return;
+            }
+            target->write(body.mid(*sent, 1));
+            ++*sent;
+        });
+        tick->start(reply.trickleMs);
+        return;
+    }
     out += reply.body;
     socket->write(out);
 }
@@ -352,6 +370,13 @@ Reply Reply::delayed(int ms) const
 {
     Reply r = *this;
     r.delayMs = ms;
+    return r;
+}
+
+Reply Reply::trickled(int ms) const
+{
+    Reply r = *this;
+    r.trickleMs = ms;
     return r;
 }
 

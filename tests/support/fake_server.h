@@ -1,8 +1,8 @@
 #pragma once
 // A fake API server on 127.0.0.1 for tests and the demo: per-route replies, a log of every
-// request, faults on demand (no answer, dropped connection, a body that never ends, any status
-// and body), and replies held until the test releases them, which is how tests order replies
-// (never by time).
+// request, faults on demand (no answer, dropped connection, a body that never ends, a body that
+// trickles in, any status and body), and replies held until the test releases them, which is
+// how tests order replies (never by time).
 
 #include "base/json.h"
 
@@ -97,6 +97,7 @@ struct Reply {
     QList<std::pair<QByteArray, QByteArray>> headers;
     Fault fault = Fault::None;
     int delayMs = 0;                 // the demo's pacing; tests hold replies instead
+    int trickleMs = 0;               // the body goes out one byte per this many milliseconds
     std::shared_ptr<GateState> gate; // held there until released
 
     static Reply json(const json::value &v, int status = 200);
@@ -110,6 +111,10 @@ struct Reply {
     static Reply drop();
     static Reply endless();
     Reply delayed(int ms) const;
+    // The same reply whose head goes out at once (with the whole body's length) and whose body
+    // follows one byte every `ms` milliseconds: a server that keeps a connection alive without
+    // ever quite answering. It stops when the client goes away.
+    Reply trickled(int ms) const;
     // The same reply, held at the gate until the test releases it.
     Reply held(const Gate &gate) const;
 };

@@ -13,6 +13,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -69,8 +70,16 @@ void PageBody::setPage(const QString &text, bool isHtml)
 QVariant PageBody::loadResource(int, const QUrl &)
 {
     // Pages come from the server: they may not make this program read local files or reach
-    // other hosts. Pictures simply do not show.
-    return {};
+    // other hosts. Every picture, style sheet and background a page names is an empty picture
+    // (one transparent pixel): answered with nothing, the document would read the named file
+    // itself ("file:///...", "/path/..."), and a picture it could not get would be read from
+    // its name once more. A style sheet given a picture is no style sheet.
+    static const QImage blank = [] {
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        pixel.fill(Qt::transparent);
+        return pixel;
+    }();
+    return blank;
 }
 
 QSize PageBody::sizeHint() const

@@ -7,8 +7,9 @@
 #include <QTextBrowser>
 #include <QWidget>
 
-// The page body. It never fetches or reads anything itself (no images from disk or network)
-// and never follows a link: clicks are reported through anchorClicked.
+// The page body. It never fetches or reads anything (no pictures, style sheets or backgrounds
+// from disk or network: loadResource answers every one with an empty picture) and never follows
+// a link: clicks are reported through anchorClicked.
 class PageBody final : public QTextBrowser {
     Q_OBJECT
 public:

@@ -58,7 +58,7 @@ ImeiSearchScreen::ImeiSearchScreen(QWidget *parent)
     QPointer<ImeiSearchScreen> self = this;
     auto *refresh = VAppBar::refreshAction([self] {
         if (self)
-            self->m_list->reload();
+            self->m_list->refresh();
     });
     root->addWidget(new VAppBar(QStringLiteral("IMEI Search"), QList<QWidget *>{refresh}, this));
 
@@ -87,6 +87,9 @@ ImeiSearchScreen::ImeiSearchScreen(QWidget *parent)
     };
     m_list = new PagedList(std::move(o), column);
     m_list->setObjectName(QStringLiteral("imeiList"));
+    // Asked for again, the list looks for every sale again: one that showed "Invoice not found"
+    // may have been entered since. A new search or status builds cards from what was found.
+    connect(m_list, &PagedList::refreshing, m_book, &TraceBook::forget);
     col->addWidget(m_list, 1);
     root->addWidget(page, 1);
 
@@ -284,7 +287,7 @@ void ImeiSearchScreen::setStatus(const json::value &status)
 void ImeiSearchScreen::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F5) {
-        m_list->reload();
+        m_list->refresh();
         e->accept();
         return;
     }

@@ -5,8 +5,9 @@
 // last change; Enter searches at once, so a USB barcode reader's digits and Enter trace the
 // phone without a click. The screen opens with the focus in its search box.
 //
-// The sales found for the phones are kept by one TraceBook for the screen's life: a phone whose
-// card is built again (another chip, another search, a reload) is not looked for again.
+// The sales found for the phones are kept by one TraceBook: a phone whose card is built again
+// (scrolled back into view, another chip, another search) is not looked for again. Asking for
+// the list again (F5, the refresh button, Retry) starts every search over.
 
 #include "base/json.h"
 #include "screens/stock/imei_look.h"

@@ -59,9 +59,20 @@ TraceBook::Trace TraceBook::known(const json::object &unit) const
     return m_traces.value(stock::traceKey(unit), Trace{State::Finding, std::nullopt});
 }
 
+void TraceBook::forget()
+{
+    ++m_round;
+    m_traces.clear();
+    m_cutShort.clear();
+    m_replies.clear();
+}
+
 QCoro::Task<void> TraceBook::_findSale(QString key, json::object unit)
 {
     const std::shared_ptr<bool> alive = m_alive;
+    const quint64 round = m_round;
+    // Whether the search is to go on: the screen is there and nothing was forgotten since.
+    auto current = [&] { return *alive && m_round == round; };
     std::optional<json::object> found;
     bool failed = false;
     // The ids of the first sales of a list, to be read in full.
@@ -81,7 +92,7 @@ QCoro::Task<void> TraceBook::_findSale(QString key, json::object unit)
     json::object byImei;
     byImei["q"] = json::js(stock::imeiOf(unit));
     const Reply hits = co_await _get(QStringLiteral("/sales"), byImei);
-    if (!*alive)
+    if (!current())
         co_return;
     failed = !hits;
     const auto hitRows = hits ? stock::saleRows(*hits) : std::nullopt;
@@ -89,7 +100,7 @@ QCoro::Task<void> TraceBook::_findSale(QString key, json::object unit)
         ended = true;
     } else if (!hitRows->isEmpty()) {
         const Details details = co_await _details(idsOf(*hitRows, stock::searchHitsChecked));
-        if (!*alive)
+        if (!current())
             co_return;
         failed = failed || details.failed;
         found = stock::pickHit(details.records, unit);
@@ -101,14 +112,14 @@ QCoro::Task<void> TraceBook::_findSale(QString key, json::object unit)
         json::object since;
         since["from"] = json::js(common::str(purchase, "bill_date"));
         const Reply dated = co_await _get(QStringLiteral("/sales"), since);
-        if (!*alive)
+        if (!current())
             co_return;
         failed = failed || !dated;
         // Only a map with a list of sales counts here.
         if (dated && dated->is_object()) {
             if (const auto rows = stock::saleRows(*dated)) {
                 const Details details = co_await _details(idsOf(*rows, stock::datedSalesChecked));
-                if (!*alive)
+                if (!current())
                     co_return;
                 failed = failed || details.failed;
                 found = stock::pickSale(details.records, unit);
@@ -144,7 +155,10 @@ QCoro::Task<TraceBook::Details> TraceBook::_details(QList<json::value> ids)
 QCoro::Task<TraceBook::Reply> TraceBook::_get(QString path, json::object query)
 {
     const std::shared_ptr<bool> alive = m_alive;
-    const QString key = requestKey(path, query);
+    const quint64 round = m_round;
+    // A request of an earlier round is never joined by a later one: after forget() every
+    // search asks the server anew.
+    const QString key = QString::number(round) + u' ' + requestKey(path, query);
     if (const auto kept = m_replies.constFind(key); kept != m_replies.cend())
         co_return *kept;
     if (const auto going = m_waits->onTheirWay.constFind(key);
@@ -160,7 +174,11 @@ QCoro::Task<TraceBook::Reply> TraceBook::_get(QString path, json::object query)
         done.complete(std::nullopt);
         co_return std::nullopt;
     }
-    if (go) {
+    if (go && m_round != round) {
+        // Forgotten while it waited for a request: nothing goes out for it.
+        m_waits->onTheirWay.remove(key);
+        _release();
+    } else if (go) {
         ++m_sent;
         try {
             reply = co_await Api::get(path, query);
@@ -170,7 +188,7 @@ QCoro::Task<TraceBook::Reply> TraceBook::_get(QString path, json::object query)
             reply = std::nullopt;
         }
         if (*alive) {
-            if (reply)
+            if (reply && m_round == round)
                 m_replies.insert(key, *reply);
             m_waits->onTheirWay.remove(key);
             _release();

@@ -1,8 +1,10 @@
 #pragma once
-// The sales found for the phones of one IMEI list, kept for the list's life. A phone card asks
-// the book for its phone's sale; the first card that asks starts the search, and every later
-// card of the same phone (the list reloaded, another status chosen, the card built again) gets
-// the kept result without a request.
+// The sales found for the phones of one IMEI list, kept until the user asks for the list again.
+// A phone card asks the book for its phone's sale; the first card that asks starts the search,
+// and every later card of the same phone (the card built again, another status chosen, another
+// search) gets the kept result without a request. forget() starts over: the list's F5, refresh
+// button and Retry call it, so a phone that showed "Invoice not found" is looked for again once
+// its sale may have been entered.
 //
 // The search (for a phone that has left stock and whose record names no sale):
 // 1. GET /sales with "q" = IMEI 1. Of its hits, the first 3 are read in full (GET
@@ -10,7 +12,7 @@
 //    one that names it anywhere, in a return or replacement record too (stock::pickHit).
 // 2. When none does, GET /sales with "from" = the purchase's bill date (no query without one),
 //    and the first 15 of those sales are read in full and judged by their lines.
-// Every answer is kept for the list's life, so a sale read for one phone is not read again for
+// Every answer is kept until forget(), so a sale read for one phone is not read again for
 // another, and two phones bought on the same day share the dated list. One phone costs at most
 // 20 requests (two lists, 3 hits, 15 dated sales), most phones 2.
 //
@@ -19,8 +21,7 @@
 // Failures are silent: a request that fails counts as no answer, and a search that finds
 // nothing ends with the sale not found. Only answers are kept, never failures: a search that
 // came to nothing because a request failed is made again by the next card of that phone (the
-// list reloaded, F5, the card built again). Nothing is sent once the screen that owns the book
-// has closed.
+// card built again, F5). Nothing is sent once the screen that owns the book has closed.
 
 #include "base/json.h"
 
@@ -58,6 +59,10 @@ public:
     Trace trace(const json::object &unit);
     // What is known of the phone now, without starting a search.
     Trace known(const json::object &unit) const;
+    // Forgets every sale found and every answer kept: the next card of each phone searches
+    // again, with requests of its own. Searches still running end without a word and send
+    // nothing more; their answers are not kept.
+    void forget();
 
     int maxRequests() const { return m_max; }
     // Requests sent so far, on their way now, and the most that were on their way at once.
@@ -96,6 +101,7 @@ private:
     int m_peak = 0;
     int m_sent = 0;
     int m_searches = 0;
+    quint64 m_round = 0; // raised by forget(): answers of an earlier round are not kept
     QHash<QString, Trace> m_traces;
     QSet<QString> m_cutShort; // searches that ended without a sale after a failed request
     QHash<QString, json::value> m_replies; // kept answers
