@@ -159,9 +159,9 @@ std::optional<QDate> dateOnly(QStringView text)
     return QDate(y, m, d);
 }
 
-} // namespace
-
-QDateTime serverTime(const QString &raw)
+// The date or time as written: a zoned time keeps the offset it was written in (so its date and
+// time of day are those written), an unzoned one is local time. Invalid for anything else.
+QDateTime writtenTime(const QString &raw)
 {
     QString text = raw.trimmed();
     if (text.isEmpty())
@@ -176,8 +176,14 @@ QDateTime serverTime(const QString &raw)
     QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!t.isValid())
         t = QDateTime::fromString(text, Qt::ISODate);
-    if (!t.isValid())
-        return {};
+    return t;
+}
+
+} // namespace
+
+QDateTime serverTime(const QString &raw)
+{
+    const QDateTime t = writtenTime(raw);
     if (t.timeSpec() == Qt::UTC || t.timeSpec() == Qt::OffsetFromUTC)
         return t.toUTC();
     return t;
@@ -189,7 +195,10 @@ QDate parseDate(const QString &raw)
     // system for its zone each time, once per date cell of a long report.
     if (const std::optional<QDate> d = dateOnly(QStringView(raw).trimmed()))
         return d->isValid() ? *d : QDate();
-    const QDateTime t = serverTime(raw);
+    // The calendar date the server wrote, in the offset it wrote it in: "Z" gives the UTC date,
+    // "+05:30" the Indian date. Converting first would put a bill written at 2 in the morning
+    // in India on the day before.
+    const QDateTime t = writtenTime(raw);
     return t.isValid() ? t.date() : QDate();
 }
 

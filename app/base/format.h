@@ -41,18 +41,21 @@ QString count(double n);
 // The shared en_IN locale.
 const QLocale &inLocale();
 
-QString ymd(const QDate &date);         // "2024-03-05"
+QString ymd(const QDate &date); // "2024-03-05"
+// A date shown alone is the calendar date the server wrote: for a zoned time the date in its
+// own offset ("2024-04-01T02:00:00+05:30" is 1 April, "...Z" the UTC date), for an unzoned one
+// or a date alone the date as written. Nothing depends on the device's time zone.
 QString niceDate(const json::value &v); // "05 Mar 2024", else the text itself
 QString niceDate(const QString &text);
-QDate parseDate(const QString &text); // the date of serverTime(text)
+QDate parseDate(const QString &text); // that date; invalid when the text is none
 
 // A date or time as the server writes it: "yyyy-MM-dd", or a date and a time joined by "T" or
 // a blank, with seconds, a fraction of a second (cut to milliseconds) and a zone ("Z",
-// "+05:30") each optional. The one time-zone rule of the program: a time with a zone names a
-// moment and comes back in UTC (so its date is the UTC calendar date); a time without a zone,
-// and a date alone (at midnight), is taken as written, in local time. Screens that show a clock
-// time or an age convert the result to local time; dates are shown as they come back. Invalid
-// for anything else (an impossible day, a number, other text).
+// "+05:30") each optional. A time with a zone names a moment and comes back in UTC; a time
+// without a zone, and a date alone (at midnight), is taken as written, in local time. Screens
+// that show a clock time or an age convert the result to local time; a date shown alone comes
+// from parseDate, not from this moment. Invalid for anything else (an impossible day, a number,
+// other text).
 QDateTime serverTime(const QString &text);
 
 QString humanize(const QString &text); // "in_stock" -> "In stock"

@@ -1,6 +1,7 @@
 #include "components/field.h"
 
 #include "components/icons.h"
+#include "components/text_box.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -93,7 +94,7 @@ Field::Field(const QString &label, int maxLines, QWidget *parent)
         m_line->setValidator(m_rule);
         connect(m_line, &QLineEdit::textChanged, this, &Field::changed);
     } else {
-        m_multi = new QPlainTextEdit(m_frame);
+        m_multi = new TextBox(m_frame);
         m_multi->setObjectName(QStringLiteral("input"));
         m_multi->setTabChangesFocus(true);
         m_multi->setFrameShape(QFrame::NoFrame);
@@ -119,6 +120,7 @@ Field::Field(const QString &label, int maxLines, QWidget *parent)
     setFocusProxy(editor());
     refreshLabel();
     applyKind();
+    applyInputLimit();
 }
 
 Field::~Field()
@@ -234,7 +236,26 @@ void Field::applyKind()
 Field *Field::setMaxLength(int maxLength)
 {
     m_maxLength = maxLength;
+    applyInputLimit();
     return this;
+}
+
+int Field::inputLimit() const
+{
+    if (m_maxLength > 0)
+        return m_maxLength;
+    return m_maxLines == 1 ? lineLimit : textLimit;
+}
+
+void Field::applyInputLimit()
+{
+    const int most = inputLimit();
+    if (m_line)
+        // The line edit's own limit cuts what is pasted to fit before anything else sees it; it
+        // would also cut the program's longer text, which it is therefore never below.
+        m_line->setMaxLength(qMax(most, int(m_line->text().size())));
+    else
+        static_cast<TextBox *>(m_multi)->setMaxLength(most);
 }
 
 QString Field::lengthProblem() const
@@ -320,9 +341,11 @@ void Field::setText(const QString &text)
     if (text == this->text())
         return;
     m_filling = true;
-    if (m_line)
+    if (m_line) {
+        if (text.size() > m_line->maxLength())
+            m_line->setMaxLength(int(text.size()));
         m_line->setText(text);
-    else
+    } else
         m_multi->setPlainText(text);
     m_filling = false;
 }

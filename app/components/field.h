@@ -2,8 +2,8 @@
 // A labelled text field: the label (with " *" when required) over a framed box that holds an
 // optional icon, an optional prefix ("₹", "+91"), the text, an optional suffix text ("%") and
 // trailing controls (a scan button, a unit switch); the error text under the box; 8 pixels of
-// space below. One line gives a line edit; more lines a multi-line editor. The box shows the
-// theme's focus ring while its text has the keyboard.
+// space below. One line gives a line edit; more lines a multi-line editor (a TextBox). The box
+// shows the theme's focus ring while its text has the keyboard.
 //
 // Parts are named "label", "input", "error" and "box"; setName("mobile") names them
 // "mobileLabel", "mobile", "mobileError" and "mobileBox" (and the field "mobileField"), for
@@ -38,6 +38,12 @@ public:
     // put in by the program through setText, a stored value from the server, is kept whole even
     // when longer: the form's check() then names the excess instead of the field cutting it.
     Field *setMaxLength(int maxLength);
+    // Without a most, typing and pasting still stop at these (and check() names nothing): no
+    // field takes a pasted megabyte. A paste is cut to the room left.
+    static constexpr int lineLimit = 255;  // one line
+    static constexpr int textLimit = 2000; // several lines
+    // The most characters of a postal address (a party's, the shop's).
+    static constexpr int addressLimit = 500;
     Field *setIcon(const QString &icon);
     Field *setPrefix(const QString &prefix);     // "" hides it
     Field *setSuffixText(const QString &suffix); // "" hides it
@@ -71,6 +77,8 @@ protected:
 
 private:
     void applyKind();
+    int inputLimit() const;
+    void applyInputLimit();
     void refreshLabel();
     void changed(const QString &text);
     void multiLineEdited();

@@ -18,6 +18,7 @@ SearchBox::SearchBox(const Look &look, QWidget *parent) : Surface(parent)
     m_row->setSpacing(8);
     m_row->addWidget(ui::iconLabel(QStringLiteral("search"), look.iconPx, look.iconColour, this));
     m_edit = new QLineEdit(this);
+    m_edit->setMaxLength(searchLimit);
     m_row->addWidget(m_edit, 1);
 }
 

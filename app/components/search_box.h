@@ -22,6 +22,9 @@ public:
         QColor iconColour;
     };
 
+    // The most characters a search takes: a name, a number, an IMEI or a barcode, with room.
+    static constexpr int searchLimit = 100;
+
     explicit SearchBox(const Look &look, QWidget *parent = nullptr);
 
     QLineEdit *edit() const { return m_edit; }

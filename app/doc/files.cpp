@@ -20,14 +20,29 @@ constexpr qsizetype kMostCharacters = 120;
 
 bool reservedOnWindows(const QString &name)
 {
+    // Windows opens a device for these whatever the extension, and drops blanks before it.
     const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
-    static const QStringList plain = {QStringLiteral("CON"), QStringLiteral("PRN"),
-                                      QStringLiteral("AUX"), QStringLiteral("NUL")};
+    static const QStringList plain = {QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                      QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                      QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     if (plain.contains(stem))
         return true;
-    return stem.size() == 4 &&
-           (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))) &&
-           stem.at(3) >= u'1' && stem.at(3) <= u'9';
+    // COM0 to COM9 and LPT0 to LPT9, also with a superscript digit ("COM¹").
+    if (stem.size() != 4 ||
+        !(stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))))
+        return false;
+    const char16_t digit = stem.at(3).unicode();
+    return (digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' ||
+           digit == u'\u00B3';
+}
+
+// Marks that turn the text that follows around or about without showing: a name could then read
+// "bill.pdf" while it ends in ".exe".
+bool bidiControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
 }
 
 } // namespace
@@ -38,7 +53,9 @@ QString safeName(const QString &name, const QString &fallback)
     QString out;
     out.reserve(name.size());
     for (const QChar c : name) {
-        const QChar kept = forbidden.contains(c) || common::hasControlChars(QString(c)) ? u'_' : c;
+        const QChar kept =
+            forbidden.contains(c) || common::hasControlChars(QString(c)) || bidiControl(c) ? u'_'
+                                                                                           : c;
         // ".." names the folder above: a run of dots is one dot.
         if (kept == u'.' && out.endsWith(u'.'))
             continue;

@@ -1,5 +1,6 @@
 #include "kit/print_service.h"
 
+#include "doc/files.h"
 #include "ui/dialogs.h"
 #include "ui/notices.h"
 
@@ -100,7 +101,9 @@ QCoro::Task<void> SystemPrintService::print(QWidget *context, QString jobName, P
 {
     QPointer<QWidget> screen = context;
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(jobName);
+    // The print dialog proposes the document's name as the file to print to ("Print to File"):
+    // a bill number with slashes would name folders that do not exist.
+    printer->setDocName(doc::files::safeName(jobName));
     printer->setCreator(QStringLiteral("Velmora"));
     printer->setPageLayout(
         layoutFor(format, format.isRoll() ? PageFormat::mm(provisionalRollMm) : format.heightPt));

@@ -45,7 +45,9 @@ public:
 };
 
 // QPrinter and QPrintDialog: the dialog is opened with open() and awaited; the PDF pages are
-// rasterised into the printer's paintable area, scaled to its width.
+// rasterised into the printer's paintable area, scaled to its width. The printer's document
+// name, which the dialog offers as the file to print to, is the job name made a safe file name
+// (doc::files::safeName).
 class SystemPrintService final : public PrintService {
 public:
     QCoro::Task<void> print(QWidget *context, QString jobName, PageFormat format,

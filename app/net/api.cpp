@@ -132,6 +132,7 @@ const QString kOddFigure =
     QStringLiteral("Check the amounts: one of them is too large or not a number.");
 const QString kConflict =
     QStringLiteral("Not saved: it conflicts with what the server holds. Reload and try again.");
+const QString kReadConflict = QStringLiteral("The server reported a conflict. Please retry.");
 
 // A token usable in a header: held, and free of line breaks and other control characters,
 // which would end the header and start others.
@@ -259,11 +260,14 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::Once
     const json::value &value = decoded.value;
     QString message;
     const json::value *msg = json::at(value, "message");
-    if (msg && !msg->is_null())
+    const QByteArray verb = req.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+    // A message is a text (or a number, a flag) the server wrote for the user; an object or a
+    // list in its place is none, and its JSON is not for the user's eyes.
+    if (msg && !msg->is_null() && !msg->is_object() && !msg->is_array())
         message = json::text(*msg);
-    else if (status == 409 && body &&
-             req.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray() != "DELETE")
-        message = kConflict; // the default names a delete; a refused save is none
+    else if (status == 409 && verb != "DELETE")
+        // The default names a delete: a refused save is none, and a read is neither.
+        message = body ? kConflict : kReadConflict;
     else
         message = Api::_default(status);
     json::object errors;

@@ -44,7 +44,21 @@ protected:
             auto *scroll = qobject_cast<QScrollArea *>(watched);
             if (scroll && !scroll->property("keyboardScroll").toBool())
                 scroll->setFocusPolicy(Qt::NoFocus);
+            // A drop-down that passes under the pointer while the page scrolls must not take
+            // the keyboard from the wheel, or the wheel would go on to change its value.
+            if (auto *drop = qobject_cast<QComboBox *>(watched);
+                drop && drop->focusPolicy() == Qt::WheelFocus)
+                drop->setFocusPolicy(Qt::StrongFocus);
             return false;
+        }
+        if (event->type() == QEvent::Wheel) {
+            // The wheel changes a drop-down only while the user is on it; otherwise it goes on
+            // to the page around it, which scrolls.
+            auto *drop = qobject_cast<QComboBox *>(watched);
+            if (!drop || drop->hasFocus())
+                return false;
+            event->ignore();
+            return true;
         }
         if (event->type() != QEvent::KeyPress)
             return false;

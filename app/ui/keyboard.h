@@ -5,6 +5,8 @@
 //   none of this themselves: a painted card that acts as one button but is no QAbstractButton
 //   is marked pressable and is pressed by Enter, Return and Space alike.
 // - Scrolling pages do not take the keyboard; the controls in them do.
+// - The mouse wheel changes a drop-down only while it has the keyboard; over any other
+//   drop-down it scrolls the page, so that a value never changes as it passes under the pointer.
 // - Where the keyboard goes when a screen opens (nav::Navigator calls focusEntry).
 
 #include <functional>

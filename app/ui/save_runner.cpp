@@ -70,6 +70,11 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
                 if (e.status == 422 && hooks.onValidation) {
                     const QString notice = hooks.onValidation(e);
                     common::toast(screen, notice.isEmpty() ? e.message : notice);
+                } else if (e.unknownOutcome && e.status >= 300 && e.status < 400) {
+                    // The server answered, but sent the save elsewhere: say so rather than that
+                    // no answer came. It may still have been made, which the hook above has
+                    // recorded.
+                    common::toast(screen, e.message);
                 } else if (e.unknownOutcome) {
                     // The request may have reached the server before the line went quiet, or
                     // its answer could not be read.

@@ -7,8 +7,10 @@
 //   ("payments.0.amount", "items.2.discount") name rows as they were sent and are turned into
 //   the rows on screen (setSentRows);
 // - no answer, a dropped connection or an unreadable answer (ApiException::unknownOutcome)
-//   says that the outcome is unknown (the form's own words, or a general text): the save may
-//   have gone through, so it is never reported as failed;
+//   says that the outcome is unknown (the form's own words, or a general text); a redirect
+//   (unknownOutcome with a 3xx status) says the server's answer was unexpected ("Unexpected
+//   reply from the server"). Either way the save may have gone through, so it is never
+//   reported as failed;
 // - any other failure is the server's message (common::showError, silent for 401 and 403);
 // - nothing is shown or done once the screen has closed, and the caller gets no value then.
 //

@@ -224,11 +224,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
         QTest::newRow("server error") << 500 << "Could not delete now";
         QTest::newRow("invalid") << 422 << "Please confirm the deletion.";
-        // Sent elsewhere: whether the request was taken is unknown, so nobody is signed out.
-        QTest::newRow("redirected")
-            << 302
-            << "No answer from the server. Your request may have been received; you can send it "
-               "again.";
+        // Sent elsewhere: whether the request was taken is unknown, so nobody is signed out;
+        // an answer came, if not the one a request gets.
+        QTest::newRow("redirected") << 302 << "Unexpected reply from the server";
     }
     void failureKeepsEverything()
     {

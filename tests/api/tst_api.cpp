@@ -194,26 +194,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("401") << 401 << "Session expired. Please log in again.";
-        QTest::newRow("403") << 403 << "This shop has been blocked.";
-        QTest::newRow("404") << 404 << "Not found.";
-        QTest::newRow("409") << 409 << "Cannot delete: it has bills.";
-        QTest::newRow("422") << 422 << "Please check the form.";
-        QTest::newRow("429") << 429 << "Too many requests. Please wait and retry.";
-        QTest::newRow("502") << 502 << "Gateway did not respond. Please retry.";
-        QTest::newRow("500") << 500 << "Server error (500)";
-        QTest::newRow("503") << 503 << "Server error (503)";
-        QTest::newRow("400") << 400 << "Server error (400)";
+        QTest::addColumn<QString>("read"); // what a read answered so says; "" for the default
+        QTest::newRow("401") << 401 << "Session expired. Please log in again."
+                             << "";
+        QTest::newRow("403") << 403 << "This shop has been blocked."
+                             << "";
+        QTest::newRow("404") << 404 << "Not found."
+                             << "";
+        // A read deletes nothing.
+        QTest::newRow("409") << 409 << "Cannot delete: it has bills."
+                             << "The server reported a conflict. Please retry.";
+        QTest::newRow("422") << 422 << "Please check the form."
+                             << "";
+        QTest::newRow("429") << 429 << "Too many requests. Please wait and retry."
+                             << "";
+        QTest::newRow("502") << 502 << "Gateway did not respond. Please retry."
+                             << "";
+        QTest::newRow("500") << 500 << "Server error (500)"
+                             << "";
+        QTest::newRow("503") << 503 << "Server error (503)"
+                             << "";
+        QTest::newRow("400") << 400 << "Server error (400)"
+                             << "";
     }
     void defaultMessages()
     {
         QFETCH(int, status);
         QFETCH(QString, message);
+        QFETCH(QString, read);
         QCOMPARE(Api::_default(status), message);
         env->server.on("GET", "/x", Reply::json(json::object{{"detail", "x"}}, status));
         const ApiException e = testing::failure(Api::get(QStringLiteral("/x")));
         QCOMPARE(e.status, status);
-        QCOMPARE(e.message, message);
+        QCOMPARE(e.message, read.isEmpty() ? message : read);
         QVERIFY(e.errors.empty());
         QCOMPARE(e.body, js(R"({"detail":"x"})"));
     }
@@ -256,6 +269,8 @@ private Q_SLOTS:
             "Not saved: it conflicts with what the server holds. Reload and try again.");
         QTest::newRow("DELETE") << "DELETE"
                                 << "Cannot delete: it has bills.";
+        QTest::newRow("GET") << "GET"
+                             << "The server reported a conflict. Please retry.";
         QTest::newRow("POST") << "POST" << conflict;
         QTest::newRow("PUT") << "PUT" << conflict;
         QTest::newRow("PATCH") << "PATCH" << conflict;
@@ -268,7 +283,7 @@ private Q_SLOTS:
         QFETCH(QString, op);
         QFETCH(QString, message);
         const QString path = QStringLiteral("/customers/4");
-        for (const char *verb : {"POST", "PUT", "PATCH", "DELETE"})
+        for (const char *verb : {"GET", "POST", "PUT", "PATCH", "DELETE"})
             env->server.on(verb, path,
                            op.endsWith(QLatin1String("-message"))
                                ? Reply::error(409, QStringLiteral("Invoice number taken"))
@@ -277,6 +292,8 @@ private Q_SLOTS:
         ApiException e(-1, QString());
         if (op == "DELETE")
             e = testing::failure(Api::del(path));
+        else if (op == "GET")
+            e = testing::failure(Api::get(path));
         else if (op == "POST")
             e = testing::failure(Api::post(path, body));
         else if (op.startsWith(QLatin1String("PUT")))
@@ -303,6 +320,11 @@ private Q_SLOTS:
                               << "Server error (418)" << false;
         QTest::newRow("empty kept") << QByteArray(R"({"message":""})") << jsonType << "" << false;
         QTest::newRow("number") << QByteArray(R"({"message":12})") << jsonType << "12" << false;
+        // Not a message: its JSON is not shown.
+        QTest::newRow("object") << QByteArray(R"({"message":{"code":"E42","text":"Stock"}})")
+                                << jsonType << "Server error (418)" << false;
+        QTest::newRow("list") << QByteArray(R"({"message":["Stock too low"]})") << jsonType
+                              << "Server error (418)" << false;
         QTest::newRow("absent") << QByteArray(R"({"error":"x"})") << jsonType
                                 << "Server error (418)" << false;
         QTest::newRow("list body")

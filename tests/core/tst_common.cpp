@@ -1,6 +1,7 @@
 // Shared formatting, product naming and the dialog and save helpers of common.
 
 #include "base/format.h"
+#include "screens/notifications/data/notification_record.h"
 #include "screens/products/data/product_names.h"
 #include "session/meta.h"
 #include "testing.h"
@@ -9,7 +10,9 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
+#include <ctime>
 
 using fake::Reply;
 
@@ -216,10 +219,10 @@ private Q_SLOTS:
                                 << "05 Mar 2024";
         QTest::newRow("Z with micros") << R"("2024-12-31T10:20:30.000000Z")"
                                        << "31 Dec 2024";
-        QTest::newRow("offset to UTC") << R"("2024-03-05T20:30:00-05:00")"
-                                       << "06 Mar 2024";
-        QTest::newRow("IST to UTC") << R"("2024-03-06T02:00:00+05:30")"
-                                    << "05 Mar 2024";
+        QTest::newRow("offset, the date written") << R"("2024-03-05T20:30:00-05:00")"
+                                                  << "05 Mar 2024";
+        QTest::newRow("IST, the date written") << R"("2024-03-06T02:00:00+05:30")"
+                                               << "06 Mar 2024";
         QTest::newRow("local date-time") << R"("2024-03-05T23:59:59")"
                                          << "05 Mar 2024";
         QTest::newRow("blank separator") << R"("2024-03-05 10:20:30")"
@@ -240,6 +243,86 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, shown);
         QCOMPARE(common::niceDate(js(value)), shown);
+    }
+
+    // A date shown alone is the date the server wrote, on a device in India as in UTC: a zoned
+    // time in its own offset, an unzoned time and a date alone as written.
+    void datesShowAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        for (const char *zone : {"Asia/Kolkata", "UTC"}) {
+            auto row = [zone](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(
+                           QStringLiteral("%1, %2").arg(QLatin1String(zone), QLatin1String(name))))
+                       << QByteArray(zone);
+            };
+            row("IST after midnight") << "2024-04-01T02:00:00+05:30"
+                                      << "01 Apr 2024";
+            row("IST before midnight") << "2024-03-31T23:30:00+05:30"
+                                       << "31 Mar 2024";
+            row("IST, blank and micros") << "2024-04-01 00:10:00.123456+05:30"
+                                         << "01 Apr 2024";
+            row("Z, the UTC date") << "2024-03-31T20:30:00Z"
+                                   << "31 Mar 2024";
+            row("behind UTC") << "2024-04-01T22:00:00-05:00"
+                              << "01 Apr 2024";
+            row("unzoned") << "2024-04-01 02:00:00"
+                           << "01 Apr 2024";
+            row("date alone") << "2024-04-01"
+                              << "01 Apr 2024";
+        }
+    }
+    void datesShowAsWritten()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const QByteArray before = qgetenv("TZ");
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (had)
+                qputenv("TZ", before);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        QCOMPARE(common::niceDate(text), shown);
+        QCOMPARE(common::niceDate(json::value(text.toStdString())), shown);
+        QCOMPARE(common::parseDate(text),
+                 QLocale(QLocale::English).toDate(shown, QStringLiteral("dd MMM yyyy")));
+    }
+
+    // The notifications' time line is a moment on the device's clock: its date is the local one.
+    void notificationDatesStayLocal_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("India") << QByteArray("Asia/Kolkata") << "01 Apr 2024";
+        QTest::newRow("UTC") << QByteArray("UTC") << "31 Mar 2024";
+    }
+    void notificationDatesStayLocal()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, shown);
+        const QByteArray before = qgetenv("TZ");
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (had)
+                qputenv("TZ", before);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        const std::optional<QDateTime> created =
+            notifications::parseTime(QStringLiteral("2024-03-31T20:30:00Z"));
+        QVERIFY(created);
+        QCOMPARE(notifications::timeLine(*created, created->addDays(7)), shown);
     }
 
     // The one reading of server times: zoned times as moments in UTC, the rest as written.

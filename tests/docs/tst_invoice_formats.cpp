@@ -346,6 +346,22 @@ private Q_SLOTS:
                                      << "_con.pdf";
         QTest::newRow("port name") << "LPT1"
                                    << "_LPT1";
+        QTest::newRow("port zero") << "COM0"
+                                   << "_COM0";
+        QTest::newRow("printer zero") << "lpt0.pdf"
+                                      << "_lpt0.pdf";
+        QTest::newRow("port with a superscript")
+            << QStringLiteral(u"COM\u00B9.pdf") << QStringLiteral(u"_COM\u00B9.pdf");
+        QTest::newRow("console input") << "CONIN$"
+                                       << "_CONIN$";
+        QTest::newRow("console output") << "conout$.pdf"
+                                        << "_conout$.pdf";
+        QTest::newRow("a port and more") << "COM10.pdf"
+                                         << "COM10.pdf";
+        QTest::newRow("right-to-left override")
+            << QStringLiteral(u"bill\u202Efdp.exe") << "bill_fdp.exe";
+        QTest::newRow("direction isolates and marks")
+            << QStringLiteral(u"\u2067a\u2069\u200Fb\u061C.pdf") << "_a__b_.pdf";
         QTest::newRow("too long") << QString(200, u'a') + QStringLiteral(".pdf")
                                   << QString(116, u'a') + QStringLiteral(".pdf");
         QTest::newRow("nothing") << ""

@@ -414,6 +414,24 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/customers"), 1);
     }
 
+    // A save the server sends elsewhere was answered, if not as a save is: the form says so
+    // (not that no answer came), stays open, and the save is not sent on.
+    void saveAnsweredWithARedirect()
+    {
+        env->server.on("POST", "/customers", Reply::redirect(302, "/customers/9"));
+        env->server.on("GET", "/customers/9", Reply::json(json::object{{"id", 9}}));
+        auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
+        auto result = push(form);
+        field(form, QStringLiteral("name"))->lineEdit()->setFocus();
+        testing::type(field(form, QStringLiteral("name"))->lineEdit(), QStringLiteral("Sneha"));
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QCOMPARE(testing::waitForToast(form), QStringLiteral("Unexpected reply from the server"));
+        QVERIFY(result->is_string()); // still open
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/customers"), 1);
+        QCOMPARE(env->server.count("GET", "/customers/9"), 0);
+    }
+
     void serverErrorsShowUnderTheFields()
     {
         env->server.on(

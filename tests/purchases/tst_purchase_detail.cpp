@@ -469,23 +469,26 @@ private Q_SLOTS:
     }
 
     // No answer, or an answer that points elsewhere (the bill itself, which reads fine): the
-    // payment may have been recorded, and nothing says it was.
+    // payment may have been recorded, and nothing says it was. An answer that points elsewhere
+    // is named as the unexpected answer it is.
     void aPaymentWithoutAnswerMayHaveGoneThrough_data()
     {
         QTest::addColumn<int>("redirect"); // 0: the connection drops
-        QTest::newRow("dropped") << 0;
-        QTest::newRow("moved to the bill") << 301;
-        QTest::newRow("found at the bill") << 302;
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("dropped") << 0 << PurchaseDetailScreen::paymentUnknown;
+        QTest::newRow("moved to the bill") << 301 << "Unexpected reply from the server";
+        QTest::newRow("found at the bill") << 302 << "Unexpected reply from the server";
     }
     void aPaymentWithoutAnswerMayHaveGoneThrough()
     {
         QFETCH(int, redirect);
+        QFETCH(QString, notice);
         serve(bill());
         env->server.on("PATCH", "/purchases/130/payment",
                        redirect ? Reply::redirect(redirect, "/purchases/130") : Reply::drop());
         PurchaseDetailScreen *screen = open();
         openSheet(screen)->saveButton()->click();
-        QCOMPARE(testing::waitForToast(screen), PurchaseDetailScreen::paymentUnknown);
+        QCOMPARE(testing::waitForToast(screen), notice);
         QVERIFY(!screen->changed());
         QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 1);
     }

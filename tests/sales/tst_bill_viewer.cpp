@@ -18,7 +18,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -335,6 +338,35 @@ private Q_SLOTS:
         testing::await(std::move(task));
         // Cancelled: the document was never built.
         QCOMPARE(built, 0);
+    }
+
+    // The system dialog offers the document's name as the file to print to: a bill number
+    // with slashes becomes one file name, as it does when the bill is saved.
+    void theSystemDialogOffersASafeFileName_data()
+    {
+        QTest::addColumn<bool>("thermal");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("A4") << false << "SM_26-27_142.pdf";
+        QTest::newRow("thermal") << true << "SM_26-27_142_thermal.pdf";
+    }
+    void theSystemDialogOffersASafeFileName()
+    {
+        QFETCH(bool, thermal);
+        QFETCH(QString, offered);
+        PrintService::setCurrent(nullptr);
+        const auto recorder = qScopeGuard([this] { PrintService::setCurrent(&printer); });
+        BillViewerScreen *screen = open(bill("SM/26-27/142"), thermal);
+        testing::find<QPushButton>(screen, "printButton")->click();
+        QPrintDialog *dialog = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            dialog = screen->window()->findChild<QPrintDialog *>(QStringLiteral("printDialog"));
+            return dialog && dialog->isVisible();
+        }));
+        QCOMPARE(dialog->printer()->docName(), offered);
+        dialog->reject();
+        QVERIFY(testing::waitUntil([&] {
+            return !screen->window()->findChild<QPrintDialog *>(QStringLiteral("printDialog"));
+        }));
     }
 
     void previewShowsAFailedBuild_data()

@@ -1,5 +1,6 @@
 // The keyboard on every screen: where the keyboard is when a screen opens, Enter on the focused
-// button, the Tab chain without Qt's refusals, and a visible focus ring on every stop.
+// button, the Tab chain without Qt's refusals, a visible focus ring on every stop, and the
+// mouse wheel over drop-downs that do not have the keyboard.
 
 #include "components/tap.h"
 #include "components/tap_panel.h"
@@ -38,12 +39,16 @@
 #include "ui/nav.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 #include <functional>
 
@@ -167,6 +172,27 @@ void serve(fake::FakeServer &server)
                                        {"content", "<p>Goods once sold...</p>"}}));
 }
 
+// One notch of the mouse wheel over the middle of the widget, delivered as the window system
+// delivers it: the widget under the pointer first, then its parents while none takes it.
+void wheel(QWidget *w, bool down)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(w, &event);
+}
+
+// The scrolling page the widget is on, when that page is longer than its view.
+QScrollBar *pageBar(QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(p);
+            area && area->viewport()->isAncestorOf(w) && area->verticalScrollBar()->maximum() > 0)
+            return area->verticalScrollBar();
+    return nullptr;
+}
+
 // A button that counts its presses.
 template <typename B> B *counting(B *button, int *presses)
 {
@@ -181,13 +207,13 @@ class TestKeyboard : public QObject {
     std::unique_ptr<testing::Env> env;
     nav::Navigator *navigator = nullptr;
 
-    QWidget *open(QWidget *screen, int width = 1366)
+    QWidget *open(QWidget *screen, int width = 1366, int height = 820)
     {
         navigator = new nav::Navigator();
         auto *home = new QWidget();
         home->setObjectName(QStringLiteral("underneath"));
         navigator->push(home);
-        testing::showInWindow(navigator, width, 820);
+        testing::showInWindow(navigator, width, height);
         QApplication::setActiveWindow(navigator->window());
         navigator->push(screen);
         return screen;
@@ -424,6 +450,79 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("no focus ring on %1 (%2)")
                                     .arg(stop->objectName(),
                                          QString::fromLatin1(stop->metaObject()->className()))));
+        }
+    }
+
+    // Scrolling a form with the wheel never changes a drop-down that passes under the pointer
+    // (a state picked so would decide CGST+SGST or IGST): the page scrolls on. A drop-down the
+    // user is on still changes by the wheel.
+    void theWheelChangesOnlyTheDropDownWithTheKeyboard_data()
+    {
+        QTest::addColumn<int>("index");
+        for (const char *name : {"registration", "new customer", "counter", "counter, phone width",
+                                 "new product", "catalog", "new expense", "shop settings",
+                                 "new ticket", "home", "home, phone width"}) {
+            for (int i = 0; i < screens().size(); ++i)
+                if (QLatin1String(screens().at(i).name) == QLatin1String(name))
+                    QTest::newRow(name) << i;
+        }
+    }
+    void theWheelChangesOnlyTheDropDownWithTheKeyboard()
+    {
+        QFETCH(int, index);
+        const Screen &s = screens().at(index);
+        auto option = [](const char *key, const char *label) {
+            return json::object{{"key", key}, {"label", label}};
+        };
+        Meta::data["states"] = json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}},
+                                           json::object{{"code", "29"}, {"name", "Karnataka"}},
+                                           json::object{{"code", "33"}, {"name", "Tamil Nadu"}}};
+        Meta::data["brands"] = json::array{json::object{{"id", 1}, {"name", "Samsung"}},
+                                           json::object{{"id", 2}, {"name", "Vivo"}}};
+        Meta::data["accessory_categories"] =
+            json::array{option("charger", "Charger"), option("cover", "Cover")};
+        Meta::data["expense_categories"] =
+            json::array{option("rent", "Rent"), option("tea", "Tea")};
+        Meta::data["expense_modes"] = json::array{option("cash", "Cash"), option("upi", "UPI")};
+        QWidget *screen = open(s.make(), s.width, 560);
+        QVERIFY(testing::waitUntil([&] {
+            return QApplication::focusWidget() &&
+                   QApplication::focusWidget() == at(screen, QString::fromLatin1(s.focus));
+        }));
+        if (auto *pos = qobject_cast<PosScreen *>(screen)) {
+            // The exchange panel brings the brand drop-down.
+            pos->_add(json::object{{"product_id", 30}, {"name", "Charger"}, {"sale_price", 499}});
+            at(screen, "exchangeSwitch")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+        QList<QComboBox *> drops;
+        for (QComboBox *drop : screen->findChildren<QComboBox *>())
+            if (drop->isVisibleTo(screen) && drop->isEnabled())
+                drops << drop;
+        QVERIFY(!drops.isEmpty());
+        for (QComboBox *drop : std::as_const(drops)) {
+            const QString name = drop->parentWidget()->objectName() + u'/' + drop->objectName();
+            if (drop->hasFocus())
+                drop->clearFocus();
+            QScrollBar *bar = pageBar(drop);
+            if (bar)
+                for (QWidget *p = drop->parentWidget(); p; p = p->parentWidget())
+                    if (auto *area = qobject_cast<QScrollArea *>(p)) {
+                        area->ensureWidgetVisible(drop);
+                        break;
+                    }
+            const int chosen = drop->currentIndex();
+            const int scrolled = bar ? bar->value() : 0;
+            wheel(drop, !bar || bar->value() < bar->maximum());
+            QVERIFY2(drop->currentIndex() == chosen, qPrintable(name));
+            QVERIFY2(!drop->hasFocus(), qPrintable(name));
+            if (bar)
+                QVERIFY2(bar->value() != scrolled, qPrintable(name));
+            if (drop->count() < 2)
+                continue;
+            drop->setFocus(Qt::TabFocusReason);
+            wheel(drop, chosen < drop->count() - 1);
+            QVERIFY2(drop->currentIndex() != chosen, qPrintable(name));
         }
     }
 };

@@ -1,7 +1,8 @@
 // The save runner: busy state, a second press while one runs, 422 messages by key (rows as
-// sent turned into rows on screen), the unknown outcome of a save without an answer, the
-// server's message otherwise, and nothing after the screen has closed. Actions either wait on
-// a completion the test releases, or go over real HTTP to the fake server.
+// sent turned into rows on screen), the unknown outcome of a save without an answer, a
+// redirect named as the unexpected answer it is, the server's message otherwise, and nothing after
+// the screen has closed. Actions either wait on a completion the test releases, or go over real
+// HTTP to the fake server.
 
 #include "net/api.h"
 #include "testing.h"
@@ -164,6 +165,11 @@ private Q_SLOTS:
             << true;
         QTest::newRow("no answer in time") << "silent" << bill << bill << true;
         QTest::newRow("a portal's page instead of the answer") << "portal" << bill << bill << true;
+        // The server answered: not with a save's answer, but an answer all the same.
+        for (const char *status : {"301", "302", "303", "307", "308"})
+            QTest::newRow(qPrintable(QStringLiteral("redirect %1").arg(QLatin1String(status))))
+                << QStringLiteral("redirect %1").arg(QLatin1String(status)) << bill
+                << "Unexpected reply from the server" << true;
         QTest::newRow("refused: surely not saved")
             << "refused" << bill << "No internet connection" << false;
         QTest::newRow("server error") << "500" << bill << "Server is down" << false;
@@ -183,6 +189,9 @@ private Q_SLOTS:
         } else if (fault == QLatin1String("portal")) {
             env->server.on("POST", "/sales",
                            Reply::raw(200, "<html><body>Sign in</body></html>", "text/html"));
+        } else if (fault.startsWith(QLatin1String("redirect "))) {
+            env->server.on("POST", "/sales",
+                           Reply::redirect(fault.section(u' ', 1).toInt(), "/sales/9"));
         } else if (fault == QLatin1String("refused")) {
             Api::setServer(testing::refusedServer());
         } else {

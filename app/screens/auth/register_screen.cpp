@@ -133,9 +133,11 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     m_state->setObjectName(QStringLiteral("stateDrop"));
     m_form->add(QStringLiteral("state_code"), m_state);
     m_form->add(QStringLiteral("logo"), m_logoPicker);
-    col->addWidget(new FormCard(
-        QStringLiteral("location"), QStringLiteral("Address"), {},
-        {field(QStringLiteral("address"), QStringLiteral("Address"), true, 2), halves, m_state}));
+    col->addWidget(
+        new FormCard(QStringLiteral("location"), QStringLiteral("Address"), {},
+                     {field(QStringLiteral("address"), QStringLiteral("Address"), true, 2)
+                          ->setMaxLength(Field::addressLimit),
+                      halves, m_state}));
 
     auto *alt = field(QStringLiteral("alt_mobile"), QStringLiteral("Alternate mobile"), false);
     alt->setKind(Field::Kind::Phone)->setMaxLength(10);

@@ -37,6 +37,8 @@
 
 namespace {
 
+constexpr int kNotesLimit = 1000;
+
 const QString kSaveUnknown = QStringLiteral(
     "No answer from the server. The expense may have been saved: check the list before saving "
     "again.");
@@ -208,6 +210,7 @@ void ExpenseFormScreen::build()
         m_form->field(QStringLiteral("reference"), QStringLiteral("Reference / bill no."));
     m_reference->setIcon(QStringLiteral("tag"));
     m_notes = m_form->field(QStringLiteral("notes"), QStringLiteral("Notes"), 2);
+    m_notes->setMaxLength(kNotesLimit);
     for (Field *f : {m_paidTo, m_reference, m_notes})
         f->setText(common::str(m_expense, f->objectName().toStdString()));
     auto *details = new FormCard(QStringLiteral("article"), QStringLiteral("More details"), {},

@@ -581,7 +581,8 @@ QCoro::Task<void> PartyDetailScreen::_delete(json::object party)
         deleted = true;
     } catch (const ApiException &e) {
         // 401 and 403 are answered for the whole program; the field errors are not shown.
-        if (e.unknownOutcome)
+        // A redirect is an answer, if not one a delete gives: it is named as it is.
+        if (e.unknownOutcome && (e.status < 300 || e.status >= 400))
             failure = deleteUnknown;
         else if (e.status != 401 && e.status != 403)
             failure = e.message;

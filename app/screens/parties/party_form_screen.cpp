@@ -83,7 +83,7 @@ void PartyFormScreen::build()
                            {m_name, m_mobile, m_email}));
 
     m_address = m_form->field(QStringLiteral("address"), QStringLiteral("Address"), 2);
-    m_address->setIcon(QStringLiteral("home"));
+    m_address->setIcon(QStringLiteral("home"))->setMaxLength(Field::addressLimit);
     Drop *state =
         m_form->add(QStringLiteral("state_code"),
                     common::stateDrop(m_stateCode.value_or(QString()),

@@ -4,6 +4,7 @@
 #include "components/chip_button.h"
 #include "components/date_presets.h"
 #include "components/icons.h"
+#include "components/search_box.h"
 #include "components/spinner.h"
 #include "components/surface.h"
 #include "components/ui.h"
@@ -360,6 +361,7 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
                 search->setObjectName(QStringLiteral("sectionSearch"));
                 search->setPlaceholderText(QStringLiteral("Search in this list"));
                 search->setClearButtonEnabled(true);
+                search->setMaxLength(SearchBox::searchLimit);
                 search->addAction(icons::icon(QStringLiteral("search"), QColor(theme::muted)),
                                   QLineEdit::LeadingPosition);
                 search->setText(m_queryText);

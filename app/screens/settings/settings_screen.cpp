@@ -34,6 +34,8 @@ namespace {
 
 const QString kPath = QStringLiteral("/settings");
 const QString kLogoPart = QStringLiteral("logo");
+// The terms printed under every bill: a few lines of them.
+constexpr int kTermsLimit = 1000;
 const QString kSettingsMaybeSaved =
     QStringLiteral("No answer from the server. The settings may have been saved: open Shop "
                    "Settings again to check before saving again.");
@@ -131,6 +133,7 @@ QWidget *SettingsScreen::buildForm()
     // Address.
     Field *address = addField(QStringLiteral("address"), QStringLiteral("Address"), 2);
     address->setRequired(true)->setKind(Field::Kind::Multiline);
+    address->setMaxLength(Field::addressLimit);
     Field *city = addField(QStringLiteral("city"), QStringLiteral("City"));
     city->setRequired(true);
     Field *pincode = addField(QStringLiteral("pincode"), QStringLiteral("Pincode"));
@@ -180,7 +183,7 @@ QWidget *SettingsScreen::buildForm()
                        &m_prefixPreview);
     Field *terms =
         addField(QStringLiteral("invoice_terms"), QStringLiteral("Terms & conditions"), 4);
-    terms->setKind(Field::Kind::Multiline);
+    terms->setKind(Field::Kind::Multiline)->setMaxLength(kTermsLimit);
     m_page->add(new FormCard(QStringLiteral("receipt"), QStringLiteral("Invoice"),
                              QStringLiteral("Printed on every bill"),
                              {prefix, m_prefixRow, terms}));

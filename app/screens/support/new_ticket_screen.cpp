@@ -13,6 +13,7 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "net/api.h"
+#include "screens/support/data/ticket_data.h"
 #include "screens/support/support.h"
 #include "session/meta.h"
 #include "session/shop.h"
@@ -158,6 +159,7 @@ NewTicketScreen::NewTicketScreen(QWidget *parent) : QWidget(parent)
     m_subject->onChanged([this](const QString &text) { m_input.subject = text; });
     d->addWidget(m_subject);
     m_message = m_form->field(QStringLiteral("message"), QStringLiteral("Message"), 10);
+    m_message->setMaxLength(support::messageLimit);
     m_message->setHint(
         QStringLiteral("What happened, what you expected, and any bill or IMEI number"));
     m_message->onChanged([this](const QString &text) { m_input.message = text; });

@@ -7,6 +7,7 @@
 #include "components/spinner.h"
 #include "components/surface.h"
 #include "components/tap.h"
+#include "components/text_box.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/loader.h"
@@ -402,7 +403,9 @@ QWidget *TicketScreen::_composer()
     connect(clip, &QPushButton::clicked, this, [this] { _pick(); });
     row->addWidget(clip, 0, Qt::AlignBottom);
 
-    m_reply = new QPlainTextEdit(bar);
+    auto *reply = new TextBox(bar);
+    reply->setMaxLength(support::messageLimit);
+    m_reply = reply;
     m_reply->setObjectName(QStringLiteral("replyField"));
     m_reply->setPlaceholderText(QStringLiteral("Write a reply…"));
     m_reply->setTabChangesFocus(true);

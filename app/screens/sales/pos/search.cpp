@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "components/icons.h"
+#include "components/search_box.h"
 #include "components/spinner.h"
 #include "components/tap.h"
 #include "components/ui.h"
@@ -89,6 +90,7 @@ Search::Search(QWidget *parent) : QWidget(parent)
     m_edit->setObjectName(QStringLiteral("searchField"));
     m_edit->setPlaceholderText(QStringLiteral("Search IMEI, model or barcode"));
     m_edit->setClearButtonEnabled(true);
+    m_edit->setMaxLength(SearchBox::searchLimit);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &t) { lookup(t); });
     connect(m_edit, &QLineEdit::returnPressed, this, [this] { onEnter(); });
     m_spinner = new Spinner(18, QColor(theme::brand), card);

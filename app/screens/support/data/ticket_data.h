@@ -53,6 +53,9 @@ QString attachmentName(const json::object &message);
 bool hasAttachment(const json::object &message);
 bool isPdfName(const QString &name);
 
+// The most characters a request's message or a reply takes.
+inline constexpr int messageLimit = 5000;
+
 // The largest file a ticket, a reply or an expense receipt may carry.
 inline constexpr qint64 maxAttachmentBytes = 4194304;
 

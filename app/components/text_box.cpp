@@ -1,0 +1,89 @@
+#include "components/text_box.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <limits>
+
+TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+}
+
+void TextBox::setMaxLength(int most)
+{
+    m_most = most;
+}
+
+qsizetype TextBox::room() const
+{
+    if (m_most <= 0)
+        return std::numeric_limits<qsizetype>::max();
+    // The document counts the paragraph separator after the last line too.
+    const qsizetype length = document()->characterCount() - 1;
+    const QTextCursor cursor = textCursor();
+    const qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
+    return qMax<qsizetype>(0, m_most - (length - selected));
+}
+
+QString TextBox::fitting(const QString &text) const
+{
+    const qsizetype free = room();
+    if (text.size() <= free)
+        return text;
+    qsizetype keep = free;
+    // Never half a character.
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep);
+}
+
+void TextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (m_most <= 0 || !source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Only what fits is taken from the clipboard: the rest is never laid out.
+    const QString text = fitting(source->text());
+    if (text.isEmpty())
+        return;
+    textCursor().insertText(text);
+    ensureCursorVisible();
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    if (m_most > 0 && room() == 0 &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const bool character = !event->text().isEmpty() && event->text().at(0).isPrint();
+        if (newLine || character) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_most <= 0 || event->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // What an input method writes replaces what it wrote before (the replacement) and the
+    // selection; only that room is given to it.
+    const qsizetype free = room() + qMax(0, event->replacementLength());
+    QString commit = event->commitString();
+    if (commit.size() > free) {
+        qsizetype keep = free;
+        if (keep > 0 && commit.at(keep - 1).isHighSurrogate())
+            --keep;
+        commit.truncate(keep);
+    }
+    QInputMethodEvent fitted(event->preeditString(), event->attributes());
+    fitted.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&fitted);
+    event->setAccepted(fitted.isAccepted());
+}
