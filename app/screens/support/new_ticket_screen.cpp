@@ -21,6 +21,7 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
