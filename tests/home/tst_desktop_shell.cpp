@@ -28,12 +28,16 @@
 #include "ui/screen_registry.h"
 
 #include <QDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 using fake::Reply;
+
+Q_DECLARE_METATYPE(desktop::ShellKey)
 
 namespace {
 
@@ -199,6 +203,45 @@ private Q_SLOTS:
             QCOMPARE(shell->generation(), generation + 1);
             QCOMPARE(shown(shell), page);
             QCOMPARE(shell->titleBar()->itemLabel(), desktop::byId(item)->label);
+        }
+    }
+
+    // Every key of the shell stands once in its one table: a key given twice would leave one of
+    // its actions dead without a word.
+    void everyKeyOnce_data()
+    {
+        QTest::addColumn<QList<desktop::ShellKey>>("keys");
+        QTest::addColumn<QStringList>("clashes");
+        QTest::newRow("the shell's keys") << desktop::shellKeys() << QStringList{};
+        QList<desktop::ShellKey> twice = desktop::shellKeys();
+        twice << desktop::ShellKey{QStringLiteral("Alt+S"), QStringLiteral("stock")};
+        QTest::newRow("a key given twice")
+            << twice << QStringList{QStringLiteral("Alt+S: suppliers, stock")};
+        QList<desktop::ShellKey> refresh = desktop::shellKeys();
+        refresh << desktop::ShellKey{QStringLiteral("F5"), QStringLiteral("summary")};
+        QTest::newRow("an item on the refresh key")
+            << refresh << QStringList{QStringLiteral("F5: #refresh, summary")};
+    }
+    void everyKeyOnce()
+    {
+        QFETCH(QList<desktop::ShellKey>, keys);
+        QFETCH(QStringList, clashes);
+        QCOMPARE(desktop::keyClashes(keys), clashes);
+    }
+
+    // The key an item shows in its tooltip and key chip is one that opens it.
+    void itemsShowTheKeysThatOpenThem()
+    {
+        const QList<desktop::Binding> bound = desktop::bindings();
+        for (const desktop::Item &item : desktop::_all()) {
+            if (item.shortcut.isEmpty())
+                continue;
+            const std::optional<QKeyCombination> key = desktop::keyOf(item.shortcut);
+            QVERIFY2(key, qPrintable(item.id));
+            const bool opens = std::any_of(bound.cbegin(), bound.cend(), [&](const auto &b) {
+                return b.key == *key && b.id == item.id;
+            });
+            QVERIFY2(opens, qPrintable(item.id + u' ' + item.shortcut));
         }
     }
 
