@@ -520,6 +520,46 @@ private Q_SLOTS:
         m->close();
     }
 
+    // The account menu draws its first line as a line that cannot be chosen (faint, not in the
+    // text's ink) and "Log out" in red, its text as well as its icon.
+    void accountMenuLines()
+    {
+        DesktopShell *shell = open();
+        QMenu *m = shell->titleBar()->openAccountMenu();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        const QList<QAction *> actions = m->actions();
+        QCOMPARE(actions.size(), 3);
+        QVERIFY(!actions[0]->isEnabled());
+        QVERIFY(actions[1]->isEnabled() && actions[2]->isEnabled());
+        const QImage shot = m->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        // The pixels of a line that are drawn in a dark, unsaturated ink, and those drawn red.
+        struct Ink {
+            int dark = 0;
+            int red = 0;
+        };
+        auto inkOf = [&](QAction *a) {
+            Ink ink;
+            const QRect r = m->actionGeometry(a);
+            for (int y = int(r.top() * dpr); y < int((r.bottom() + 1) * dpr); ++y)
+                for (int x = int(r.left() * dpr); x < int((r.right() + 1) * dpr); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c.value() < 110 && c.hsvSaturation() < 90)
+                        ++ink.dark;
+                    if (c.red() > 150 && c.red() > c.green() + 70 && c.red() > c.blue() + 70)
+                        ++ink.red;
+                }
+            return ink;
+        };
+        const Ink who = inkOf(actions[0]), settings = inkOf(actions[1]),
+                  logout = inkOf(actions[2]);
+        QVERIFY2(settings.dark > 20, "an enabled line is drawn in the text's ink");
+        QCOMPARE(who.dark, 0);
+        QCOMPARE(logout.dark, 0);
+        QVERIFY(logout.red > 40);
+        m->close();
+    }
+
     void noGstinAndSettingsFromTheAccountMenu()
     {
         DesktopShell *shell = open();
