@@ -4,8 +4,11 @@
 
 #include "base/json.h"
 
+#include <QPointer>
 #include <QTextBrowser>
 #include <QWidget>
+
+class QScrollArea;
 
 // The page body. It never fetches or reads anything itself (no images from disk or network)
 // and never follows a link: clicks are reported through anchorClicked.
@@ -39,8 +42,11 @@ public:
     QWidget *build(const json::value &reply);
     // A link clicked in the page, or the page's own address.
     void linkClicked(const QUrl &url);
+    // The loaded page's scrolling area; null before the page came.
+    QScrollArea *scrollArea() const;
 
 private:
     QString m_slug;
     QString m_title;
+    QPointer<QScrollArea> m_scroll;
 };
