@@ -22,6 +22,7 @@ QMenu { background: white; border: 1px solid @borderWide; border-radius: 8px; pa
 QMenu::item { padding: 7px 18px; border-radius: 6px; }
 QMenu::item:selected { background: @tint; color: @inkStrong; }
 QMenu::item:disabled { color: @faint; }
+QMenu#accountMenu::item:default { color: @red; }
 )"));
     return t;
 }

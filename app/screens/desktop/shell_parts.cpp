@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionMenuItem>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -402,25 +401,6 @@ private:
     QString m_text;
 };
 
-// The account menu: a line may name its text colour as a role in the property "ink" (the red
-// "Log out"), which a menu's style cannot give one line alone.
-class AccountMenu final : public QMenu {
-public:
-    using QMenu::QMenu;
-
-protected:
-    void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override
-    {
-        QMenu::initStyleOption(option, action);
-        const QColor ink = theme::role(action->property("ink").toString());
-        if (!ink.isValid() || !action->isEnabled())
-            return;
-        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText,
-                                               QPalette::WindowText, QPalette::HighlightedText})
-            option->palette.setColor(role, ink);
-    }
-};
-
 } // namespace
 
 TitleBar::TitleBar(std::function<void()> onBell, std::function<void(const QString &)> onAccount,
@@ -501,7 +481,7 @@ QMenu *TitleBar::openAccountMenu()
 {
     if (m_menu)
         m_menu->deleteLater();
-    auto *menu = new AccountMenu(this);
+    auto *menu = new QMenu(this);
     m_menu = menu;
     menu->setObjectName(QStringLiteral("accountMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -519,7 +499,9 @@ QMenu *TitleBar::openAccountMenu()
     QAction *out = menu->addAction(icons::icon(QStringLiteral("logout"), QColor(theme::red)),
                                    QStringLiteral("Log out"));
     out->setData(QStringLiteral("logout"));
-    out->setProperty("ink", theme::roleName(QColor(theme::red)));
+    // The one line of this menu the sheet draws in red (a style sheet cannot pick out a line
+    // but by its state).
+    menu->setDefaultAction(out);
     connect(menu, &QMenu::triggered, this, [this](QAction *a) {
         const QString value = a->data().toString();
         if (!value.isEmpty() && m_onAccount)
