@@ -2,9 +2,11 @@
 
 #include "components/save_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 FormPage::FormPage(QWidget *parent, int maxWidth) : QWidget(parent)
 {
@@ -20,7 +22,7 @@ FormPage::FormPage(QWidget *parent, int maxWidth) : QWidget(parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget();
     auto *centre = new QHBoxLayout(body);
-    centre->setContentsMargins(14, 14, 14, 14);
+    centre->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     m_columnWidget = new QWidget(body);
     m_columnWidget->setObjectName(QStringLiteral("formColumn"));
     m_columnWidget->setMaximumWidth(maxWidth);
@@ -57,6 +59,41 @@ SaveBar *FormPage::setSaveBar(SaveBar *bar)
 
 void FormPage::setFooter(QWidget *footer)
 {
-    footer->setParent(this);
-    m_outer->addWidget(footer);
+    // Under the column and as wide as it with the page's margins at its sides, never under the
+    // page's scroll bar or the room beside a centred column: the bar's button ends where the
+    // form's cards end.
+    auto *holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("formFooter"));
+    m_footerRow = new QHBoxLayout(holder);
+    m_footerRow->setContentsMargins(0, 0, 0, 0);
+    m_footerRow->setSpacing(0);
+    footer->setParent(holder);
+    m_footerRow->addWidget(footer);
+    m_outer->addWidget(holder);
+    m_columnWidget->installEventFilter(this);
+    alignFooter();
+}
+
+bool FormPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_columnWidget &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        alignFooter();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormPage::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    alignFooter();
+}
+
+void FormPage::alignFooter()
+{
+    if (!m_footerRow || !m_columnWidget->isVisible())
+        return;
+    const QPoint at = m_columnWidget->mapTo(this, QPoint(0, 0));
+    const int left = std::max(0, at.x() - pageMargin);
+    const int right = std::max(0, width() - (at.x() + m_columnWidget->width() + pageMargin));
+    m_footerRow->setContentsMargins(left, 0, right, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The body of a form screen: a scrolling page whose content is one column, centred and never
-// wider than the cards (1000 pixels) on wide windows, and the save bar pinned under it.
+// wider than the cards (1000 pixels) on wide windows, and the save bar pinned under it, as wide
+// as the column.
 //
 //   auto *page = new FormPage(this);
 //   page->add(new FormBanner(...));
@@ -9,6 +10,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 class SaveBar;
@@ -35,7 +37,17 @@ public:
     // Pins any widget under the page (a footer of its own).
     void setFooter(QWidget *footer);
 
+    // The room at each side of the column (and of the bar under it).
+    static constexpr int pageMargin = 14;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
+    void alignFooter();
+
+    QHBoxLayout *m_footerRow = nullptr;
     QScrollArea *m_scroll;
     QWidget *m_columnWidget;
     QVBoxLayout *m_column;

@@ -176,7 +176,6 @@ PagedList::PagedList(Options options, QWidget *parent)
     tableColumn->setSpacing(0);
     if (!m_o.columns.isEmpty()) {
         m_table = new DeskTable(m_model, m_tablePage);
-        m_table->setBottomRoom(bottomRoom);
         tableColumn->addWidget(m_table, 1);
         m_tableLoader = loaderStrip(m_tablePage, QStringLiteral("tableLoader"));
         tableColumn->addWidget(m_tableLoader);

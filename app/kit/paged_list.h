@@ -99,7 +99,8 @@ public:
 
     static constexpr int searchDelayMs = 400;
     static constexpr int prefetchPx = 300;
-    // Room under the last row for a floating button.
+    // Room under the last card for a floating button (phone width; on the desktop a screen's
+    // add button stands in its header, never over the table).
     static constexpr int bottomRoom = 110;
 
 Q_SIGNALS:

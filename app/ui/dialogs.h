@@ -72,7 +72,17 @@ void keepOnSignOut(QWidget *dialog);
 // window up to `maxWidth`, centred, its bottom on the window's bottom edge.
 void placeAtBottom(QDialog *sheet, int maxWidth);
 
-// Paints a sheet's face: filled, with rounded top corners of `radius` and a one-pixel border.
+// Shows a sheet where it belongs each time it opens, with its window dimmed behind it (a child
+// named "sheetScrim") until it closes. On the desktop (a wide layout frame at `context`) it is a
+// dialog centred over the screen of `context`, inside the window, never over the bars around
+// that screen; at phone width it rises from the bottom of the window (placeAtBottom). Its child
+// named "sheetHandle" shows only on the sheet that rises. Call it once, before opening the sheet.
+void presentSheet(QDialog *sheet, QWidget *context, int maxWidth);
+// Whether presentSheet shows the sheet as a dialog over its screen.
+bool presentedAsDialog(const QWidget *sheet);
+
+// Paints a sheet's face: filled, with rounded top corners of `radius` and a one-pixel border
+// (every corner rounded where the sheet is presented as a dialog).
 void paintSheet(QWidget *sheet, double radius, const QColor &fill);
 
 } // namespace dialogs

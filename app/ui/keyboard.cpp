@@ -38,11 +38,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // A page that scrolls does not take the keyboard itself: Tab would stop on it for
-        // nothing. The controls inside it take the keyboard, and the page scrolls to them.
-        // Pages that are read rather than filled in ("keyboardScroll") keep it, with a ring.
+        // nothing, and a ring round a whole page tells nothing. The controls inside it take the
+        // keyboard, and the page scrolls to them.
         if (event->type() == QEvent::Polish) {
-            auto *scroll = qobject_cast<QScrollArea *>(watched);
-            if (scroll && !scroll->property("keyboardScroll").toBool())
+            if (auto *scroll = qobject_cast<QScrollArea *>(watched))
                 scroll->setFocusPolicy(Qt::NoFocus);
             // A drop-down that passes under the pointer while the page scrolls must not take
             // the keyboard from the wheel, or the wheel would go on to change its value.

@@ -102,6 +102,7 @@ const QHash<QString, QRgb> &roles()
         {"whiteStrong", whiteStrong},
         {"whiteWash", whiteWash},
         {"whiteGlass", whiteGlass},
+        {"scrim", scrim},
         {"figureNavy", figureNavy},
         {"slateDeep", slateDeep},
         {"cardHover", cardHover},

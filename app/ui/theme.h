@@ -116,6 +116,7 @@ inline constexpr QRgb whiteSoft = 0xB3FFFFFF;   // secondary text on a dark band
 inline constexpr QRgb whiteStrong = 0xCCFFFFFF; // figures' captions on a dark band
 inline constexpr QRgb whiteWash = 0x29FFFFFF;   // a chip or tile on a dark band
 inline constexpr QRgb whiteGlass = 0x1AFFFFFF;  // a faint ring on a dark band
+inline constexpr QRgb scrim = 0x730B1736;       // the window dimmed behind an open sheet
 // Cards, pickers and charts.
 inline constexpr QRgb figureNavy = 0xFF1E3A8A; // the bold figure of a key-value line
 inline constexpr QRgb slateDeep = 0xFF1E293B;  // icons of the desktop app bar

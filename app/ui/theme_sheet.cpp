@@ -353,6 +353,36 @@ QComboBox[drop="plain"]::drop-down, QComboBox[drop="icon"]::drop-down {
     background: transparent; }
 QComboBox[drop="plain"]::down-arrow, QComboBox[drop="icon"]::down-arrow {
     image: url(:/assets/images/chevron_down.svg); width: 16px; height: 16px; }
+QComboBox[drop="compact"] { padding-left: 8px; padding-right: 24px; }
+QComboBox[drop="compact"]::drop-down { subcontrol-origin: padding;
+    subcontrol-position: center right; width: 24px; border: none; background: transparent; }
+QComboBox[drop="compact"]::down-arrow { image: url(:/assets/images/chevron_down.svg);
+    width: 14px; height: 14px; }
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: white;
+    border-bottom: 1px solid @borderWide; }
+QCalendarWidget QToolButton { color: @navy; background: transparent; border: none;
+    border-radius: 6px; font-size: 14px; font-weight: 700; padding: 4px 8px; }
+QCalendarWidget QToolButton:hover { background: @tint; }
+QCalendarWidget QToolButton:focus { border: 2px solid @focus; }
+QCalendarWidget QToolButton#qt_calendar_prevmonth {
+    qproperty-icon: url(:/assets/images/chevron_left.svg); }
+QCalendarWidget QToolButton#qt_calendar_nextmonth {
+    qproperty-icon: url(:/assets/images/chevron_right.svg); }
+QCalendarWidget QToolButton#qt_calendar_monthbutton { padding-right: 20px; }
+QCalendarWidget QToolButton#qt_calendar_monthbutton::menu-indicator {
+    image: url(:/assets/images/chevron_down.svg); subcontrol-origin: padding;
+    subcontrol-position: center right; width: 14px; height: 14px; right: 4px; }
+QCalendarWidget QSpinBox#qt_calendar_yearedit { background: white; color: @navy;
+    font-weight: 700; border: 1px solid @border; border-radius: 6px; padding: 2px 4px; }
+QCalendarWidget QSpinBox#qt_calendar_yearedit:focus { border: 2px solid @focus; }
+QCalendarWidget QSpinBox#qt_calendar_yearedit::up-button,
+QCalendarWidget QSpinBox#qt_calendar_yearedit::down-button { width: 0px; border: none; }
+QCalendarWidget QMenu { background: white; border: 1px solid @borderWide; padding: 4px; }
+QCalendarWidget QMenu::item { padding: 5px 16px; border-radius: 4px; color: @ink; }
+QCalendarWidget QMenu::item:selected { background: @tint; color: @navy; }
+QCalendarWidget QAbstractItemView { background: white; color: @ink; outline: none;
+    selection-background-color: @navy; selection-color: white; }
+QCalendarWidget QAbstractItemView:disabled { color: @faint; }
 QAbstractScrollArea[thinBars="table"] QScrollBar:vertical { background: white; width: 8px;
     margin: 2px 0; }
 QAbstractScrollArea[thinBars="table"] QScrollBar:horizontal { background: white; height: 8px;
@@ -396,9 +426,9 @@ QTabBar::tab:selected { color: @navy; font-weight: 800; border-bottom: 2.5px sol
 QTabBar::tab:focus { background: @tintStrong; }
 QTabWidget::pane { border: none; border-top: 1px solid @border; }
 QScrollArea { border: none; background: transparent; }
-QScrollArea[keyboardScroll="true"]:focus { border: 2px solid @focus; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QDialog { background: white; border-radius: 8px; }
+QMenu::item:disabled { color: @faint; }
 QToolTip { background: @navy; color: white; border: none; padding: 4px 8px; }
 QLabel#toast { background: @navy; color: white; border-radius: 6px; padding: 12px 18px;
     font-size: 14px; }

@@ -33,8 +33,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 using fake::Reply;
+
+Q_DECLARE_METATYPE(desktop::ShellKey)
 
 namespace {
 
@@ -200,6 +203,45 @@ private Q_SLOTS:
             QCOMPARE(shell->generation(), generation + 1);
             QCOMPARE(shown(shell), page);
             QCOMPARE(shell->titleBar()->itemLabel(), desktop::byId(item)->label);
+        }
+    }
+
+    // Every key of the shell stands once in its one table: a key given twice would leave one of
+    // its actions dead without a word.
+    void everyKeyOnce_data()
+    {
+        QTest::addColumn<QList<desktop::ShellKey>>("keys");
+        QTest::addColumn<QStringList>("clashes");
+        QTest::newRow("the shell's keys") << desktop::shellKeys() << QStringList{};
+        QList<desktop::ShellKey> twice = desktop::shellKeys();
+        twice << desktop::ShellKey{QStringLiteral("Alt+S"), QStringLiteral("stock")};
+        QTest::newRow("a key given twice")
+            << twice << QStringList{QStringLiteral("Alt+S: suppliers, stock")};
+        QList<desktop::ShellKey> refresh = desktop::shellKeys();
+        refresh << desktop::ShellKey{QStringLiteral("F5"), QStringLiteral("summary")};
+        QTest::newRow("an item on the refresh key")
+            << refresh << QStringList{QStringLiteral("F5: #refresh, summary")};
+    }
+    void everyKeyOnce()
+    {
+        QFETCH(QList<desktop::ShellKey>, keys);
+        QFETCH(QStringList, clashes);
+        QCOMPARE(desktop::keyClashes(keys), clashes);
+    }
+
+    // The key an item shows in its tooltip and key chip is one that opens it.
+    void itemsShowTheKeysThatOpenThem()
+    {
+        const QList<desktop::Binding> bound = desktop::bindings();
+        for (const desktop::Item &item : desktop::_all()) {
+            if (item.shortcut.isEmpty())
+                continue;
+            const std::optional<QKeyCombination> key = desktop::keyOf(item.shortcut);
+            QVERIFY2(key, qPrintable(item.id));
+            const bool opens = std::any_of(bound.cbegin(), bound.cend(), [&](const auto &b) {
+                return b.key == *key && b.id == item.id;
+            });
+            QVERIFY2(opens, qPrintable(item.id + u' ' + item.shortcut));
         }
     }
 
@@ -475,6 +517,46 @@ private Q_SLOTS:
             texts << a->text();
         QCOMPARE(texts, menu);
         QVERIFY(!m->actions().front()->isEnabled());
+        m->close();
+    }
+
+    // The account menu draws its first line as a line that cannot be chosen (faint, not in the
+    // text's ink) and "Log out" in red, its text as well as its icon.
+    void accountMenuLines()
+    {
+        DesktopShell *shell = open();
+        QMenu *m = shell->titleBar()->openAccountMenu();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        const QList<QAction *> actions = m->actions();
+        QCOMPARE(actions.size(), 3);
+        QVERIFY(!actions[0]->isEnabled());
+        QVERIFY(actions[1]->isEnabled() && actions[2]->isEnabled());
+        const QImage shot = m->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        // The pixels of a line that are drawn in a dark, unsaturated ink, and those drawn red.
+        struct Ink {
+            int dark = 0;
+            int red = 0;
+        };
+        auto inkOf = [&](QAction *a) {
+            Ink ink;
+            const QRect r = m->actionGeometry(a);
+            for (int y = int(r.top() * dpr); y < int((r.bottom() + 1) * dpr); ++y)
+                for (int x = int(r.left() * dpr); x < int((r.right() + 1) * dpr); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c.value() < 110 && c.hsvSaturation() < 90)
+                        ++ink.dark;
+                    if (c.red() > 150 && c.red() > c.green() + 70 && c.red() > c.blue() + 70)
+                        ++ink.red;
+                }
+            return ink;
+        };
+        const Ink who = inkOf(actions[0]), settings = inkOf(actions[1]),
+                  logout = inkOf(actions[2]);
+        QVERIFY2(settings.dark > 20, "an enabled line is drawn in the text's ink");
+        QCOMPARE(who.dark, 0);
+        QCOMPARE(logout.dark, 0);
+        QVERIFY(logout.red > 40);
         m->close();
     }
 

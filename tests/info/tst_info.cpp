@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -199,6 +201,49 @@ private Q_SLOTS:
             QCOMPARE(text(page, "pageEmpty"), QStringLiteral("Nothing here yet."));
         QCOMPARE(testing::find<QLabel>(page, "pageUpdated") != nullptr, updated);
         QVERIFY(!testing::find<QPushButton>(page, "openWebsiteButton"));
+    }
+
+    // A page to read takes no input: nothing of it holds the keyboard or draws a ring round the
+    // page, Tab stops only at its links, and the keys still scroll it.
+    void readingPageTakesNoKeyboard_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("bodyFocus");
+        QTest::newRow("text alone") << QString() << int(Qt::NoFocus);
+        QTest::newRow("with a link") << QStringLiteral("<p>See <a href=\"https://velmora.in/p\">"
+                                                       "pricing</a>.</p>")
+                                     << int(Qt::TabFocus);
+    }
+    void readingPageTakesNoKeyboard()
+    {
+        QFETCH(QString, link);
+        QFETCH(int, bodyFocus);
+        QString html = link;
+        for (int i = 1; i <= 80; ++i)
+            html += QStringLiteral("<p>Clause %1: goods once sold are not taken back.</p>").arg(i);
+        env->server.on("GET", "/pages/terms", Reply::json(json::object{{"html", json::js(html)}}));
+        PageScreen *page = openPage();
+        QWidget *window = page->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(testing::waitUntil([&] { return testing::find<PageBody>(page, "pageBody"); }));
+        QScrollArea *scroll = page->scrollArea();
+        QVERIFY(scroll);
+        QCOMPARE(scroll->focusPolicy(), Qt::NoFocus);
+        auto *body = testing::find<PageBody>(page, "pageBody");
+        QCOMPARE(int(body->focusPolicy()), bodyFocus);
+        QVERIFY(!scroll->hasFocus());
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && (focus == page || page->isAncestorOf(focus)));
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        QTest::keyClick(focus, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(focus, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
     }
 
     void failureShowsRetry()

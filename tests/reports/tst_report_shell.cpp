@@ -10,6 +10,7 @@
 #include "testing.h"
 #include "ui/nav.h"
 
+#include <QToolButton>
 #include <QtTest>
 
 using fake::Reply;
@@ -102,6 +103,35 @@ private Q_SLOTS:
         QCOMPARE(view->range(), (DateRange{QDate(2025, 4, 1), QDate(2025, 4, 13)}));
         QVERIFY(testing::waitUntil([view] { return view->data() != nullptr; }));
         QCOMPARE(env->server.last().path, QStringLiteral("/reports/") + report);
+    }
+
+    // Switching the sections between list and table keeps the keyboard on the switch (not on
+    // the title bar's bell), so the next Enter switches back.
+    void tableSwitchKeepsTheKeyboard()
+    {
+        json::array rows;
+        for (int i = 0; i < 3; ++i)
+            rows.push_back(json::object{{"invoice_no", json::js(QStringLiteral("INV-%1").arg(i))},
+                                        {"total", 100 * (i + 1)}});
+        env->server.on("GET", "/reports/sales", Reply::json(json::object{{"rows", rows}}));
+        DesktopShell *shell = open(QStringLiteral("owner"));
+        press(shell, Qt::Key_6, Qt::ControlModifier);
+        auto *view = qobject_cast<ReportDetailScreen *>(shell->rootPage());
+        QVERIFY(view);
+        QVERIFY(testing::waitUntil([view] { return view->data() != nullptr; }));
+        auto *toggle = view->findChild<QToolButton *>(QStringLiteral("tableToggle"));
+        QVERIFY(toggle);
+        toggle->setFocus(Qt::TabFocusReason);
+        for (const bool table : {true, false}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(view->asTable(), table);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QCOMPARE(focus->objectName(), QStringLiteral("tableToggle"));
+            QVERIFY(view->isAncestorOf(focus));
+            QCOMPARE(static_cast<QToolButton *>(focus)->text(),
+                     table ? QStringLiteral("List") : QStringLiteral("Table"));
+        }
     }
 
     void allReportsOpensTheHub()

@@ -1,6 +1,6 @@
 // The report view driven through its controls against the fake server: the request of each
 // period, the blocks a reply shows, sections as register lines or tables with the one search,
-// the document made for the share action, the print dialog and the preview, and failures.
+// the document made for the share action, the print dialog, the bar's actions, and failures.
 
 #include "../docs/pdf_check.h"
 #include "base/format.h"
@@ -8,9 +8,9 @@
 #include "components/date_presets.h"
 #include "components/date_range_picker.h"
 #include "components/desk_table.h"
-#include "components/pdf_preview.h"
 #include "components/table_header.h"
 #include "components/table_view.h"
+#include "components/v_app_bar.h"
 #include "doc/services.h"
 #include "kit/loader.h"
 #include "kit/print_service.h"
@@ -19,7 +19,6 @@
 #include "screens/reports/register_list.h"
 #include "screens/reports/report_detail_screen.h"
 #include "screens/reports/report_document.h"
-#include "screens/reports/report_preview_screen.h"
 #include "screens/reports/report_table.h"
 #include "session/meta.h"
 #include "session/shop.h"
@@ -632,27 +631,23 @@ private Q_SLOTS:
         QVERIFY(pdf.all().contains(QStringLiteral("INV-2")));
     }
 
-    void previewShowsTheDocument()
+    // The bar holds the view's two actions, "Print" and "Save PDF", beside the refresh button
+    // (the desktop's pull-to-refresh), and nothing more.
+    void barActions()
     {
         env->server.on("GET", "/reports/sales", Reply::json(json::object{{"rows", rows(3)}}));
         auto *s = open("sales");
         QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
-        button(s, "previewButton")->click();
-        QVERIFY(testing::waitUntil(
-            [this] { return qobject_cast<ReportPreviewScreen *>(navigator->top()) != nullptr; }));
-        auto *preview = qobject_cast<ReportPreviewScreen *>(navigator->top());
-        QVERIFY(testing::waitUntil(
-            [preview] { return preview->preview()->state() != PdfPreview::State::Loading; },
-            60000));
-        QCOMPARE(preview->preview()->state(), PdfPreview::State::Ready);
-        QVERIFY(preview->preview()->pageCount() >= 1);
-        button(preview, "savePdfButton")->click();
-        QVERIFY(testing::waitUntil([this] { return sharer.shares.size() == 1; }, 60000));
-        QCOMPARE(sharer.shares[0].fileName,
-                 QStringLiteral("Velmora_Sales_Register_2025-04-01_to_2025-04-13.pdf"));
-        button(preview, "printButton")->click();
-        QVERIFY(testing::waitUntil([this] { return printer.jobs.size() == 1; }, 60000));
-        QCOMPARE(printer.jobs[0].jobName, QStringLiteral("Sales Register"));
+        auto *bar = s->findChild<VAppBar *>();
+        QVERIFY(bar);
+        QStringList actions;
+        for (QToolButton *b : bar->findChildren<QToolButton *>())
+            if (b != bar->backButton())
+                actions << b->objectName() + QStringLiteral(": ") + b->toolTip();
+        actions.sort();
+        QCOMPARE(actions, (QStringList{QStringLiteral("printButton: Print"),
+                                       QStringLiteral("refreshButton: Refresh (F5)"),
+                                       QStringLiteral("savePdfButton: Save PDF")}));
     }
 
     // A table as tall as its rows shows no scroll bar; one taller than its limit scrolls.

@@ -10,11 +10,14 @@
 #include "components/field.h"
 #include "components/table_view.h"
 #include "kit/loader.h"
+#include "screens/desktop/desktop_shell.h"
 #include "screens/staff/pay_sheet.h"
 #include "screens/staff/salary_row.h"
 #include "screens/staff/salary_screen.h"
 #include "session/meta.h"
+#include "session/shop.h"
 #include "testing.h"
+#include "ui/dialogs.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/session_guard.h"
@@ -573,6 +576,63 @@ private Q_SLOTS:
         QCOMPARE(labelText(sheet, QStringLiteral("sheetTitle")), QStringLiteral("Pay Amit Sharma"));
         QTest::keyClick(sheet, Qt::Key_Escape);
         QVERIFY(testing::waitUntil([&] { return !dialogShown("salaryPaySheet"); }));
+    }
+
+    // On the desktop the pay sheet is a dialog over the Salary Sheet it belongs to, inside the
+    // window and clear of the shell's bars; at phone width it rises from the bottom of the
+    // window. Either way the window is dimmed behind it until it closes.
+    void paySheetStandsOverItsScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("shell at 1366") << QSize(1366, 820) << true;
+        QTest::newRow("shell at 1024") << QSize(1024, 768) << true;
+        QTest::newRow("phone") << QSize(412, 820) << false;
+    }
+    void paySheetStandsOverItsScreen()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, desktop);
+        env->server.on("GET", "/salary",
+                       Reply::json(json::array{row("Amit Sharma", 1, 18000, 0, 18000)}));
+        SalaryScreen *screen = nullptr;
+        if (desktop) {
+            Shop::set(json::object{{"data", json::object{{"shop_name", "Sai Mobiles"}}},
+                                   {"role", "owner"}});
+            navigator = new nav::Navigator();
+            auto *shell = new DesktopShell();
+            navigator->push(shell);
+            testing::showInWindow(navigator, size.width(), size.height());
+            QVERIFY(shell->open(QStringLiteral("salary")));
+            screen = qobject_cast<SalaryScreen *>(shell->rootPage());
+        } else {
+            screen = openSheet(size.width());
+        }
+        QVERIFY(screen);
+        SalaryView *view = loaded(screen);
+        QVERIFY(view);
+        QWidget *window = screen->window();
+        view->panels().first()->payButton()->click();
+        QPointer<SalaryPaySheet> sheet = paySheet();
+        QVERIFY(sheet);
+        const QRect at(sheet->mapToGlobal(QPoint(0, 0)), sheet->size());
+        const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+        QVERIFY(inside.contains(at));
+        QCOMPARE(dialogs::presentedAsDialog(sheet), desktop);
+        if (desktop) {
+            const QRect over(screen->mapToGlobal(QPoint(0, 0)), screen->size());
+            QVERIFY2(over.contains(at), "over the Salary Sheet, clear of the menus and bars");
+            QVERIFY(!sheet->findChild<QWidget *>(QStringLiteral("sheetHandle"))->isVisible());
+        } else {
+            QCOMPARE(at.bottom(), inside.bottom());
+            QVERIFY(sheet->findChild<QWidget *>(QStringLiteral("sheetHandle"))->isVisible());
+        }
+        QPointer<QWidget> scrim = window->findChild<QWidget *>(QStringLiteral("sheetScrim"));
+        QVERIFY(scrim && scrim->isVisible());
+        QCOMPARE(scrim->geometry(), window->rect());
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(testing::waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+        QVERIFY(!scrim);
     }
 
     // ---- The pay sheet ----

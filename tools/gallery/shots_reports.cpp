@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -83,20 +82,5 @@ const gallery::Registrar gstTables({QStringLiteral("ReportDetailScreen-gst-table
                                         QCoreApplication::processEvents();
                                         toSections(content);
                                     }});
-const gallery::Registrar preview({QStringLiteral("ReportPreviewScreen"),
-                                  [] {
-                                      return gallery::inNavigator(new ReportDetailScreen(
-                                          reports::reportInfo(QStringLiteral("sales")).value()));
-                                  },
-                                  900,
-                                  [](QWidget *content) {
-                                      if (auto *view = content->findChild<ReportDetailScreen *>())
-                                          view->_preview();
-                                      QElapsedTimer t;
-                                      t.start();
-                                      while (t.elapsed() < 4000)
-                                          QCoreApplication::processEvents(QEventLoop::AllEvents,
-                                                                          20);
-                                  }});
 
 } // namespace

@@ -198,17 +198,18 @@ void DeskDashboard::build()
             self->setRange(self->m_rangeDrop->itemData(index).toString());
     });
     m_chartStack = new QStackedWidget();
-    m_chartStack->setFixedHeight(200);
+    // 200 pixels at least, and the whole panel where the row beside it makes it taller: the
+    // chart never leaves a blank band under it.
+    m_chartStack->setMinimumHeight(200);
+    m_chartStack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_chartLoader = new AppLoader(80);
     m_chart = new AreaChart();
     m_chartStack->addWidget(m_chartLoader);
     m_chartStack->addWidget(m_chart);
-    // The chart keeps its height at the top of the panel when the row is taller.
     auto *chartBody = new QWidget();
     auto *chartColumn = new QVBoxLayout(chartBody);
     chartColumn->setContentsMargins(0, 0, 0, 0);
-    chartColumn->addWidget(m_chartStack);
-    chartColumn->addStretch(1);
+    chartColumn->addWidget(m_chartStack, 1);
     auto *salesHolder = holder(kSales, body);
     m_holders.insert(kSales, salesHolder);
     setPanel(kSales, new DeskPanel(kSales, QStringLiteral("bar_chart"), QColor(theme::blueAction),
@@ -675,7 +676,9 @@ void DeskDashboard::updateExpenses()
         caption->setAlignment(Qt::AlignCenter);
         middle->addWidget(caption);
         middle->addStretch(1);
-        row->addWidget(donut, 0, Qt::AlignVCenter);
+        // The donut stands beside its legend from the top, as the other panels' contents do,
+        // however tall the row makes the panel.
+        row->addWidget(donut, 0, Qt::AlignTop);
         auto *legend = new QVBoxLayout();
         legend->setSpacing(6);
         for (int i = 0; i < slices.size(); ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop shell's menu items: the left menu, the entry bar, the reports list and
 // the system groups of the right menu, the role filter, the lookups by id and by label, the
-// keyboard map of the item shortcuts and the entry bar's width rule.
+// one table of the shell's keys and the entry bar's width rule.
 //
 // An item names the screen it opens by the name under which the screen is registered
 // (ui/screen_registry.h), with the arguments that screen takes; the dashboard item names none,
@@ -13,6 +13,7 @@
 #include <QKeyCombination>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace desktop {
@@ -22,7 +23,7 @@ struct Item {
     QString icon;  // a name of the icon set
     QString label; // shown in menus, the entry bar, the title bar and tooltips
     QRgb accent = 0;
-    QString shortcut; // "Ctrl+1", "Alt+S", "F2"; empty for none
+    QString shortcut; // "Ctrl+1", "Alt+S", "F2"; empty for none (from shellKeys())
     bool ownerOnly = false;
     QString screen; // the registered screen it opens ("" for the dashboard)
     json::object args{};
@@ -57,15 +58,35 @@ bool framed(const Item &item);
 // The tooltip: the label, or the label, two spaces and the shortcut in parentheses.
 QString tipOf(const Item &item);
 
+// The targets of the shell's own keys, which open no item.
+inline const QString refreshTarget = QStringLiteral("#refresh"); // the current item afresh
+inline const QString backTarget = QStringLiteral("#back");       // back, then the dashboard
+
+// One key of the shell and what it does: an item's id, or one of the targets above.
+struct ShellKey {
+    QString key; // "Ctrl+1", "Alt+S", "F2", "Esc"
+    QString target;
+};
+// Every key of the shell, in one table: the items' shortcuts (an item's first key is the one
+// its tooltip and key chip show), Ctrl+N for a sale, F5 and Esc. A key given twice leaves one of
+// its actions dead, so keyClashes() of this table must stay empty.
+const QList<ShellKey> &shellKeys();
+// An item's shortcut as shown: its first key in the table; empty for none.
+QString shortcutOf(const QString &id);
+// Every key that stands twice in the table ("Alt+S: suppliers, stock"), two spellings of one
+// combination included.
+QStringList keyClashes(const QList<ShellKey> &keys);
+
 // The key of a shortcut text ("Ctrl+" and "Alt+" prefixes, then a known key name); none for an
 // unknown key name.
 std::optional<QKeyCombination> keyOf(const QString &shortcut);
 
 struct Binding {
     QKeyCombination key;
-    QString id;
+    QString id; // an item's id, or refreshTarget or backTarget
 };
-// Every item shortcut, bound for every role (opening refuses what the role may not open).
+// Every key of the table whose name is known, bound for every role (opening refuses what the
+// role may not open); of a key given twice, only its first action.
 QList<Binding> bindings();
 
 // The entry bar's look for a free width and a number of buttons: 2 icon, label and key chip;

@@ -101,13 +101,15 @@ void DesktopShell::installKeys()
         s->setAutoRepeat(true);
         connect(s, &QShortcut::activated, this, std::move(action));
     };
-    bind(QKeyCombination(Qt::ControlModifier, Qt::Key_N),
-         [this] { open(QStringLiteral("e_sale")); });
-    bind(QKeyCombination(Qt::Key_F5), [this] { refresh(); });
     // Owner-only items are bound for every role: opening refuses them for staff.
     for (const Binding &b : bindings()) {
         const QString id = b.id;
-        bind(b.key, [this, id] { open(id); });
+        if (id == backTarget) // Esc travels as a key event from the focus up (keyPressEvent)
+            m_backKey = b.key;
+        else if (id == refreshTarget)
+            bind(b.key, [this] { refresh(); });
+        else
+            bind(b.key, [this, id] { open(id); });
     }
 }
 
@@ -255,7 +257,7 @@ void DesktopShell::keyPressEvent(QKeyEvent *e)
 {
     // Esc reaches the shell when the content area had nothing to go back to (or the focus was
     // in a menu).
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    if (e->keyCombination() == m_backKey) {
         _back();
         e->accept();
         return;

@@ -68,6 +68,7 @@ private:
     QWidget *_page(const desktop::Item &item);
     void installKeys();
 
+    QKeyCombination m_backKey = QKeyCombination(Qt::Key_Escape);
     QString m_current = QStringLiteral("dash");
     int m_generation = 0;
     bool m_started = false;

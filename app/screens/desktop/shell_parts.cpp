@@ -499,6 +499,9 @@ QMenu *TitleBar::openAccountMenu()
     QAction *out = menu->addAction(icons::icon(QStringLiteral("logout"), QColor(theme::red)),
                                    QStringLiteral("Log out"));
     out->setData(QStringLiteral("logout"));
+    // The one line of this menu the sheet draws in red (a style sheet cannot pick out a line
+    // but by its state).
+    menu->setDefaultAction(out);
     connect(menu, &QMenu::triggered, this, [this](QAction *a) {
         const QString value = a->data().toString();
         if (!value.isEmpty() && m_onAccount)

@@ -1,6 +1,7 @@
 #include "screens/expenses/expenses_screen.h"
 
 #include "base/format.h"
+#include "components/add_button.h"
 #include "components/date_presets.h"
 #include "components/desk_table.h"
 #include "components/icons.h"
@@ -26,11 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-// Room kept free under the entries for the floating button.
-constexpr int kButtonRoom = 76;
-} // namespace
-
 ExpensesScreen::ExpensesScreen(QWidget *parent) : QWidget(parent), m_range(DatePresets::thisMonth())
 {
     setObjectName(QStringLiteral("ExpensesScreen"));
@@ -46,7 +42,8 @@ ExpensesScreen::ExpensesScreen(QWidget *parent) : QWidget(parent), m_range(DateP
             self->m_loader->reload();
     });
     refresh->setObjectName(QStringLiteral("refreshButton"));
-    root->addWidget(new VAppBar(QStringLiteral("Expenses"), QList<QWidget *>{refresh}, this));
+    auto *bar = new VAppBar(QStringLiteral("Expenses"), QList<QWidget *>{refresh}, this);
+    root->addWidget(bar);
 
     auto *strip = new Surface(this);
     strip->setObjectName(QStringLiteral("periodStrip"));
@@ -72,19 +69,13 @@ ExpensesScreen::ExpensesScreen(QWidget *parent) : QWidget(parent), m_range(DateP
     m_holder->setContentsMargins(0, 0, 0, 0);
     root->addLayout(m_holder, 1);
 
-    m_add = new QPushButton(QStringLiteral("Add Expense"), this);
+    m_add = new AddButton(QStringLiteral("add"), QStringLiteral("Add Expense"), this,
+                          [bar](QWidget *b) { bar->addAction(b); });
     m_add->setObjectName(QStringLiteral("addExpense"));
-    m_add->setProperty("fab", true);
-    m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setIcon(icons::icon(QStringLiteral("add"), QColor(theme::white)));
-    m_add->setIconSize(QSize(20, 20));
-    theme::text(m_add, theme::Text::BodyStrong);
-    theme::mark(m_add, "bigAction");
     connect(m_add, &QPushButton::clicked, this, [this] { _open(std::nullopt); });
 
     setFocusProxy(m_presets);
     rekey();
-    m_add->raise();
 }
 
 json::object ExpensesScreen::_q() const
@@ -148,8 +139,9 @@ void ExpensesScreen::rekey()
             if (self)
                 self->_open(expense);
         };
-        return new ExpensesView(ExpenseData::of(reply), filter, std::move(actions), kButtonRoom,
-                                context);
+        // Room under the entries for the add button where it floats over them.
+        const int room = self && self->m_add->isFloating() ? AddButton::floatingRoom : 0;
+        return new ExpensesView(ExpenseData::of(reply), filter, std::move(actions), room, context);
     };
 
     if (m_loader) {
@@ -176,7 +168,7 @@ void ExpensesScreen::rekey()
             last = v->rows().last();
         else if (!v->categoryLines().isEmpty())
             last = v->categoryLines().last();
-        if (last)
+        if (last && m_add->isFloating())
             QWidget::setTabOrder(last, m_add);
         QWidget *f = QApplication::focusWidget();
         const bool lost = !f || !isAncestorOf(f);
@@ -199,7 +191,6 @@ void ExpensesScreen::rekey()
             m_placedFocus = true;
         }
     });
-    m_add->raise();
     if (isVisible())
         m_loader->show();
 }
@@ -219,17 +210,4 @@ QCoro::Task<void> ExpensesScreen::_open(std::optional<json::object> expense)
         ++m_reloads;
         rekey();
     }
-}
-
-void ExpensesScreen::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    placeAddButton();
-}
-
-void ExpensesScreen::placeAddButton()
-{
-    m_add->adjustSize();
-    m_add->move(width() - m_add->width() - 20, height() - m_add->height() - 20);
-    m_add->raise();
 }

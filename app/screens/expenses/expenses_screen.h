@@ -6,6 +6,7 @@
 
 #include "base/date_range.h"
 #include "base/json.h"
+#include "components/add_button.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,7 +16,6 @@
 class DatePresets;
 class ExpensesView;
 class Loader;
-class QPushButton;
 class QVBoxLayout;
 
 class ExpensesScreen : public QWidget {
@@ -45,14 +45,10 @@ public:
     // The shown content, once a load has been shown.
     ExpensesView *view() const;
     DatePresets *presets() const { return m_presets; }
-    QPushButton *addButton() const { return m_add; }
-
-protected:
-    void resizeEvent(QResizeEvent *) override;
+    AddButton *addButton() const { return m_add; }
 
 private:
     void rekey();
-    void placeAddButton();
 
     std::optional<DateRange> m_range;
     std::optional<QString> m_category;
@@ -63,5 +59,5 @@ private:
     QVBoxLayout *m_holder = nullptr;
     Loader *m_loader = nullptr;
     DatePresets *m_presets = nullptr;
-    QPushButton *m_add = nullptr;
+    AddButton *m_add = nullptr;
 };

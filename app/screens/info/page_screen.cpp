@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -124,6 +126,29 @@ PageScreen::PageScreen(QString slug, QString title, QWidget *parent)
     QWidget *refresh = VAppBar::refreshAction([loader] { loader->reload(); });
     col->addWidget(new VAppBar(m_title, {refresh}, this));
     col->addWidget(loader, 1);
+
+    // The page scrolls by the keyboard wherever the keyboard is on the screen.
+    const std::pair<QKeySequence, QAbstractSlider::SliderAction> keys[] = {
+        {QKeySequence(Qt::Key_Down), QAbstractSlider::SliderSingleStepAdd},
+        {QKeySequence(Qt::Key_Up), QAbstractSlider::SliderSingleStepSub},
+        {QKeySequence(Qt::Key_PageDown), QAbstractSlider::SliderPageStepAdd},
+        {QKeySequence(Qt::Key_PageUp), QAbstractSlider::SliderPageStepSub},
+        {QKeySequence(Qt::Key_Home), QAbstractSlider::SliderToMinimum},
+        {QKeySequence(Qt::Key_End), QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto &[key, action] : keys) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, action = action] {
+            if (m_scroll)
+                m_scroll->verticalScrollBar()->triggerAction(action);
+        });
+    }
+}
+
+QScrollArea *PageScreen::scrollArea() const
+{
+    return m_scroll;
 }
 
 void PageScreen::linkClicked(const QUrl &url)
@@ -140,9 +165,10 @@ QWidget *PageScreen::build(const json::value &reply)
     scroll->setObjectName(QStringLiteral("pageScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // A page to read: the keyboard scrolls it (arrows, Page Up and Down) from the start.
-    scroll->setProperty("keyboardScroll", true);
-    setFocusProxy(scroll);
+    // A page to read takes no input: it never holds the keyboard itself (nor shows a ring round
+    // it); the screen's scrolling keys move it wherever the keyboard is on the screen.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll = scroll;
     auto *content = new QWidget();
     content->setObjectName(QStringLiteral("pageContent"));
     auto *col = new QVBoxLayout(content);
@@ -196,6 +222,9 @@ QWidget *PageScreen::build(const json::value &reply)
     if (!html.isEmpty() || !markdown.isEmpty()) {
         auto *body = new PageBody(box);
         body->setPage(html.isEmpty() ? markdown : html, !html.isEmpty());
+        // Tab reaches the links of a page that has some; a page of text alone is no stop.
+        body->setFocusPolicy(
+            body->document()->toHtml().contains(QLatin1String("<a ")) ? Qt::TabFocus : Qt::NoFocus);
         connect(body, &QTextBrowser::anchorClicked, this, &PageScreen::linkClicked);
         boxCol->addWidget(body);
     } else {

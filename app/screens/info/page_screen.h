@@ -4,8 +4,11 @@
 
 #include "base/json.h"
 
+#include <QPointer>
 #include <QTextBrowser>
 #include <QWidget>
+
+class QScrollArea;
 
 // The page body. It never fetches or reads anything (no pictures, style sheets or backgrounds
 // from disk or network: loadResource answers every one with an empty picture) and never follows
@@ -40,8 +43,11 @@ public:
     QWidget *build(const json::value &reply);
     // A link clicked in the page, or the page's own address.
     void linkClicked(const QUrl &url);
+    // The loaded page's scrolling area; null before the page came.
+    QScrollArea *scrollArea() const;
 
 private:
     QString m_slug;
     QString m_title;
+    QPointer<QScrollArea> m_scroll;
 };

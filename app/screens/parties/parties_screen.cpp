@@ -1,6 +1,7 @@
 #include "screens/parties/parties_screen.h"
 
 #include "base/format.h"
+#include "components/add_button.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
 #include "components/ui.h"
@@ -228,7 +229,8 @@ PartiesScreen::PartiesScreen(QString kind, bool pick, QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    root->addWidget(new VAppBar(title));
+    auto *bar = new VAppBar(title);
+    root->addWidget(bar);
 
     PagedList::Options o;
     o.path = QStringLiteral("/") + m_kind;
@@ -257,37 +259,17 @@ PartiesScreen::PartiesScreen(QString kind, bool pick, QWidget *parent)
     m_list->setObjectName(QStringLiteral("partyList"));
     root->addWidget(m_list, 1);
 
-    m_add = new QPushButton(sup() ? QStringLiteral("Add Supplier") : QStringLiteral("Add Customer"),
-                            this);
+    m_add = new AddButton(QStringLiteral("add"),
+                          sup() ? QStringLiteral("Add Supplier") : QStringLiteral("Add Customer"),
+                          this, [bar](QWidget *b) { bar->addAction(b); });
     m_add->setObjectName(QStringLiteral("addParty"));
-    common::keepClearOfNotices(m_add);
-    m_add->setProperty("fab", true);
-    m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setIcon(icons::icon(QStringLiteral("add"), Qt::white));
-    m_add->setIconSize(QSize(20, 20));
-    theme::text(m_add, theme::Text::BodyStrong);
-    theme::mark(m_add, "bigAction");
     connect(m_add, &QPushButton::clicked, this, [this] { _add(); });
-    m_add->raise();
     setFocusProxy(m_list);
 }
 
 void PartiesScreen::reload()
 {
     m_list->reload();
-}
-
-void PartiesScreen::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    placeAddButton();
-}
-
-void PartiesScreen::placeAddButton()
-{
-    m_add->adjustSize();
-    m_add->move(width() - m_add->width() - 20, height() - m_add->height() - 20);
-    m_add->raise();
 }
 
 QCoro::Task<void> PartiesScreen::_tap(json::object party)

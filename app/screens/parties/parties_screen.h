@@ -15,7 +15,7 @@
 #include <utility>
 
 class PagedList;
-class QPushButton;
+class AddButton;
 
 // One party of the list on narrow windows and in pick mode (wide windows in browse mode show
 // the parties as table rows, parties::listColumns).
@@ -61,16 +61,12 @@ public:
     // Starts the list over from the first page.
     void reload();
 
-protected:
-    void resizeEvent(QResizeEvent *) override;
-
 private:
     QCoro::Task<void> _tap(json::object party);
     QCoro::Task<void> _add();
-    void placeAddButton();
 
     QString m_kind;
     bool m_pick = false;
     PagedList *m_list = nullptr;
-    QPushButton *m_add = nullptr;
+    AddButton *m_add = nullptr;
 };

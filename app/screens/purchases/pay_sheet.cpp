@@ -29,6 +29,7 @@ PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QS
     col->setSpacing(8);
 
     auto *handle = new QWidget(this);
+    handle->setObjectName(QStringLiteral("sheetHandle"));
     handle->setFixedSize(44, 5);
     theme::mark(handle, "handle");
     col->addWidget(handle, 0, Qt::AlignHCenter);
@@ -122,15 +123,8 @@ void PaySheet::refresh()
 void PaySheet::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    place();
     m_amount->lineEdit()->setFocus(Qt::OtherFocusReason);
     m_amount->lineEdit()->selectAll();
-}
-
-void PaySheet::place()
-{
-    // Anchored to the bottom of the window, as wide as a phone's sheet at most.
-    dialogs::placeAtBottom(this, 560);
 }
 
 void PaySheet::paintEvent(QPaintEvent *)
@@ -144,6 +138,9 @@ async::Completion<std::optional<double>> PaySheet::ask(QWidget *context, double 
 {
     auto *sheet =
         new PaySheet(due, paidEarlier, note, amount, context ? context->window() : nullptr);
+    // A dialog over the bill on the desktop, a sheet from the bottom at phone width; as wide as
+    // a phone's sheet at most.
+    dialogs::presentSheet(sheet, context, 560);
     // Read as the sheet finishes, while it still exists.
     std::function<double()> read = [sheet] { return sheet->payingNow(); };
     return dialogs::open(sheet, read);

@@ -1,8 +1,9 @@
 #pragma once
-// The sheet for a payment to the supplier: a modal panel at the bottom of the window with the
-// balance due, the amount paid now (with 25 %, 50 % and full-due chips), what was paid earlier
-// and the total paid after this. "Save payment" works only for an amount above 0 and closes the
-// sheet with that amount; any other way of closing it gives nothing.
+// The sheet for a payment to the supplier (on the desktop a dialog over the bill, at phone width
+// a modal panel at the bottom of the window; the window dimmed behind it) with the balance due,
+// the amount paid now (with 25 %, 50 % and full-due chips), what was paid earlier and the total
+// paid after this. "Save payment" works only for an amount above 0 and closes the sheet with
+// that amount; any other way of closing it gives nothing.
 
 #include "base/async.h"
 
@@ -39,7 +40,6 @@ protected:
 
 private:
     void refresh();
-    void place();
 
     double m_due;
     double m_paidEarlier;

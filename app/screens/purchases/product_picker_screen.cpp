@@ -1,6 +1,7 @@
 #include "screens/purchases/product_picker_screen.h"
 
 #include "base/format.h"
+#include "components/add_button.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
 #include "components/ui.h"
@@ -112,7 +113,8 @@ ProductPickerScreen::ProductPickerScreen(FormFactory productForm, QWidget *paren
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    root->addWidget(new VAppBar(QStringLiteral("Select product")));
+    auto *bar = new VAppBar(QStringLiteral("Select product"));
+    root->addWidget(bar);
 
     PagedList::Options o;
     o.path = QStringLiteral("/products");
@@ -136,30 +138,12 @@ ProductPickerScreen::ProductPickerScreen(FormFactory productForm, QWidget *paren
     body->addWidget(m_list);
     root->addLayout(body, 1);
 
-    m_new = new QPushButton(QStringLiteral("New product"), this);
+    m_new = new AddButton(QStringLiteral("add"), QStringLiteral("New product"), this,
+                          [bar](QWidget *b) { bar->addAction(b); });
     m_new->setObjectName(QStringLiteral("newProduct"));
-    m_new->setProperty("fab", true);
-    m_new->setCursor(Qt::PointingHandCursor);
-    m_new->setIcon(icons::icon(QStringLiteral("add"), Qt::white));
-    m_new->setIconSize(QSize(20, 20));
-    theme::text(m_new, theme::Text::BodyStrong);
-    theme::mark(m_new, "bigAction");
     connect(m_new, &QPushButton::clicked, this, [this] { _newProduct(); });
     m_new->setVisible(bool(m_productForm));
     setFocusProxy(m_list);
-}
-
-void ProductPickerScreen::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    placeButton();
-}
-
-void ProductPickerScreen::placeButton()
-{
-    m_new->adjustSize();
-    m_new->move(width() - m_new->width() - 20, height() - m_new->height() - 20);
-    m_new->raise();
 }
 
 QCoro::Task<void> ProductPickerScreen::_newProduct()

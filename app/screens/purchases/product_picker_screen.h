@@ -5,6 +5,7 @@
 // product form; the new product shows once the list is searched or refreshed.
 
 #include "base/json.h"
+#include "components/add_button.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -12,7 +13,6 @@
 #include <qcoro/qcorotask.h>
 
 class PagedList;
-class QPushButton;
 
 // One product of the picker: phone or headphones icon, title, stock and cost.
 class ProductPickRow : public QAbstractButton {
@@ -39,17 +39,12 @@ public:
     ProductPickerScreen(FormFactory productForm, QWidget *parent = nullptr);
 
     PagedList *list() const { return m_list; }
-    QPushButton *newButton() const { return m_new; }
+    AddButton *newButton() const { return m_new; }
 
     QCoro::Task<void> _newProduct();
 
-protected:
-    void resizeEvent(QResizeEvent *) override;
-
 private:
-    void placeButton();
-
     FormFactory m_productForm;
     PagedList *m_list = nullptr;
-    QPushButton *m_new = nullptr;
+    AddButton *m_new = nullptr;
 };

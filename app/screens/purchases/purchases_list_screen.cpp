@@ -1,7 +1,6 @@
 #include "screens/purchases/purchases_list_screen.h"
 
-#include "components/icons.h"
-#include "components/tap.h"
+#include "components/add_button.h"
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
 
@@ -9,7 +8,6 @@
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/purchases/purchase_tile.h"
 #include "ui/nav.h"
-#include "ui/theme.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -49,35 +47,18 @@ PurchasesListScreen::PurchasesListScreen(QWidget *parent) : QWidget(parent)
         if (list)
             list->reload();
     });
-    root->addWidget(new VAppBar(QStringLiteral("Purchases"), QList<QWidget *>{refresh}, this));
+    auto *bar = new VAppBar(QStringLiteral("Purchases"), QList<QWidget *>{refresh}, this);
+    root->addWidget(bar);
     auto *body = new QVBoxLayout();
     body->setContentsMargins(12, 12, 12, 0);
     body->addWidget(m_list);
     root->addLayout(body, 1);
 
-    m_new = new Tap(QStringLiteral("New Purchase"), this);
+    m_new = new AddButton(QStringLiteral("business_add"), QStringLiteral("New Purchase"), this,
+                          [bar](QWidget *b) { bar->addAction(b); });
     m_new->setObjectName(QStringLiteral("newPurchase"));
-    m_new->setProperty("fab", true);
-    m_new->setCursor(Qt::PointingHandCursor);
-    m_new->setIcon(icons::icon(QStringLiteral("business_add"), Qt::white));
-    m_new->setIconSize(QSize(20, 20));
-    theme::text(m_new, theme::Text::BodyStrong);
-    theme::mark(m_new, "bigAction");
     connect(m_new, &QPushButton::clicked, this, [this] { _newPurchase(); });
     setFocusProxy(m_list);
-}
-
-void PurchasesListScreen::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    placeButton();
-}
-
-void PurchasesListScreen::placeButton()
-{
-    m_new->adjustSize();
-    m_new->move(width() - m_new->width() - 20, height() - m_new->height() - 20);
-    m_new->raise();
 }
 
 QCoro::Task<void> PurchasesListScreen::_newPurchase()

@@ -3,11 +3,11 @@
 // by bill number or supplier, a table on the desktop and bill cards at phone width. A bill opens
 // its detail; "New Purchase" opens the purchase form, and the list starts over after a save.
 
+#include "components/add_button.h"
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 class PagedList;
-class QPushButton;
 
 class PurchasesListScreen : public QWidget {
     Q_OBJECT
@@ -15,16 +15,11 @@ public:
     explicit PurchasesListScreen(QWidget *parent = nullptr);
 
     PagedList *list() const { return m_list; }
-    QPushButton *newButton() const { return m_new; }
+    AddButton *newButton() const { return m_new; }
 
     QCoro::Task<void> _newPurchase();
 
-protected:
-    void resizeEvent(QResizeEvent *) override;
-
 private:
-    void placeButton();
-
     PagedList *m_list = nullptr;
-    QPushButton *m_new = nullptr;
+    AddButton *m_new = nullptr;
 };

@@ -18,7 +18,6 @@
 #include "screens/reports/register_list.h"
 #include "screens/reports/report_blocks.h"
 #include "screens/reports/report_document.h"
-#include "screens/reports/report_preview_screen.h"
 #include "screens/reports/report_table.h"
 #include "session/shop.h"
 #include "ui/nav.h"
@@ -26,6 +25,7 @@
 #include "ui/theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,11 +111,6 @@ ReportDetailScreen::ReportDetailScreen(ReportInfo info, std::optional<DateRange>
         if (self && self->m_loader)
             self->m_loader->reload();
     });
-    m_previewButton = barAction(QStringLiteral("previewButton"), QStringLiteral("visibility"),
-                                QStringLiteral("Preview"), [self] {
-                                    if (self)
-                                        self->_preview();
-                                });
     m_printButton = barAction(QStringLiteral("printButton"), QStringLiteral("print"),
                               QStringLiteral("Print"), [self] {
                                   if (self)
@@ -128,9 +123,7 @@ ReportDetailScreen::ReportDetailScreen(ReportInfo info, std::optional<DateRange>
                              });
     m_saveSpinner = new Spinner(18, QColor(theme::brand), m_saveButton);
     m_saveSpinner->hide();
-    m_bar =
-        new VAppBar(m_info.title,
-                    QList<QWidget *>{refresh, m_previewButton, m_printButton, m_saveButton}, this);
+    m_bar = new VAppBar(m_info.title, QList<QWidget *>{refresh, m_printButton, m_saveButton}, this);
     outer->addWidget(m_bar);
 
     // While a document is being made: a thin moving bar under the app bar.
@@ -255,6 +248,12 @@ void ReportDetailScreen::rebuildBody()
     if (!m_scroll || !m_loader)
         return;
     const int at = m_scroll->verticalScrollBar()->value();
+    // The section switch that was pressed goes with the old body: the keyboard stays on the same
+    // section's switch in the new one, not wherever Qt sends it when its widget goes.
+    int focusedToggle = -1;
+    if (QWidget *f = QApplication::focusWidget();
+        f && m_scroll->isAncestorOf(f) && f->objectName() == QLatin1String("tableToggle"))
+        focusedToggle = f->property("section").toInt();
     m_searches.clear();
     m_lists.clear();
     m_tables.clear();
@@ -265,6 +264,11 @@ void ReportDetailScreen::rebuildBody()
     if (old)
         old->deleteLater();
     m_scroll->verticalScrollBar()->setValue(at);
+    if (focusedToggle >= 0)
+        for (QToolButton *t :
+             m_scroll->widget()->findChildren<QToolButton *>(QStringLiteral("tableToggle")))
+            if (t->property("section").toInt() == focusedToggle)
+                t->setFocus(Qt::OtherFocusReason);
 }
 
 int ReportDetailScreen::listHeight() const
@@ -326,6 +330,7 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
         auto *toggle = new QToolButton(inner);
         toggle->setFocusPolicy(Qt::StrongFocus);
         toggle->setObjectName(QStringLiteral("tableToggle"));
+        toggle->setProperty("section", n);
         toggle->setText(m_asTable ? QStringLiteral("List") : QStringLiteral("Table"));
         toggle->setIcon(icons::icon(m_asTable ? QStringLiteral("list") : QStringLiteral("table"),
                                     QColor(theme::brand)));
@@ -452,7 +457,6 @@ void ReportDetailScreen::redrawActions()
 {
     const bool held = data() != nullptr;
     m_printButton->setEnabled(held);
-    m_previewButton->setEnabled(held);
     m_saveButton->setEnabled(held && !m_busy);
     // Busy, the spinner stands where the icon was (the bar leaves a button without an icon
     // name alone when it restyles).
@@ -467,7 +471,7 @@ void ReportDetailScreen::redrawActions()
     }
     m_saveSpinner->setColor(m_bar->actionColor());
     const bool wide = common::isWide(this);
-    for (QToolButton *b : {m_previewButton, m_printButton, m_saveButton}) {
+    for (QToolButton *b : {m_printButton, m_saveButton}) {
         b->setToolButtonStyle(wide ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         if (wide) {
             b->setMinimumSize(0, 38);
@@ -546,14 +550,6 @@ QCoro::Task<void> ReportDetailScreen::_print()
     Build build = documentFor(this);
     const QString title = m_info.title;
     co_await printPdf(this, title, build);
-}
-
-void ReportDetailScreen::_preview()
-{
-    if (!data())
-        return;
-    nav::push(this, new ReportPreviewScreen(m_info.title, fileName(m_info.title, m_range),
-                                            documentFor(this)));
 }
 
 void ReportDetailScreen::showEvent(QShowEvent *e)

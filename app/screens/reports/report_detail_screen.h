@@ -3,7 +3,7 @@
 // header with the period and what the report means, the key figures, the GST payable table, the
 // B2C figures, the profit-and-loss statement, sales by staff, the money received by payment
 // mode, and every list of rows, each shown as register lines or as a sortable table. From here
-// the report document is previewed, printed, or saved through the share action.
+// the report document is printed, or saved through the share action.
 //
 // Each period gets a fresh load; the reply kept for the document is always the reply of the
 // period shown, whatever order late replies come back in.
@@ -65,7 +65,6 @@ public:
     QCoro::Task<QByteArray> _pdf();
     QCoro::Task<void> _download();
     QCoro::Task<void> _print();
-    void _preview();
 
 protected:
     void showEvent(QShowEvent *) override;
@@ -95,7 +94,6 @@ private:
     int m_building = 0;
 
     VAppBar *m_bar = nullptr;
-    QToolButton *m_previewButton = nullptr;
     QToolButton *m_printButton = nullptr;
     QToolButton *m_saveButton = nullptr;
     Spinner *m_saveSpinner = nullptr;

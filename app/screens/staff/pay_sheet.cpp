@@ -57,6 +57,7 @@ SalaryPaySheet::SalaryPaySheet(json::object member, QString month, QWidget *pare
     col->setContentsMargins(22, 10, 22, 18);
     col->setSpacing(8);
     auto *handle = new QWidget(this);
+    handle->setObjectName(QStringLiteral("sheetHandle"));
     handle->setFixedSize(44, 5);
     handle->setAttribute(Qt::WA_StyledBackground, true);
     theme::mark(handle, "handle");
@@ -223,15 +224,8 @@ void SalaryPaySheet::reject()
 void SalaryPaySheet::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    place();
     m_amount->lineEdit()->setFocus(Qt::OtherFocusReason);
     m_amount->lineEdit()->selectAll();
-}
-
-void SalaryPaySheet::place()
-{
-    // Anchored to the bottom of the window, as wide as a phone's sheet at most.
-    dialogs::placeAtBottom(this, 560);
 }
 
 void SalaryPaySheet::paintEvent(QPaintEvent *)
@@ -246,6 +240,9 @@ QCoro::Task<bool> showPaySheet(QWidget *context, json::object member, QString mo
     if (!context)
         co_return false;
     auto *sheet = new SalaryPaySheet(std::move(member), std::move(month), context->window());
+    // A dialog over the screen that opened it on the desktop, a sheet from the bottom at phone
+    // width; as wide as a phone's sheet at most.
+    dialogs::presentSheet(sheet, context, 560);
     auto done = dialogs::open(sheet);
     co_return co_await done == QDialog::Accepted;
 }

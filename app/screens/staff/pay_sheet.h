@@ -1,7 +1,8 @@
 #pragma once
 // Records one salary payment (POST /salary) for one staff member and one month: its type
 // (salary, advance or whatever the server's types list holds), the amount, how it was paid and
-// the day. A modal panel anchored to the bottom of the window. It closes itself after the
+// the day. On the desktop a dialog over the screen that opened it, at phone width a modal panel
+// anchored to the bottom of the window, the window dimmed behind it. It closes itself after the
 // server has the payment; a failure leaves it open with the input. While the payment is on its
 // way a second press and Esc are ignored, and a payment without an answer says that it may have
 // been recorded.
@@ -55,7 +56,6 @@ protected:
 
 private:
     void refresh();
-    void place();
 
     json::object m_member;
     QString m_month;

@@ -267,6 +267,8 @@ StaffListScreen::StaffListScreen(QWidget *parent) : QWidget(parent)
         [self](QWidget *loader, const json::value &, std::function<void()>) -> QWidget * {
             if (self)
                 self->m_refocus = !self->m_loaded || self->focusInContent();
+            // Room under the members for the add button where it floats over them.
+            const int room = self && self->m_add && self->m_add->isFloating() ? kFabRoom : 0;
             // The view keeps the only copy of the members: a team of thousands is held once,
             // not by the loader as well. Made in the loader, it is laid out once, for the width
             // it will have.
@@ -276,7 +278,7 @@ StaffListScreen::StaffListScreen(QWidget *parent) : QWidget(parent)
                     if (self)
                         self->_open(member);
                 },
-                kFabRoom, loader);
+                room, loader);
         });
     m_loader->setObjectName(QStringLiteral("staffLoader"));
     root->addWidget(m_loader, 1);
@@ -291,16 +293,10 @@ StaffListScreen::StaffListScreen(QWidget *parent) : QWidget(parent)
     });
     setFocusProxy(m_loader);
 
-    m_add = new QPushButton(QStringLiteral("Add Staff"), this);
+    m_add = new AddButton(QStringLiteral("person_add"), QStringLiteral("Add Staff"), this,
+                          [this](QWidget *b) { m_bar->addAction(b); });
     m_add->setObjectName(QStringLiteral("addStaff"));
-    m_add->setProperty("fab", true);
-    m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setIcon(icons::icon(QStringLiteral("person_add"), Qt::white));
-    m_add->setIconSize(QSize(20, 20));
-    theme::text(m_add, theme::Text::BodyStrong);
-    theme::mark(m_add, "bigAction");
     connect(m_add, &QPushButton::clicked, this, [this] { _add(); });
-    m_add->raise();
 }
 
 StaffListView *StaffListScreen::view() const
@@ -320,19 +316,6 @@ bool StaffListScreen::focusInContent() const
 void StaffListScreen::reload()
 {
     m_loader->reload();
-}
-
-void StaffListScreen::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    placeAddButton();
-}
-
-void StaffListScreen::placeAddButton()
-{
-    m_add->adjustSize();
-    m_add->move(width() - m_add->width() - 20, height() - m_add->height() - 20);
-    m_add->raise();
 }
 
 QCoro::Task<void> StaffListScreen::_add()

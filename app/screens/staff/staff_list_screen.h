@@ -6,6 +6,7 @@
 // opens the staff form; the app bar opens the salary sheet.
 
 #include "base/json.h"
+#include "components/add_button.h"
 #include "components/width_view.h"
 
 #include <QColor>
@@ -18,7 +19,6 @@
 class CardList;
 class DeskTable;
 class Loader;
-class QPushButton;
 class QVBoxLayout;
 class VAppBar;
 namespace staff {
@@ -75,7 +75,7 @@ public:
     Loader *loader() const { return m_loader; }
     // The view of the last reply (none while the first load runs or after it failed).
     StaffListView *view() const;
-    QPushButton *addButton() const { return m_add; }
+    AddButton *addButton() const { return m_add; }
 
     // One cell of a summary panel: the label upper-cased in small grey bold letters over the
     // value in 16 px extra-bold (navy unless a colour is given), made smaller to fit. The
@@ -88,16 +88,12 @@ public:
     QCoro::Task<void> _open(json::object member);
     QCoro::Task<void> _salary();
 
-protected:
-    void resizeEvent(QResizeEvent *) override;
-
 private:
-    void placeAddButton();
     bool focusInContent() const;
 
     VAppBar *m_bar = nullptr;
     Loader *m_loader = nullptr;
-    QPushButton *m_add = nullptr;
+    AddButton *m_add = nullptr;
     bool m_refocus = true;
     bool m_loaded = false; // a first reply has been shown
 };

@@ -1,5 +1,6 @@
 #include "screens/stock_list/product_list.h"
 
+#include "components/add_button.h"
 #include "components/app_loader.h"
 #include "components/chip_row.h"
 #include "components/desk_table.h"
@@ -293,21 +294,17 @@ void ProductList::build()
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] { m_cardsStale = true; });
 
     if (Shop::isOwner()) {
-        m_fab = new Tap(
-            icons::icon(QStringLiteral("add"), Qt::white),
-            isMobiles() ? QStringLiteral("Add Mobile") : QStringLiteral("Add Accessory"), this);
+        // On the desktop it ends the heading line, after "Sort".
+        m_fab = new AddButton(
+            QStringLiteral("add"),
+            isMobiles() ? QStringLiteral("Add Mobile") : QStringLiteral("Add Accessory"), this,
+            [head](QWidget *b) { head->addWidget(b); }, 16);
         m_fab->setObjectName(QStringLiteral("addButton"));
-        m_fab->setProperty("fab", true);
-        m_fab->setCursor(Qt::PointingHandCursor);
-        theme::text(m_fab, theme::Text::BodyStrong);
-        theme::mark(m_fab, "action", QStringLiteral("fab"));
         const QString type = m_type;
         connect(m_fab, &QPushButton::clicked, this, [self, type] {
             if (self)
                 self->_open(products::newProductScreen(type));
         });
-        m_table->setBottomRoom(64);
-        m_fab->raise();
     }
 
     // Sorted by name to begin with.
@@ -481,21 +478,10 @@ void ProductList::applyLook()
     rebuild();
 }
 
-void ProductList::placeFab()
-{
-    if (!m_fab)
-        return;
-    m_fab->adjustSize();
-    const QSize s = m_fab->sizeHint();
-    m_fab->setGeometry(width() - s.width() - 16, height() - s.height() - 16, s.width(), s.height());
-    m_fab->raise();
-}
-
 void ProductList::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     applyLook();
-    placeFab();
     if (!m_started) {
         m_started = true;
         reload();
@@ -506,7 +492,6 @@ void ProductList::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     applyLook();
-    placeFab();
 }
 
 void ProductList::keyPressEvent(QKeyEvent *e)

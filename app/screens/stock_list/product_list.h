@@ -26,6 +26,7 @@ class DeskTable;
 class FilterChip;
 class QLabel;
 class QLineEdit;
+class AddButton;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -90,7 +91,6 @@ private:
     void applyLook();
     void rebuildCards();
     void moreCards();
-    void placeFab();
     void searchNow();
     QWidget *emptyView();
 
@@ -128,5 +128,5 @@ private:
     int m_cardsBuilt = 0;
     bool m_cardsStale = true;
     QWidget *m_empty = nullptr;
-    QPushButton *m_fab = nullptr;
+    AddButton *m_fab = nullptr;
 };
