@@ -23,20 +23,24 @@ QString str(const json::object &rec, std::string_view key)
     return str(json::at(rec, key));
 }
 
-double numOf(const QString &text)
+namespace {
+
+std::optional<double> numberInText(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return 0;
+        return std::nullopt;
     bool ok = false;
     const qlonglong i = t.toLongLong(&ok);
     if (ok)
         return double(i);
     const double d = t.toDouble(&ok);
-    return ok && std::isfinite(d) ? d : 0;
+    if (ok && std::isfinite(d))
+        return d;
+    return std::nullopt;
 }
 
-double numOf(const json::value &v)
+std::optional<double> numberInValue(const json::value &v)
 {
     switch (v.kind()) {
     case boost::json::kind::int64:
@@ -44,12 +48,33 @@ double numOf(const json::value &v)
     case boost::json::kind::uint64:
         return double(v.get_uint64());
     case boost::json::kind::double_:
-        return std::isfinite(v.get_double()) ? v.get_double() : 0;
+        if (std::isfinite(v.get_double()))
+            return v.get_double();
+        return std::nullopt;
     case boost::json::kind::string:
-        return numOf(json::qs(v.get_string()));
+        return numberInText(json::qs(v.get_string()));
     default:
-        return 0;
+        return std::nullopt;
     }
+}
+
+} // namespace
+
+double numOf(const QString &text)
+{
+    return numberInText(text).value_or(0.0);
+}
+
+double numOf(const json::value &v)
+{
+    return numberInValue(v).value_or(0.0);
+}
+
+std::optional<double> numberIn(const json::value *v)
+{
+    if (!v)
+        return std::nullopt;
+    return numberInValue(*v);
 }
 
 double numOf(const json::value *v)
@@ -75,6 +100,14 @@ std::optional<qint64> paiseOf(double amount)
     if (!(paise >= -9.2e18 && paise <= 9.2e18))
         return std::nullopt;
     return qint64(paise);
+}
+
+bool aboveZero(double amount)
+{
+    if (const std::optional<qint64> p = paiseOf(amount))
+        return *p > 0;
+    // Beyond the paise 64 bits hold, the amount is whole rupees anyway.
+    return std::isfinite(amount) && amount > 0;
 }
 
 QString rupeeDigits(double amount, bool *negative)

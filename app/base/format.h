@@ -21,11 +21,19 @@ double numOf(const json::value &v); // numbers, numeric text (blanks allowed); e
 double numOf(const json::value *v);
 double numOf(const json::object &rec, std::string_view key);
 double numOf(const QString &text); // the same rule for typed text
+// The number a value holds, read by the rule of numOf; nothing for none, null, or anything that
+// is neither a finite number nor numeric text. Where 0 for "unreadable" would be taken as a real
+// figure (a running total that a payment builds on), this tells the two apart.
+std::optional<double> numberIn(const json::value *v);
 
 // An amount is rounded once, to whole paise with halves away from zero, and every figure and
 // the words of that amount come from that one number. Nothing when the amount is not finite
 // or holds more paise than 64 bits do (beyond 9 x 10^16 rupees).
 std::optional<qint64> paiseOf(double amount);
+// Whether an amount is above zero as it is shown, once rounded to paise: a balance of 0.004
+// (or the 5.5e-17 that 0.30000000000000004 less 0.3 leaves) shows as ₹0.00 and is nothing
+// owed. Not finite is not above zero (it shows as ₹0.00 too).
+bool aboveZero(double amount);
 // The digits of an amount with Indian grouping and two decimals, without a sign
 // ("1,23,456.70"); `negative` tells whether it is below zero once rounded. Not finite is 0.
 QString rupeeDigits(double amount, bool *negative = nullptr);

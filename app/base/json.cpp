@@ -225,6 +225,15 @@ object record(const value &reply)
     return v.is_object() ? v.get_object() : object{};
 }
 
+std::optional<object> oneRecord(const value &reply)
+{
+    const value *data = at(reply, "data");
+    const value &rec = data ? *data : reply;
+    if (!rec.is_object() || rec.get_object().empty())
+        return std::nullopt;
+    return rec.get_object();
+}
+
 array rows(const value &reply)
 {
     if (reply.is_array())

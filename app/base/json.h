@@ -6,6 +6,7 @@
 #include <QString>
 #include <boost/json.hpp>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 namespace json {
@@ -53,6 +54,11 @@ bool hasNonFinite(const value &v);
 const value &unwrap(const value &reply);
 // The record of a reply as an object (empty when the reply holds none).
 object record(const value &reply);
+// The one record a reply to a read brings: its "data" when it has that member, else the reply
+// itself; nothing when that is no object or an empty one (null, a list, {}, {"data": null},
+// {"data": {}}). A reply like that is no record, and a screen that took it for one would show
+// or build on blanks.
+std::optional<object> oneRecord(const value &reply);
 // The rows of a list reply: a bare array, or "data" of an object; other values give no rows.
 array rows(const value &reply);
 

@@ -17,7 +17,7 @@ QVariant dateSortValue(const QString &text)
 
 Cell dueCell(double due)
 {
-    if (due > 0)
+    if (common::aboveZero(due))
         return {.text = common::money(due), .tone = Tone::Red, .bold = true};
     return {.text = QStringLiteral("—"), .tone = Tone::Faint};
 }

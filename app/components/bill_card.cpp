@@ -81,7 +81,7 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
     right->addWidget(total, 0, Qt::AlignRight);
     m_pill = new QLabel(pillText(), this);
     m_pill->setObjectName(QStringLiteral("billPill"));
-    const bool paid = m_data.due <= 0;
+    const bool paid = !common::aboveZero(m_data.due);
     theme::pill(m_pill, QColor(paid ? theme::green : theme::redDark));
     right->addWidget(m_pill, 0, Qt::AlignRight);
     right->addStretch();
@@ -93,15 +93,15 @@ BillCard::Tone BillCard::tone(const QString &status, double due)
     const QString s = status.toLower();
     if (s.contains(QLatin1String("return")) || s.contains(QLatin1String("cancel")))
         return {QColor(theme::redSoft), QColor(theme::red)};
-    if (due <= 0)
+    if (!common::aboveZero(due))
         return {QColor(theme::greenSoft), QColor(theme::green)};
     return {QColor(theme::amberSoft), QColor(theme::collect)};
 }
 
 QString BillCard::pillText() const
 {
-    return m_data.due <= 0 ? QStringLiteral("Paid")
-                           : QStringLiteral("Due ") + common::money(m_data.due);
+    return !common::aboveZero(m_data.due) ? QStringLiteral("Paid")
+                                          : QStringLiteral("Due ") + common::money(m_data.due);
 }
 
 void BillCard::mousePressEvent(QMouseEvent *e)

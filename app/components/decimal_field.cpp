@@ -4,17 +4,18 @@
 
 const QString DecimalField::notANumber = QStringLiteral("Enter a number");
 const QString DecimalField::belowZero = QStringLiteral("Enter 0 or more");
+const QString DecimalField::noAmount = QStringLiteral("Enter an amount");
 
 DecimalField::DecimalField(const QString &label, QWidget *parent) : Field(label, 1, parent)
 {
     setKind(Kind::Decimal);
     connect(this, &Field::textChanged, this, [this](const QString &text) {
-        const QString answer = problem(text, m_nonNegative);
+        const QString answer = problem(text, m_nonNegative, m_payment);
         // Only the field's own answer is taken back; a server message stays until the next
         // save.
         if (!answer.isEmpty())
             setError(answer);
-        else if (errorText() == notANumber || errorText() == belowZero)
+        else if (errorText() == notANumber || errorText() == belowZero || errorText() == noAmount)
             setError({});
     });
 }
@@ -25,16 +26,31 @@ DecimalField *DecimalField::setNonNegative(bool on)
     return this;
 }
 
-QString DecimalField::problem(const QString &text, bool nonNegative)
+DecimalField *DecimalField::setPayment(bool on)
+{
+    m_payment = on;
+    return this;
+}
+
+QString DecimalField::problem(const QString &text, bool nonNegative, bool payment)
 {
     if (text.trimmed().isEmpty())
         return {};
     const std::optional<double> n = common::readDecimal(text);
     if (!n)
         return notANumber;
-    if (nonNegative && *n < 0)
+    if ((nonNegative || payment) && *n < 0)
         return belowZero;
+    // 0 itself is left to check(): it is on the way to "0.50" while typing.
+    if (payment && *n > 0 && !common::aboveZero(*n))
+        return noAmount;
     return {};
+}
+
+bool DecimalField::hasAmount() const
+{
+    const std::optional<double> n = value();
+    return n && common::aboveZero(*n);
 }
 
 std::optional<double> DecimalField::value() const
@@ -54,7 +70,9 @@ bool DecimalField::isBlank() const
 
 bool DecimalField::check()
 {
-    const QString answer = problem(text(), m_nonNegative);
+    QString answer = problem(text(), m_nonNegative, m_payment);
+    if (answer.isEmpty() && m_payment && !hasAmount())
+        answer = noAmount;
     if (!answer.isEmpty())
         setError(answer);
     return answer.isEmpty();

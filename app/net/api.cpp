@@ -641,11 +641,10 @@ void Api::resetForTests(std::optional<QString> token)
 
 json::object api::recordOf(const json::value &reply)
 {
-    const json::value *data = json::at(reply, "data");
-    const json::value &record = data ? *data : reply;
-    if (!record.is_object() || record.get_object().empty())
+    std::optional<json::object> record = json::oneRecord(reply);
+    if (!record)
         throw ApiException(200, kUnexpected);
-    return record.get_object();
+    return std::move(*record);
 }
 
 ApiEvents *Api::events()

@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
+#include <cmath>
 #include <ctime>
+#include <limits>
 
 using fake::Reply;
 
@@ -126,6 +128,28 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(double, number);
         QCOMPARE(common::numOf(js(value)), number);
+    }
+
+    // Owed or not, as shown to the paisa.
+    void aboveZero_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("above");
+        QTest::newRow("a paisa") << 0.01 << true;
+        QTest::newRow("half a paisa rounds up") << 0.005 << true;
+        QTest::newRow("under half a paisa") << 0.004 << false;
+        QTest::newRow("a trace left by the arithmetic") << (0.1 + 0.2 - 0.3) << false;
+        QTest::newRow("zero") << 0.0 << false;
+        QTest::newRow("negative") << -5.0 << false;
+        QTest::newRow("beyond paise") << 1e300 << true;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << false;
+        QTest::newRow("not a number") << std::nan("") << false;
+    }
+    void aboveZero()
+    {
+        QFETCH(double, amount);
+        QFETCH(bool, above);
+        QCOMPARE(common::aboveZero(amount), above);
     }
 
     void str_data()

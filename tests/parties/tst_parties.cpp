@@ -116,6 +116,8 @@ private Q_SLOTS:
             << "\"0\"" << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra", "No dues"};
         QTest::newRow("advance") << "-1200"
                                  << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra", "No dues"};
+        QTest::newRow("below a paisa")
+            << "0.004" << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra", "No dues"};
         QTest::newRow("null says nothing")
             << "null" << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra"};
         QTest::newRow("absent says nothing")

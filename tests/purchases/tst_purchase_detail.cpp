@@ -14,9 +14,11 @@
 #include "session/meta.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/theme.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -493,19 +495,170 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 1);
     }
 
-    // A running total that no number can hold would go out as null: nothing is sent.
+    // A running total that no number can hold would go out as null, or as 0 over every earlier
+    // payment: nothing is sent.
+    void aPaymentThatCannotBeWrittenIsNotSent_data()
+    {
+        QTest::addColumn<double>("paidEarlier");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("too large to hold in paise") << 1e308 << "5000";
+        QTest::newRow("the total overflows")
+            << 1.7e308 << (QStringLiteral("1") + QString(308, u'0'));
+    }
     void aPaymentThatCannotBeWrittenIsNotSent()
     {
-        serve(bill({{"paid_amount", 1e308}, {"due", 5000}}));
+        QFETCH(double, paidEarlier);
+        QFETCH(QString, typed);
+        serve(bill({{"paid_amount", paidEarlier}, {"due", 5000}}));
         PurchaseDetailScreen *screen = open();
         PaySheet *s = openSheet(screen);
-        s->amountField()->setText(QStringLiteral("5000"));
+        s->amountField()->setText(typed);
         s->saveButton()->click();
         QCOMPARE(testing::waitForToast(screen),
                  QStringLiteral("Check the amounts: one of them is too large or not a number."));
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
         QVERIFY(!screen->changed());
+    }
+
+    // The bill read just before the payment brings no bill, or no paid amount to build on:
+    // that is a failed read, never a bill with nothing paid, whose total would wipe out the
+    // ₹20,000 paid earlier. Saving again reads again and still sends nothing.
+    void aBillReadWithoutAPaidAmountSendsNothing_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("empty") << R"({})";
+        QTest::newRow("data null") << R"({"data":null})";
+        QTest::newRow("data empty") << R"({"data":{}})";
+        QTest::newRow("paid amount as words")
+            << R"({"data":{"id":130,"total":35897.1,"paid_amount":"twenty","due":15897.1}})";
+        QTest::newRow("paid amount as a map")
+            << R"({"data":{"id":130,"total":35897.1,"paid_amount":{"value":20000}}})";
+        QTest::newRow("no paid amount") << R"({"data":{"id":130,"total":35897.1,"due":15897.1}})";
+    }
+    void aBillReadWithoutAPaidAmountSendsNothing()
+    {
+        QFETCH(QString, reply);
+        serve(bill());
+        env->server.on("PATCH", "/purchases/130/payment",
+                       Reply::json(json::object{{"message", "Payment recorded"}}));
+        PurchaseDetailScreen *screen = open();
+        PaySheet *s = openSheet(screen);
+        s->amountField()->setText(QStringLiteral("1000"));
+        env->server.on("GET", "/purchases/130", Reply::json(json::parse(reply)));
+        for (int press = 1; press <= 2; ++press) {
+            s->saveButton()->click();
+            QVERIFY(testing::waitUntil([&] {
+                return env->server.count("GET", "/purchases/130") == 1 + press &&
+                       (s = sheet()) != nullptr && testing::find<QLabel>(s, "sheetNote");
+            }));
+            QCOMPARE(text(s, "sheetNote"),
+                     QStringLiteral("Could not read the bill. Nothing was sent."));
+            QCOMPARE(testing::find<KV>(s, "paidEarlier")->value(), QStringLiteral("₹20,000.00"));
+            QCOMPARE(s->amountField()->text(), QStringLiteral("1000"));
+        }
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
+        QCOMPARE(testing::toastText(screen), QString());
+        QCOMPARE(text(screen, "paidValue"), QStringLiteral("₹20,000.00"));
+        s->reject();
+        QVERIFY(testing::waitUntil([&] { return !screen->paying(); }));
+        QVERIFY(!screen->changed());
+    }
+
+    // A load that brings no bill is a failed load with its Retry, not a bill of blanks that
+    // could be paid.
+    void aLoadWithoutABillFails_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("empty") << R"({})";
+        QTest::newRow("data null") << R"({"data":null})";
+        QTest::newRow("data empty") << R"({"data":{}})";
+        QTest::newRow("a list") << R"([{"id":130}])";
+    }
+    void aLoadWithoutABillFails()
+    {
+        QFETCH(QString, reply);
+        env->server.on("GET", "/purchases/130", Reply::json(json::parse(reply)));
+        navigator = new nav::Navigator();
+        auto *screen = new PurchaseDetailScreen(json::value(130));
+        navigator->push(screen);
+        testing::showInWindow(navigator, 412, 915);
+        QVERIFY(testing::waitUntil([&] { return screen->loader()->error() != nullptr; }));
+        QVERIFY(!screen->bill());
+        QVERIFY(!testing::find<QWidget>(screen, "bottomBar")->isVisible());
+        serve(bill());
+        screen->loader()->reload();
+        QVERIFY(testing::waitUntil([&] { return screen->bill().has_value(); }));
+        QVERIFY(testing::find<QWidget>(screen, "bottomBar")->isVisible());
+    }
+
+    // Less than a paisa pays nothing: Save stays off and the field says why; Enter does not
+    // close the sheet.
+    void anAmountUnderAPaisaIsNoPayment_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("0.004") << "0.004";
+        QTest::newRow("0.0049") << "0.0049";
+    }
+    void anAmountUnderAPaisaIsNoPayment()
+    {
+        QFETCH(QString, typed);
+        serve(bill());
+        env->server.on("PATCH", "/purchases/130/payment",
+                       Reply::json(json::object{{"message", "Payment recorded"}}));
+        PurchaseDetailScreen *screen = open();
+        PaySheet *s = openSheet(screen);
+        s->amountField()->lineEdit()->selectAll();
+        QTest::keyClicks(s->amountField()->lineEdit(), typed);
+        QCOMPARE(s->amountField()->text(), typed);
+        QVERIFY(!s->saveButton()->isEnabled());
+        QCOMPARE(s->amountField()->errorText(), QStringLiteral("Enter an amount"));
+        QTest::keyClick(s->amountField()->lineEdit(), Qt::Key_Return);
+        QVERIFY(testing::settle());
+        QCOMPARE(sheet(), s);
+        QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
+        // A paisa is an amount.
+        s->amountField()->setText(QStringLiteral("0.01"));
+        QVERIFY(s->saveButton()->isEnabled());
+        QCOMPARE(s->amountField()->errorText(), QString());
+    }
+
+    // Paid to the paisa, the bill reads as paid everywhere, though the arithmetic leaves a
+    // trace (0.30000000000000004 less 0.3) or the server sends a due below a paisa.
+    void aBillPaidToThePaisa_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::newRow("a trace of a paisa left by the arithmetic")
+            << R"({"total":0.30000000000000004,"paid_amount":0.3,"due":null,"subtotal":0.3,)"
+               R"("gst_amount":0,"cgst":0,"sgst":0,"discount":0})";
+        QTest::newRow("a due below a paisa")
+            << R"({"total":1000,"paid_amount":999.996,"due":0.004,"subtotal":1000,)"
+               R"("gst_amount":0,"cgst":0,"sgst":0,"discount":0})";
+    }
+    void aBillPaidToThePaisa()
+    {
+        QFETCH(QString, extra);
+        serve(bill(json::parse(extra).as_object()));
+        PurchaseDetailScreen *screen = open();
+        QCOMPARE(text(screen, "payState"), QStringLiteral("PAID"));
+        QCOMPARE(text(screen, "dueValue"), QStringLiteral("₹0.00"));
+        QCOMPARE(testing::find<QLabel>(screen, "dueValue")->property("ink").toString(),
+                 theme::roleName(QColor(theme::green)));
+        QCOMPARE(text(screen, "paidPercent"), QStringLiteral("100% paid"));
+        QWidget *balance = nullptr;
+        for (QWidget *row :
+             testing::find<QWidget>(screen, "totals")->findChildren<QWidget *>("totalRow"))
+            if (row->property("label").toString() == QStringLiteral("Balance due"))
+                balance = row;
+        QVERIFY(balance);
+        QCOMPARE(text(balance, "value"), QStringLiteral("₹0.00"));
+        QCOMPARE(testing::find<QLabel>(balance, "value")->property("ink").toString(),
+                 theme::roleName(QColor(theme::green)));
+        auto *pay = testing::find<QPushButton>(screen, "payButton");
+        QCOMPARE(pay->text(), QStringLiteral("Fully paid"));
+        pay->click();
+        QVERIFY(!sheet());
     }
 
     void fullyPaidDoesNothing()

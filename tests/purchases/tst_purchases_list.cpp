@@ -102,6 +102,11 @@ private Q_SLOTS:
             << "Bill #42"
             << "Supplier"
             << "Paid";
+        QTest::newRow("due below a paisa")
+            << R"({"id":8,"bill_no":"MT-8842","supplier_name":"Metro Telecom","total":1000,"due":0.004})"
+            << "Bill MT-8842"
+            << "Metro Telecom"
+            << "Paid";
     }
     void cardsAtPhoneWidth()
     {
@@ -135,6 +140,9 @@ private Q_SLOTS:
         QTest::newRow("nothing about items or dues")
             << R"({"id":5,"supplier":{"name":""}})"
             << QStringList{"#5", "—", "Supplier", "—", "₹0.00", "—"} << false;
+        QTest::newRow("due below a paisa")
+            << R"({"id":6,"bill_no":"SGM/6","supplier_name":"Metro","total":1000,"due":0.004})"
+            << QStringList{"SGM/6", "—", "Metro", "—", "₹1,000.00", "—"} << false;
     }
     void tableRowsOnTheDesktop()
     {

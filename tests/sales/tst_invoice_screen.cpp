@@ -221,6 +221,12 @@ private Q_SLOTS:
                                                 << "PART PAID"
                                                 << "orange"
                                                 << "Collect ₹10.00";
+        // Less than a paisa shows as ₹0.00: nothing is owed.
+        QTest::newRow("due below a paisa") << R"({"due": 0.004, "status": ""})"
+                                           << "₹0.00"
+                                           << "PAID"
+                                           << "green"
+                                           << "New Bill";
     }
     void dueAmountAndBar()
     {
@@ -365,6 +371,13 @@ private Q_SLOTS:
                                  << "Enter a number";
         QTest::newRow("below zero") << "-200"
                                     << "Enter 0 or more";
+        // Nothing to record, which would yet say "Payment recorded".
+        QTest::newRow("under a paisa") << "0.004"
+                                       << "Enter an amount";
+        QTest::newRow("zero") << "0"
+                              << "Enter an amount";
+        QTest::newRow("empty") << ""
+                               << "Enter an amount";
     }
     void collectAnswersAmountsThatAreNoNumber()
     {

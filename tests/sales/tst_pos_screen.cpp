@@ -639,6 +639,23 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/sales"), 0);
     }
 
+    // A payment of less than a paisa would be sent as a payment of nothing.
+    void paymentsUnderAPaisaAreRefused()
+    {
+        env->server.on("POST", "/sales", Reply::json(json::object{{"id", 1}}));
+        open();
+        addHit(accessoryHit(30, "8901234567890", 500));
+        setText(QStringLiteral("pay_0/amount"), QStringLiteral("0.004"));
+        click(QStringLiteral("createBill"));
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/sales"), 0);
+        QCOMPARE(navigator->top(), screen);
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Enter an amount"));
+        QCOMPARE(in<QLabel>(screen, "pay_0/amountError")->text(),
+                 QStringLiteral("Enter an amount"));
+        QVERIFY(in(screen, "pay_0/amountError")->isVisible());
+    }
+
     void billWithoutAnAnswerIsNotReportedAsFailed()
     {
         env->server.on("POST", "/sales", Reply::drop());

@@ -260,6 +260,10 @@ private Q_SLOTS:
         QTest::newRow("cancelled") << R"({"status": "cancelled"})"
                                    << "cancelled"
                                    << "—";
+        // Shown to the paisa, less than one is nothing owed.
+        QTest::newRow("due below a paisa") << R"({"due": 0.004, "status": ""})"
+                                           << "Paid"
+                                           << "—";
     }
     void wideRowCells()
     {

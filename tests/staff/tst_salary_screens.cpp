@@ -29,6 +29,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -659,6 +660,22 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/salary"), 0);
         QVERIFY(sheet->isVisible());
         QVERIFY(sheet->saveButton()->isEnabled());
+        QVERIFY(result->is_string());
+    }
+
+    // Less than a paisa would record a payment of nothing: the field says so, nothing is sent.
+    void anAmountUnderAPaisaIsAnswered()
+    {
+        env->server.on("POST", "/salary", Reply::json(json::object{}));
+        auto result = openPay(json::object{{"id", 4}, {"name", "Amit Sharma"}});
+        QPointer<SalaryPaySheet> sheet = paySheet();
+        QVERIFY(sheet);
+        QTest::keyClicks(sheet->amountField()->lineEdit(), QStringLiteral("0.004"));
+        sheet->saveButton()->click();
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/salary"), 0);
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->amountField()->errorText(), QStringLiteral("Enter an amount"));
         QVERIFY(result->is_string());
     }
 

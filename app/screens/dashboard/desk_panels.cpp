@@ -249,7 +249,7 @@ RecentRow::RecentRow(const json::object &bill, std::function<void()> onTap, QWid
     m_amount =
         common::money(common::numOf(common::str(json::first(bill, {"total", "grand_total"}))));
     const double due = common::numOf(common::str(json::first(bill, {"due", "balance_due"})));
-    m_tag = due > 0 ? QStringLiteral("Due") : QStringLiteral("Paid");
+    m_tag = common::aboveZero(due) ? QStringLiteral("Due") : QStringLiteral("Paid");
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
@@ -283,8 +283,9 @@ RecentRow::RecentRow(const json::object &bill, std::function<void()> onTap, QWid
     amount->setObjectName(QStringLiteral("amount"));
     amount->setAlignment(Qt::AlignRight);
     right->addWidget(amount, 0, Qt::AlignRight);
-    right->addWidget(deskdash::tag(m_tag, due > 0 ? theme::orangeAccent : theme::green, this), 0,
-                     Qt::AlignRight);
+    right->addWidget(
+        deskdash::tag(m_tag, common::aboveZero(due) ? theme::orangeAccent : theme::green, this), 0,
+        Qt::AlignRight);
     row->addLayout(right);
 }
 

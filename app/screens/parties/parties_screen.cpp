@@ -143,7 +143,7 @@ PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
         tagLines[1] << tag(Meta::stateName(json::js(state)));
     if (supplier) {
         const json::value *due = json::first(party, {"balance_due"});
-        if (balance > 0)
+        if (common::aboveZero(balance))
             tagLines[1] << tag(QStringLiteral("Due ") + common::money(balance), QColor(theme::red));
         else if (due)
             tagLines[1] << tag(QStringLiteral("No dues"), QColor(theme::green));

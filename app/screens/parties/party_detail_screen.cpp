@@ -381,7 +381,7 @@ QWidget *PartyDetailScreen::_profile(const json::object &party)
 QWidget *PartyDetailScreen::_balance(double firstStat, int bills, double due, double opening,
                                      double paid)
 {
-    const bool settled = due <= 0;
+    const bool settled = !common::aboveZero(due);
     const QColor tone(settled ? theme::green : theme::red);
     auto *card = panel();
     card->setObjectName(QStringLiteral("balancePanel"));

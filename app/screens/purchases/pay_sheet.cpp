@@ -51,10 +51,12 @@ PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QS
 
     m_amount = new DecimalField(QStringLiteral("Amount paid now"), this);
     m_amount->setName(QStringLiteral("amount"));
+    m_amount->setPayment();
     m_amount->setPrefix(QStringLiteral("₹ "));
     theme::text(m_amount->lineEdit(), theme::Text::Figure);
-    m_amount->setText(!amount.isEmpty() ? amount
-                                        : (due > 0 ? purchases::wholeRupees(due) : QString()));
+    m_amount->setText(!amount.isEmpty()
+                          ? amount
+                          : (common::aboveZero(due) ? purchases::wholeRupees(due) : QString()));
     m_amount->onChanged([this](const QString &) { refresh(); });
     col->addWidget(m_amount);
 
@@ -102,8 +104,8 @@ PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QS
     m_save->setCursor(Qt::PointingHandCursor);
     col->addSpacing(4);
     col->addWidget(m_save);
-    // Enter in the field saves too, but only an amount above 0 closes the sheet.
-    dialogs::acceptWith(this, m_save, [this] { return m_amount->check() && payingNow() > 0; });
+    // Enter in the field saves too, but only an amount of a paisa or more closes the sheet.
+    dialogs::acceptWith(this, m_save, [this] { return m_amount->check(); });
     refresh();
 }
 
@@ -117,7 +119,7 @@ void PaySheet::refresh()
     const double now = payingNow();
     m_now->setValue(common::money(now));
     m_after->setValue(common::money(m_paidEarlier + now));
-    m_save->setEnabled(now > 0);
+    m_save->setEnabled(m_amount->hasAmount());
 }
 
 void PaySheet::showEvent(QShowEvent *e)
@@ -132,9 +134,10 @@ void PaySheet::paintEvent(QPaintEvent *)
     dialogs::paintSheet(this, 18, Qt::white);
 }
 
-async::Completion<std::optional<double>> PaySheet::ask(QWidget *context, double due,
-                                                       double paidEarlier, const QString &note,
-                                                       const QString &amount)
+async::Completion<std::optional<PaySheet::Payment>> PaySheet::ask(QWidget *context, double due,
+                                                                  double paidEarlier,
+                                                                  const QString &note,
+                                                                  const QString &amount)
 {
     auto *sheet =
         new PaySheet(due, paidEarlier, note, amount, context ? context->window() : nullptr);
@@ -142,6 +145,8 @@ async::Completion<std::optional<double>> PaySheet::ask(QWidget *context, double 
     // a phone's sheet at most.
     dialogs::presentSheet(sheet, context, 560);
     // Read as the sheet finishes, while it still exists.
-    std::function<double()> read = [sheet] { return sheet->payingNow(); };
+    std::function<Payment()> read = [sheet] {
+        return Payment{sheet->payingNow(), sheet->amountField()->text().trimmed()};
+    };
     return dialogs::open(sheet, read);
 }

@@ -2,8 +2,8 @@
 // The sheet for a payment to the supplier (on the desktop a dialog over the bill, at phone width
 // a modal panel at the bottom of the window; the window dimmed behind it) with the balance due,
 // the amount paid now (with 25 %, 50 % and full-due chips), what was paid earlier and the total
-// paid after this. "Save payment" works only for an amount above 0 and closes the sheet with
-// that amount; any other way of closing it gives nothing.
+// paid after this. "Save payment" works only for an amount of at least one paisa and closes the
+// sheet with that amount; any other way of closing it gives nothing.
 
 #include "base/async.h"
 
@@ -28,11 +28,18 @@ public:
     // The field read as a number; 0 when it does not read as one.
     double payingNow() const;
 
-    // Opens the sheet over the window of `context`; completes with the amount, or nothing.
-    static async::Completion<std::optional<double>> ask(QWidget *context, double due,
-                                                        double paidEarlier,
-                                                        const QString &note = {},
-                                                        const QString &amount = {});
+    // What the sheet closed with: the amount, and the field's text as typed (the sheet comes
+    // back with it when the payment could not go out).
+    struct Payment {
+        double amount = 0;
+        QString typed;
+    };
+
+    // Opens the sheet over the window of `context`; completes with the payment, or nothing.
+    static async::Completion<std::optional<Payment>> ask(QWidget *context, double due,
+                                                         double paidEarlier,
+                                                         const QString &note = {},
+                                                         const QString &amount = {});
 
 protected:
     void showEvent(QShowEvent *) override;

@@ -161,10 +161,11 @@ QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::
     stubs->addWidget(_stub(QStringLiteral("Paid"), common::money(paidSoFar), QColor(theme::green),
                            QStringLiteral("check_circle")),
                      1);
-    stubs->addWidget(owed > 0 ? _stub(QStringLiteral("Due"), common::money(owed),
-                                      QColor(theme::red), QStringLiteral("schedule"))
-                              : _stub(QStringLiteral("Due"), common::money(owed),
-                                      QColor(theme::green), QStringLiteral("verified")),
+    stubs->addWidget(common::aboveZero(owed)
+                         ? _stub(QStringLiteral("Due"), common::money(owed), QColor(theme::red),
+                                 QStringLiteral("schedule"))
+                         : _stub(QStringLiteral("Due"), common::money(owed), QColor(theme::green),
+                                 QStringLiteral("verified")),
                      1);
     l->addLayout(stubs);
     const double share = paidShare(bill);
@@ -395,7 +396,7 @@ QWidget *PurchaseDetailScreen::_totals(const json::object &bill)
                         QColor(theme::green)));
     const double owed = due(bill);
     col->addWidget(_row(QStringLiteral("Balance due"), common::money(owed), true,
-                        owed > 0 ? QColor(theme::red) : QColor(theme::green)));
+                        common::aboveZero(owed) ? QColor(theme::red) : QColor(theme::green)));
     return panel;
 }
 

@@ -24,11 +24,6 @@
 
 namespace {
 
-qint64 paise(double amount)
-{
-    return std::isfinite(amount) ? std::llround(amount * 100) : 0;
-}
-
 QString path(const json::value &id)
 {
     return QStringLiteral("/purchases/") + Api::seg(id);
@@ -121,7 +116,7 @@ PurchaseDetailScreen::PurchaseDetailScreen(json::value id, QWidget *parent)
     m_pay->setMinimumHeight(46);
     connect(m_pay, &QPushButton::clicked, this, [this] {
         // The bill as shown at the moment of the press.
-        if (m_bill && purchases::due(*m_bill) > 0)
+        if (m_bill && common::aboveZero(purchases::due(*m_bill)))
             _recordPayment(*m_bill);
     });
     bar->addWidget(m_delete, 1);
@@ -140,7 +135,8 @@ QCoro::Task<json::value> PurchaseDetailScreen::_load()
         co_return fresh;
     }
     const json::value reply = co_await Api::get(path(m_id));
-    co_return json::unwrap(reply);
+    // Nothing of a bill ({}, {"data": null}) is a failed load with its Retry, not a blank bill.
+    co_return json::value(api::recordOf(reply));
 }
 
 bool PurchaseDetailScreen::handleBack()
@@ -155,7 +151,7 @@ void PurchaseDetailScreen::_bottomBar()
     if (!m_bill)
         return;
     const double due = purchases::due(*m_bill);
-    if (due > 0) {
+    if (common::aboveZero(due)) {
         m_pay->setText(QStringLiteral("Pay ") + common::money(due));
         m_pay->setIcon(icons::icon(QStringLiteral("payments"), Qt::white));
         theme::text(m_pay, theme::Text::Item);
@@ -182,11 +178,14 @@ QCoro::Task<PurchaseDetailScreen::Fresh> PurchaseDetailScreen::_fresh()
     Fresh out;
     try {
         const json::value reply = co_await Api::get(path(m_id));
-        const json::value &record = json::unwrap(reply);
-        if (record.is_object())
-            out.bill = record.get_object();
+        // The payment builds on the paid amount read here: a reply without a bill, or a bill
+        // without a paid amount that reads as a number, would make it 0 and the running total
+        // sent would wipe out every earlier payment.
+        std::optional<json::object> record = json::oneRecord(reply);
+        if (record && purchases::paidStated(*record))
+            out.bill = std::move(record);
         else
-            out.problem = QStringLiteral("Could not read the bill. Please retry.");
+            out.problem = QStringLiteral("Could not read the bill.");
     } catch (const ApiException &e) {
         if (e.status != 401 && e.status != 403)
             out.problem = e.full();
@@ -218,8 +217,8 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
     for (;;) {
         auto sheet =
             PaySheet::ask(this, purchases::due(shown), purchases::paid(shown), note, amountText);
-        const std::optional<double> amount = co_await sheet;
-        if (!amount || !nav::isOpen(self))
+        const std::optional<PaySheet::Payment> payment = co_await sheet;
+        if (!payment || !nav::isOpen(self))
             co_return;
 
         // What the server holds now, not what was loaded earlier: the request carries the
@@ -229,31 +228,29 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
         if (!nav::isOpen(self))
             co_return;
         // The amount typed is kept: the sheet comes back with it and what went wrong.
-        const QString typed = std::floor(*amount) == *amount ? purchases::wholeRupees(*amount)
-                                                             : QString::number(*amount, 'f', 2);
         if (!got.bill) {
             if (got.problem.isEmpty())
                 co_return;
             note = got.problem + QStringLiteral(" Nothing was sent.");
-            amountText = typed;
+            amountText = payment->typed;
             continue;
         }
         const json::object *fresh = &*got.bill;
-        if (paise(purchases::paid(*fresh)) != paise(purchases::paid(shown))) {
+        const double paidNow = *purchases::paidStated(*fresh);
+        if (common::paiseOf(paidNow) != common::paiseOf(purchases::paid(shown))) {
             m_prefetched = *fresh;
             co_await m_loader->reload();
             if (!nav::isOpen(self))
                 co_return;
             note = QStringLiteral("Another payment was recorded on this bill meanwhile: paid "
                                   "earlier is now ") +
-                   common::money(purchases::paid(*fresh)) +
-                   QStringLiteral(". Check the amount and save again.");
-            amountText = typed;
+                   common::money(paidNow) + QStringLiteral(". Check the amount and save again.");
+            amountText = payment->typed;
             shown = *fresh;
             continue;
         }
 
-        const json::object body = purchases::paymentBody(purchases::paid(*fresh), *amount);
+        const json::object body = purchases::paymentBody(paidNow, payment->amount);
         auto patch = m_payments->patch(path(m_id) + QStringLiteral("/payment"), body);
         const std::optional<json::value> saved = co_await patch;
         if (!saved || !nav::isOpen(self))

@@ -68,7 +68,7 @@ void InvoiceBar::rebuild()
     const std::optional<json::object> sale = m_current ? m_current() : std::nullopt;
     const double due = dueOf(sale);
     m_return->setVisible(Shop::isOwner());
-    const bool collect = due > 0;
+    const bool collect = common::aboveZero(due);
     m_main->setText(collect ? QStringLiteral("Collect ") + common::money(due)
                             : QStringLiteral("New Bill"));
     m_main->setIcon(collect ? icons::icon(QStringLiteral("cash"), Qt::white)

@@ -1,5 +1,6 @@
 #include "screens/sales/invoice_screen.h"
 
+#include "base/format.h"
 #include "components/icons.h"
 #include "components/surface.h"
 #include "components/ui.h"
@@ -304,7 +305,7 @@ void InvoiceScreen::_mainTapped()
     // The bill is read again at the moment of the tap.
     if (!m_sale)
         return;
-    if (sales::dueOf(*m_sale) > 0) {
+    if (common::aboveZero(sales::dueOf(*m_sale))) {
         _collect(*m_sale);
         return;
     }

@@ -420,9 +420,13 @@ QCoro::Task<void> PosScreen::_save()
     const save::Errors unreadable = m_bill.amountErrors();
     if (!unreadable.isEmpty()) {
         m_form->setErrors(unreadable);
-        common::toast(this, unreadable.values().contains(DecimalField::notANumber)
-                                ? QStringLiteral("Enter amounts as plain numbers, without commas")
-                                : QStringLiteral("Payments cannot be below 0"));
+        const QList<QString> answers = unreadable.values();
+        QString notice = DecimalField::noAmount;
+        if (answers.contains(DecimalField::notANumber))
+            notice = QStringLiteral("Enter amounts as plain numbers, without commas");
+        else if (answers.contains(DecimalField::belowZero))
+            notice = QStringLiteral("Payments cannot be below 0");
+        common::toast(this, notice);
         co_return;
     }
     const double paid = m_bill.paidTotal();

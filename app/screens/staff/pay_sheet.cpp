@@ -95,6 +95,7 @@ SalaryPaySheet::SalaryPaySheet(json::object member, QString month, QWidget *pare
 
     m_amount = m_form->decimal(QStringLiteral("amount"), QStringLiteral("Amount"));
     m_amount->setNonNegative(true);
+    m_amount->setPayment();
     m_amount->setPrefix(QStringLiteral("₹ "));
     theme::text(m_amount->lineEdit(), theme::Text::Figure);
     // Only digits and a point can be typed.
@@ -189,7 +190,8 @@ json::object SalaryPaySheet::requestBody() const
 
 QCoro::Task<void> SalaryPaySheet::_save()
 {
-    // An empty, unreadable or zero amount records nothing, without a word.
+    // An empty, unreadable or zero amount records nothing, without a word; one that comes to
+    // less than a paisa ("0.004") is answered under the field by the check.
     if (m_form->isBusy() || common::readDecimal(m_amount->text().trimmed()).value_or(0.0) <= 0)
         co_return;
     if (!m_form->check())

@@ -63,12 +63,14 @@ QWidget *SalaryRowPanel::header()
 
     auto *right = new QVBoxLayout();
     right->setSpacing(1);
+    // Judged as shown: a balance of 0.004 is ₹0.00, nothing owed.
+    const bool owed = common::aboveZero(balance);
     auto *amount = ui::label(common::money(balance), theme::Text::Item,
-                             QColor(balance > 0 ? theme::red : theme::green), head);
+                             QColor(owed ? theme::red : theme::green), head);
     amount->setObjectName(QStringLiteral("rowBalance"));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(amount, 0, Qt::AlignRight);
-    auto *note = ui::label(balance > 0 ? QStringLiteral("balance due") : QStringLiteral("settled"),
+    auto *note = ui::label(owed ? QStringLiteral("balance due") : QStringLiteral("settled"),
                            theme::Text::Tag, QColor(theme::muted), head);
     note->setObjectName(QStringLiteral("rowBalanceNote"));
     right->addWidget(note, 0, Qt::AlignRight);

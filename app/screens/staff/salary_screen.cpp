@@ -85,7 +85,7 @@ QWidget *SalaryView::totals()
          StaffListScreen::_cell(QStringLiteral("Paid"), common::money(t.paid),
                                 QColor(theme::green)),
          StaffListScreen::_cell(QStringLiteral("Balance"), common::money(t.balance),
-                                QColor(t.balance > 0 ? theme::red : theme::navy))});
+                                QColor(common::aboveZero(t.balance) ? theme::red : theme::navy))});
 }
 
 SalaryView::Arrangement SalaryView::arrangementFor(bool wide) const
@@ -289,7 +289,7 @@ QString SalaryView::balanceText() const
 
 QColor SalaryView::balanceColor() const
 {
-    return QColor(m_totals.balance > 0 ? theme::red : theme::navy);
+    return QColor(common::aboveZero(m_totals.balance) ? theme::red : theme::navy);
 }
 
 QString SalaryView::heading() const

@@ -47,7 +47,7 @@ const table::Columns &listColumns()
          .flex = 2,
          .cell = [](const Record &p) -> Cell {
              const double balance = common::numOf(p, "balance_due");
-             if (balance > 0)
+             if (common::aboveZero(balance))
                  return {.text = common::money(balance), .tone = Tone::Red, .bold = true};
              return {.text = QString(), .tone = Tone::Slate};
          },

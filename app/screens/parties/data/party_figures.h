@@ -3,6 +3,7 @@
 // owed. The server's balance_due wins when it sends one; otherwise the figure is worked out
 // from the bills (and, for a supplier, the opening balance). Widget-free.
 
+#include "base/format.h"
 #include "base/json.h"
 
 #include <QList>
@@ -20,7 +21,8 @@ struct PartyFigures {
     double due = 0;       // owed now
     double paid = 0;      // what was paid of it, never below 0
     double firstStat = 0; // suppliers: purchased; customers: billed
-    bool settled() const { return due <= 0; }
+    // Judged as shown: a due of 0.004 is ₹0.00, nothing owed.
+    bool settled() const { return !common::aboveZero(due); }
 };
 
 // The party of a detail reply: its "data" when that is a map, else the reply when it is one.

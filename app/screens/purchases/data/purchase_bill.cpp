@@ -249,8 +249,9 @@ json::object PurchaseBill::requestBody() const
 
 json::value amountValue(double amount)
 {
-    if (!std::isfinite(amount))
-        return std::int64_t(0);
+    // Never 0 for an amount that is not finite (or too large to hold in paise, where the
+    // rounding overflows): it goes into the body as it is, and the client refuses to send a
+    // figure JSON cannot write. A running total of 0 would wipe out every earlier payment.
     const double paise = std::round(amount * 100) / 100;
     if (paise == std::floor(paise) && std::fabs(paise) < 9e15)
         return std::int64_t(paise);

@@ -108,7 +108,8 @@ public:
     json::object requestBody() const;
 };
 
-// A number as a request sends it: whole numbers as integers, others to the paisa.
+// A number as a request sends it: whole numbers as integers, others to the paisa; one that is
+// not finite stays so (never 0), for the client to refuse.
 json::value amountValue(double amount);
 // An amount in whole rupees, halves away from zero: "101".
 QString wholeRupees(double amount);

@@ -73,6 +73,11 @@ double paid(const json::object &bill)
     return common::numOf(json::first(bill, {"paid_amount", "paid"}));
 }
 
+std::optional<double> paidStated(const json::object &bill)
+{
+    return common::numberIn(json::first(bill, {"paid_amount", "paid"}));
+}
+
 double due(const json::object &bill)
 {
     if (const json::value *d = json::first(bill, {"due", "balance_due"}))
@@ -114,7 +119,7 @@ std::optional<bool> isIgst(const json::object &bill)
 double paidShare(const json::object &bill)
 {
     const double amount = total(bill);
-    if (!(amount > 0))
+    if (!common::aboveZero(amount))
         return 0.0;
     const double share = paid(bill) / amount;
     return std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0.0;
@@ -122,9 +127,10 @@ double paidShare(const json::object &bill)
 
 PayState payState(const json::object &bill)
 {
-    if (due(bill) <= 0)
+    // As the figures show: a due of 0.004 is ₹0.00, nothing owed.
+    if (!common::aboveZero(due(bill)))
         return PayState::Paid;
-    return paid(bill) > 0 ? PayState::PartPaid : PayState::Unpaid;
+    return common::aboveZero(paid(bill)) ? PayState::PartPaid : PayState::Unpaid;
 }
 
 QString payStateText(PayState state)

@@ -300,9 +300,13 @@ QMap<QString, QString> Bill::amountErrors() const
     for (qsizetype r = 0; r < pays.size(); ++r) {
         const QString key = QStringLiteral("payments.%1.amount").arg(r);
         check(pays[r].amount, key);
-        // A payment below 0 would be left out of the request yet lower the paid total.
-        if (readNumber(pays[r].amount).value_or(0) < 0)
+        // A payment below 0 would be left out of the request yet lower the paid total; one
+        // that comes to no paise ("0.004") would be sent as a payment of nothing.
+        const double amount = readNumber(pays[r].amount).value_or(0);
+        if (amount < 0)
             errors.insert(key, QStringLiteral("Enter 0 or more"));
+        else if (amount > 0 && !common::aboveZero(amount))
+            errors.insert(key, QStringLiteral("Enter an amount"));
     }
     return errors;
 }

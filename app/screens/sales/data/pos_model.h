@@ -109,9 +109,10 @@ public:
     // "Pay full": the last row takes what is still due.
     void payFull();
 
-    // Amount inputs that hold text but no number ("1,500": "Enter a number") and payments below
-    // 0 ("Enter 0 or more"), keyed like the request ("items.0.rate", "bill_discount",
-    // "exchange.value", "payments.1.amount" by row).
+    // Amount inputs that hold text but no number ("1,500": "Enter a number"), payments below
+    // 0 ("Enter 0 or more") and payments that come to less than a paisa ("0.004": "Enter an
+    // amount"), keyed like the request ("items.0.rate", "bill_discount", "exchange.value",
+    // "payments.1.amount" by row).
     QMap<QString, QString> amountErrors() const;
 
     // The POST /sales body, and for each payment sent the row it came from.

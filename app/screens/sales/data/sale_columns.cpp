@@ -23,7 +23,7 @@ table::Cell statusCell(const json::object &sale)
     const QString lower = status.toLower();
     if (lower == QLatin1String("returned") || lower == QLatin1String("cancelled"))
         return {.text = status, .tone = table::Tone::Red};
-    if (dueAmount(sale) > 0)
+    if (common::aboveZero(dueAmount(sale)))
         return {.text = QStringLiteral("Due"), .tone = table::Tone::Orange};
     return {.text = QStringLiteral("Paid"), .tone = table::Tone::Green};
 }

@@ -58,6 +58,7 @@ CollectDialog collectDialog(QWidget *window, const json::object &sale)
     auto *amount = new DecimalField(QStringLiteral("Amount"), dialog);
     amount->setObjectName(QStringLiteral("collectAmount"));
     amount->setNonNegative();
+    amount->setPayment();
     amount->setIcon(QStringLiteral("rupee"));
     amount->setText(sales::dueText(sale));
     v->addWidget(amount);
@@ -80,7 +81,8 @@ CollectDialog collectDialog(QWidget *window, const json::object &sale)
     v->addSpacing(6);
     v->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    // "1,500" is no amount: the dialog answers under the field instead of recording 0.
+    // "1,500", a blank and "0.004" are no amount: the dialog answers under the field instead of
+    // recording nothing as a payment.
     dialogs::acceptWith(dialog, save, [amount] { return amount->check(); });
 
     return {dialog, [mode, amount, reference] {

@@ -1,7 +1,7 @@
 #pragma once
 // Private to the invoice detail (InvoiceScreen): the "Collect payment" dialog: mode, amount
 // (starting with the balance as the server sent it) and reference. "Save" keeps the dialog
-// open while the amount is no number.
+// open while the amount is no number or comes to less than a paisa.
 
 #include "base/json.h"
 

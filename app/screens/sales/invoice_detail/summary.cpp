@@ -115,7 +115,8 @@ QWidget *summary(const json::object &sale)
     add(sumRow(QStringLiteral("Paid"), common::money(sales::paidOf(sale)), false, green()),
         QStringLiteral("paidRow"));
     const double due = sales::dueOf(sale);
-    add(sumRow(QStringLiteral("Balance due"), common::money(due), true, due > 0 ? red() : ink()),
+    add(sumRow(QStringLiteral("Balance due"), common::money(due), true,
+               common::aboveZero(due) ? red() : ink()),
         QStringLiteral("balanceRow"));
     return summary;
 }

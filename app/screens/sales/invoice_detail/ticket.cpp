@@ -68,6 +68,8 @@ QWidget *ticket(const json::object &sale)
     const double total = sales::totalOf(sale);
     const double paid = sales::paidOf(sale);
     const double due = sales::dueOf(sale);
+    // Judged as shown: a due of 0.004 is ₹0.00, nothing owed.
+    const bool owed = common::aboveZero(due);
 
     auto *ticket = box();
     ticket->setObjectName(QStringLiteral("ticket"));
@@ -98,11 +100,11 @@ QWidget *ticket(const json::object &sale)
 
     QString status = common::str(json::at(sale, "status"));
     if (status.isEmpty())
-        status = due > 0 ? QStringLiteral("due") : QStringLiteral("paid");
-    const QColor pillColor = due > 0 ? QColor(theme::orangeSoft) : QColor(theme::greenSoft);
+        status = owed ? QStringLiteral("due") : QStringLiteral("paid");
+    const QColor pillColor = owed ? QColor(theme::orangeSoft) : QColor(theme::greenSoft);
     auto *pill = new QLabel(common::humanize(status).toUpper(), head);
     pill->setObjectName(QStringLiteral("statusPill"));
-    pill->setProperty("tone", due > 0 ? QStringLiteral("orange") : QStringLiteral("green"));
+    pill->setProperty("tone", owed ? QStringLiteral("orange") : QStringLiteral("green"));
     theme::pill(pill, pillColor);
     hh->addWidget(pill, 0, Qt::AlignTop);
     v->addWidget(head);
@@ -117,7 +119,7 @@ QWidget *ticket(const json::object &sale)
                   1);
     ch->addWidget(cellDivider(cells));
     ch->addWidget(
-        cell(cells, QStringLiteral("dueCell"), QStringLiteral("Due"), due, due > 0 ? red() : ink()),
+        cell(cells, QStringLiteral("dueCell"), QStringLiteral("Due"), due, owed ? red() : ink()),
         1);
     v->addWidget(cells);
     return ticket;

@@ -178,8 +178,10 @@ void Summary::refresh()
     const double balance = std::max(0.0, payable - paid);
     setRow("sumBalance", true, common::money(balance));
     QLabel *bal = m_values.value(QStringLiteral("sumBalance"));
-    if (bal->property("due").toBool() != (balance > 0)) {
-        bal->setProperty("due", balance > 0);
+    // Judged as shown: the trace of a paisa that 0.1 + 0.2 - 0.3 leaves is ₹0.00, nothing owed.
+    const bool owed = common::aboveZero(balance);
+    if (bal->property("due").toBool() != owed) {
+        bal->setProperty("due", owed);
         repolish(bal);
     }
 }

@@ -195,8 +195,9 @@ const table::Columns &sheetColumns()
          .flex = 2,
          .cell = [](const Record &r) -> Cell {
              const double b = figure(r, "balance");
-             return {
-                 .text = common::money(b), .tone = b > 0 ? Tone::Red : Tone::Green, .bold = true};
+             return {.text = common::money(b),
+                     .tone = common::aboveZero(b) ? Tone::Red : Tone::Green,
+                     .bold = true};
          },
          .sortValue = [](const Record &r) -> QVariant { return figure(r, "balance"); }},
         {.key = QStringLiteral("status"),
@@ -204,7 +205,7 @@ const table::Columns &sheetColumns()
          .kind = Kind::Tag,
          .width = 130,
          .cell = [](const Record &r) -> Cell {
-             const bool due = figure(r, "balance") > 0;
+             const bool due = common::aboveZero(figure(r, "balance"));
              return {.text = due ? QStringLiteral("Balance due") : QStringLiteral("Settled"),
                      .tone = due ? Tone::Red : Tone::Green};
          }},
