@@ -28,6 +28,7 @@
 #include "ui/screen_registry.h"
 
 #include <QDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>

@@ -30,6 +30,7 @@
 #include "text_fit.h"
 #include "ui/nav.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QtTest>
 #include <vector>
