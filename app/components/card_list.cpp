@@ -424,6 +424,19 @@ void CardList::layOut()
                         moved = true;
                 }
             }
+            // Rows kept beyond the margin are measured too when they change: none is placed at
+            // a height it no longer has.
+            for (auto &[i, made] : m_made) {
+                if (!made.dirty)
+                    continue;
+                made.dirty = false;
+                const int h = measure(made.widget, rowWidth);
+                if (h != m_height[size_t(i)] || !m_known[size_t(i)]) {
+                    setHeightOf(i, h);
+                    if (i < anchor)
+                        moved = true;
+                }
+            }
             // Rows not seen yet count at the mean of those measured, re-counted while the mean
             // still moves noticeably.
             if (const int e = estimate(); std::abs(e - m_counted) >= std::max(2, m_counted / 10)) {

@@ -155,6 +155,25 @@ private Q_SLOTS:
         QVERIFY(list->contentHeight() > 2000 * 40);
     }
 
+    // A row kept beyond the margin (made when the view was lower, not yet let go of) that
+    // changes its height is placed at its new height, not at the one it had.
+    void aRowKeptBeyondTheMarginIsMeasuredWhenItChanges()
+    {
+        CardList *list = show(labels([](int) { return 50; }), 100);
+        QScrollBar *bar = list->verticalScrollBar();
+        bar->setValue(300); // rows down to 1,200 px are made
+        testing::flushPostedEvents();
+        bar->setValue(0); // 900 px measured again, rows down to 1,200 px kept
+        testing::flushPostedEvents();
+        auto *kept = qobject_cast<QLabel *>(list->rowWidget(20));
+        QVERIFY(kept);
+        kept->setFixedHeight(80);
+        testing::flushPostedEvents();
+        QVERIFY(list->rowWidget(21));
+        QCOMPARE(list->rowWidget(21)->y(), kept->y() + 80);
+        QCOMPARE(list->contentHeight(), 99 * 50 + 80);
+    }
+
     void moreRowsKeepTheRowsMadeAndAResetMakesThemAnew()
     {
         int made = 0;

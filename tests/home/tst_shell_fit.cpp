@@ -124,8 +124,8 @@ class TestShellFit : public QObject {
     void ringUp(PosScreen *pos)
     {
         pos->_add(hit("356789104567891"));
-        pos->_add(hit("8901234567890"));
-        pos->_add(hit("8901234500012"));
+        pos->_add(hit("8806094916537"));
+        pos->_add(hit("8904355100218"));
         auto typeInto = [pos](const char *name, const char *text) {
             if (auto *edit = pos->findChild<QLineEdit *>(QLatin1String(name)))
                 edit->setText(QString::fromUtf8(text));

@@ -1,7 +1,8 @@
 // The demo server bills like a real shop, over real HTTP: a bill made at the counter carries
 // the GST split from inclusive prices (or GST added on top), HSN, IMEI and quantity on its lines,
-// a number in the series of the saved bills, and can be returned; a shop registered in the run
-// starts with its own empty data.
+// a number in the series of the saved bills, and can be returned; a sale, a purchase, a return
+// and a replacement move the shop's stock, its phones by IMEI and its dashboard; a shop
+// registered in the run starts with its own empty data and keeps its own.
 
 #include "base/format.h"
 #include "testing.h"
@@ -29,7 +30,7 @@ json::object phoneLine(int imeiId, int rate)
 
 json::object chargerLine(int qty)
 {
-    return json::object{{"product_id", 201}, {"qty", qty}, {"rate", 499}};
+    return json::object{{"product_id", 302}, {"qty", qty}, {"rate", 499}};
 }
 
 json::object bill(json::array items, json::object customer, bool inclusive = true)
@@ -69,6 +70,53 @@ class TestDemoServer : public QObject {
     json::value get(const QString &path, json::object query = {})
     {
         return testing::await(Api::get(path, std::move(query)));
+    }
+    // The shop's phones whose IMEI holds the text, as the IMEI search lists them.
+    json::array phonesByImei(const QString &imei)
+    {
+        return json::rows(get(QStringLiteral("/stock/imeis"), json::object{{"q", json::js(imei)}}));
+    }
+    json::object phoneByImei(const QString &imei)
+    {
+        const json::array found = phonesByImei(imei);
+        return found.size() == 1 ? found.front().as_object() : json::object{};
+    }
+    json::object onShelf(const QString &imei)
+    {
+        const json::array hits =
+            json::rows(get(QStringLiteral("/lookup"), json::object{{"q", json::js(imei)}}));
+        return hits.size() == 1 ? hits.front().as_object() : json::object{};
+    }
+    double stockOf(const json::value &productId)
+    {
+        return num(json::record(get(QStringLiteral("/products/") + common::str(productId))),
+                   "stock_qty");
+    }
+    double dashboard(std::string_view figure)
+    {
+        return num(json::record(get(QStringLiteral("/dashboard"))), figure);
+    }
+    // Signs in as a new shop registered with the mobile number; its token.
+    QString registerShop(const char *mobile, const char *name)
+    {
+        testing::await(Api::clearToken());
+        const json::value verified =
+            testing::await(Api::post(QStringLiteral("/auth/verify-otp"),
+                                     json::object{{"mobile", mobile}, {"otp", "123456"}}));
+        const QString registration = common::str(json::at(verified, "registration_token"));
+        const json::value made = testing::await(
+            Api::multipart(QStringLiteral("/auth/register"),
+                           {{QStringLiteral("registration_token"), registration},
+                            {QStringLiteral("shop_name"), QString::fromLatin1(name)},
+                            {QStringLiteral("owner_name"), QStringLiteral("Suresh Naidu")},
+                            {QStringLiteral("address"), QStringLiteral("Shop 3, Station Road")},
+                            {QStringLiteral("city"), QStringLiteral("Nagpur")},
+                            {QStringLiteral("pincode"), QStringLiteral("440001")},
+                            {QStringLiteral("state_code"), QStringLiteral("27")}},
+                           std::nullopt, QStringLiteral("logo")));
+        const QString token = common::str(json::at(made, "token"));
+        testing::await(Api::saveToken(token));
+        return token;
     }
     // The number of the newest saved bill, in its series: "SM/25-26/141" gives 141.
     int newestNumber()
@@ -168,10 +216,12 @@ private Q_SLOTS:
 
     void aCounterBillCanBeReturned()
     {
+        const double before = stockOf(onShelf(QStringLiteral("862012345678903")).at("product_id"));
         const json::object sale =
             post(QStringLiteral("/sales"), bill(json::array{phoneLine(104, 15499)}, {}));
         const QString id = common::str(sale, "id");
         const json::object line = itemOf(sale, 0);
+        QCOMPARE(stockOf(line.at("product_id")), before - 1);
         const json::object done = post(
             QStringLiteral("/sales/") + id + QStringLiteral("/return"),
             json::object{
@@ -187,6 +237,125 @@ private Q_SLOTS:
         QCOMPARE(json::rows(get(QStringLiteral("/lookup"), json::object{{"q", "862012345678903"}}))
                      .size(),
                  size_t(1));
+        QCOMPARE(stockOf(line.at("product_id")), before);
+        QCOMPARE(common::str(phoneByImei(QStringLiteral("862012345678903")), "status"),
+                 QStringLiteral("returned"));
+    }
+
+    void aSaleAndAPurchaseMoveTheStockTheTraceAndTheDashboard()
+    {
+        const QString sold = QStringLiteral("862012345678929");
+        const QString bought = QStringLiteral("352099001761481");
+        const json::object phone = onShelf(sold);
+        QVERIFY(!phone.empty());
+        const double modelStock = stockOf(phone.at("product_id"));
+        const double mobiles = dashboard("mobiles_in_stock");
+        const double todaySales = dashboard("today_sales");
+
+        // Sold at the counter: off the shelf, in the day's sales, traced to its bill.
+        const json::object sale =
+            post(QStringLiteral("/sales"),
+                 bill(json::array{json::object{{"product_id", phone.at("product_id")},
+                                               {"imei_id", phone.at("imei_id")},
+                                               {"rate", 18999}}},
+                      {}));
+        QCOMPARE(stockOf(phone.at("product_id")), modelStock - 1);
+        QCOMPARE(dashboard("mobiles_in_stock"), mobiles - 1);
+        QCOMPARE(dashboard("today_sales"), todaySales + 18999);
+        QVERIFY(onShelf(sold).empty());
+        QCOMPARE(common::str(phoneByImei(sold), "status"), QStringLiteral("sold"));
+        const json::array bills =
+            json::rows(get(QStringLiteral("/sales"), json::object{{"q", json::js(sold)}}));
+        QVERIFY(!bills.empty());
+        QCOMPARE(common::str(bills.front().as_object(), "id"), common::str(sale, "id"));
+
+        // Bought on a purchase bill: a model the shop had none of.
+        const json::value model = 13;
+        QCOMPARE(stockOf(model), 0.0);
+        const json::object purchase =
+            post(QStringLiteral("/purchases"),
+                 json::object{{"supplier_id", 22},
+                              {"bill_no", "MT-9001"},
+                              {"bill_date", json::js(common::ymd(QDate::currentDate()))},
+                              {"discount", 0},
+                              {"paid_amount", 0},
+                              {"items", json::array{json::object{{"product_id", model},
+                                                                 {"rate", 13830},
+                                                                 {"gst_percent", 18},
+                                                                 {"imeis", json::js(bought)}}}}});
+        QCOMPARE(stockOf(model), 1.0);
+        QCOMPARE(dashboard("mobiles_in_stock"), mobiles);
+        const json::object unit = phoneByImei(bought);
+        QCOMPARE(common::str(unit, "status"), QStringLiteral("in_stock"));
+        QCOMPARE(common::str(unit, "product_id"), QStringLiteral("13"));
+        QVERIFY(json::objectAt(unit, "purchase"));
+        QCOMPARE(common::str(*json::objectAt(unit, "purchase"), "id"), common::str(purchase, "id"));
+        QVERIFY(!onShelf(bought).empty());
+        // The same IMEI cannot come in twice.
+        const ApiException again = testing::failure(Api::post(
+            QStringLiteral("/purchases"),
+            json::object{{"supplier_id", 22},
+                         {"items", json::array{json::object{{"product_id", model},
+                                                            {"rate", 13830},
+                                                            {"gst_percent", 18},
+                                                            {"imeis", json::js(bought)}}}}}));
+        QCOMPARE(again.status, 422);
+        QVERIFY(again.field("items.0.imeis").has_value());
+        QCOMPARE(stockOf(model), 1.0);
+    }
+
+    void aReplacedPhoneComesBackAsTheOwnerSays_data()
+    {
+        QTest::addColumn<QString>("imei");
+        QTest::addColumn<QString>("oldStatus");
+        QTest::addColumn<QString>("cameBackAs");
+        QTest::addColumn<double>("shelfChange");
+        QTest::newRow("defective") << "351234560012344"
+                                   << "defective"
+                                   << "defective" << -2.0;
+        QTest::newRow("back in stock") << "356789104567917"
+                                       << "in_stock"
+                                       << "replaced" << -1.0;
+    }
+    void aReplacedPhoneComesBackAsTheOwnerSays()
+    {
+        QFETCH(QString, imei);
+        QFETCH(QString, oldStatus);
+        QFETCH(QString, cameBackAs);
+        QFETCH(double, shelfChange);
+        const json::object phone = onShelf(imei);
+        QVERIFY(!phone.empty());
+        const double before = stockOf(phone.at("product_id"));
+        const json::object sale =
+            post(QStringLiteral("/sales"),
+                 bill(json::array{json::object{{"product_id", phone.at("product_id")},
+                                               {"imei_id", phone.at("imei_id")},
+                                               {"rate", 20000}}},
+                      {}));
+        const QString item = QStringLiteral("/sales/%1/items/%2")
+                                 .arg(common::str(sale, "id"), common::str(itemOf(sale, 0), "id"));
+        // The same model first.
+        const json::array options = json::rows(get(item + QStringLiteral("/replacement-options")));
+        QVERIFY(!options.empty());
+        const json::object other = options.front().as_object();
+        QCOMPARE(common::str(other, "product_id"), common::str(phone, "product_id"));
+        const QString otherImei = common::str(other, "imei1");
+        post(item + QStringLiteral("/replace"), json::object{{"new_imei_id", other.at("imei_id")},
+                                                             {"old_status", json::js(oldStatus)},
+                                                             {"reason", "Speaker"},
+                                                             {"price_difference", 0}});
+        QCOMPARE(stockOf(phone.at("product_id")), before + shelfChange);
+        const json::object old = phoneByImei(imei);
+        QCOMPARE(common::str(old, "status"), cameBackAs);
+        // The bill no longer lists the old phone: its record names the bill.
+        QVERIFY(json::objectAt(old, "sale"));
+        QCOMPARE(common::str(*json::objectAt(old, "sale"), "id"), common::str(sale, "id"));
+        QCOMPARE(common::str(phoneByImei(otherImei), "status"), QStringLiteral("sold"));
+        const json::array bills =
+            json::rows(get(QStringLiteral("/sales"), json::object{{"q", json::js(otherImei)}}));
+        QVERIFY(!bills.empty());
+        QCOMPARE(common::str(bills.front().as_object(), "id"), common::str(sale, "id"));
+        QCOMPARE(onShelf(imei).empty(), cameBackAs == QLatin1String("defective"));
     }
 
     void aNewShopStartsEmpty()
@@ -217,6 +386,18 @@ private Q_SLOTS:
         QVERIFY(json::rows(get(QStringLiteral("/customers"))).empty());
         QVERIFY(json::rows(get(QStringLiteral("/suppliers"))).empty());
         QVERIFY(json::rows(get(QStringLiteral("/lookup"), json::object{{"q", "galaxy"}})).empty());
+        QVERIFY(json::rows(get(QStringLiteral("/products"))).empty());
+        QVERIFY(phonesByImei(QString()).empty());
+        QVERIFY(json::rows(get(QStringLiteral("/purchases"))).empty());
+        QVERIFY(json::rows(get(QStringLiteral("/staff"))).empty());
+        QVERIFY(json::rows(*json::at(get(QStringLiteral("/expenses")), "data")).empty());
+        QCOMPARE(dashboard("mobiles_in_stock"), 0.0);
+        QVERIFY(json::arrayAt(json::record(get(QStringLiteral("/dashboard"))), "recent_bills")
+                    ->empty());
+        const json::value sales = get(QStringLiteral("/reports/sales"));
+        QVERIFY(json::arrayAt(sales, "rows") && json::arrayAt(sales, "rows")->empty());
+        QCOMPARE(common::str(json::record(get(QStringLiteral("/settings"))), "shop_name"),
+                 QStringLiteral("Balaji Mobile Point"));
         // Signing in again with the number opens this shop, not a new registration.
         const json::value again =
             testing::await(Api::post(QStringLiteral("/auth/verify-otp"),
@@ -225,6 +406,59 @@ private Q_SLOTS:
         // The demo shop keeps its own.
         testing::await(Api::saveToken(QStringLiteral("demo-token")));
         QVERIFY(!json::rows(get(QStringLiteral("/sales"))).empty());
+    }
+
+    void aNewShopKeepsItsOwnStockBillsAndReports()
+    {
+        registerShop("9811122244", "Krishna Mobiles");
+        const json::object supplier =
+            post(QStringLiteral("/suppliers"), json::object{{"name", "Vidarbha Telecom"},
+                                                            {"mobile", "9822000111"},
+                                                            {"state_code", "27"}});
+        const json::object product =
+            post(QStringLiteral("/products"), json::object{{"type", "mobile"},
+                                                           {"name", "Galaxy A06"},
+                                                           {"brand_id", 1},
+                                                           {"gst_percent", 18},
+                                                           {"purchase_price", 8200},
+                                                           {"sale_price", 9999},
+                                                           {"low_stock_alert", 1}});
+        const QString imei = QStringLiteral("354812070012346");
+        post(QStringLiteral("/purchases"),
+             json::object{{"supplier_id", supplier.at("id")},
+                          {"bill_no", "VT-1"},
+                          {"bill_date", json::js(common::ymd(QDate::currentDate()))},
+                          {"discount", 0},
+                          {"paid_amount", 0},
+                          {"items", json::array{json::object{{"product_id", product.at("id")},
+                                                             {"rate", 8200},
+                                                             {"gst_percent", 18},
+                                                             {"imeis", json::js(imei)}}}}});
+        QCOMPARE(stockOf(product.at("id")), 1.0);
+        QCOMPARE(dashboard("mobiles_in_stock"), 1.0);
+        const json::object phone = onShelf(imei);
+        QVERIFY(!phone.empty());
+        const json::object sale =
+            post(QStringLiteral("/sales"),
+                 bill(json::array{json::object{{"product_id", product.at("id")},
+                                               {"imei_id", phone.at("imei_id")},
+                                               {"rate", 9999}}},
+                      {}));
+        QVERIFY(common::str(sale, "invoice_no").startsWith(QLatin1String("INV/")));
+        QCOMPARE(stockOf(product.at("id")), 0.0);
+        QCOMPARE(common::str(phoneByImei(imei), "status"), QStringLiteral("sold"));
+        // Its reports read its own bill, purchase and stock.
+        const json::value sales = get(QStringLiteral("/reports/sales"));
+        QCOMPARE(json::arrayAt(sales, "rows")->size(), size_t(1));
+        const json::value purchases = get(QStringLiteral("/reports/purchases"));
+        QCOMPARE(json::arrayAt(purchases, "rows")->size(), size_t(1));
+        const json::value stock = get(QStringLiteral("/reports/stock"));
+        QCOMPARE(json::arrayAt(stock, "rows")->size(), size_t(1));
+        // The demo shop has none of it.
+        testing::await(Api::saveToken(QStringLiteral("demo-token")));
+        QVERIFY(phonesByImei(imei).empty());
+        QVERIFY(json::rows(get(QStringLiteral("/products"), json::object{{"q", "Galaxy A06"}}))
+                    .empty());
     }
 };
 

@@ -1,8 +1,9 @@
-// The demo shop's account pages: the shop settings (GET and multipart POST /settings, with the
-// checks the server makes and an uploaded logo served back), the notifications with their
-// read state and unread count, and the account-deletion request.
+// The account pages: each shop's settings (GET and multipart POST /settings, with the checks
+// the server makes and an uploaded logo served back), the notifications with their read state
+// and unread count, and the account-deletion request.
 
 #include "fixtures.h"
+#include "fixtures_shops.h"
 #include "net/api.h"
 
 #include <QDateTime>
@@ -37,9 +38,12 @@ QString fileUrl(const fake::FakeServer &server, const QString &name)
            name;
 }
 
-fake::Reply getSettings(const fake::Request &)
+fake::Reply getSettings(const fake::Request &r)
 {
-    return fake::Reply::json(json::object{{"data", demo::shop()}});
+    const std::optional<json::object> shop = demo::profileOf(demo::shopKey(r));
+    if (!shop)
+        return fake::Reply::error(401, QStringLiteral("Unauthenticated."));
+    return fake::Reply::json(json::object{{"data", *shop}});
 }
 
 json::object checkSettings(const QHash<QString, QString> &f)
@@ -96,7 +100,11 @@ fake::Reply postSettings(const fake::FakeServer &server, const fake::Request &r)
     if (!errors.empty())
         return invalid(errors);
 
-    json::object shop = demo::shop();
+    const QString key = demo::shopKey(r);
+    const std::optional<json::object> profile = demo::profileOf(key);
+    if (!profile)
+        return fake::Reply::error(401, QStringLiteral("Unauthenticated."));
+    json::object shop = *profile;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         if (it.key() != QLatin1String("remove_logo"))
             shop[json::ss(it.key())] = json::js(it.value());
@@ -110,8 +118,9 @@ fake::Reply postSettings(const fake::FakeServer &server, const fake::Request &r)
         uploads().insert(name, Upload{logo->body, logo->contentType});
         shop["logo_url"] = json::js(fileUrl(server, name));
     }
-    demo::saveShop(shop);
-    return fake::Reply::json(json::object{{"message", "Settings updated"}, {"data", shop}});
+    demo::saveProfile(key, shop);
+    return fake::Reply::json(
+        json::object{{"message", "Settings updated"}, {"data", *demo::profileOf(key)}});
 }
 
 // ---- Notifications ----

@@ -1,9 +1,13 @@
-// The demo shop's expenses: rent, electricity, tea, courier and the rest of this month and the
-// last, some with a receipt (a small photo of a bill or a PDF). Adding, editing (also with an
-// upload) and deleting change the list for the rest of the run; the server checks the amount,
-// the date and the category as a real one would and answers 422.
+// Each shop's expenses. The demo shop's are rent, electricity, tea, courier and the rest of
+// this month and the last, some with a receipt (a small photo of a bill or a PDF); a shop
+// registered in the run starts with none. Adding, editing (also with an upload) and deleting
+// change the list for the rest of the run; the server checks the amount, the date and the
+// category as a real one would and answers 422.
+
+#include "fixtures_expenses.h"
 
 #include "fixtures.h"
+#include "fixtures_shops.h"
 
 #include "base/format.h"
 
@@ -30,11 +34,7 @@ struct Store {
     qint64 nextId = 601;
 };
 
-Store &store()
-{
-    static Store s;
-    return s;
-}
+Store &store(const QString &shop);
 
 // A shopkeeper's photo of a paper bill, as a small PNG: a slip with a heading, its lines, a
 // total and a paid stamp. Shapes only: the demo server runs without a font system.
@@ -145,11 +145,8 @@ const Seed seeds[] = {
     {1, 26, "maintenance", "1450", "cash", "Cool Air Services", "", "AC service", 0},
 };
 
-void seed()
+void seed(Store &s)
 {
-    Store &s = store();
-    if (!s.expenses.empty())
-        return;
     const QDate today = QDate::currentDate();
     for (const Seed &e : seeds) {
         const QDate month = today.addMonths(-e.monthsBack);
@@ -181,6 +178,19 @@ void seed()
     });
 }
 
+Store &store(const QString &shop)
+{
+    static std::map<QString, Store> stores;
+    demo::ready(shop);
+    const auto it = stores.find(shop);
+    if (it != stores.end())
+        return it->second;
+    Store &s = stores[shop];
+    if (demo::isDemoShop(shop))
+        seed(s);
+    return s;
+}
+
 json::array categoryKeys()
 {
     json::array keys;
@@ -203,14 +213,13 @@ json::value rupees(double amount)
 
 fake::Reply list(const fake::Request &r)
 {
-    seed();
     const QDate from = QDate::fromString(r.queryValue(QStringLiteral("from")), Qt::ISODate);
     const QDate to = QDate::fromString(r.queryValue(QStringLiteral("to")), Qt::ISODate);
     const QString category = r.queryValue(QStringLiteral("category"));
     json::array rows;
     double total = 0;
     std::map<QString, double> byCategory;
-    for (const json::object &e : store().expenses) {
+    for (const json::object &e : store(demo::shopKey(r)).expenses) {
         const QDate d = common::parseDate(common::str(e, "expense_date"));
         if ((from.isValid() && d < from) || (to.isValid() && d > to))
             continue;
@@ -305,38 +314,38 @@ bool receiptAcceptable(const std::optional<Receipt> &receipt)
     return !receipt || !receipt->body.isEmpty();
 }
 
-json::object *findExpense(qint64 id)
+json::object *findExpense(Store &store, qint64 id)
 {
-    for (json::object &e : store().expenses)
+    for (json::object &e : store.expenses)
         if (common::numOf(e, "id") == double(id))
             return &e;
     return nullptr;
 }
 
 // Applies the saved fields to a record.
-void apply(json::object &e, const Save &s, qint64 id)
+void apply(Store &store, json::object &e, const Save &s, qint64 id)
 {
     for (const char *key : {"expense_date", "category", "amount", "mode"})
         e[key] = json::js(common::str(s.fields, key).trimmed());
     for (const char *key : {"paid_to", "reference", "notes"})
         e[key] = json::js(common::str(s.fields, key).trimmed());
     if (s.receipt) {
-        store().receipts[id] = *s.receipt;
+        store.receipts[id] = *s.receipt;
         e["has_receipt"] = true;
     }
 }
 
 fake::Reply create(const fake::Request &r)
 {
-    seed();
+    Store &store = ::store(demo::shopKey(r));
     const Save s = readSave(r);
     if (const json::object errors = problems(s.fields, receiptAcceptable(s.receipt));
         !errors.empty())
         return invalid(errors);
-    const qint64 id = store().nextId++;
+    const qint64 id = store.nextId++;
     json::object e{{"id", id}, {"has_receipt", false}};
-    apply(e, s, id);
-    store().expenses.insert(store().expenses.begin(), e);
+    apply(store, e, s, id);
+    store.expenses.insert(store.expenses.begin(), e);
     return fake::Reply::json(json::object{{"message", "Expense saved"}, {"data", e}}, 201);
 }
 
@@ -351,40 +360,40 @@ qint64 idOf(const QString &path, bool *receipt = nullptr)
 
 fake::Reply update(const fake::Request &r)
 {
-    seed();
-    json::object *e = findExpense(idOf(r.path));
+    Store &store = ::store(demo::shopKey(r));
+    json::object *e = findExpense(store, idOf(r.path));
     if (!e)
         return fake::Reply::error(404, QStringLiteral("Expense not found."));
     const Save s = readSave(r);
     if (const json::object errors = problems(s.fields, receiptAcceptable(s.receipt));
         !errors.empty())
         return invalid(errors);
-    apply(*e, s, idOf(r.path));
+    apply(store, *e, s, idOf(r.path));
     return fake::Reply::json(json::object{{"message", "Expense updated"}, {"data", *e}});
 }
 
 fake::Reply remove(const fake::Request &r)
 {
-    seed();
+    Store &store = ::store(demo::shopKey(r));
     const qint64 id = idOf(r.path);
-    auto &list = store().expenses;
+    auto &list = store.expenses;
     const auto it = std::find_if(list.begin(), list.end(), [id](const json::object &e) {
         return common::numOf(e, "id") == double(id);
     });
     if (it == list.end())
         return fake::Reply::error(404, QStringLiteral("Expense not found."));
     list.erase(it);
-    store().receipts.erase(id);
+    store.receipts.erase(id);
     return fake::Reply::json(json::object{{"message", "Expense deleted"}});
 }
 
 fake::Reply receipt(const fake::Request &r)
 {
-    seed();
+    Store &store = ::store(demo::shopKey(r));
     bool isReceipt = false;
     const qint64 id = idOf(r.path, &isReceipt);
-    const auto it = store().receipts.find(id);
-    if (!isReceipt || it == store().receipts.end())
+    const auto it = store.receipts.find(id);
+    if (!isReceipt || it == store.receipts.end())
         return fake::Reply::error(404, QStringLiteral("No receipt stored."));
     return fake::Reply::raw(200, it->second.body, it->second.contentType);
 }
@@ -406,3 +415,12 @@ const demo::Registrar expenses(45, [](fake::FakeServer &server) {
 });
 
 } // namespace
+
+namespace demo::expenses {
+
+std::vector<json::object> all(const QString &shop)
+{
+    return store(shop).expenses;
+}
+
+} // namespace demo::expenses

@@ -1,12 +1,15 @@
-// Saved bills of the demo shop (Sai Mobiles, Pune): the sales list with search and period,
-// full bills, payments against a balance, returns with credit notes and phone replacements.
-// The bills live in memory for the run, so a payment or a return shows on the next load.
+// Each shop's saved bills: the sales list with search and period, full bills, payments against
+// a balance, returns with credit notes and phone replacements, each moving the shop's stock.
+// The demo shop's bills (Sai Mobiles, Pune) are part of its past: made on their days from the
+// phones then on its shelf, one returned the day after, one cancelled, two phones swapped.
 
 #include "fixtures_invoice.h"
 
 #include "base/format.h"
 #include "fixtures.h"
+#include "fixtures_parties.h"
 #include "fixtures_shops.h"
+#include "fixtures_staff.h"
 #include "fixtures_stock.h"
 
 #include <QDate>
@@ -32,199 +35,6 @@ json::value amount(double x)
     return json::value(x);
 }
 
-QString luhnImei(const QString &fourteen);
-
-// A plausible IMEI of a model: its type allocation code, a six-digit serial, the check digit.
-QString imeiFor(const char *tac, int serial)
-{
-    return luhnImei(QString::fromLatin1(tac) +
-                    QStringLiteral("%1").arg(serial % 1000000, 6, 10, QLatin1Char('0')));
-}
-
-QString luhnImei(const QString &fourteen)
-{
-    int sum = 0;
-    for (int i = 0; i < 14; ++i) {
-        int d = fourteen.at(i).digitValue();
-        if (i % 2 == 1) {
-            d *= 2;
-            if (d > 9)
-                d -= 9;
-        }
-        sum += d;
-    }
-    return fourteen + QString::number((10 - sum % 10) % 10);
-}
-
-struct Product {
-    int id;
-    const char *type;
-    const char *name;
-    const char *variant;
-    const char *color;
-    int brandId; // 0: none of the lookup brands
-    const char *brandName;
-    const char *hsn;
-    double price;
-    const char *tac = ""; // the model's type allocation code: the first 8 IMEI digits
-};
-
-const Product products[] = {
-    {201, "mobile", "Galaxy A15 5G", "8GB/128GB", "Blue Black", 1, "Samsung", "8517", 17999,
-     "35291511"},
-    {202, "mobile", "Redmi Note 13 5G", "8GB/256GB", "Arctic White", 4, "Redmi", "8517", 18999,
-     "86481205"},
-    {203, "mobile", "iPhone 15", "128GB", "Black", 2, "Apple", "8517", 69900, "35392611"},
-    {204, "mobile", "Vivo Y28 5G", "6GB/128GB", "Crystal Purple", 5, "Vivo", "8517", 13999,
-     "86975306"},
-    {205, "mobile", "OnePlus Nord CE4", "8GB/256GB", "Celadon Marble", 8, "OnePlus", "8517", 24999,
-     "86233907"},
-    {206, "mobile", "Galaxy S23 FE", "8GB/128GB", "Mint", 1, "Samsung", "8517", 39999, "35046114"},
-    {207, "mobile", "Narzo 70 Pro 5G", "8GB/128GB", "Glass Green", 7, "Realme", "8517", 19999,
-     "86011405"},
-    {301, "accessory", "Airdopes 141", "", "Bold Black", 0, "boAt", "8518", 1299},
-    {302, "accessory", "25W Travel Adapter", "", "White", 1, "Samsung", "8504", 1499},
-    {303, "accessory", "Tempered Glass 9H", "", "", 0, "", "7007", 199},
-    {304, "accessory", "Silicone Back Cover", "", "Clear", 0, "", "3926", 299},
-    {305, "accessory", "Type-C Cable 1m", "", "", 0, "", "8544", 249},
-};
-
-const Product &product(int id)
-{
-    for (const Product &p : products)
-        if (p.id == id)
-            return p;
-    return products[0];
-}
-
-json::object productRecord(const Product &p)
-{
-    json::object o{{"id", p.id}, {"type", p.type}, {"name", p.name}};
-    if (*p.variant)
-        o["variant"] = p.variant;
-    if (*p.color)
-        o["color"] = p.color;
-    if (p.brandId) {
-        o["brand_id"] = p.brandId;
-        o["brand"] = json::object{{"id", p.brandId}, {"name", p.brandName}};
-    } else if (*p.brandName) {
-        o["brand_name"] = p.brandName;
-    }
-    o["hsn"] = p.hsn;
-    o["gst_percent"] = 18;
-    return o;
-}
-
-struct Customer {
-    int id;
-    const char *name;
-    const char *mobile;
-    const char *address;
-    const char *stateCode;
-    const char *gstin;
-    const char *email;
-};
-
-const Customer customers[] = {
-    {11, "Aarav Deshmukh", "9822012345", "Flat 304, Shree Apartments, Kothrud, Pune 411038", "27",
-     "", ""},
-    {12, "Priya Kulkarni", "9890456712", "22, Model Colony, Shivajinagar, Pune 411016", "27", "",
-     "priya.k@example.in"},
-    {13, "Nikhil Traders", "9765432109", "Shop 5, Market Yard, Gultekdi, Pune 411037", "27",
-     "27AAKFN4521M1Z3", "accounts@nikhiltraders.in"},
-    {14, "Sneha Patil", "9561234567", "B-12, Baner Road, Baner, Pune 411045", "27", "", ""},
-    {15, "Rahul Iyer", "9845098450", "HSR Layout, Sector 2, Bengaluru 560102", "29",
-     "29ABCPI1234K1Z8", "rahul.iyer@example.in"},
-    {16, "Fatima Shaikh", "9011223344", "Lane 7, Kondhwa Khurd, Pune 411048", "27", "", ""},
-    {17, "Vikramaditya Raghunathan Joshi", "9372201188", "Parihar Chowk, Aundh, Pune 411007", "27",
-     "", ""},
-};
-
-json::value customerRecord(int id)
-{
-    for (const Customer &c : customers) {
-        if (c.id != id)
-            continue;
-        json::object o{{"id", c.id},
-                       {"name", c.name},
-                       {"mobile", c.mobile},
-                       {"address", c.address},
-                       {"state_code", c.stateCode}};
-        if (*c.gstin)
-            o["gstin"] = c.gstin;
-        if (*c.email)
-            o["email"] = c.email;
-        return o;
-    }
-    return nullptr;
-}
-
-struct LineSpec {
-    int product;
-    int qty = 1;
-    double discount = 0;
-    int returned = 0;
-};
-
-struct PaySpec {
-    const char *mode;
-    double amount; // < 0: the whole payable
-    const char *reference = "";
-};
-
-struct SaleSpec {
-    int id;
-    int daysAgo;
-    int customer; // 0: walk-in
-    std::vector<LineSpec> lines;
-    std::vector<PaySpec> pays;
-    double billDiscount = 0;
-    const char *exchangeModel = "";
-    double exchangeValue = 0;
-    const char *status = ""; // set for returned and cancelled bills
-    const char *billedBy = "Ravi Kumar";
-};
-
-const std::vector<SaleSpec> &specs()
-{
-    static const std::vector<SaleSpec> s = {
-        {1045, 0, 12, {{202}, {303}}, {{"upi", -1, "UPI 418822310045"}}},
-        {1044, 0, 0, {{305, 2}}, {{"cash", -1}}},
-        {1043, 0, 17, {{203}, {302}}, {{"card", 20000, "HDFC **** 4821"}}, 0, "", 0, "", "Amit"},
-        {demo::invoice::dueSaleId,
-         0,
-         13,
-         {{201}, {302}, {303, 2, 50}},
-         {{"cash", 5000}, {"upi", 6000, "UPI 412345678901"}},
-         0,
-         "Redmi Note 10 Pro",
-         3500},
-        {demo::invoice::walkInSaleId, 0, 0, {{301}, {304}}, {{"cash", -1}}},
-        {1040, 1, 14, {{204}}, {{"cash", 4000}, {"finance", 9859, "Bajaj EMI 22xx91"}}, 139.99},
-        {1039, 1, 15, {{203}, {304}}, {{"bank", -1, "NEFT N24115566"}}},
-        {1038, 2, 16, {{207}, {301}}, {{"upi", 15000, "UPI 401177553311"}}},
-        {1037, 3, 11, {{205}}, {{"cash", -1}}, 0, "Vivo Y21", 2500},
-        {1036, 4, 0, {{303, 3}, {304, 2}}, {{"cash", -1}}},
-        {1035, 5, 12, {{201, 1, 0, 1}}, {{"upi", -1, "UPI 409911223344"}}, 0, "", 0, "returned"},
-        {1034, 6, 17, {{202}, {302}}, {{"cash", 10000}}},
-        {1033, 8, 13, {{204, 2}, {303, 2}}, {{"bank", -1, "IMPS 556677"}}},
-        {1032, 10, 14, {{301, 2}}, {{"upi", -1, "UPI 401188990022"}}},
-        {1031, 12, 0, {{305}, {303}}, {{"cash", -1}}},
-        {1030, 15, 16, {{206}}, {{"finance", -1, "HDB Finance LN7781"}}},
-        {1029, 18, 11, {{207}}, {{"cash", 12000}}, 0, "Samsung Galaxy M21", 4000},
-        {1028, 21, 15, {{205}, {301}}, {{"card", -1, "ICICI **** 1180"}}},
-        {1027, 25, 12, {{203}}, {{"upi", -1, "UPI 400055667788"}}, 0, "", 0, "cancelled"},
-        {1026, 28, 0, {{302}, {305}}, {{"cash", -1}}},
-        {1025, 32, 17, {{201}}, {{"cash", -1}}},
-        {1024, 36, 13, {{304, 5}, {303, 5}}, {{"bank", -1, "NEFT N24009911"}}},
-        {1023, 40, 14, {{202, 1, 500}}, {{"upi", 9000, "UPI 400011002233"}}},
-        {1022, 45, 16, {{204}, {303}}, {{"cash", -1}}},
-        {1021, 50, 0, {{301}}, {{"cash", -1}}},
-        {1020, 55, 11, {{206}, {304}}, {{"card", -1, "SBI **** 7720"}}},
-    };
-    return s;
-}
-
 // The running state of one shop's bills.
 struct Store {
     std::map<int, json::object> sales; // by id
@@ -233,6 +43,13 @@ struct Store {
     int nextCreditNote = 7;
     int nextSale = 1; // the id of the next bill made at the counter
 };
+
+Store &store(const QString &shop)
+{
+    static std::map<QString, Store> stores;
+    demo::ready(shop);
+    return stores[shop];
+}
 
 // Bills are numbered per financial year (April to March), as "SM/25-26/142".
 QString financialYear(const QDate &date)
@@ -251,42 +68,138 @@ QString invoiceNo(int id, const QDate &date)
     return QStringLiteral("SM/%1/%2").arg(financialYear(date)).arg(id - kDemoNumberOffset);
 }
 
-int imeiSeq = 0;
+QDate dateOf(const json::object &sale)
+{
+    return QDate::fromString(common::str(sale, "invoice_date"), Qt::ISODate);
+}
 
-json::object buildSale(const SaleSpec &s, Store &store)
+// The phone and the model of a bill line, as the bill keeps them.
+void putPhone(json::object &item, const QString &shop, const demo::stock::Phone &phone)
+{
+    const json::object product = demo::stock::onLine(shop, phone.product);
+    item["product_id"] = phone.product;
+    item["product"] = product;
+    item["product_name"] = json::js(demo::stock::lineName(product));
+    item["imei_id"] = phone.id;
+    item["imei"] = json::object{{"imei1", json::js(phone.imei1)}, {"imei2", json::js(phone.imei2)}};
+}
+
+// ---- The demo shop's bills ----
+
+// A line at the product's sale price.
+struct LineSpec {
+    int product;
+    int qty = 1;
+    double discount = 0;
+};
+
+struct PaySpec {
+    const char *mode;
+    double amount; // < 0: the whole payable
+    const char *reference = "";
+};
+
+struct SaleSpec {
+    int id;
+    int daysAgo;
+    int customer; // 0: walk-in
+    std::vector<LineSpec> lines;
+    std::vector<PaySpec> pays;
+    double billDiscount = 0;
+    const char *exchangeModel = "";
+    double exchangeValue = 0;
+    bool cancelled = false;
+    int billedBy = 0; // a staff member's id; 0: the owner
+};
+
+const std::vector<SaleSpec> &specs()
+{
+    static const std::vector<SaleSpec> s = {
+        {1045, 0, 12, {{21}, {303}}, {{"upi", -1, "UPI 418822310045"}}},
+        {1044, 0, 0, {{305, 2}}, {{"cash", -1}}, 0, "", 0, false, 2},
+        {1043, 0, 17, {{31}, {302}}, {{"card", 20000, "HDFC **** 4821"}}, 0, "", 0, false, 1},
+        {demo::invoice::dueSaleId,
+         0,
+         13,
+         {{11}, {302}, {303, 2, 50}},
+         {{"cash", 5000}, {"upi", 6000, "UPI 412345678901"}},
+         0,
+         "Redmi Note 10 Pro",
+         3500},
+        {demo::invoice::walkInSaleId, 0, 0, {{301}, {304}}, {{"cash", -1}}},
+        {1040, 1, 14, {{41}}, {{"cash", 4000}, {"finance", 9859, "Bajaj EMI 22xx91"}}, 139.99},
+        {1039, 1, 15, {{31}, {304}}, {{"bank", -1, "NEFT N24115566"}}, 0, "", 0, false, 2},
+        {1038, 2, 16, {{71}, {301}}, {{"upi", 15000, "UPI 401177553311"}}, 0, "", 0, false, 1},
+        {1037, 3, 11, {{51}}, {{"cash", -1}}, 0, "Vivo Y21", 2500},
+        {1036, 4, 0, {{303, 3}, {304, 2}}, {{"cash", -1}}},
+        {1035, 5, 12, {{11}}, {{"upi", -1, "UPI 409911223344"}}},
+        {1034, 6, 17, {{21}, {302}}, {{"cash", 10000}}, 0, "", 0, false, 2},
+        {1033, 8, 13, {{41}, {41}, {303, 2}}, {{"bank", -1, "IMPS 556677"}}, 0, "", 0, false, 1},
+        {1032, 10, 14, {{301, 2}}, {{"upi", -1, "UPI 401188990022"}}},
+        {1031, 12, 0, {{305}, {303}}, {{"cash", -1}}},
+        {1030, 15, 16, {{12}}, {{"finance", -1, "HDB Finance LN7781"}}},
+        {1029, 18, 11, {{71}}, {{"cash", 12000}}, 0, "Samsung Galaxy M21", 4000, false, 2},
+        {1028, 21, 15, {{51}, {301}}, {{"card", -1, "ICICI **** 1180"}}, 0, "", 0, false, 1},
+        {1027, 25, 12, {{31}}, {{"upi", -1, "UPI 400055667788"}}, 0, "", 0, true},
+        {1026, 28, 0, {{302}, {305}}, {{"cash", -1}}, 0, "", 0, false, 4},
+        {1025, 32, 17, {{11}}, {{"cash", -1}}},
+        {1024, 36, 13, {{304, 5}, {303, 5}}, {{"bank", -1, "NEFT N24009911"}}, 0, "", 0, false, 2},
+        {1023, 40, 14, {{21, 1, 500}}, {{"upi", 9000, "UPI 400011002233"}}, 0, "", 0, false, 1},
+        {1022, 45, 16, {{41}, {303}}, {{"cash", -1}}},
+        {1021, 50, 0, {{301}}, {{"cash", -1}}, 0, "", 0, false, 4},
+        {1020, 55, 11, {{12}, {304}}, {{"card", -1, "SBI **** 7720"}}},
+    };
+    return s;
+}
+
+json::value billedBy(const QString &shop, int staffId)
+{
+    if (staffId)
+        if (const std::optional<json::object> m = demo::staff::member(shop, staffId))
+            return json::object{{"id", staffId}, {"name", m->at("name")}};
+    const std::optional<json::object> profile = demo::profileOf(shop);
+    return json::object{
+        {"name", json::js(profile ? common::str(*profile, "owner_name") : QString())}};
+}
+
+// A bill of the demo's past as it was made on its day: the phones then longest on the shelf,
+// the GST split from the prices that include it, the payments received.
+json::object buildSale(const QString &shop, const SaleSpec &s, Store &st)
 {
     const QDate date = QDate::currentDate().addDays(-s.daysAgo);
-    const json::value customer = customerRecord(s.customer);
+    const std::optional<json::object> found =
+        demo::parties::find(shop, QStringLiteral("customers"), s.customer);
+    const json::value customer = found ? json::value(*found) : json::value();
+    const std::optional<json::object> profile = demo::profileOf(shop);
+    const QString shopState = profile ? common::str(*profile, "state_code") : QString();
     const bool igst =
-        customer.is_object() && common::str(customer.get_object(), "state_code") != "27";
+        customer.is_object() && common::str(customer.get_object(), "state_code") != shopState;
 
     json::array items;
     double itemsTotal = 0, taxable = 0, cgst = 0, sgst = 0, igstSum = 0;
     int lineNo = 1;
     for (const LineSpec &l : s.lines) {
-        const Product &p = product(l.product);
-        const double gross = p.price * l.qty;
-        const double total = round2(gross - l.discount);
-        const double lineTaxable = round2(total / 1.18);
+        const json::object product = demo::stock::onLine(shop, l.product);
+        const double rate = common::numOf(product, "sale_price");
+        const double gst = common::numOf(product, "gst_percent");
+        const double total = round2(rate * l.qty - l.discount);
+        const double lineTaxable = round2(total * 100 / (100 + gst));
         const double tax = round2(total - lineTaxable);
         json::object item{{"id", s.id * 10 + lineNo++},
-                          {"product_id", p.id},
-                          {"product", productRecord(p)},
-                          {"product_name", p.name},
-                          {"type", p.type}};
-        if (QLatin1String(p.type) == QLatin1String("mobile")) {
-            const QString i1 = imeiFor(p.tac, 418230 + imeiSeq * 7919);
-            const QString i2 = imeiFor(p.tac, 418231 + imeiSeq * 7919);
-            ++imeiSeq;
-            item["imei_id"] = 5000 + imeiSeq;
-            item["imei"] = json::object{{"imei1", json::js(i1)}, {"imei2", json::js(i2)}};
+                          {"product_id", l.product},
+                          {"product", product},
+                          {"product_name", json::js(demo::stock::lineName(product))},
+                          {"type", demo::stock::isMobile(product) ? "mobile" : "accessory"}};
+        if (demo::stock::isMobile(product)) {
+            const qint64 phone = demo::stock::pastPhone(shop, l.product, date);
+            putPhone(item, shop, *demo::stock::phone(shop, phone));
         }
-        item["hsn"] = p.hsn;
+        item["hsn"] = json::js(common::str(product, "hsn"));
         item["qty"] = l.qty;
-        item["returned_qty"] = l.returned;
-        item["rate"] = amount(p.price);
+        item["returned_qty"] = 0;
+        item["rate"] = amount(rate);
         item["discount"] = amount(l.discount);
-        item["gst_percent"] = 18;
+        item["gst_percent"] = amount(gst);
         item["taxable"] = amount(lineTaxable);
         item["tax"] = amount(tax);
         if (igst) {
@@ -315,7 +228,7 @@ json::object buildSale(const SaleSpec &s, Store &store)
     double paid = 0;
     for (const PaySpec &p : s.pays) {
         const double a = p.amount < 0 ? total : p.amount;
-        json::object pay{{"id", store.nextPaymentId++}, {"mode", p.mode}, {"amount", amount(a)}};
+        json::object pay{{"id", st.nextPaymentId++}, {"mode", p.mode}, {"amount", amount(a)}};
         if (*p.reference)
             pay["reference"] = p.reference;
         pay["date"] = json::js(common::ymd(date));
@@ -324,15 +237,11 @@ json::object buildSale(const SaleSpec &s, Store &store)
     }
     const double due = round2(total - paid);
 
-    QString status = QString::fromLatin1(s.status);
-    // A bill with money still owed is "due", however much of it was paid.
-    if (status.isEmpty())
-        status = due <= 0 ? QStringLiteral("paid") : QStringLiteral("due");
-
     json::object sale{{"id", s.id},
                       {"invoice_no", json::js(invoiceNo(s.id, date))},
                       {"invoice_date", json::js(common::ymd(date))},
-                      {"status", json::js(status)},
+                      // A bill with money still owed is "due", however much of it was paid.
+                      {"status", due <= 0 ? "paid" : "due"},
                       {"customer", customer}};
     if (customer.is_object()) {
         sale["customer_id"] = s.customer;
@@ -347,9 +256,9 @@ json::object buildSale(const SaleSpec &s, Store &store)
     if (s.exchangeValue > 0)
         exchanges.push_back(json::object{{"brand_id", 4},
                                          {"model", s.exchangeModel},
-                                         {"imei1", json::js(imeiFor("86481203", 771204))},
+                                         {"imei1", "864812037712048"},
                                          {"value", amount(s.exchangeValue)},
-                                         {"add_to_stock", true}});
+                                         {"add_to_stock", false}});
     sale["exchanges"] = exchanges;
     sale["taxable"] = amount(taxable);
     sale["cgst"] = amount(cgst);
@@ -361,30 +270,169 @@ json::object buildSale(const SaleSpec &s, Store &store)
     sale["total"] = amount(total);
     sale["paid"] = amount(paid);
     sale["due"] = amount(std::max(0.0, due));
-    sale["billed_by"] = json::object{{"id", 1}, {"name", s.billedBy}};
+    sale["billed_by"] = billedBy(shop, s.billedBy);
     sale["reference"] = "";
     sale["created_at"] = json::js(common::ymd(date) + QStringLiteral("T11:30:00+05:30"));
     return sale;
 }
 
-// The bills of a shop: the demo shop's history, or none for a shop registered in the run.
-Store &store(const QString &shop)
+// What a bill takes out of the stock: each phone, each accessory's quantity.
+void takeStock(const QString &shop, const json::object &sale)
 {
-    static std::map<QString, Store> stores;
-    auto it = stores.find(shop);
-    if (it != stores.end())
-        return it->second;
-    Store &st = stores[shop];
-    if (demo::isDemoShop(shop)) {
-        imeiSeq = 0;
-        for (const SaleSpec &spec : specs()) {
-            st.sales[spec.id] = buildSale(spec, st);
-            st.order.push_back(spec.id);
-            st.nextSale = std::max(st.nextSale, spec.id + 1);
-        }
+    const demo::stock::Entry entry{dateOf(sale), QStringLiteral("sale"),
+                                   common::str(sale, "invoice_no"),
+                                   common::str(sale, "customer_name")};
+    const qint64 id = qint64(common::numOf(sale, "id"));
+    for (const json::value &it : *json::arrayAt(sale, "items")) {
+        if (const json::value *phone = json::at(it, "imei_id"); phone && !phone->is_null())
+            demo::stock::sellPhone(shop, qint64(common::numOf(*phone)), id, entry);
+        else
+            demo::stock::sell(shop, qint64(common::numOf(json::at(it, "product_id"))),
+                              common::numOf(json::at(it, "qty")), entry);
     }
-    return st;
 }
+
+json::object *find(Store &shop, qint64 id)
+{
+    auto it = shop.sales.find(int(id));
+    return it == shop.sales.end() ? nullptr : &it->second;
+}
+
+json::object *itemOf(json::object &sale, const QString &itemId)
+{
+    for (json::value &it : sale["items"].as_array())
+        if (it.is_object() && common::str(it.as_object(), "id") == itemId)
+            return &it.as_object();
+    return nullptr;
+}
+
+// ---- What comes back after a bill ----
+
+// Takes back the pieces of a bill's lines (sale item id, pieces): a phone goes back on the
+// shelf as returned, an accessory's pieces into its quantity; the bill keeps the credit note.
+QString takeReturn(const QString &shop, Store &st, json::object &sale,
+                   const std::vector<std::pair<QString, int>> &lines, double refund,
+                   const QString &mode, const QString &reason, const QDate &date)
+{
+    const QString note =
+        QStringLiteral("CN/%1/%2").arg(financialYear(date)).arg(st.nextCreditNote++);
+    const demo::stock::Entry entry{
+        date, QStringLiteral("return"), note,
+        QStringLiteral("Returned on %1").arg(common::str(sale, "invoice_no"))};
+    double taxable = 0, tax = 0;
+    json::array taken;
+    for (const auto &[itemId, qty] : lines) {
+        json::object &item = *itemOf(sale, itemId);
+        item["returned_qty"] = int(common::numOf(json::at(item, "returned_qty"))) + qty;
+        const double pieces = std::max(1.0, common::numOf(json::at(item, "qty")));
+        taxable += common::numOf(json::at(item, "taxable")) / pieces * qty;
+        tax += common::numOf(json::at(item, "tax")) / pieces * qty;
+        if (const json::value *phone = json::at(item, "imei_id"); phone && !phone->is_null())
+            demo::stock::takeBack(shop, qint64(common::numOf(*phone)), QStringLiteral("returned"),
+                                  entry);
+        else
+            demo::stock::takeBack(shop, qint64(common::numOf(json::at(item, "product_id"))), qty,
+                                  entry);
+        taken.push_back(json::object{{"sale_item_id", item.at("id")}, {"qty", qty}});
+    }
+    bool all = true;
+    for (const json::value &it : sale["items"].as_array())
+        if (common::numOf(json::at(it, "returned_qty")) < common::numOf(json::at(it, "qty")))
+            all = false;
+    sale["status"] = all ? "returned" : "part_returned";
+    json::object credit{{"credit_note_no", json::js(note)},
+                        {"date", json::js(common::ymd(date))},
+                        {"items", taken},
+                        {"taxable", amount(taxable)},
+                        {"gst", amount(tax)},
+                        {"refund_mode", json::js(mode)},
+                        {"refund_amount", amount(refund)},
+                        {"reason", json::js(reason)}};
+    if (!sale.contains("returns") || !sale["returns"].is_array())
+        sale["returns"] = json::array{};
+    sale["returns"].as_array().push_back(credit);
+    return note;
+}
+
+// Gives the customer another phone for the one on a bill line: the new one leaves the shelf on
+// the bill; the old one is swapped out, back in stock ("replaced") or defective.
+void swapPhone(const QString &shop, json::object &sale, json::object &item,
+               const demo::stock::Phone &replacement, const QString &oldStatus,
+               const QString &reason, const QDate &date)
+{
+    const demo::stock::Entry entry{date, QStringLiteral("replacement"),
+                                   common::str(sale, "invoice_no"), reason};
+    if (const json::value *old = json::at(item, "imei_id"); old && !old->is_null())
+        demo::stock::takeBack(shop, qint64(common::numOf(*old)),
+                              oldStatus == QLatin1String("in_stock") ? QStringLiteral("replaced")
+                                                                     : QStringLiteral("defective"),
+                              entry);
+    demo::stock::sellPhone(shop, replacement.id, qint64(common::numOf(sale, "id")), entry);
+    putPhone(item, shop, replacement);
+}
+
+// A bill called off the day it was made: its stock goes back as it was.
+void cancel(const QString &shop, json::object &sale)
+{
+    const demo::stock::Entry entry{dateOf(sale), QStringLiteral("cancelled"),
+                                   common::str(sale, "invoice_no"),
+                                   QStringLiteral("Bill cancelled")};
+    for (const json::value &it : *json::arrayAt(sale, "items")) {
+        if (const json::value *phone = json::at(it, "imei_id"); phone && !phone->is_null())
+            demo::stock::takeBack(shop, qint64(common::numOf(*phone)), QStringLiteral("in_stock"),
+                                  entry);
+        else
+            demo::stock::takeBack(shop, qint64(common::numOf(json::at(it, "product_id"))),
+                                  common::numOf(json::at(it, "qty")), entry);
+    }
+    sale["status"] = "cancelled";
+}
+
+const demo::Past past([] {
+    std::vector<demo::PastStep> steps;
+    // The bills of a day in the order they were made: the lowest number first.
+    for (auto it = specs().rbegin(); it != specs().rend(); ++it)
+        steps.push_back({it->daysAgo, 1, [&spec = *it](const QString &shop) {
+                             Store &st = store(shop);
+                             json::object sale = buildSale(shop, spec, st);
+                             takeStock(shop, sale);
+                             if (spec.cancelled)
+                                 cancel(shop, sale);
+                             st.sales[spec.id] = std::move(sale);
+                             st.order.insert(st.order.begin(), spec.id);
+                             st.nextSale = std::max(st.nextSale, spec.id + 1);
+                         }});
+    // Returned the day after: the display flickered.
+    steps.push_back({4, 2, [](const QString &shop) {
+                         Store &st = store(shop);
+                         json::object &sale = *find(st, 1035);
+                         takeReturn(shop, st, sale, {{QStringLiteral("10351"), 1}},
+                                    common::numOf(sale, "total"), QStringLiteral("upi"),
+                                    QStringLiteral("Display flickers"),
+                                    QDate::currentDate().addDays(-4));
+                     }});
+    // Two phones swapped for another of the same model: one put back in stock, one defective.
+    const std::pair<int, int> swaps[] = {{1023, 38}, {1028, 19}};
+    for (const auto &[id, daysAgo] : swaps)
+        steps.push_back(
+            {daysAgo, 2, [id = id, daysAgo = daysAgo](const QString &shop) {
+                 Store &st = store(shop);
+                 json::object &sale = *find(st, id);
+                 json::object &item = *itemOf(sale, QStringLiteral("%1").arg(id * 10 + 1));
+                 const QDate date = QDate::currentDate().addDays(-daysAgo);
+                 const qint64 product = qint64(common::numOf(item, "product_id"));
+                 const qint64 next = demo::stock::pastPhone(shop, product, date);
+                 const bool defective = id == 1028;
+                 swapPhone(shop, sale, item, *demo::stock::phone(shop, next),
+                           defective ? QStringLiteral("defective") : QStringLiteral("in_stock"),
+                           defective ? QStringLiteral("Dead on arrival: no display")
+                                     : QStringLiteral("Speaker crackles on calls"),
+                           date);
+             }});
+    return steps;
+});
+
+// ---- Routes ----
 
 json::object listRow(const json::object &sale)
 {
@@ -438,7 +486,7 @@ fake::Reply listSales(const fake::Request &r)
     std::vector<const json::object *> hits;
     for (int id : shop.order) {
         const json::object &sale = shop.sales[id];
-        const QDate d = QDate::fromString(common::str(sale, "invoice_date"), Qt::ISODate);
+        const QDate d = dateOf(sale);
         if (from.isValid() && d < from)
             continue;
         if (to.isValid() && d > to)
@@ -480,7 +528,8 @@ void settle(json::object &sale)
     if (sale.contains("balance_due"))
         sale["balance_due"] = amount(due);
     const QString status = common::str(sale, "status");
-    if (status != QLatin1String("returned") && status != QLatin1String("cancelled"))
+    if (status != QLatin1String("returned") && status != QLatin1String("cancelled") &&
+        status != QLatin1String("part_returned"))
         sale["status"] = due <= 0 ? "paid" : "due";
 }
 
@@ -508,51 +557,42 @@ fake::Reply collect(Store &shop, json::object &sale, const fake::Request &r)
     return fake::Reply::json(json::object{{"message", "Payment recorded"}, {"data", pay}}, 201);
 }
 
-fake::Reply takeReturn(Store &shop, const QString &key, json::object &sale, const fake::Request &r)
+fake::Reply returnRoute(const QString &key, Store &shop, json::object &sale, const fake::Request &r)
 {
     const json::object body = r.object();
     const json::array *lines = json::arrayAt(body, "items");
     if (!lines || lines->empty())
         return validation(QStringLiteral("Select at least one item to return."), "items");
-    json::array &items = sale["items"].as_array();
+    if (common::str(sale, "status") == QLatin1String("cancelled"))
+        return validation(QStringLiteral("This bill was cancelled."), "items");
+    std::vector<std::pair<QString, int>> taking;
+    std::map<QString, int> asked;
     double value = 0;
     for (const json::value &line : *lines) {
         const QString itemId = common::str(json::at(line, "sale_item_id"));
         const int qty = int(common::numOf(json::at(line, "qty")));
-        bool found = false;
-        for (json::value &it : items) {
-            json::object &item = it.as_object();
-            if (common::str(item, "id") != itemId)
-                continue;
-            found = true;
-            const int left = int(common::numOf(json::at(item, "qty")) -
-                                 common::numOf(json::at(item, "returned_qty")));
-            if (qty < 1 || qty > left)
-                return validation(QStringLiteral("Only %1 of this item can be returned.").arg(left),
-                                  "items");
-            item["returned_qty"] = int(common::numOf(json::at(item, "returned_qty"))) + qty;
-            // A phone that comes back is in stock again.
-            if (const json::value *imeiId = json::at(item, "imei_id"))
-                demo::stock::restock(key, int(common::numOf(imeiId)));
-            value += common::numOf(json::at(item, "total")) /
-                     std::max(1.0, common::numOf(json::at(item, "qty"))) * qty;
-        }
-        if (!found)
+        const json::object *item = itemOf(sale, itemId);
+        if (!item)
             return validation(QStringLiteral("The item is not on this bill."), "items");
+        const int left = int(common::numOf(json::at(*item, "qty")) -
+                             common::numOf(json::at(*item, "returned_qty")));
+        asked[itemId] += qty;
+        if (qty < 1 || asked[itemId] > left)
+            return validation(QStringLiteral("Only %1 of this item can be returned.").arg(left),
+                              "items");
+        value += common::numOf(json::at(*item, "total")) /
+                 std::max(1.0, common::numOf(json::at(*item, "qty"))) * qty;
+        taking.emplace_back(itemId, qty);
     }
     const double refund = common::numOf(json::at(body, "refund_amount"));
     if (refund > value + 1)
         return validation(QStringLiteral("The refund cannot be more than %1.")
                               .arg(common::money(std::round(value))),
                           "refund_amount");
-    bool all = true;
-    for (const json::value &it : items)
-        if (common::numOf(json::at(it, "returned_qty")) < common::numOf(json::at(it, "qty")))
-            all = false;
-    sale["status"] = all ? "returned" : "part_returned";
-    const QString note = QStringLiteral("CN/%1/%2")
-                             .arg(financialYear(QDate::currentDate()))
-                             .arg(shop.nextCreditNote++);
+    const QString mode = common::str(body, "refund_mode");
+    const QString note =
+        takeReturn(key, shop, sale, taking, refund, mode.isEmpty() ? QStringLiteral("cash") : mode,
+                   common::str(body, "reason").trimmed(), QDate::currentDate());
     return fake::Reply::json(
         json::object{{"message", "Return recorded"},
                      {"data", json::object{{"credit_note_no", json::js(note)},
@@ -560,10 +600,14 @@ fake::Reply takeReturn(Store &shop, const QString &key, json::object &sale, cons
         201);
 }
 
-// The shop's phones in stock that can stand in for a sold one: the same model first.
+// The shop's phones on the shelf that can stand in for a sold one: the same model first.
 json::array replacementOptions(const QString &key, const json::object &item)
 {
-    json::array out = demo::stock::phonesInStock(key);
+    json::array out;
+    const QString sold = common::str(json::at(item, "imei_id"));
+    for (const json::value &o : demo::stock::phonesOnShelf(key))
+        if (common::str(json::at(o, "imei_id")) != sold)
+            out.push_back(o);
     const QString soldProduct = common::str(item, "product_id");
     std::stable_partition(out.begin(), out.end(), [&](const json::value &o) {
         return common::str(json::at(o, "product_id")) == soldProduct;
@@ -578,31 +622,20 @@ fake::Reply replace(const QString &key, json::object &sale, const QString &itemI
     const QString newId = common::str(json::at(body, "new_imei_id"));
     if (newId.isEmpty())
         return validation(QStringLiteral("Choose the replacement phone."), "new_imei_id");
-    for (json::value &it : sale["items"].as_array()) {
-        json::object &item = it.as_object();
-        if (common::str(item, "id") != itemId)
+    json::object *item = itemOf(sale, itemId);
+    if (!item)
+        return fake::Reply::error(404, QStringLiteral("The item is not on this bill."));
+    for (const json::value &o : replacementOptions(key, *item)) {
+        if (common::str(json::at(o, "imei_id")) != newId)
             continue;
-        for (const json::value &o : replacementOptions(key, item)) {
-            if (common::str(json::at(o, "imei_id")) != newId)
-                continue;
-            // The new phone leaves the stock; the old one comes back unless it is defective.
-            if (const json::value *oldId = json::at(item, "imei_id");
-                oldId && common::str(body, "old_status") == QLatin1String("in_stock"))
-                demo::stock::restock(key, int(common::numOf(oldId)));
-            demo::stock::sell(key, int(common::numOf(o.at("imei_id"))));
-            item["product_id"] = o.at("product_id");
-            item["product"] = o.at("product");
-            item["product_name"] = o.at("product").at("name");
-            item["imei_id"] = o.at("imei_id");
-            const json::value *imei2 = json::at(o.as_object(), "imei2");
-            item["imei"] =
-                json::object{{"imei1", o.at("imei1")}, {"imei2", imei2 ? *imei2 : json::value("")}};
-            return fake::Reply::json(json::object{{"message", "Phone replaced"},
-                                                  {"data", json::object{{"id", it.at("id")}}}});
-        }
-        return validation(QStringLiteral("That phone is no longer in stock."), "new_imei_id");
+        const std::optional<demo::stock::Phone> phone =
+            demo::stock::phone(key, qint64(common::numOf(json::at(o, "imei_id"))));
+        swapPhone(key, sale, *item, *phone, common::str(body, "old_status"),
+                  common::str(body, "reason").trimmed(), QDate::currentDate());
+        return fake::Reply::json(json::object{{"message", "Phone replaced"},
+                                              {"data", json::object{{"id", item->at("id")}}}});
     }
-    return fake::Reply::error(404, QStringLiteral("The item is not on this bill."));
+    return validation(QStringLiteral("That phone is no longer in stock."), "new_imei_id");
 }
 
 // "/sales/1042/items/10421/replace" -> {"1042", "items", "10421", "replace"}
@@ -614,11 +647,8 @@ QStringList segments(const QString &path)
 json::object *find(Store &shop, const QString &id)
 {
     bool ok = false;
-    const int n = id.toInt(&ok);
-    if (!ok)
-        return nullptr;
-    auto it = shop.sales.find(n);
-    return it == shop.sales.end() ? nullptr : &it->second;
+    const qint64 n = id.toLongLong(&ok);
+    return ok ? find(shop, n) : nullptr;
 }
 
 fake::Reply getSale(const fake::Request &r)
@@ -632,10 +662,8 @@ fake::Reply getSale(const fake::Request &r)
         return fake::Reply::json(json::object{{"data", *sale}});
     if (s.size() == 4 && s[1] == QLatin1String("items") &&
         s[3] == QLatin1String("replacement-options")) {
-        for (const json::value &it : *json::arrayAt(*sale, "items"))
-            if (common::str(json::at(it, "id")) == s[2])
-                return fake::Reply::json(
-                    json::object{{"data", replacementOptions(key, it.get_object())}});
+        if (const json::object *item = itemOf(*sale, s[2]))
+            return fake::Reply::json(json::object{{"data", replacementOptions(key, *item)}});
         return fake::Reply::error(404, QStringLiteral("The item is not on this bill."));
     }
     return fake::Reply::error(404, QStringLiteral("Not found."));
@@ -652,7 +680,7 @@ fake::Reply postToSale(const fake::Request &r)
     if (s.size() == 2 && s[1] == QLatin1String("payments"))
         return collect(shop, *sale, r);
     if (s.size() == 2 && s[1] == QLatin1String("return"))
-        return takeReturn(shop, key, *sale, r);
+        return returnRoute(key, shop, *sale, r);
     if (s.size() == 4 && s[1] == QLatin1String("items") && s[3] == QLatin1String("replace"))
         return replace(key, *sale, s[2], r);
     return fake::Reply::error(404, QStringLiteral("Not found."));
@@ -697,29 +725,34 @@ void addSale(const QString &shop, json::object sale)
 
 std::vector<json::object> all(const QString &shop)
 {
-    Store &st = store(shop.isEmpty() ? QString::fromLatin1(demoToken) : shop);
+    Store &st = store(shop);
     std::vector<json::object> out;
     for (int id : st.order)
         out.push_back(st.sales[id]);
     return out;
 }
 
-json::object sale(int id)
+std::optional<json::object> find(const QString &shop, qint64 id)
 {
-    Store &st = store(QString::fromLatin1(demoToken));
-    auto it = st.sales.find(id);
-    return it == st.sales.end() ? json::object{} : it->second;
+    if (const json::object *sale = ::find(store(shop), id))
+        return *sale;
+    return std::nullopt;
 }
 
-json::array customerSales(int customerId)
+json::object sale(int id)
 {
-    Store &st = store(QString::fromLatin1(demoToken));
+    return find(QString::fromLatin1(demoToken), id).value_or(json::object{});
+}
+
+json::array customerSales(const QString &shop, qint64 customerId)
+{
+    Store &st = store(shop);
     json::array out;
     for (int id : st.order) {
         const json::object &sale = st.sales[id];
-        int owner = int(common::numOf(json::at(sale, "customer_id")));
+        qint64 owner = qint64(common::numOf(json::at(sale, "customer_id")));
         if (const json::object *c = json::objectAt(sale, "customer"); c && owner == 0)
-            owner = int(common::numOf(json::at(*c, "id")));
+            owner = qint64(common::numOf(json::at(*c, "id")));
         if (owner == customerId)
             out.push_back(listRow(sale));
     }

@@ -1,17 +1,20 @@
 #pragma once
-// The demo shop's saved bills: the sales list, full bills with items, payments, customers and
-// exchanges, payments against a balance, returns and phone replacements.
+// Each shop's saved bills: the sales list, full bills with items, payments, customers and
+// exchanges, payments against a balance, returns and phone replacements. Their phones and
+// quantities come out of the shop's stock (fixtures_stock.h), and go back when they return.
 
 #include "base/json.h"
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace demo::invoice {
 
-// A bill with a balance still due, a customer with GSTIN and an old phone in exchange.
+// A bill of the demo shop with a balance still due, a customer with GSTIN and an old phone in
+// exchange.
 inline constexpr int dueSaleId = 1042;
 // A paid walk-in bill of accessories.
 inline constexpr int walkInSaleId = 1041;
@@ -19,6 +22,8 @@ inline constexpr int walkInSaleId = 1041;
 // The demo shop's bill as GET /sales/{id} answers (without the "data" envelope); empty when
 // unknown.
 json::object sale(int id);
+// A bill of the shop, as GET /sales/{id} answers.
+std::optional<json::object> find(const QString &shop, qint64 id);
 
 // The id and number of the shop's next bill, in the series of its saved bills.
 std::pair<int, QString> nextBill(const QString &shop, const QDate &date);
@@ -28,11 +33,10 @@ int nextPaymentId(const QString &shop);
 // paid against and returned like them. The bill is complete, as GET /sales/{id} answers.
 void addSale(const QString &shop, json::object sale);
 
-// Every saved bill of a shop (the demo shop's when none is named), newest first (as
-// GET /sales/{id} answers, without the envelope).
-std::vector<json::object> all(const QString &shop = QString());
+// Every saved bill of a shop, newest first (as GET /sales/{id} answers, without the envelope).
+std::vector<json::object> all(const QString &shop);
 
-// A customer's bills in the demo shop as GET /sales lists them, newest first.
-json::array customerSales(int customerId);
+// A customer's bills in the shop as GET /sales lists them, newest first.
+json::array customerSales(const QString &shop, qint64 customerId);
 
 } // namespace demo::invoice

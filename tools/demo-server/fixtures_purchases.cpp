@@ -1,47 +1,25 @@
-// Purchase bills of the demo shop: the register, one bill with its phones, a new bill that
-// brings stock in, payments to suppliers and deletion; and the catalogue the product picker
-// lists (GET /products without a type). Later route sets that serve GET /products replace the
-// catalogue here.
+// Each shop's purchase bills: the register, one bill with its phones (each with its state in
+// the stock now), a new bill that brings its phones and quantities into the shop's stock,
+// payments to suppliers and deletion (which takes the stock out again, while none of its phones
+// has left). The demo shop's bills are part of its past, replayed on their days.
+
+#include "fixtures_purchases.h"
 
 #include "fixtures.h"
+#include "fixtures_parties.h"
+#include "fixtures_shops.h"
+#include "fixtures_stock.h"
 
 #include "base/format.h"
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
-#include <memory>
+#include <map>
 #include <set>
 
 namespace {
-
-struct Product {
-    int id;
-    const char *type;
-    const char *brand;
-    int brandId;
-    const char *name;
-    const char *variant;
-    const char *color;
-    int cost;
-    int stock;
-};
-
-const Product catalogue[] = {
-    {11, "mobile", "Samsung", 1, "Galaxy A15 5G", "8GB/128GB", "Blue Black", 15400, 6},
-    {21, "mobile", "Redmi", 4, "Redmi Note 13 5G", "8GB/256GB", "Arctic White", 16350, 4},
-    {31, "mobile", "Apple", 2, "iPhone 15", "128GB", "Black", 64200, 1},
-    {41, "mobile", "Vivo", 5, "Vivo Y28 5G", "6GB/128GB", "Crystal Purple", 12050, 0},
-    {51, "mobile", "OnePlus", 8, "Nord CE4 Lite 5G", "8GB/128GB", "Mega Blue", 21900, 3},
-    {12, "mobile", "Samsung", 1, "Galaxy S23 FE", "8GB/256GB", "Mint", 35200, 2},
-    {71, "mobile", "Realme", 7, "Narzo 70 Pro 5G", "8GB/128GB", "Glass Green", 17300, 5},
-    {81, "mobile", "Motorola", 9, "Moto G64 5G", "8GB/128GB", "Pearl Blue", 14100, 4},
-    {301, "accessory", "boAt", 0, "Airdopes 141", "", "Bold Black", 780, 12},
-    {302, "accessory", "Samsung", 1, "25W Travel Adapter", "", "White", 950, 3},
-    {303, "accessory", "", 0, "Tempered Glass 9H", "", "", 45, 64},
-    {304, "accessory", "", 0, "Silicone Back Cover", "", "Clear", 90, 2},
-    {305, "accessory", "", 0, "Type-C Cable 1m", "", "", 85, 31},
-};
 
 json::value amount(double v)
 {
@@ -49,33 +27,6 @@ json::value amount(double v)
     if (r == std::floor(r) && std::fabs(r) < 1e15)
         return std::int64_t(r);
     return r;
-}
-
-json::object productRecord(const Product &p)
-{
-    json::object o{{"id", p.id}, {"type", p.type}, {"name", p.name}};
-    if (*p.variant)
-        o["variant"] = p.variant;
-    if (*p.color)
-        o["color"] = p.color;
-    if (p.brandId) {
-        o["brand_id"] = p.brandId;
-        o["brand"] = json::object{{"id", p.brandId}, {"name", p.brand}};
-    } else if (*p.brand) {
-        o["brand_name"] = p.brand;
-    }
-    o["gst_percent"] = 18;
-    o["purchase_price"] = p.cost;
-    o["stock_qty"] = p.stock;
-    return o;
-}
-
-const Product *productById(int id)
-{
-    for (const Product &p : catalogue)
-        if (p.id == id)
-            return &p;
-    return nullptr;
 }
 
 // A real-looking IMEI: the type allocation code, a serial and the Luhn check digit.
@@ -96,72 +47,88 @@ QString imei(const char *tac, int serial)
     return digits + QString::number((10 - sum % 10) % 10);
 }
 
-json::object supplier(int id)
-{
-    switch (id) {
-    case 21:
-        return json::object{{"id", 21},
-                            {"name", "Shree Ganesh Mobile Distributors"},
-                            {"mobile", "9822098220"},
-                            {"gstin", "27AAECS5678K1Z9"}};
-    case 22:
-        return json::object{{"id", 22},
-                            {"name", "Metro Telecom LLP"},
-                            {"mobile", "9561234567"},
-                            {"gstin", "27AAHFM4321L1Z3"}};
-    case 23:
-        return json::object{{"id", 23},
-                            {"name", "Balaji Accessories Wholesale"},
-                            {"mobile", "9850011223"},
-                            {"gstin", "27ABCPB9876Q1Z7"}};
-    case 24:
-        return json::object{{"id", 24},
-                            {"name", "Deccan Digital Pvt Ltd"},
-                            {"mobile", "9049012345"},
-                            {"gstin", "29AAGCD2468M1Z4"}};
-    default:
-        return json::object{{"id", id}, {"name", "Supplier"}};
-    }
-}
-
-struct Store {
-    std::vector<json::object> bills; // newest first
-    int nextId = 131;
-    int nextImei = 1;
-};
-
-// A bill line: phones carry their IMEIs (with the state of each), accessories a quantity.
+// One line of a bill: a product at a rate, and the phones it brought (by id) or a quantity.
 struct Line {
-    int product;
-    double rate;
-    int qty;
-    QList<std::pair<QString, QString>> phones;
-    QStringList states;
+    qint64 product = 0;
+    double rate = 0;
+    double qty = 0;
+    std::vector<qint64> phones;
     double gst = 18;
 };
 
-json::object makeBill(int id, const QString &no, const QDate &date, int supplierId,
-                      const QList<Line> &lines, double discount, double paid,
-                      const QString &notes = {})
+struct Bill {
+    qint64 id = 0;
+    QString no;
+    QDate date;
+    qint64 supplier = 0;
+    std::vector<Line> lines;
+    double discount = 0;
+    double paid = 0;
+    QString notes;
+};
+
+struct Store {
+    std::vector<Bill> bills; // newest first
+    qint64 nextId = 1;
+};
+
+Store &storeOf(const QString &shop)
 {
-    const bool inter = supplierId == 24;
+    static std::map<QString, Store> stores;
+    demo::ready(shop);
+    return stores[shop];
+}
+
+double countOf(const Line &l)
+{
+    return l.phones.empty() ? l.qty : double(l.phones.size());
+}
+
+json::object supplierOf(const QString &shop, qint64 id)
+{
+    const std::optional<json::object> s =
+        demo::parties::find(shop, QStringLiteral("suppliers"), id);
+    if (!s)
+        return json::object{{"id", id}, {"name", "Supplier"}};
+    json::object out;
+    for (const char *key : {"id", "name", "mobile", "gstin"})
+        if (const json::value *v = json::at(*s, key))
+            out[key] = *v;
+    return out;
+}
+
+// Supplied from another state: IGST instead of CGST and SGST.
+bool interState(const QString &shop, qint64 supplierId)
+{
+    const std::optional<json::object> s =
+        demo::parties::find(shop, QStringLiteral("suppliers"), supplierId);
+    const std::optional<json::object> profile = demo::profileOf(shop);
+    const QString theirs = s ? common::str(*s, "state_code") : QString();
+    const QString ours = profile ? common::str(*profile, "state_code") : QString();
+    return !theirs.isEmpty() && !ours.isEmpty() && theirs != ours;
+}
+
+QString referenceOf(const Bill &b)
+{
+    return b.no.isEmpty() ? QStringLiteral("Bill #%1").arg(b.id) : b.no;
+}
+
+json::object billRecord(const QString &shop, const Bill &b)
+{
+    const bool inter = interState(shop, b.supplier);
     json::array items;
     double taxable = 0, gst = 0;
-    for (const Line &l : lines) {
-        const Product *p = productById(l.product);
-        // A product from another part of the demo's catalogue is named by its id.
-        const json::object product =
-            p ? productRecord(*p)
-              : json::object{{"id", l.product},
-                             {"type", l.phones.isEmpty() ? "accessory" : "mobile"},
-                             {"name", json::js(QStringLiteral("Product %1").arg(l.product))}};
-        const int qty = l.phones.isEmpty() ? l.qty : int(l.phones.size());
+    for (const Line &l : b.lines) {
+        const double qty = countOf(l);
         const double base = l.rate * qty;
         const double tax = base * l.gst / 100;
         taxable += base;
         gst += tax;
+        json::object product = demo::stock::onLine(shop, l.product);
+        if (const std::optional<json::object> now = demo::stock::product(shop, l.product))
+            product["stock_qty"] = now->at("stock_qty");
         json::object item{{"product", product},
-                          {"qty", qty},
+                          {"qty", amount(qty)},
                           {"rate", amount(l.rate)},
                           {"gst_percent", amount(l.gst)},
                           {"total", amount(base + tax)}};
@@ -171,26 +138,29 @@ json::object makeBill(int id, const QString &no, const QDate &date, int supplier
             item["cgst"] = amount(tax / 2);
             item["sgst"] = amount(tax / 2);
         }
-        if (!l.phones.isEmpty()) {
+        if (!l.phones.empty()) {
             json::array units;
-            for (int i = 0; i < l.phones.size(); ++i) {
-                json::object u{{"imei1", json::js(l.phones.at(i).first)}};
-                if (!l.phones.at(i).second.isEmpty())
-                    u["imei2"] = json::js(l.phones.at(i).second);
-                u["status"] =
-                    json::js(i < l.states.size() ? l.states.at(i) : QStringLiteral("in_stock"));
+            for (qint64 id : l.phones) {
+                const std::optional<demo::stock::Phone> p = demo::stock::phone(shop, id);
+                if (!p)
+                    continue;
+                json::object u{{"id", id}, {"imei1", json::js(p->imei1)}};
+                if (!p->imei2.isEmpty())
+                    u["imei2"] = json::js(p->imei2);
+                u["status"] = json::js(p->status);
                 units.push_back(std::move(u));
             }
             item["imeis"] = std::move(units);
         }
         items.push_back(std::move(item));
     }
-    const double total = taxable + gst - discount;
-    json::object bill{{"id", id},
-                      {"bill_no", json::js(no)},
-                      {"bill_date", json::js(date.toString(Qt::ISODate))},
-                      {"supplier", supplier(supplierId)},
-                      {"supplier_name", supplier(supplierId).at("name")},
+    const double total = taxable + gst - b.discount;
+    const json::object supplier = supplierOf(shop, b.supplier);
+    json::object bill{{"id", b.id},
+                      {"bill_no", json::js(b.no)},
+                      {"bill_date", json::js(b.date.toString(Qt::ISODate))},
+                      {"supplier", supplier},
+                      {"supplier_name", supplier.at("name")},
                       {"items_count", std::int64_t(items.size())},
                       {"items", std::move(items)},
                       {"subtotal", amount(taxable)},
@@ -199,77 +169,13 @@ json::object makeBill(int id, const QString &no, const QDate &date, int supplier
                       {"sgst", amount(inter ? 0 : gst / 2)},
                       {"igst", amount(inter ? gst : 0)},
                       {"is_igst", inter},
-                      {"discount", amount(discount)},
+                      {"discount", amount(b.discount)},
                       {"total", amount(total)},
-                      {"paid_amount", amount(paid)},
-                      {"due", amount(std::max(0.0, total - paid))}};
-    if (!notes.isEmpty())
-        bill["notes"] = json::js(notes);
+                      {"paid_amount", amount(b.paid)},
+                      {"due", amount(std::max(0.0, total - b.paid))}};
+    if (!b.notes.isEmpty())
+        bill["notes"] = json::js(b.notes);
     return bill;
-}
-
-std::shared_ptr<Store> makeStore()
-{
-    auto s = std::make_shared<Store>();
-    const QDate today = QDate::currentDate();
-    auto phones = [](const char *tac1, const char *tac2, int from, int n) {
-        QList<std::pair<QString, QString>> out;
-        for (int i = 0; i < n; ++i)
-            out << std::pair{imei(tac1, from + i * 7), imei(tac2, from + i * 7)};
-        return out;
-    };
-    s->bills = {
-        makeBill(130, "SGM/24-25/0412", today.addDays(-1), 21,
-                 {{11,
-                   15400,
-                   0,
-                   phones("35678910", "35678911", 104567, 3),
-                   {"in_stock", "sold", "in_stock"}},
-                  {21, 16350, 0, phones("86201234", "86201235", 567890, 2), {}},
-                  {303, 45, 20, {}, {}}},
-                 500, 20000, QStringLiteral("Delivered by Ramesh. 2 boxes of glass pending.")),
-        makeBill(129, "MT-8841", today.addDays(-3), 22,
-                 {{51, 21900, 0, phones("86753091", "86753092", 234567, 2), {"sold", "sold"}},
-                  {302, 950, 5, {}, {}}},
-                 0, 0),
-        makeBill(128, "BAW/1187", today.addDays(-6), 23,
-                 {{301, 780, 10, {}, {}}, {305, 85, 25, {}, {}}, {304, 90, 15, {}, {}}}, 150,
-                 13154.5),
-        makeBill(127, "DD/KA/2291", today.addDays(-9), 24,
-                 {{12, 35200, 0, phones("35123456", "35123457", 1234, 2), {"in_stock", "sold"}},
-                  {31, 64200, 0, phones("35391211", "35391212", 45678, 1), {"in_stock"}}},
-                 0, 100000),
-        makeBill(126, "", today.addDays(-12), 21,
-                 {{71, 17300, 0, phones("86987654", "86987655", 321098, 2), {}}}, 0, 40828),
-        makeBill(125, "SGM/24-25/0377", today.addDays(-18), 21,
-                 {{81,
-                   14100,
-                   0,
-                   phones("35298765", "35298766", 432109, 4),
-                   {"sold", "in_stock", "returned", "in_stock"}},
-                  {41, 12050, 0, phones("86987600", "86987601", 987, 2), {"sold", "sold"}}},
-                 1000, 45000),
-        makeBill(124, "MT-8790", today.addDays(-25), 22,
-                 {{11, 15250, 0, phones("35678910", "35678911", 204567, 2), {"sold", "sold"}}}, 0,
-                 35990),
-        makeBill(123, "BAW/1102", today.addDays(-33), 23,
-                 {{303, 42, 50, {}, {}}, {302, 920, 6, {}, {}}}, 0, 8990.4),
-        makeBill(122, "DD/KA/2207", today.addDays(-41), 24,
-                 {{51,
-                   21500,
-                   0,
-                   phones("86753091", "86753092", 334567, 3),
-                   {"sold", "in_stock", "defective"}}},
-                 2000, 30000),
-        makeBill(121, "SGM/24-25/0301", today.addDays(-52), 21,
-                 {{21,
-                   16100,
-                   0,
-                   phones("86201234", "86201235", 667890, 3),
-                   {"sold", "sold", "replaced"}}},
-                 0, 56994),
-    };
-    return s;
 }
 
 json::object listRow(const json::object &bill)
@@ -282,116 +188,299 @@ json::object listRow(const json::object &bill)
     return row;
 }
 
+// Keeps the bill and brings its stock in: each phone (its id chosen, or the next one) and each
+// quantity, on the bill's day.
+void record(const QString &shop, Bill bill,
+            const std::vector<std::vector<std::pair<QString, QString>>> &imeis,
+            const std::vector<std::vector<qint64>> &chosenIds = {})
+{
+    const std::optional<json::object> supplier =
+        demo::parties::find(shop, QStringLiteral("suppliers"), bill.supplier);
+    const demo::stock::Entry entry{bill.date, QStringLiteral("purchase"), referenceOf(bill),
+                                   supplier ? common::str(*supplier, "name") : QString(), bill.id};
+    for (size_t i = 0; i < bill.lines.size(); ++i) {
+        Line &l = bill.lines[i];
+        if (i < imeis.size() && !imeis[i].empty()) {
+            for (size_t k = 0; k < imeis[i].size(); ++k) {
+                const qint64 chosen =
+                    i < chosenIds.size() && k < chosenIds[i].size() ? chosenIds[i][k] : 0;
+                l.phones.push_back(demo::stock::receivePhone(
+                    shop, l.product, imeis[i][k].first, imeis[i][k].second, l.rate, entry, chosen));
+            }
+        } else {
+            demo::stock::receive(shop, l.product, l.qty, entry);
+        }
+    }
+    Store &store = storeOf(shop);
+    store.nextId = std::max(store.nextId, bill.id + 1);
+    store.bills.insert(store.bills.begin(), std::move(bill));
+}
+
+// The demo shop's purchase bills. A phone line lists how many phones came, their IMEIs'
+// type allocation codes and first serial; the first phones of a few lines are the ones the
+// counter's examples use.
+struct Example {
+    qint64 id;
+    const char *imei1;
+    const char *imei2;
+};
+
+struct LineSeed {
+    qint64 product;
+    double rate;
+    int qty;
+    const char *tac1 = "";
+    const char *tac2 = "";
+    int from = 0;
+    std::vector<Example> examples = {};
+};
+
+struct BillSeed {
+    qint64 id;
+    const char *no;
+    int daysAgo;
+    qint64 supplier;
+    std::vector<LineSeed> lines;
+    double discount;
+    double paid; // < 0: the whole bill
+    const char *notes = "";
+};
+
+const std::vector<BillSeed> &billSeeds()
+{
+    static const std::vector<BillSeed> seeds = {
+        {130,
+         "SGM/24-25/0412",
+         1,
+         21,
+         {{11,
+           13540,
+           2,
+           "35678910",
+           "35678911",
+           104567,
+           {{101, "356789104567891", "356789104567899"},
+            {102, "356789104567917", "356789104567925"}}},
+          {21,
+           15130,
+           3,
+           "86201234",
+           "86201235",
+           567890,
+           {{104, "862012345678903", "862012345678911"},
+            {105, "862012345678929", "862012345678937"}}},
+          {303, 110, 20}},
+         500,
+         20000,
+         "Delivered by Ramesh. 2 boxes of glass pending."},
+        {129,
+         "MT-8841",
+         3,
+         22,
+         {{51,
+           15930,
+           2,
+           "86753091",
+           "86753092",
+           234567,
+           {{110, "867530912345674", "867530912345682"}}},
+          {302, 800, 5}},
+         0,
+         0},
+        {128, "BAW/1187", 6, 23, {{301, 650, 10}, {305, 120, 25}, {304, 140, 15}}, 150, -1},
+        {127,
+         "DD/KA/2291",
+         9,
+         24,
+         {{12,
+           40250,
+           2,
+           "35123456",
+           "35123457",
+           1234,
+           {{103, "351234560012344", "351234560012351"}}},
+          {31,
+           55680,
+           2,
+           "35391211",
+           "35391212",
+           45678,
+           {{107, "353912110456781", "353912110456799"}}}},
+         0,
+         150000},
+        {126, "", 12, 21, {{71, 15930, 2, "86987654", "86987655", 321098}}, 0, -1},
+        {125,
+         "SGM/24-25/0377",
+         18,
+         21,
+         {{81, 13540, 4, "35298765", "35298766", 432109},
+          {41,
+           11150,
+           2,
+           "86987600",
+           "86987601",
+           987,
+           {{109, "869876543210985", "869876543210993"}}}},
+         1000,
+         45000},
+        {124, "MT-8790", 25, 22, {{11, 13390, 2, "35678910", "35678911", 204567}}, 0, -1},
+        {123, "BAW/1102", 33, 23, {{303, 105, 50}, {302, 790, 6}}, 0, -1},
+        {122, "DD/KA/2207", 41, 24, {{51, 15780, 3, "86753091", "86753092", 334567}}, 2000, 30000},
+        {121, "SGM/24-25/0301", 52, 21, {{21, 14980, 3, "86201234", "86201235", 667890}}, 0, -1},
+    };
+    return seeds;
+}
+
+void recordSeed(const QString &shop, const BillSeed &seed)
+{
+    Bill bill;
+    bill.id = seed.id;
+    bill.no = QString::fromLatin1(seed.no);
+    bill.date = QDate::currentDate().addDays(-seed.daysAgo);
+    bill.supplier = seed.supplier;
+    bill.discount = seed.discount;
+    bill.paid = seed.paid;
+    bill.notes = QString::fromUtf8(seed.notes);
+    std::vector<std::vector<std::pair<QString, QString>>> imeis;
+    std::vector<std::vector<qint64>> ids;
+    for (const LineSeed &l : seed.lines) {
+        bill.lines.push_back(Line{l.product, l.rate, double(l.qty), {}, 18});
+        imeis.emplace_back();
+        ids.emplace_back();
+        if (!*l.tac1)
+            continue;
+        for (int i = 0; i < l.qty; ++i) {
+            if (i < int(l.examples.size())) {
+                const Example &e = l.examples[size_t(i)];
+                imeis.back().emplace_back(QString::fromLatin1(e.imei1),
+                                          QString::fromLatin1(e.imei2));
+                ids.back().push_back(e.id);
+            } else {
+                imeis.back().emplace_back(imei(l.tac1, l.from + i * 7),
+                                          imei(l.tac2, l.from + i * 7));
+                ids.back().push_back(0);
+            }
+        }
+    }
+    if (seed.paid < 0) {
+        double total = -bill.discount;
+        for (const Line &l : bill.lines)
+            total += l.rate * l.qty * (1 + l.gst / 100);
+        bill.paid = std::round(total * 100) / 100;
+    }
+    record(shop, std::move(bill), imeis, ids);
+}
+
+const demo::Past past([] {
+    std::vector<demo::PastStep> steps;
+    for (const BillSeed &seed : billSeeds())
+        steps.push_back(
+            {seed.daysAgo, 0, [&seed](const QString &shop) { recordSeed(shop, seed); }});
+    return steps;
+});
+
 fake::Reply validation(const json::object &errors, const QString &message)
 {
     return fake::Reply::json(json::object{{"message", json::js(message)}, {"errors", errors}}, 422);
 }
 
-std::set<QString> knownImeis(const Store &store)
-{
-    std::set<QString> out;
-    for (const json::object &bill : store.bills)
-        if (const json::array *items = json::arrayAt(bill, "items"))
-            for (const json::value &item : *items)
-                if (const json::array *units = json::arrayAt(item, "imeis"))
-                    for (const json::value &u : *units)
-                        for (const char *key : {"imei1", "imei2"})
-                            if (const QString s = common::str(json::at(u, key)); !s.isEmpty())
-                                out.insert(s);
-    return out;
-}
-
-// What a real server checks and stores of a new bill.
-fake::Reply savePurchase(Store &store, const fake::Request &r)
+// What a real server checks of a new bill, and what it keeps: the phones of a phone line by
+// their IMEIs, one phone per line of text with its IMEIs separated by commas, blanks or slashes.
+fake::Reply savePurchase(const QString &shop, const fake::Request &r)
 {
     const json::object body = r.object();
     json::object errors;
     const json::value *supplierId = json::at(body, "supplier_id");
     if (!supplierId || supplierId->is_null())
         errors["supplier_id"] = json::array{"Select a supplier."};
+    else if (!demo::parties::find(shop, QStringLiteral("suppliers"),
+                                  qint64(common::numOf(*supplierId))))
+        errors["supplier_id"] = json::array{"The selected supplier is invalid."};
     const json::array *items = json::arrayAt(body, "items");
     if (!items || items->empty())
         errors["items"] = json::array{"Add at least one item."};
-    const std::set<QString> known = knownImeis(store);
-    QList<Line> lines;
+    std::vector<Line> lines;
+    std::vector<std::vector<std::pair<QString, QString>>> imeis;
+    std::set<QString> onBill;
     if (items) {
         static const QRegularExpression separators(QStringLiteral("[,\\s/]+"));
+        static const QRegularExpression fifteen(QStringLiteral("^\\d{15}$"));
         for (size_t i = 0; i < items->size(); ++i) {
             const json::value &item = (*items)[i];
             const std::string prefix = "items." + std::to_string(i) + ".";
-            Line line{int(common::numOf(json::at(item, "product_id"))),
+            Line line{qint64(common::numOf(json::at(item, "product_id"))),
                       common::numOf(json::at(item, "rate")),
                       0,
                       {},
-                      {},
                       common::numOf(json::at(item, "gst_percent"))};
-            if (line.product <= 0)
+            const std::optional<json::object> product = demo::stock::product(shop, line.product);
+            if (!product)
                 errors[prefix + "product_id"] = json::array{"The selected product is invalid."};
             if (line.rate <= 0)
                 errors[prefix + "rate"] = json::array{"The rate must be greater than 0."};
-            if (const json::value *text = json::at(item, "imeis")) {
-                for (const QString &phone : common::str(*text).split(u'\n')) {
+            imeis.emplace_back();
+            if (product && demo::stock::isMobile(*product)) {
+                for (const QString &phone : common::str(json::at(item, "imeis")).split(u'\n')) {
                     const QStringList codes = phone.split(separators, Qt::SkipEmptyParts);
                     if (codes.isEmpty())
                         continue;
-                    for (const QString &c : codes)
-                        if (known.count(c))
-                            errors[prefix + "imeis"] = json::array{
-                                json::js(QStringLiteral("IMEI %1 is already in stock.").arg(c))};
-                    line.phones << std::pair{codes.value(0), codes.value(1)};
+                    for (const QString &c : codes) {
+                        QString problem;
+                        if (!fifteen.match(c).hasMatch())
+                            problem = QStringLiteral("%1 is not a 15-digit IMEI.").arg(c);
+                        else if (!onBill.insert(c).second)
+                            problem = QStringLiteral("IMEI %1 is on this bill twice.").arg(c);
+                        else if (const auto known = demo::stock::phoneByImei(shop, c))
+                            problem = demo::stock::onShelf(*known)
+                                          ? QStringLiteral("IMEI %1 is already in stock.").arg(c)
+                                          : QStringLiteral("IMEI %1 was bought before.").arg(c);
+                        if (!problem.isEmpty())
+                            errors[prefix + "imeis"] = json::array{json::js(problem)};
+                    }
+                    imeis.back().emplace_back(codes.value(0), codes.value(1));
                 }
-            } else {
-                line.qty = int(common::numOf(json::at(item, "qty")));
+                if (imeis.back().empty() && !errors.contains(prefix + "imeis"))
+                    errors[prefix + "imeis"] = json::array{"Enter the IMEI of every phone."};
+            } else if (product) {
+                line.qty = std::floor(common::numOf(json::at(item, "qty")));
                 if (line.qty <= 0)
                     errors[prefix + "qty"] = json::array{"The quantity must be at least 1."};
             }
-            lines << line;
+            lines.push_back(line);
         }
     }
     if (!errors.empty())
         return validation(errors, QStringLiteral("The given data was invalid."));
-    const int id = store.nextId++;
-    const QDate date =
-        QDate::fromString(common::str(json::at(body, "bill_date")), Qt::ISODate).isValid()
-            ? QDate::fromString(common::str(json::at(body, "bill_date")), Qt::ISODate)
-            : QDate::currentDate();
-    json::object bill = makeBill(
-        id, common::str(json::at(body, "bill_no")), date, int(common::numOf(*supplierId)), lines,
-        common::numOf(json::at(body, "discount")), common::numOf(json::at(body, "paid_amount")));
-    store.bills.insert(store.bills.begin(), bill);
-    return fake::Reply::json(json::object{{"message", "Purchase saved"}, {"data", bill}}, 201);
+    Store &store = storeOf(shop);
+    const QDate sent = QDate::fromString(common::str(json::at(body, "bill_date")), Qt::ISODate);
+    Bill bill;
+    bill.id = store.nextId;
+    bill.no = common::str(json::at(body, "bill_no")).trimmed();
+    bill.date = sent.isValid() ? sent : QDate::currentDate();
+    bill.supplier = qint64(common::numOf(*supplierId));
+    bill.lines = std::move(lines);
+    bill.discount = common::numOf(json::at(body, "discount"));
+    bill.paid = common::numOf(json::at(body, "paid_amount"));
+    record(shop, std::move(bill), imeis);
+    return fake::Reply::json(json::object{{"message", "Purchase saved"},
+                                          {"data", billRecord(shop, storeOf(shop).bills.front())}},
+                             201);
 }
 
-json::object *billById(Store &store, const QString &id)
+Bill *billById(Store &store, const QString &id)
 {
-    for (json::object &bill : store.bills)
-        if (common::str(bill, "id") == id)
+    for (Bill &bill : store.bills)
+        if (QString::number(bill.id) == id)
             return &bill;
     return nullptr;
 }
 
-} // namespace
-
 const demo::Registrar purchasesRoutes(1, [](fake::FakeServer &server) {
-    auto store = makeStore();
-    server.on("GET", "/products", [](const fake::Request &r) {
-        const QString q = r.queryValue(QStringLiteral("q")).trimmed().toLower();
-        json::array hits;
-        for (const Product &p : catalogue) {
-            const QString text =
-                QStringLiteral("%1 %2 %3")
-                    .arg(QLatin1String(p.brand), QLatin1String(p.name), QLatin1String(p.variant))
-                    .toLower();
-            if (q.isEmpty() || text.contains(q))
-                hits.push_back(productRecord(p));
-        }
-        return fake::Reply::json(json::object{
-            {"data", hits}, {"current_page", 1}, {"last_page", 1}, {"total", hits.size()}});
-    });
-    server.on("GET", "/purchases", [store](const fake::Request &r) {
+    server.on("GET", "/purchases", [](const fake::Request &r) {
+        const QString shop = demo::shopKey(r);
         const QString q = r.queryValue(QStringLiteral("q")).trimmed();
         json::array all;
-        for (const json::object &bill : store->bills) {
+        for (const json::object &bill : demo::purchases::all(shop)) {
             const QString no = common::str(bill, "bill_no");
             const QString name = common::str(bill, "supplier_name");
             if (q.isEmpty() || no.contains(q, Qt::CaseInsensitive) ||
@@ -407,41 +496,81 @@ const demo::Registrar purchasesRoutes(1, [](fake::FakeServer &server) {
         return fake::Reply::json(json::object{
             {"data", rows}, {"current_page", page}, {"last_page", last}, {"total", all.size()}});
     });
-    server.on("GET", "/purchases/*", [store](const fake::Request &r) {
-        if (json::object *bill = billById(*store, r.path.section(u'/', 2, 2)))
-            return fake::Reply::json(json::object{{"data", *bill}});
+    server.on("GET", "/purchases/*", [](const fake::Request &r) {
+        const QString shop = demo::shopKey(r);
+        if (Bill *bill = billById(storeOf(shop), r.path.section(u'/', 2, 2)))
+            return fake::Reply::json(json::object{{"data", billRecord(shop, *bill)}});
         return fake::Reply::error(404, QStringLiteral("Purchase bill not found."));
     });
     server.on("POST", "/purchases",
-              [store](const fake::Request &r) { return savePurchase(*store, r); });
-    server.on("PATCH", "/purchases/*", [store](const fake::Request &r) {
-        json::object *bill = billById(*store, r.path.section(u'/', 2, 2));
+              [](const fake::Request &r) { return savePurchase(demo::shopKey(r), r); });
+    server.on("PATCH", "/purchases/*", [](const fake::Request &r) {
+        const QString shop = demo::shopKey(r);
+        Bill *bill = billById(storeOf(shop), r.path.section(u'/', 2, 2));
         if (!bill || r.path.section(u'/', 3, 3) != QLatin1String("payment"))
             return fake::Reply::error(404, QStringLiteral("Purchase bill not found."));
         const double paid = common::numOf(json::at(r.object(), "paid_amount"));
         if (paid < 0)
             return validation(json::object{{"paid_amount", json::array{"Enter a valid amount."}}},
                               QStringLiteral("Enter a valid amount."));
-        const double total = common::numOf(json::at(*bill, "total"));
-        (*bill)["paid_amount"] = amount(paid);
-        (*bill)["due"] = amount(std::max(0.0, total - paid));
-        return fake::Reply::json(json::object{{"message", "Payment recorded"}, {"data", *bill}});
+        bill->paid = paid;
+        return fake::Reply::json(
+            json::object{{"message", "Payment recorded"}, {"data", billRecord(shop, *bill)}});
     });
-    server.on("DELETE", "/purchases/*", [store](const fake::Request &r) {
-        const QString id = r.path.section(u'/', 2, 2);
-        json::object *bill = billById(*store, id);
+    server.on("DELETE", "/purchases/*", [](const fake::Request &r) {
+        const QString shop = demo::shopKey(r);
+        Store &store = storeOf(shop);
+        Bill *bill = billById(store, r.path.section(u'/', 2, 2));
         if (!bill)
             return fake::Reply::error(404, QStringLiteral("Purchase bill not found."));
-        if (const json::array *items = json::arrayAt(*bill, "items"))
-            for (const json::value &item : *items)
-                if (const json::array *units = json::arrayAt(item, "imeis"))
-                    for (const json::value &u : *units)
-                        if (common::str(json::at(u, "status")) != QLatin1String("in_stock"))
-                            return fake::Reply::error(
-                                422, QStringLiteral("Cannot delete: a phone from this bill has "
-                                                    "been sold or is no longer in stock."));
-        std::erase_if(store->bills,
-                      [&](const json::object &b) { return common::str(b, "id") == id; });
+        for (const Line &l : bill->lines)
+            for (qint64 id : l.phones) {
+                const std::optional<demo::stock::Phone> p = demo::stock::phone(shop, id);
+                if (p && p->status != QLatin1String("in_stock"))
+                    return fake::Reply::error(
+                        422, QStringLiteral("Cannot delete: a phone from this bill has "
+                                            "been sold or is no longer in stock."));
+            }
+        const qint64 id = bill->id;
+        demo::stock::undoPurchase(shop, id);
+        std::erase_if(store.bills, [id](const Bill &b) { return b.id == id; });
         return fake::Reply::json(json::object{{"message", "Purchase deleted"}});
     });
 });
+
+} // namespace
+
+namespace demo::purchases {
+
+std::vector<json::object> all(const QString &shop)
+{
+    std::vector<json::object> out;
+    for (const Bill &b : storeOf(shop).bills)
+        out.push_back(billRecord(shop, b));
+    return out;
+}
+
+json::array ofSupplier(const QString &shop, qint64 supplierId)
+{
+    json::array out;
+    for (const Bill &b : storeOf(shop).bills)
+        if (b.supplier == supplierId)
+            out.push_back(listRow(billRecord(shop, b)));
+    return out;
+}
+
+json::object forPhone(const QString &shop, qint64 billId, double rate)
+{
+    for (const Bill &b : storeOf(shop).bills) {
+        if (b.id != billId)
+            continue;
+        return json::object{{"id", b.id},
+                            {"bill_no", json::js(b.no)},
+                            {"bill_date", json::js(b.date.toString(Qt::ISODate))},
+                            {"supplier", supplierOf(shop, b.supplier)},
+                            {"rate", amount(rate)}};
+    }
+    return {};
+}
+
+} // namespace demo::purchases

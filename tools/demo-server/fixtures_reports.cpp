@@ -1,11 +1,16 @@
-// The demo shop's reports: GET /reports/<key> for the sales register, GST summary, purchase
-// register, profit report, profit and loss and stock report, for any period. The sales side is
-// read from the shop's saved bills (the ones the sales list and the dashboards show); purchase
-// bills are made up day by day from a fixed seed, so a period always answers the same. Days
-// before the shop opened (1 April 2024) and after today have no business.
+// Each shop's reports: GET /reports/<key> for the sales register, GST summary, purchase
+// register, profit report, profit and loss and stock report, for any period, read from the
+// shop's own records: its bills and what came back after them, its purchase bills, the cost of
+// each phone it sold, its expenses and staff payments, and its stock now. A period that ends
+// before the shop's first record, or starts after today, has no business.
 
 #include "fixtures.h"
+#include "fixtures_expenses.h"
 #include "fixtures_invoice.h"
+#include "fixtures_purchases.h"
+#include "fixtures_shops.h"
+#include "fixtures_staff.h"
+#include "fixtures_stock.h"
 
 #include "base/format.h"
 
@@ -15,57 +20,6 @@
 #include <map>
 
 namespace {
-
-const QDate opened(2024, 4, 1);
-
-struct Item {
-    const char *name;
-    const char *brand;
-    const char *hsn;
-    int price; // with GST
-    int cost;  // before GST
-    int stock;
-    bool phone;
-};
-
-const Item items[] = {
-    {"Galaxy A15 5G 8/128", "Samsung", "85171300", 16999, 12650, 6, true},
-    {"Galaxy S23 FE 8/256", "Samsung", "85171300", 49999, 38900, 2, true},
-    {"Galaxy M34 5G 6/128", "Samsung", "85171300", 15499, 11800, 4, true},
-    {"Redmi Note 13 5G 8/256", "Redmi", "85171300", 18999, 14350, 5, true},
-    {"Redmi 13C 4/128", "Redmi", "85171300", 8999, 6780, 9, true},
-    {"iPhone 15 128 GB", "Apple", "85171300", 69900, 56200, 1, true},
-    {"iPhone 13 128 GB", "Apple", "85171300", 49900, 40100, 2, true},
-    {"Vivo Y28 5G 6/128", "Vivo", "85171300", 13999, 10550, 3, true},
-    {"OnePlus Nord CE4 Lite 8/128", "OnePlus", "85171300", 19999, 15300, 0, true},
-    {"Realme Narzo 70x 5G", "Realme", "85171300", 11999, 9050, 4, true},
-    {"Samsung 25W USB-C charger", "Samsung", "85044030", 1499, 780, 14, false},
-    {"boAt Airdopes 141", "Generic", "85183020", 1299, 690, 11, false},
-    {"Tempered glass 9H", "Generic", "70071900", 299, 45, 86, false},
-    {"Silicone back cover", "Generic", "39269099", 249, 60, 64, false},
-    {"Type-C cable 1 m", "Generic", "85444999", 349, 95, 40, false},
-    {"Redmi 10000 mAh power bank", "Redmi", "85076000", 1799, 1120, 0, false},
-};
-constexpr int itemCount = int(sizeof(items) / sizeof(items[0]));
-
-const char *const suppliers[] = {"Poorvika Distributors", "Sai Mobile Wholesale",
-                                 "Shree Ganesh Telecom", "Om Sai Accessories"};
-const char *const supplierGstins[] = {"27AAGCP4521L1Z3", "27ABKFS8812M1Z6", "30AAPFG7788K1Z9",
-                                      "27BXQPS3345N1Z1"};
-
-// The same numbers for the same day, every run.
-struct Dice {
-    quint64 state;
-    explicit Dice(qint64 seed)
-        : state(quint64(seed) * 6364136223846793005ULL + 1442695040888963407ULL)
-    {
-    }
-    int roll(int n)
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return int((state >> 33) % quint64(n));
-    }
-};
 
 double r2(double v)
 {
@@ -80,7 +34,15 @@ json::value count(double n)
     return n;
 }
 
-// One line of a saved bill.
+// The first day the shop has anything recorded: the demo shop's opening stock count; a shop
+// registered in the run, today.
+QDate firstDay(const QString &shop)
+{
+    const QDate today = QDate::currentDate();
+    return demo::isDemoShop(shop) ? today.addDays(-demo::stock::openingDaysAgo) : today;
+}
+
+// One line of a saved bill as the reports read it: what is still sold of it after returns.
 struct Line {
     QString product;
     QString hsn;
@@ -104,15 +66,26 @@ struct Sale {
     QString status;
 };
 
+// What the shop paid for a bill line's pieces: the phone's own rate, else the product's cost.
+double costOf(const QString &shop, const json::object &item, double pieces)
+{
+    if (const json::value *phone = json::at(item, "imei_id"); phone && !phone->is_null())
+        if (const auto p = demo::stock::phone(shop, qint64(common::numOf(*phone))))
+            return r2(p->rate * pieces);
+    const std::optional<json::object> product =
+        demo::stock::product(shop, qint64(common::numOf(item, "product_id")));
+    return r2((product ? common::numOf(*product, "purchase_price") : 0) * pieces);
+}
+
 // The saved bills of the period (cancelled ones do not count), oldest first.
-std::vector<Sale> salesOf(QDate from, QDate to)
+std::vector<Sale> salesOf(const QString &shop, QDate from, QDate to)
 {
     std::vector<Sale> out;
-    for (const json::object &bill : demo::invoice::all()) {
+    for (const json::object &bill : demo::invoice::all(shop)) {
         Sale s;
         s.date = QDate::fromString(common::str(bill, "invoice_date"), Qt::ISODate);
         s.status = common::str(bill, "status");
-        if (!s.date.isValid() || s.date < from || s.date > to || s.date < opened ||
+        if (!s.date.isValid() || s.date < from || s.date > to ||
             s.status == QLatin1String("cancelled"))
             continue;
         s.number = common::str(bill, "invoice_no");
@@ -128,15 +101,18 @@ std::vector<Sale> salesOf(QDate from, QDate to)
                 if (!v.is_object())
                     continue;
                 const json::object &it = v.get_object();
+                const double qty = std::max(1.0, common::numOf(it, "qty"));
+                const double kept = std::max(0.0, qty - common::numOf(it, "returned_qty"));
+                if (kept <= 0)
+                    continue;
                 Line l;
                 l.product = common::str(it, "product_name");
                 l.hsn = common::str(it, "hsn");
-                l.qty = common::numOf(it, "qty");
-                l.total = common::numOf(it, "total");
-                l.taxable = common::numOf(it, "taxable");
+                l.qty = kept;
+                l.total = r2(common::numOf(it, "total") * kept / qty);
+                l.taxable = r2(common::numOf(it, "taxable") * kept / qty);
                 l.phone = common::str(it, "type") == QLatin1String("mobile");
-                // Phones leave a thin margin, accessories a wide one.
-                l.cost = r2(l.taxable * (l.phone ? 0.88 : 0.45));
+                l.cost = costOf(shop, it, kept);
                 s.lines.push_back(l);
             }
         if (const json::array *pays = json::arrayAt(bill, "payments"))
@@ -154,6 +130,51 @@ std::vector<Sale> salesOf(QDate from, QDate to)
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Sale &a, const Sale &b) { return a.date < b.date; });
+    return out;
+}
+
+// A credit note of the period: a return against a bill.
+struct Credit {
+    QString number;
+    QString invoice;
+    QString customer;
+    double taxable = 0;
+    double gst = 0;
+    bool igst = false;
+};
+
+std::vector<Credit> creditsOf(const QString &shop, QDate from, QDate to)
+{
+    std::vector<Credit> out;
+    for (const json::object &bill : demo::invoice::all(shop)) {
+        const json::array *returns = json::arrayAt(bill, "returns");
+        if (!returns)
+            continue;
+        for (const json::value &v : *returns) {
+            const QDate day = QDate::fromString(common::str(json::at(v, "date")), Qt::ISODate);
+            if (!v.is_object() || day < from || day > to)
+                continue;
+            const json::object &r = v.get_object();
+            const QString customer = common::str(bill, "customer_name");
+            out.push_back(Credit{common::str(r, "credit_note_no"), common::str(bill, "invoice_no"),
+                                 customer.isEmpty() ? QStringLiteral("Walk-in") : customer,
+                                 common::numOf(r, "taxable"), common::numOf(r, "gst"),
+                                 common::numOf(bill, "igst") > 0});
+        }
+    }
+    return out;
+}
+
+// The purchase bills of the period, oldest first.
+std::vector<json::object> purchasesOf(const QString &shop, QDate from, QDate to)
+{
+    std::vector<json::object> out;
+    for (const json::object &bill : demo::purchases::all(shop)) {
+        const QDate day = QDate::fromString(common::str(bill, "bill_date"), Qt::ISODate);
+        if (day >= from && day <= to)
+            out.push_back(bill);
+    }
+    std::reverse(out.begin(), out.end());
     return out;
 }
 
@@ -227,67 +248,42 @@ json::object salesReport(const std::vector<Sale> &sales)
         {"rows", rows}};
 }
 
-struct Purchase {
-    QDate date;
-    int supplier;
-    double taxable;
-    double paid;
-    int number;
-};
-
-std::vector<Purchase> purchasesOf(QDate from, QDate to)
-{
-    std::vector<Purchase> out;
-    const QDate first = std::max(from, opened);
-    const QDate last = std::min(to, QDate::currentDate());
-    for (QDate d = first; d <= last; d = d.addDays(1)) {
-        Dice dice(d.toJulianDay() * 7 + 3);
-        // Stock comes in on Tuesdays.
-        if (d.dayOfWeek() != 2)
-            continue;
-        Purchase p;
-        p.date = d;
-        p.supplier = dice.roll(4);
-        p.taxable = 24000 + dice.roll(40) * 1250;
-        p.paid = dice.roll(3) == 0 ? std::floor(p.taxable * 1.18 * 0.5 / 1000) * 1000
-                                   : r2(p.taxable * 1.18);
-        p.number = 4100 + int(opened.daysTo(d));
-        out.push_back(p);
-    }
-    return out;
-}
-
-json::object purchasesReport(const std::vector<Purchase> &bills)
+json::object purchasesReport(const std::vector<json::object> &bills)
 {
     json::array rows;
     double total = 0, paid = 0, gst = 0;
-    for (const Purchase &p : bills) {
-        const double g = r2(p.taxable * 0.18);
-        const double t = r2(p.taxable + g);
+    for (const json::object &b : bills) {
+        const double t = common::numOf(b, "total");
+        const double p = common::numOf(b, "paid_amount");
+        const double g = common::numOf(b, "gst_amount");
         total += t;
-        paid += p.paid;
+        paid += p;
         gst += g;
-        rows.push_back(json::object{{"id", p.number},
-                                    {"bill_no", json::js(QStringLiteral("PB-%1").arg(p.number))},
-                                    {"bill_date", json::js(common::ymd(p.date))},
-                                    {"supplier", suppliers[p.supplier]},
-                                    {"gstin", supplierGstins[p.supplier]},
-                                    {"taxable", p.taxable},
-                                    {"gst", g},
-                                    {"total", t},
-                                    {"paid", p.paid},
-                                    {"due", r2(t - p.paid)},
-                                    {"status", p.paid >= t ? "paid" : "due"}});
+        const json::object *supplier = json::objectAt(b, "supplier");
+        const QString no = common::str(b, "bill_no");
+        rows.push_back(json::object{
+            {"id", b.at("id")},
+            {"bill_no", json::js(no.isEmpty() ? QStringLiteral("#") + common::str(b, "id") : no)},
+            {"bill_date", b.at("bill_date")},
+            {"supplier", json::js(common::str(b, "supplier_name"))},
+            {"gstin", json::js(supplier ? common::str(*supplier, "gstin") : QString())},
+            {"taxable", r2(common::numOf(b, "subtotal"))},
+            {"gst", r2(g)},
+            {"total", r2(t)},
+            {"paid", r2(p)},
+            {"due", r2(std::max(0.0, t - p))},
+            {"status", p >= t - 0.005 ? "paid" : "due"}});
     }
     return json::object{
         {"summary",
          json::array{figure("Total purchases", money(total)), figure("Bills", int(bills.size())),
                      figure("Input GST", money(gst)), figure("Amount paid", money(paid)),
-                     figure("Amount due", money(total - paid))}},
+                     figure("Amount due", money(std::max(0.0, total - paid)))}},
         {"rows", rows}};
 }
 
-json::object gstReport(const std::vector<Sale> &sales, const std::vector<Purchase> &bills)
+json::object gstReport(const std::vector<Sale> &sales, const std::vector<Credit> &credits,
+                       const std::vector<json::object> &bills)
 {
     double b2cTaxable = 0, b2cCgst = 0, b2cSgst = 0, igstOut = 0, cgstOut = 0, sgstOut = 0;
     double taxable = 0;
@@ -320,26 +316,28 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Purchas
             b2cSgst += s.sgst;
         }
     }
-    double inputGst = 0;
-    for (const Purchase &p : bills)
-        inputGst += r2(p.taxable * 0.18);
-    // One return in the period gives a credit note.
-    double creditNotes = 0;
+    // Returns give back the tax of what came back, by credit note.
+    double igstCn = 0, cgstCn = 0, sgstCn = 0;
     json::array credit;
-    for (const Sale &s : sales) {
-        if (s.status != QLatin1String("returned") || s.lines.empty())
-            continue;
-        const Line &l = s.lines.front();
-        creditNotes += r2(l.total - l.taxable);
-        credit.push_back(json::object{{"credit_note_no", "CN/0007"},
-                                      {"invoice_no", json::js(s.number)},
-                                      {"customer", json::js(s.customer)},
-                                      {"taxable", r2(l.taxable)},
-                                      {"gst", r2(l.total - l.taxable)}});
-        break;
+    for (const Credit &c : credits) {
+        if (c.igst) {
+            igstCn += c.gst;
+        } else {
+            cgstCn += c.gst / 2;
+            sgstCn += c.gst / 2;
+        }
+        credit.push_back(json::object{{"credit_note_no", json::js(c.number)},
+                                      {"invoice_no", json::js(c.invoice)},
+                                      {"customer", json::js(c.customer)},
+                                      {"taxable", r2(c.taxable)},
+                                      {"gst", r2(c.gst)}});
     }
-    const double igstIn = r2(inputGst * 0.2);
-    const double cgstIn = r2((inputGst - igstIn) / 2);
+    double igstIn = 0, cgstIn = 0, sgstIn = 0;
+    for (const json::object &b : bills) {
+        igstIn += common::numOf(b, "igst");
+        cgstIn += common::numOf(b, "cgst");
+        sgstIn += common::numOf(b, "sgst");
+    }
     auto head = [](const char *name, double output, double cn, double input) {
         return json::object{{"head", name},
                             {"output", r2(output)},
@@ -347,16 +345,16 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Purchas
                             {"input", r2(input)},
                             {"net", r2(output - cn - input)}};
     };
-    const json::array heads{head("IGST", igstOut, 0, igstIn),
-                            head("CGST", cgstOut, creditNotes / 2, cgstIn),
-                            head("SGST", sgstOut, creditNotes / 2, cgstIn)};
+    const json::array heads{head("IGST", igstOut, igstCn, igstIn),
+                            head("CGST", cgstOut, cgstCn, cgstIn),
+                            head("SGST", sgstOut, sgstCn, sgstIn)};
     double net = 0;
     for (const json::value &h : heads)
         net += common::numOf(h.get_object(), "net");
     const std::map<QString, const char *> hsnNames{
-        {QStringLiteral("8517"), "Mobile phones"}, {QStringLiteral("8504"), "Chargers"},
-        {QStringLiteral("8518"), "Earphones"},     {QStringLiteral("7007"), "Screen guards"},
-        {QStringLiteral("3926"), "Back covers"},   {QStringLiteral("8544"), "Cables"}};
+        {QStringLiteral("8517"), "Mobile phones"},     {QStringLiteral("8504"), "Chargers"},
+        {QStringLiteral("8518"), "Earphones"},         {QStringLiteral("7007"), "Screen guards"},
+        {QStringLiteral("3926"), "Covers and guards"}, {QStringLiteral("8544"), "Cables"}};
     json::array hsnRows;
     for (const auto &[hsn, figures] : byHsn) {
         const auto name = hsnNames.find(hsn);
@@ -368,9 +366,9 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Purchas
                          {"gst_amount", r2(figures.second * 0.18)}});
     }
     return json::object{
-        {"summary",
-         json::array{figure("Output GST", money(igstOut + cgstOut + sgstOut)),
-                     figure("Input GST", money(inputGst)), figure("Net GST payable", money(net))}},
+        {"summary", json::array{figure("Output GST", money(igstOut + cgstOut + sgstOut)),
+                                figure("Input GST", money(igstIn + cgstIn + sgstIn)),
+                                figure("Net GST payable", money(net))}},
         {"rows", json::object{{"heads", heads},
                               {"b2c", json::object{{"invoices", b2cCount},
                                                    {"taxable", r2(b2cTaxable)},
@@ -416,7 +414,22 @@ json::object profitReport(const std::vector<Sale> &sales)
                         {"rows", rows}};
 }
 
-json::object pnlReport(const std::vector<Sale> &sales, QDate from, QDate to)
+// The expense categories as the lookup lists name them (fixtures_core.cpp).
+QString categoryLabel(const QString &key)
+{
+    static const std::map<QString, const char *> labels{
+        {QStringLiteral("rent"), "Rent"},
+        {QStringLiteral("electricity"), "Electricity"},
+        {QStringLiteral("tea"), "Tea & snacks"},
+        {QStringLiteral("courier"), "Courier"},
+        {QStringLiteral("internet"), "Internet & phone"},
+        {QStringLiteral("maintenance"), "Repairs & maintenance"},
+        {QStringLiteral("other"), "Other"}};
+    const auto it = labels.find(key);
+    return it == labels.end() ? common::humanize(key) : QString::fromLatin1(it->second);
+}
+
+json::object pnlReport(const QString &shop, const std::vector<Sale> &sales, QDate from, QDate to)
 {
     double value = 0, cost = 0;
     for (const Sale &s : sales)
@@ -424,57 +437,77 @@ json::object pnlReport(const std::vector<Sale> &sales, QDate from, QDate to)
             value += l.taxable;
             cost += l.cost;
         }
-    // Monthly costs, shared out over the days of the period the shop was open.
-    const QDate first = std::max(from, opened);
-    const QDate last = std::min(to, QDate::currentDate());
-    const double months = double(std::max<qint64>(0, first.daysTo(last) + 1)) / 30.0;
-    const double rent = r2(18000 * months), power = r2(2650 * months), salary = r2(32000 * months),
-                 tea = r2(1200 * months);
-    const double gross = value - cost;
-    const double net = gross - rent - power - salary - tea;
-    auto line = [](const char *kind, const char *label, double amount) {
-        return json::object{{"kind", kind}, {"label", label}, {"amount", r2(amount)}};
+    // The period's expenses by category, largest first, then what the staff were paid.
+    std::map<QString, double> byCategory;
+    for (const json::object &e : demo::expenses::all(shop)) {
+        const QDate day = common::parseDate(common::str(e, "expense_date"));
+        if (day >= from && day <= to)
+            byCategory[common::str(e, "category")] += common::numOf(e, "amount");
+    }
+    std::vector<std::pair<QString, double>> ranked(byCategory.begin(), byCategory.end());
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    const double salaries = demo::staff::paidBetween(shop, from, to);
+    auto line = [](const char *kind, const QString &label, double amount) {
+        return json::object{{"kind", kind}, {"label", json::js(label)}, {"amount", r2(amount)}};
     };
-    return json::object{
-        {"summary",
-         json::array{figure("Sales income", money(value)), figure("Gross profit", money(gross)),
-                     figure("Total expenses", money(rent + power + salary + tea)),
-                     figure("Net profit", money(net))}},
-        {"lines",
-         json::array{line("income", "Sales (before GST)", value),
-                     line("cost", "Cost of goods sold", cost),
-                     line("subtotal", "Gross profit", gross), line("expense", "Shop rent", rent),
-                     line("expense", "Electricity", power), line("expense", "Staff salary", salary),
-                     line("expense", "Tea & snacks", tea), line("total", "Net profit", net)}}};
+    const double gross = value - cost;
+    double expenses = salaries;
+    json::array lines{line("income", QStringLiteral("Sales (before GST)"), value),
+                      line("cost", QStringLiteral("Cost of goods sold"), cost),
+                      line("subtotal", QStringLiteral("Gross profit"), gross)};
+    for (const auto &[key, amount] : ranked) {
+        lines.push_back(line("expense", categoryLabel(key), amount));
+        expenses += amount;
+    }
+    if (salaries > 0)
+        lines.push_back(line("expense", QStringLiteral("Staff salary"), salaries));
+    lines.push_back(line("total", QStringLiteral("Net profit"), gross - expenses));
+    return json::object{{"summary", json::array{figure("Sales income", money(value)),
+                                                figure("Gross profit", money(gross)),
+                                                figure("Total expenses", money(expenses)),
+                                                figure("Net profit", money(gross - expenses))}},
+                        {"lines", lines}};
 }
 
-json::object stockReport()
+json::object stockReport(const QString &shop)
 {
     json::array rows;
-    double atCost = 0, atSale = 0;
-    int units = 0;
-    for (const Item &i : items) {
-        const double v = double(i.cost) * i.stock;
-        atCost += v;
-        atSale += double(i.price) * i.stock;
-        units += i.stock;
-        rows.push_back(json::object{{"product", i.name},
-                                    {"brand", i.brand},
-                                    {"hsn", i.hsn},
-                                    {"stock", i.stock},
-                                    {"purchase_price", i.cost},
-                                    {"sale_price", i.price},
-                                    {"stock_value", v}});
+    double atCost = 0, atSale = 0, units = 0;
+    int products = 0;
+    for (const json::object &p : demo::stock::products(shop)) {
+        const json::value *active = json::at(p, "active");
+        if (active && active->is_bool() && !active->get_bool())
+            continue;
+        const double stock = common::numOf(p, "stock_qty");
+        const double cost = common::numOf(p, "purchase_price");
+        const double price = common::numOf(p, "sale_price");
+        const double held = std::max(0.0, stock);
+        atCost += cost * held;
+        atSale += price * held;
+        units += held;
+        ++products;
+        const json::object named = demo::stock::onLine(shop, common::numOf(p, "id"));
+        const json::object *brand = json::objectAt(named, "brand");
+        rows.push_back(json::object{
+            {"product", json::js(demo::stock::lineName(p))},
+            {"brand", json::js(brand ? common::str(*brand, "name") : common::str(p, "brand_name"))},
+            {"hsn", json::js(common::str(p, "hsn"))},
+            {"stock", count(stock)},
+            {"purchase_price", r2(cost)},
+            {"sale_price", r2(price)},
+            {"stock_value", r2(cost * held)}});
     }
     return json::object{
         {"summary",
-         json::array{figure("Products", itemCount), figure("Units in stock", units),
+         json::array{figure("Products", products), figure("Units in stock", count(units)),
                      figure("Value at cost", money(atCost)), figure("Sale value", money(atSale))}},
         {"rows", rows}};
 }
 
 fake::Reply report(const fake::Request &r)
 {
+    const QString shop = demo::shopKey(r);
     const QString key = r.path.section(u'/', 2);
     QDate from = QDate::fromString(r.queryValue(QStringLiteral("from")), Qt::ISODate);
     QDate to = QDate::fromString(r.queryValue(QStringLiteral("to")), Qt::ISODate);
@@ -483,21 +516,22 @@ fake::Reply report(const fake::Request &r)
         from = QDate(today.year(), today.month(), 1);
     if (!to.isValid())
         to = today;
-    // Nothing was recorded before the shop opened or after today.
-    if (to < opened || from > today)
+    // Nothing was recorded before the shop's first day or after today.
+    if (to < firstDay(shop) || from > today)
         return fake::Reply::json(json::object{});
     if (key == QLatin1String("sales"))
-        return fake::Reply::json(salesReport(salesOf(from, to)));
+        return fake::Reply::json(salesReport(salesOf(shop, from, to)));
     if (key == QLatin1String("purchases"))
-        return fake::Reply::json(purchasesReport(purchasesOf(from, to)));
+        return fake::Reply::json(purchasesReport(purchasesOf(shop, from, to)));
     if (key == QLatin1String("gst"))
-        return fake::Reply::json(gstReport(salesOf(from, to), purchasesOf(from, to)));
+        return fake::Reply::json(gstReport(salesOf(shop, from, to), creditsOf(shop, from, to),
+                                           purchasesOf(shop, from, to)));
     if (key == QLatin1String("profit"))
-        return fake::Reply::json(profitReport(salesOf(from, to)));
+        return fake::Reply::json(profitReport(salesOf(shop, from, to)));
     if (key == QLatin1String("pnl"))
-        return fake::Reply::json(pnlReport(salesOf(from, to), from, to));
+        return fake::Reply::json(pnlReport(shop, salesOf(shop, from, to), from, to));
     if (key == QLatin1String("stock"))
-        return fake::Reply::json(stockReport());
+        return fake::Reply::json(stockReport(shop));
     return fake::Reply::error(404, QStringLiteral("Unknown report."));
 }
 

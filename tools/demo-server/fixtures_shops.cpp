@@ -2,7 +2,9 @@
 
 #include "fixtures.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace demo {
 
@@ -53,12 +55,57 @@ std::optional<json::object> profileOf(const QString &key)
     return it->second.profile;
 }
 
+void saveProfile(const QString &key, json::object profile)
+{
+    if (isDemoShop(key)) {
+        saveShop(profile);
+        return;
+    }
+    const auto it = registered().find(key);
+    if (it != registered().end()) {
+        profile["id"] = it->second.profile["id"];
+        it->second.profile = std::move(profile);
+    }
+}
+
 QString tokenOfMobile(const QString &mobile)
 {
     for (const auto &[token, shop] : registered())
         if (shop.mobile == mobile)
             return token;
     return QString();
+}
+
+namespace {
+
+std::vector<std::function<std::vector<PastStep>()>> &pastSources()
+{
+    static std::vector<std::function<std::vector<PastStep>()>> sources;
+    return sources;
+}
+
+} // namespace
+
+Past::Past(std::function<std::vector<PastStep>()> steps)
+{
+    pastSources().push_back(std::move(steps));
+}
+
+void ready(const QString &key)
+{
+    static std::set<QString> done;
+    if (!isDemoShop(key) || !done.insert(key).second)
+        return;
+    std::vector<PastStep> steps;
+    for (const auto &source : pastSources())
+        for (PastStep &step : source())
+            steps.push_back(std::move(step));
+    // The oldest day first; within a day by order, then as each area listed them.
+    std::stable_sort(steps.begin(), steps.end(), [](const PastStep &a, const PastStep &b) {
+        return a.daysAgo != b.daysAgo ? a.daysAgo > b.daysAgo : a.order < b.order;
+    });
+    for (const PastStep &step : steps)
+        step.run(key);
 }
 
 } // namespace demo

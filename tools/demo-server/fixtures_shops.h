@@ -6,7 +6,9 @@
 #include "fake_server.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace demo {
 
@@ -18,7 +20,25 @@ bool isDemoShop(const QString &key);
 QString registerShop(const QString &mobile, json::object profile);
 // The profile of a shop by its token: the demo shop's or a registered one; none for others.
 std::optional<json::object> profileOf(const QString &key);
+// Keeps a shop's profile as its settings were saved.
+void saveProfile(const QString &key, json::object profile);
 // The token of the shop registered with the mobile number; "" when none is.
 QString tokenOfMobile(const QString &mobile);
+
+// The demo shop's past: its purchase bills, its bills, what came back after them and the last
+// stock count, replayed day by day through the operations the routes use, so that its stock,
+// its phones and every figure read from them agree the way they would on a real server. Each
+// area adds its own steps. A shop registered in the run has no past.
+struct PastStep {
+    int daysAgo; // counted back from today
+    int order;   // within a day: stock in first, then bills, then what came back after them
+    std::function<void(const QString &shop)> run;
+};
+struct Past {
+    explicit Past(std::function<std::vector<PastStep>()> steps);
+};
+// Replays the shop's past the first time any of its records is asked for; every area's store
+// calls it before it answers.
+void ready(const QString &key);
 
 } // namespace demo

@@ -1,11 +1,14 @@
-// The demo shop's staff and their salary sheet: five members (one inactive, one without an app
-// login), each with this month's bills taken from the saved bills, and a sheet per month with
-// salaries, a festival bonus, leave deductions, advances and payments. Months before anyone
-// joined have no rows. Members can be added, edited and switched on and off; payments can be
-// recorded and deleted.
+// Each shop's staff and their salary sheet. The demo shop has five members (one inactive, one
+// without an app login), each with the bills they made, and a sheet per month with salaries, a
+// festival bonus, leave deductions, advances and payments; months before anyone joined have no
+// rows. A shop registered in the run starts with no staff. Members can be added, edited and
+// switched on and off; payments can be recorded and deleted.
+
+#include "fixtures_staff.h"
 
 #include "fixtures.h"
 #include "fixtures_invoice.h"
+#include "fixtures_shops.h"
 
 #include "base/format.h"
 
@@ -13,7 +16,6 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -55,9 +57,8 @@ json::object member(int id, const char *name, const char *mobile, const char *de
     return m;
 }
 
-std::shared_ptr<Store> makeStore()
+void seed(Store *s)
 {
-    auto s = std::make_shared<Store>();
     s->staff = json::array{
         member(1, "Amit Sharma", "9823012345", "Sales executive", 18000, "2023-06-12", true, true),
         member(2, "Pooja Patil", "9881234567", "Billing & accounts", 16500, "2022-11-01", true,
@@ -68,6 +69,17 @@ std::shared_ptr<Store> makeStore()
                false),
         member(5, "Rohit Verma", "", "Delivery & stock", 12000, nullptr, true, true),
     };
+}
+
+Store &storeOf(const QString &shop)
+{
+    static std::map<QString, Store> stores;
+    const auto it = stores.find(shop);
+    if (it != stores.end())
+        return it->second;
+    Store &s = stores[shop];
+    if (demo::isDemoShop(shop))
+        seed(&s);
     return s;
 }
 
@@ -199,20 +211,22 @@ fake::Reply sheet(Store &s, const fake::Request &r)
         json::object{{"month", json::js(month.toString("yyyy-MM"))}, {"sheet", rows}});
 }
 
-// This month's bills of a member: every fifth saved bill, the member's share of them.
-json::object detail(const json::object &m)
+// A member's page: the bills the member made, newest first, and this month's count and sum.
+json::object detail(const QString &shop, const json::object &m)
 {
     const int id = int(common::numOf(m, "id"));
     json::array bills;
     double total = 0;
     int count = 0;
-    int i = 0;
-    for (const json::object &sale : demo::invoice::all()) {
-        if (i++ % 5 != (id - 1) % 5)
+    for (const json::object &sale : demo::invoice::all(shop)) {
+        const json::object *by = json::objectAt(sale, "billed_by");
+        if (!by || !json::at(*by, "id") || int(common::numOf(*by, "id")) != id)
             continue;
         bills.push_back(sale);
-        if (QDate::fromString(common::str(sale, "invoice_date"), Qt::ISODate).month() ==
-            QDate::currentDate().month()) {
+        const QDate day = QDate::fromString(common::str(sale, "invoice_date"), Qt::ISODate);
+        if (day.year() == QDate::currentDate().year() &&
+            day.month() == QDate::currentDate().month() &&
+            common::str(sale, "status") != QLatin1String("cancelled")) {
             total += common::numOf(json::first(sale, {"total", "grand_total"}));
             ++count;
         }
@@ -242,18 +256,25 @@ std::optional<fake::Reply> checkStaff(Store &s, const json::object &body, const 
     return std::nullopt;
 }
 
+// The store of the shop a request speaks for.
+Store *storeFor(const fake::Request &r)
+{
+    return &storeOf(demo::shopKey(r));
+}
+
 const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
-    auto store = makeStore();
-    server.on("GET", "/staff", [store](const fake::Request &) {
-        return fake::Reply::json(json::object{{"data", store->staff}});
+    server.on("GET", "/staff", [](const fake::Request &r) {
+        return fake::Reply::json(json::object{{"data", storeFor(r)->staff}});
     });
-    server.on("GET", "/staff/*", [store](const fake::Request &r) {
+    server.on("GET", "/staff/*", [](const fake::Request &r) {
+        Store *store = storeFor(r);
         json::object *m = findStaff(*store, r.path.section(u'/', 2, 2));
         if (!m)
             return fake::Reply::error(404, QStringLiteral("Staff member not found."));
-        return fake::Reply::json(json::object{{"data", detail(*m)}});
+        return fake::Reply::json(json::object{{"data", detail(demo::shopKey(r), *m)}});
     });
-    server.on("POST", "/staff", [store](const fake::Request &r) {
+    server.on("POST", "/staff", [](const fake::Request &r) {
+        Store *store = storeFor(r);
         const json::object body = r.object();
         if (auto refused = checkStaff(*store, body, {}))
             return *refused;
@@ -264,7 +285,8 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
         store->staff.push_back(saved);
         return fake::Reply::json(json::object{{"data", saved}}, 201);
     });
-    server.on("PUT", "/staff/*", [store](const fake::Request &r) {
+    server.on("PUT", "/staff/*", [](const fake::Request &r) {
+        Store *store = storeFor(r);
         const QString id = r.path.section(u'/', 2, 2);
         json::object *m = findStaff(*store, id);
         if (!m)
@@ -276,7 +298,8 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
             (*m)[kv.key()] = kv.value();
         return fake::Reply::json(json::object{{"data", *m}});
     });
-    server.on("POST", "/staff/*", [store](const fake::Request &r) {
+    server.on("POST", "/staff/*", [](const fake::Request &r) {
+        Store *store = storeFor(r);
         json::object *m = findStaff(*store, r.path.section(u'/', 2, 2));
         if (!m || r.path.section(u'/', 3, 3) != QLatin1String("toggle"))
             return fake::Reply::error(404, QStringLiteral("Not found."));
@@ -284,8 +307,9 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
         return fake::Reply::json(json::object{
             {"message", activeOf(*m) ? "Staff activated" : "Staff deactivated"}, {"data", *m}});
     });
-    server.on("GET", "/salary", [store](const fake::Request &r) { return sheet(*store, r); });
-    server.on("POST", "/salary", [store](const fake::Request &r) {
+    server.on("GET", "/salary", [](const fake::Request &r) { return sheet(*storeFor(r), r); });
+    server.on("POST", "/salary", [](const fake::Request &r) {
+        Store *store = storeFor(r);
         const json::object body = r.object();
         json::object *m = findStaff(*store, common::str(body, "staff_id"));
         if (!m)
@@ -305,7 +329,8 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
         entriesOf(*store, month).push_back(e);
         return fake::Reply::json(json::object{{"message", "Payment recorded"}, {"data", e}}, 201);
     });
-    server.on("DELETE", "/salary/*", [store](const fake::Request &r) {
+    server.on("DELETE", "/salary/*", [](const fake::Request &r) {
+        Store *store = storeFor(r);
         const QString id = r.path.section(u'/', 2, 2);
         for (auto &[key, list] : store->entries) {
             for (auto it = list.begin(); it != list.end(); ++it) {
@@ -320,3 +345,35 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
 });
 
 } // namespace
+
+namespace demo::staff {
+
+std::optional<json::object> member(const QString &shop, qint64 id)
+{
+    if (json::object *m = findStaff(storeOf(shop), QString::number(id)))
+        return *m;
+    return std::nullopt;
+}
+
+double paidBetween(const QString &shop, const QDate &from, const QDate &to)
+{
+    Store &s = storeOf(shop);
+    double paid = 0;
+    // A month's payments are made in it or on the first of the next: each month that can hold
+    // one of the period's days is read.
+    for (QDate month(from.year(), from.month(), 1); month <= to; month = month.addMonths(1)) {
+        if (month > QDate::currentDate())
+            break;
+        for (const QDate sheet : {month.addMonths(-1), month})
+            for (const json::value &e : entriesOf(s, sheet)) {
+                const QDate day =
+                    QDate::fromString(common::str(e.as_object(), "paid_on"), Qt::ISODate);
+                if (day >= from && day <= to && day.month() == month.month() &&
+                    day.year() == month.year())
+                    paid += common::numOf(e.as_object(), "amount");
+            }
+    }
+    return paid;
+}
+
+} // namespace demo::staff

@@ -1,9 +1,14 @@
-// The demo shop's stock: mobiles and accessories with prices, alert levels and the IMEIs of the
-// phones on the shelf, each product's stock history, the stock summary, and the accessory
-// catalog with its import. Products can be added, edited, adjusted and deleted (a product with
-// history is deactivated instead).
+// One shop's stock (fixtures_stock.h) and its routes: the products with prices and alert levels,
+// the phones by IMEI, each product's movements, the stock summary, and the accessory catalog
+// with its import. Products can be added, edited, adjusted and deleted (a product with history
+// is deactivated instead). The demo shop's count of today is where its past (purchase bills,
+// bills and returns, replayed by every area) ends: the stock it opened its books with, and a
+// last stock count of its accessories, make up the difference.
+
+#include "fixtures_stock.h"
 
 #include "fixtures.h"
+#include "fixtures_shops.h"
 
 #include "base/format.h"
 
@@ -12,7 +17,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
-#include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -29,7 +34,7 @@ struct Seed {
     double cost;
     double sale;
     double mrp;
-    int stock;
+    int stock; // on the shelf at today's count
     int alert;
     const char *barcode = "";
     const char *condition = "new";
@@ -95,6 +100,21 @@ const Seed seeds[] = {
      2, 2, "6925281974571"},
 };
 
+// The phones the counter's examples use, kept out of the demo's past bills: each stays on the
+// shelf until someone sells it. The opening stock of a product starts with its example, when
+// the phone came in before any purchase bill the demo keeps.
+struct Example {
+    qint64 id;
+    qint64 product;
+    const char *imei1;
+    const char *imei2;
+};
+
+const Example openingExamples[] = {
+    {106, 22, "866543210987652", "866543210987660"},
+    {108, 32, "352987654321096", "352987654321104"},
+};
+
 // The type allocation codes the demo's IMEIs start with, per brand.
 const char *tacOf(int brandId)
 {
@@ -139,18 +159,10 @@ QString withCheckDigit(const QString &digits)
 
 json::value number(double n)
 {
-    if (n == std::trunc(n))
+    if (n == std::trunc(n) && std::fabs(n) < 1e15)
         return std::int64_t(n);
     return n;
 }
-
-struct Store {
-    std::vector<json::object> products;
-    std::map<qint64, json::array> imeis;
-    std::map<qint64, std::vector<json::object>> movements; // newest first
-    std::vector<json::object> catalog;
-    qint64 nextId = 1001;
-};
 
 const char *hsnOf(const QString &type, const QString &category)
 {
@@ -184,74 +196,32 @@ json::object record(const Seed &s)
     o["sale_price"] = number(s.sale);
     o["mrp"] = number(s.mrp);
     o["low_stock_alert"] = s.alert;
-    o["stock_qty"] = s.stock;
-    o["low_stock"] = s.stock > 0 && s.stock <= s.alert;
     if (*s.barcode)
         o["barcode"] = s.barcode;
     o["active"] = s.active;
     return o;
 }
 
-QString daysAgo(int days)
-{
-    return QDate(2024, 6, 14).addDays(-days).toString(Qt::ISODate);
-}
+using demo::stock::Entry;
+using demo::stock::Phone;
 
-void seedHistory(Store &store, const Seed &s)
-{
-    std::vector<json::object> &m = store.movements[s.id];
-    const bool mobile = QLatin1String(s.type) == QLatin1String("mobile");
-    const int sold = (s.id % 3) + 1;
-    static const char *suppliers[] = {"Shree Ganesh Distributors", "Mobile Hub Wholesale",
-                                      "Pune Telecom Traders"};
-    m.push_back({{"id", s.id * 10 + 1},
-                 {"qty", -1},
-                 {"type", "sale"},
-                 {"date", daysAgo(s.id % 9 + 2).toStdString()},
-                 {"reference", QStringLiteral("SM/24-25/%1").arg(140 + s.id % 50).toStdString()}});
-    if (!mobile && s.id % 2 == 0)
-        m.push_back({{"id", s.id * 10 + 2},
-                     {"qty", -1},
-                     {"type", "adjustment"},
-                     {"date", daysAgo(15).toStdString()},
-                     {"notes", "Damaged in display"}});
-    if (sold > 1)
-        m.push_back(
-            {{"id", s.id * 10 + 3},
-             {"qty", 1 - sold},
-             {"type", "sale"},
-             {"date", daysAgo(24).toStdString()},
-             {"reference", QStringLiteral("SM/24-25/%1").arg(90 + s.id % 40).toStdString()}});
-    m.push_back({{"id", s.id * 10 + 4},
-                 {"qty", std::max(0, s.stock) + sold + (!mobile && s.id % 2 == 0 ? 1 : 0)},
-                 {"type", "purchase"},
-                 {"date", daysAgo(40 + s.id % 20).toStdString()},
-                 {"reference", QStringLiteral("PB-%1").arg(400 + s.id % 70).toStdString()},
-                 {"notes", suppliers[s.id % 3]}});
-    if (s.stock < 0 || !s.active)
-        m.clear();
-}
+struct Move {
+    json::object record; // as GET /products/{id}/movements lists it
+    QDate date;
+    qint64 purchase = 0;
+};
 
-void seedImeis(Store &store, const Seed &s)
-{
-    if (QLatin1String(s.type) != QLatin1String("mobile"))
-        return;
-    json::array units;
-    for (int i = 0; i < s.stock; ++i) {
-        const QString serial = QStringLiteral("%1").arg(qlonglong(s.id * 1000 + i * 37 + 104), 6,
-                                                        10, QLatin1Char('0'));
-        const QString imei1 = withCheckDigit(QString::fromLatin1(tacOf(s.brandId)) + serial);
-        const QString serial2 = QStringLiteral("%1").arg(qlonglong(s.id * 1000 + i * 37 + 105), 6,
-                                                         10, QLatin1Char('0'));
-        const QString imei2 = withCheckDigit(QString::fromLatin1(tacOf(s.brandId)) + serial2);
-        units.push_back(json::object{{"id", s.id * 100 + i},
-                                     {"imei1", imei1.toStdString()},
-                                     {"imei2", imei2.toStdString()},
-                                     {"status", "in_stock"},
-                                     {"purchase_rate", number(s.cost - (i % 2) * 150)}});
-    }
-    store.imeis[s.id] = units;
-}
+struct Store {
+    std::vector<json::object> products; // as saved: the stock is worked out when read
+    std::map<qint64, double> quantity;  // accessories on hand, by product
+    std::vector<Phone> phones;
+    std::map<qint64, std::vector<Move>> movements;
+    std::vector<json::object> catalog;
+    std::map<qint64, int> openingMade; // opening phones made so far, by product
+    qint64 nextId = 1001;
+    qint64 nextPhone = 5001;
+    qint64 nextMove = 1;
+};
 
 struct CatalogSeed {
     int id;
@@ -294,14 +264,19 @@ const CatalogSeed catalogSeeds[] = {
     {528, "Zebronics", "Type-C to 3.5mm Adapter", "charger", 299, "8504", 0},
 };
 
-std::shared_ptr<Store> makeStore()
+Store &storeOf(const QString &shop)
 {
-    auto store = std::make_shared<Store>();
-    for (const Seed &s : seeds) {
-        store->products.push_back(record(s));
-        seedHistory(*store, s);
-        seedImeis(*store, s);
-    }
+    static std::map<QString, Store> stores;
+    demo::ready(shop);
+    const auto it = stores.find(shop);
+    if (it != stores.end())
+        return it->second;
+    Store &s = stores[shop];
+    // A shop registered in the run has no products yet, and has imported nothing.
+    const bool demoShop = demo::isDemoShop(shop);
+    if (demoShop)
+        for (const Seed &seed : seeds)
+            s.products.push_back(record(seed));
     for (const CatalogSeed &c : catalogSeeds) {
         json::object o{{"id", c.id}, {"name", c.name}};
         if (*c.brand)
@@ -310,11 +285,138 @@ std::shared_ptr<Store> makeStore()
         o["mrp"] = number(c.mrp);
         o["gst_percent"] = 18;
         o["hsn"] = c.hsn;
-        o["added_product_id"] = c.addedProduct ? json::value(c.addedProduct) : json::value();
-        store->catalog.push_back(o);
+        o["added_product_id"] =
+            demoShop && c.addedProduct ? json::value(c.addedProduct) : json::value();
+        s.catalog.push_back(o);
     }
-    return store;
+    return s;
 }
+
+qint64 idOf(const json::object &o)
+{
+    return qint64(common::numOf(o, "id"));
+}
+
+json::object *find(Store &s, qint64 id)
+{
+    for (json::object &p : s.products)
+        if (idOf(p) == id)
+            return &p;
+    return nullptr;
+}
+
+Phone *findPhone(Store &s, qint64 id)
+{
+    for (Phone &p : s.phones)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+double quantityOf(const Store &s, const json::object &p)
+{
+    const qint64 id = idOf(p);
+    if (!demo::stock::isMobile(p)) {
+        const auto it = s.quantity.find(id);
+        return it == s.quantity.end() ? 0 : it->second;
+    }
+    return double(std::count_if(s.phones.begin(), s.phones.end(), [id](const Phone &ph) {
+        return ph.product == id && demo::stock::onShelf(ph);
+    }));
+}
+
+json::object withStock(const Store &s, json::object p)
+{
+    const double qty = quantityOf(s, p);
+    p["stock_qty"] = number(qty);
+    p["low_stock"] = qty > 0 && qty <= common::numOf(p, "low_stock_alert");
+    return p;
+}
+
+bool active(const json::object &p)
+{
+    const json::value *a = json::at(p, "active");
+    return !(a && a->is_bool() && !a->get_bool());
+}
+
+void addMove(Store &s, qint64 product, double qty, const Entry &e)
+{
+    json::object m{{"id", s.nextMove++},
+                   {"qty", number(qty)},
+                   {"type", json::js(e.type)},
+                   {"date", json::js(common::ymd(e.date))}};
+    if (!e.reference.isEmpty())
+        m["reference"] = json::js(e.reference);
+    if (!e.notes.isEmpty())
+        m["notes"] = json::js(e.notes);
+    s.movements[product].push_back(Move{std::move(m), e.date, e.purchase});
+}
+
+QDate openingDay()
+{
+    return QDate::currentDate().addDays(-demo::stock::openingDaysAgo);
+}
+
+// One phone of the stock the shop opened its books with: the product's example first (when
+// asked for), then IMEIs of the model's make, at its cost (some bought a little cheaper).
+qint64 openingPhone(Store &s, qint64 product, bool example)
+{
+    const json::object *p = find(s, product);
+    const int n = s.openingMade[product]++;
+    const Entry entry{openingDay(), QStringLiteral("opening"), QString(),
+                      QStringLiteral("Opening stock")};
+    const double cost = p ? common::numOf(*p, "purchase_price") : 0;
+    for (const Example &e : openingExamples)
+        if (example && e.product == product && !findPhone(s, e.id)) {
+            s.phones.push_back(Phone{e.id, product, QString::fromLatin1(e.imei1),
+                                     QString::fromLatin1(e.imei2), QStringLiteral("in_stock"), cost,
+                                     0, 0, entry.date, false, entry.date});
+            addMove(s, product, 1, entry);
+            return e.id;
+        }
+    const QString tac = QString::fromLatin1(tacOf(p ? int(common::numOf(*p, "brand_id")) : 0));
+    auto serial = [&](int k) {
+        return QStringLiteral("%1").arg(qlonglong(product * 1000 + n * 37 + 104 + k), 6, 10,
+                                        QLatin1Char('0'));
+    };
+    const qint64 id = s.nextPhone++;
+    s.phones.push_back(Phone{id, product, withCheckDigit(tac + serial(0)),
+                             withCheckDigit(tac + serial(1)), QStringLiteral("in_stock"),
+                             cost - (n % 2) * 150, 0, 0, entry.date, false, entry.date});
+    addMove(s, product, 1, entry);
+    return id;
+}
+
+// Today's count of the demo shop: what its past left on the shelf, made up to the count with
+// the stock it opened its books with, and the accessories counted short written off.
+void countStock(const QString &shop)
+{
+    Store &s = storeOf(shop);
+    for (const Seed &seed : seeds) {
+        json::object *p = find(s, seed.id);
+        if (!p)
+            continue;
+        double have = quantityOf(s, *p);
+        if (demo::stock::isMobile(*p)) {
+            while (have < seed.stock) {
+                openingPhone(s, seed.id, true);
+                ++have;
+            }
+        } else if (have < seed.stock) {
+            s.quantity[seed.id] += seed.stock - have;
+            addMove(s, seed.id, seed.stock - have,
+                    Entry{openingDay(), QStringLiteral("opening"), QString(),
+                          QStringLiteral("Opening stock")});
+        } else if (have > seed.stock) {
+            s.quantity[seed.id] = seed.stock;
+            addMove(s, seed.id, seed.stock - have,
+                    Entry{QDate::currentDate().addDays(-2), QStringLiteral("adjustment"), QString(),
+                          QStringLiteral("Stock count: damaged and missing pieces")});
+        }
+    }
+}
+
+const demo::Past todaysCount([] { return std::vector<demo::PastStep>{{0, 9, countStock}}; });
 
 bool contains(const json::object &o, const char *key, const QString &q)
 {
@@ -336,12 +438,15 @@ QString brandName(const json::object &p)
     return common::str(p, "brand_name");
 }
 
-json::object *find(Store &store, const QString &id)
+// The product as a bill line or a phone carries it: with its brand as a record.
+json::object withBrand(json::object p)
 {
-    for (json::object &p : store.products)
-        if (common::str(p, "id") == id)
-            return &p;
-    return nullptr;
+    const QString brand = brandName(p);
+    if (json::at(p, "brand_id") && !brand.isEmpty())
+        p["brand"] = json::object{{"id", p["brand_id"]}, {"name", json::js(brand)}};
+    p.erase("stock_qty");
+    p.erase("low_stock");
+    return p;
 }
 
 fake::Reply page(const json::array &all, const fake::Request &r, int perPage)
@@ -362,12 +467,6 @@ fake::Reply validation(const char *key, const char *message)
         422);
 }
 
-void refreshFlags(json::object &p)
-{
-    const double qty = common::numOf(p, "stock_qty");
-    p["low_stock"] = qty > 0 && qty <= common::numOf(p, "low_stock_alert");
-}
-
 fake::Reply saveProduct(Store &store, json::object *existing, const json::object &body)
 {
     json::object merged = existing ? *existing : json::object{};
@@ -377,6 +476,9 @@ fake::Reply saveProduct(Store &store, json::object *existing, const json::object
         else
             merged[kv.key()] = kv.value();
     }
+    // The stock is counted from the phones and movements, never written.
+    merged.erase("stock_qty");
+    merged.erase("low_stock");
     if (common::str(merged, "name").trimmed().isEmpty())
         return validation("name", "The name field is required.");
     if (!json::at(merged, "sale_price"))
@@ -385,123 +487,141 @@ fake::Reply saveProduct(Store &store, json::object *existing, const json::object
         return validation("sale_price", "The sale price must be greater than 0.");
     if (existing) {
         *existing = merged;
-        refreshFlags(*existing);
-        return fake::Reply::json(json::object{{"data", *existing}});
+        return fake::Reply::json(json::object{{"data", withStock(store, *existing)}});
     }
     merged["id"] = store.nextId++;
-    merged["stock_qty"] = 0;
     merged["active"] = true;
-    refreshFlags(merged);
     store.products.insert(store.products.begin(), merged);
-    return fake::Reply::json(json::object{{"data", merged}}, 201);
+    return fake::Reply::json(json::object{{"data", withStock(store, merged)}}, 201);
+}
+
+json::array movementsOf(const Store &s, qint64 product)
+{
+    const auto it = s.movements.find(product);
+    if (it == s.movements.end())
+        return {};
+    std::vector<const Move *> sorted;
+    for (const Move &m : it->second)
+        sorted.push_back(&m);
+    // Newest first; a day's movements in the order they were made, the last on top.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Move *a, const Move *b) {
+        return a->date != b->date ? a->date > b->date
+                                  : common::numOf(a->record, "id") > common::numOf(b->record, "id");
+    });
+    json::array out;
+    for (const Move *m : sorted)
+        out.push_back(m->record);
+    return out;
 }
 
 void install(fake::FakeServer &server)
 {
-    auto store = makeStore();
-
-    server.on("GET", "/products", [store](const fake::Request &r) {
+    server.on("GET", "/products", [](const fake::Request &r) {
+        Store &store = storeOf(demo::shopKey(r));
         const QString type = r.queryValue(QStringLiteral("type"));
         const QString q = r.queryValue(QStringLiteral("q")).trimmed();
         json::array hits;
-        for (const json::object &p : store->products) {
+        for (const json::object &p : store.products) {
             if (!type.isEmpty() && common::str(p, "type") != type)
                 continue;
             if (!q.isEmpty() && !contains(p, "name", q) && !contains(p, "variant", q) &&
                 !contains(p, "color", q) && !brandName(p).contains(q, Qt::CaseInsensitive))
                 continue;
-            hits.push_back(p);
+            hits.push_back(withStock(store, p));
         }
         return page(hits, r, 15);
     });
-    server.on("GET", "/products/*", [store](const fake::Request &r) {
-        const QString id = r.path.section(u'/', 2, 2);
-        json::object *p = find(*store, id);
+    server.on("GET", "/products/*", [](const fake::Request &r) {
+        Store &store = storeOf(demo::shopKey(r));
+        json::object *p = find(store, r.path.section(u'/', 2, 2).toLongLong());
         if (!p)
             return fake::Reply::error(404, QStringLiteral("Product not found."));
-        if (r.path.section(u'/', 3, 3) == QLatin1String("movements")) {
-            json::array all;
-            for (const json::object &m : store->movements[common::str(*p, "id").toLongLong()])
-                all.push_back(m);
-            return page(all, r, 20);
+        if (r.path.section(u'/', 3, 3) == QLatin1String("movements"))
+            return page(movementsOf(store, idOf(*p)), r, 20);
+        json::object out = withStock(store, *p);
+        if (demo::stock::isMobile(out)) {
+            json::array units;
+            for (const Phone &ph : store.phones)
+                if (ph.product == idOf(*p) && demo::stock::onShelf(ph))
+                    units.push_back(json::object{{"id", ph.id},
+                                                 {"imei1", json::js(ph.imei1)},
+                                                 {"imei2", json::js(ph.imei2)},
+                                                 {"status", json::js(ph.status)},
+                                                 {"purchase_rate", number(ph.rate)}});
+            out["imeis_in_stock"] = std::move(units);
         }
-        json::object out = *p;
-        if (common::str(out, "type") == QLatin1String("mobile"))
-            out["imeis_in_stock"] = store->imeis[common::str(out, "id").toLongLong()];
         return fake::Reply::json(json::object{{"data", out}});
     });
-    server.on("POST", "/products",
-              [store](const fake::Request &r) { return saveProduct(*store, nullptr, r.object()); });
-    server.on("PUT", "/products/*", [store](const fake::Request &r) {
-        json::object *p = find(*store, r.path.section(u'/', 2, 2));
+    server.on("POST", "/products", [](const fake::Request &r) {
+        return saveProduct(storeOf(demo::shopKey(r)), nullptr, r.object());
+    });
+    server.on("PUT", "/products/*", [](const fake::Request &r) {
+        Store &store = storeOf(demo::shopKey(r));
+        json::object *p = find(store, r.path.section(u'/', 2, 2).toLongLong());
         if (!p)
             return fake::Reply::error(404, QStringLiteral("Product not found."));
-        return saveProduct(*store, p, r.object());
+        return saveProduct(store, p, r.object());
     });
-    server.on("POST", "/products/*", [store](const fake::Request &r) {
-        json::object *p = find(*store, r.path.section(u'/', 2, 2));
+    server.on("POST", "/products/*", [](const fake::Request &r) {
+        Store &store = storeOf(demo::shopKey(r));
+        json::object *p = find(store, r.path.section(u'/', 2, 2).toLongLong());
         if (!p || r.path.section(u'/', 3, 3) != QLatin1String("adjust-stock"))
             return fake::Reply::error(404, QStringLiteral("Not found."));
         const json::object body = r.object();
         const double qty = common::numOf(body, "qty");
         if (qty == 0)
             return validation("qty", "The quantity must not be 0.");
-        if (common::str(*p, "type") == QLatin1String("mobile"))
+        if (demo::stock::isMobile(*p))
             return fake::Reply::error(
                 422, QStringLiteral("Phones come in through purchase bills, by IMEI."));
-        (*p)["stock_qty"] = number(common::numOf(*p, "stock_qty") + qty);
-        refreshFlags(*p);
-        auto &history = store->movements[common::str(*p, "id").toLongLong()];
-        history.insert(
-            history.begin(),
-            json::object{{"qty", number(qty)},
-                         {"type", "adjustment"},
-                         {"date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
-                         {"notes", json::js(common::str(body, "notes"))}});
-        return fake::Reply::json(
-            json::object{{"message", "Stock adjusted."}, {"stock_qty", (*p)["stock_qty"]}});
+        const qint64 id = idOf(*p);
+        store.quantity[id] += qty;
+        addMove(store, id, qty,
+                Entry{QDate::currentDate(), QStringLiteral("adjustment"), QString(),
+                      common::str(body, "notes")});
+        return fake::Reply::json(json::object{{"message", "Stock adjusted."},
+                                              {"stock_qty", number(quantityOf(store, *p))}});
     });
-    server.on("DELETE", "/products/*", [store](const fake::Request &r) {
-        const QString id = r.path.section(u'/', 2, 2);
-        json::object *p = find(*store, id);
+    server.on("DELETE", "/products/*", [](const fake::Request &r) {
+        Store &store = storeOf(demo::shopKey(r));
+        const qint64 id = r.path.section(u'/', 2, 2).toLongLong();
+        json::object *p = find(store, id);
         if (!p)
             return fake::Reply::error(404, QStringLiteral("Product not found."));
-        if (!store->movements[id.toLongLong()].empty()) {
+        if (!store.movements[id].empty()) {
             (*p)["active"] = false;
             return fake::Reply::json(
                 json::object{{"message", "Product deactivated."}, {"deactivated", true}});
         }
-        store->products.erase(
-            std::remove_if(store->products.begin(), store->products.end(),
-                           [&](const json::object &o) { return common::str(o, "id") == id; }),
-            store->products.end());
+        std::erase_if(store.products, [id](const json::object &o) { return idOf(o) == id; });
         return fake::Reply::json(json::object{{"message", "Product deleted."}});
     });
 
-    server.on("GET", "/stock/summary", [store](const fake::Request &) {
+    server.on("GET", "/stock/summary", [](const fake::Request &r) {
+        Store &store = storeOf(demo::shopKey(r));
         double value = 0;
         json::array low;
-        for (const json::object &p : store->products) {
-            const json::value *active = json::at(p, "active");
-            if (active && active->is_bool() && !active->get_bool())
+        for (const json::object &p : store.products) {
+            if (!active(p))
                 continue;
-            const double qty = common::numOf(p, "stock_qty");
+            const double qty = quantityOf(store, p);
             if (qty > 0)
                 value += qty * common::numOf(p, "purchase_price");
             if (qty <= common::numOf(p, "low_stock_alert"))
-                low.push_back(p);
+                low.push_back(withStock(store, p));
         }
         return fake::Reply::json(json::object{
             {"data", json::object{{"value_at_cost", number(value)}, {"low_stock", low}}}});
     });
 
-    server.on("GET", "/catalog", [store](const fake::Request &r) {
+    server.on("GET", "/catalog", [](const fake::Request &r) {
+        Store &store = storeOf(demo::shopKey(r));
         const QString category = r.queryValue(QStringLiteral("category"));
         const QString brandId = r.queryValue(QStringLiteral("brand_id"));
         const QString brand = brandById(brandId.toInt());
         const QString q = r.queryValue(QStringLiteral("q")).trimmed();
         json::array hits;
-        for (const json::object &c : store->catalog) {
+        for (const json::object &c : store.catalog) {
             const json::object *b = json::objectAt(c, "brand");
             const QString itemBrand = b ? common::str(*b, "name") : QString();
             if (!category.isEmpty() && common::str(c, "category") != category)
@@ -515,22 +635,26 @@ void install(fake::FakeServer &server)
         }
         return page(hits, r, 20);
     });
-    server.on("POST", "/catalog/import", [store](const fake::Request &r) {
+    server.on("POST", "/catalog/import", [](const fake::Request &r) {
+        Store &store = storeOf(demo::shopKey(r));
         json::array added;
         json::array skipped;
         const json::array *items = json::arrayAt(r.object(), "items");
         if (!items || items->empty())
             return validation("items", "Select at least one item.");
         for (const json::value &entry : *items) {
+            if (!entry.is_object())
+                continue;
             const QString id = common::str(json::at(entry, "catalog_item_id"));
-            for (json::object &c : store->catalog) {
+            for (json::object &c : store.catalog) {
                 if (common::str(c, "id") != id)
                     continue;
                 if (!json::at(c, "added_product_id")->is_null()) {
                     skipped.push_back(c["id"]);
                     break;
                 }
-                json::object p{{"id", store->nextId++},
+                const json::value *price = json::first(entry.as_object(), {"sale_price"});
+                json::object p{{"id", store.nextId++},
                                {"type", "accessory"},
                                {"name", c["name"]},
                                {"category", c["category"]},
@@ -538,10 +662,7 @@ void install(fake::FakeServer &server)
                                {"hsn", c["hsn"]},
                                {"gst_percent", c["gst_percent"]},
                                {"mrp", c["mrp"]},
-                               {"sale_price", json::first(entry.as_object(), {"sale_price"})
-                                                  ? entry.as_object().at("sale_price")
-                                                  : c["mrp"]},
-                               {"stock_qty", 0},
+                               {"sale_price", price ? *price : c["mrp"]},
                                {"low_stock_alert", 2},
                                {"active", true}};
                 if (const json::value *cost = json::first(entry.as_object(), {"purchase_price"}))
@@ -549,7 +670,7 @@ void install(fake::FakeServer &server)
                 if (const json::object *b = json::objectAt(c, "brand"))
                     p["brand_name"] = b->at("name");
                 c["added_product_id"] = p["id"];
-                store->products.insert(store->products.begin(), p);
+                store.products.insert(store.products.begin(), p);
                 added.push_back(c["id"]);
                 break;
             }
@@ -559,6 +680,210 @@ void install(fake::FakeServer &server)
     });
 }
 
-const demo::Registrar stock(45, install);
+const demo::Registrar stockRoutes(45, install);
 
 } // namespace
+
+namespace demo::stock {
+
+bool onShelf(const Phone &phone)
+{
+    return phone.status == QLatin1String("in_stock") || phone.status == QLatin1String("returned") ||
+           phone.status == QLatin1String("replaced");
+}
+
+std::vector<json::object> products(const QString &shop)
+{
+    Store &s = storeOf(shop);
+    std::vector<json::object> out;
+    for (const json::object &p : s.products)
+        out.push_back(withStock(s, p));
+    return out;
+}
+
+std::optional<json::object> product(const QString &shop, qint64 id)
+{
+    Store &s = storeOf(shop);
+    if (const json::object *p = find(s, id))
+        return withStock(s, *p);
+    return std::nullopt;
+}
+
+json::object onLine(const QString &shop, qint64 id)
+{
+    Store &s = storeOf(shop);
+    if (const json::object *p = find(s, id))
+        return withBrand(*p);
+    return json::object{{"id", id}, {"name", json::js(QStringLiteral("Product %1").arg(id))}};
+}
+
+bool isMobile(const json::object &product)
+{
+    return common::str(product, "type") == QLatin1String("mobile");
+}
+
+QString lineName(const json::object &product)
+{
+    const QString name = common::str(product, "name");
+    const QString brand = brandName(product);
+    if (brand.isEmpty() || name.startsWith(brand, Qt::CaseInsensitive))
+        return name;
+    return brand + QLatin1Char(' ') + name;
+}
+
+std::vector<Phone> phones(const QString &shop)
+{
+    return storeOf(shop).phones;
+}
+
+std::optional<Phone> phone(const QString &shop, qint64 id)
+{
+    if (const Phone *p = findPhone(storeOf(shop), id))
+        return *p;
+    return std::nullopt;
+}
+
+std::optional<Phone> phoneByImei(const QString &shop, const QString &imei)
+{
+    for (const Phone &p : storeOf(shop).phones)
+        if (!imei.isEmpty() && (p.imei1 == imei || p.imei2 == imei))
+            return p;
+    return std::nullopt;
+}
+
+json::object hit(const QString &shop, const Phone &phone)
+{
+    const json::object product = onLine(shop, phone.product);
+    return json::object{{"imei_id", phone.id},
+                        {"product_id", phone.product},
+                        {"product", product},
+                        {"imei1", json::js(phone.imei1)},
+                        {"imei2", json::js(phone.imei2)},
+                        {"sale_price", number(common::numOf(product, "sale_price"))},
+                        {"gst_rate", number(common::numOf(product, "gst_percent"))}};
+}
+
+json::array phonesOnShelf(const QString &shop)
+{
+    std::vector<Phone> shelf;
+    for (const Phone &p : storeOf(shop).phones)
+        if (onShelf(p))
+            shelf.push_back(p);
+    std::stable_sort(shelf.begin(), shelf.end(),
+                     [](const Phone &a, const Phone &b) { return a.in < b.in; });
+    json::array out;
+    for (const Phone &p : shelf)
+        out.push_back(hit(shop, p));
+    return out;
+}
+
+qint64 receivePhone(const QString &shop, qint64 product, const QString &imei1, const QString &imei2,
+                    double rate, const Entry &entry, qint64 id)
+{
+    Store &s = storeOf(shop);
+    if (id == 0)
+        id = s.nextPhone++;
+    s.phones.push_back(Phone{id, product, imei1, imei2, QStringLiteral("in_stock"), rate,
+                             entry.purchase, 0, entry.date, false, entry.date});
+    addMove(s, product, 1, entry);
+    return id;
+}
+
+void receive(const QString &shop, qint64 product, double qty, const Entry &entry)
+{
+    Store &s = storeOf(shop);
+    s.quantity[product] += qty;
+    addMove(s, product, qty, entry);
+}
+
+qint64 pastPhone(const QString &shop, qint64 product, const QDate &date)
+{
+    Store &s = storeOf(shop);
+    const Phone *first = nullptr;
+    for (const Phone &p : s.phones)
+        if (p.product == product && p.status == QLatin1String("in_stock") && p.in <= date &&
+            p.id >= 1000 && (!first || p.in < first->in))
+            first = &p;
+    return first ? first->id : openingPhone(s, product, false);
+}
+
+void sellPhone(const QString &shop, qint64 id, qint64 sale, const Entry &entry)
+{
+    Store &s = storeOf(shop);
+    Phone *p = findPhone(s, id);
+    if (!p)
+        return;
+    p->status = QStringLiteral("sold");
+    p->sale = sale;
+    p->swapped = false;
+    p->moved = entry.date;
+    addMove(s, p->product, -1, entry);
+}
+
+void sell(const QString &shop, qint64 product, double qty, const Entry &entry)
+{
+    Store &s = storeOf(shop);
+    s.quantity[product] -= qty;
+    addMove(s, product, -qty, entry);
+}
+
+void takeBack(const QString &shop, qint64 id, const QString &status, const Entry &entry)
+{
+    Store &s = storeOf(shop);
+    Phone *p = findPhone(s, id);
+    if (!p)
+        return;
+    const bool wasOut = !onShelf(*p);
+    p->status = status;
+    p->swapped = entry.type == QLatin1String("replacement");
+    p->moved = entry.date;
+    if (wasOut && onShelf(*p))
+        addMove(s, p->product, 1, entry);
+}
+
+void takeBack(const QString &shop, qint64 product, double qty, const Entry &entry)
+{
+    receive(shop, product, qty, entry);
+}
+
+void undoPurchase(const QString &shop, qint64 purchase)
+{
+    Store &s = storeOf(shop);
+    std::erase_if(s.phones, [purchase](const Phone &p) { return p.purchase == purchase; });
+    for (auto &[product, moves] : s.movements) {
+        for (const Move &m : moves)
+            if (m.purchase == purchase && s.quantity.count(product))
+                s.quantity[product] -= common::numOf(m.record, "qty");
+        std::erase_if(moves, [purchase](const Move &m) { return m.purchase == purchase; });
+    }
+}
+
+qint64 takeInExchange(const QString &shop, int brandId, const QString &model, const QString &imei1,
+                      double value, const Entry &entry)
+{
+    Store &s = storeOf(shop);
+    const QString name = model.trimmed().isEmpty() ? QStringLiteral("Exchanged phone") : model;
+    json::object *product = nullptr;
+    for (json::object &p : s.products)
+        if (isMobile(p) && common::str(p, "condition") == QLatin1String("used") &&
+            int(common::numOf(p, "brand_id")) == brandId &&
+            common::str(p, "name").compare(name, Qt::CaseInsensitive) == 0)
+            product = &p;
+    if (!product) {
+        json::object p{{"id", s.nextId++}, {"type", "mobile"}, {"name", json::js(name)}};
+        if (brandId > 0)
+            p["brand_id"] = brandId;
+        p["condition"] = "used";
+        p["hsn"] = "8517";
+        p["gst_percent"] = 18;
+        p["purchase_price"] = number(value);
+        p["sale_price"] = number(value);
+        p["low_stock_alert"] = 0;
+        p["active"] = true;
+        s.products.insert(s.products.begin(), std::move(p));
+        product = &s.products.front();
+    }
+    return receivePhone(shop, idOf(*product), imei1, QString(), value, entry);
+}
+
+} // namespace demo::stock

@@ -48,9 +48,9 @@ void gallery::ringUp(QWidget *content)
     if (!pos)
         return;
     pos->_add(firstHit("356789104567891"));
-    pos->_add(firstHit("8901234567890"));
-    pos->_add(firstHit("8901234567890"));
-    pos->_add(firstHit("8901234500012"));
+    pos->_add(firstHit("8806094916537"));
+    pos->_add(firstHit("8806094916537"));
+    pos->_add(firstHit("8904355100218"));
     type(pos, QStringLiteral("line_0/discount"), QStringLiteral("500"));
     type(pos, QStringLiteral("customerMobile"), QStringLiteral("9822012345"));
     type(pos, QStringLiteral("customerName"), QStringLiteral("Priya Deshmukh"));
@@ -75,7 +75,7 @@ void searchGalaxy(QWidget *content)
     auto *pos = content->findChild<PosScreen *>();
     if (!pos)
         return;
-    pos->_add(firstHit("8901234567890"));
+    pos->_add(firstHit("8806094916537"));
     type(pos, QStringLiteral("searchField"), QStringLiteral("galaxy"));
     QElapsedTimer t;
     t.start();
