@@ -438,43 +438,49 @@ private Q_SLOTS:
         QCOMPARE(field(form, QStringLiteral("mobile"))->text(), QStringLiteral("12345"));
     }
 
-    // What the server holds fills the form whole, even past a field's limit; saving names what
-    // is too long under its field instead of cutting it, and the limit holds for typing.
-    void longStoredValuesAreNamedNotCut()
+    // What the server holds fills the form whole, even past a field's limit, and goes back whole
+    // when the user changes something else: the limit is for typing only, and the server judges
+    // the value (its 422 stands under the field).
+    void longStoredValuesGoBackWhole()
     {
-        env->server.on("PUT", "/customers/*", Reply::json(json::object{{"data", json::object{}}}));
+        env->server.on(
+            "PUT", "/customers/*",
+            Reply::json(
+                json::object{{"message", "The given data was invalid."},
+                             {"errors", json::object{{"mobile", json::array{"Enter 10 digits."}}}}},
+                422));
         json::object party{{"id", 8},
                            {"name", "Pooja"},
                            {"mobile", "+91 98765 43210"},
+                           {"address", "Shop 4, Tilak Road"},
                            {"gstin", "27ABCDE1234F1Z5X"}};
         auto *form = new PartyFormScreen(QStringLiteral("customers"), party);
         auto result = push(form);
         QCOMPARE(field(form, QStringLiteral("mobile"))->text(), QStringLiteral("+91 98765 43210"));
         QCOMPARE(field(form, QStringLiteral("gstin"))->text(), QStringLiteral("27ABCDE1234F1Z5X"));
+        QPlainTextEdit *address = field(form, QStringLiteral("address"))->textEdit();
+        address->setFocus();
+        address->moveCursor(QTextCursor::End);
+        testing::type(address, QStringLiteral(", Pune"));
         auto *save = testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button();
         save->click();
-        QVERIFY(testing::settle());
-        QCOMPARE(env->server.count("PUT", "/customers/8"), 0);
+        QCOMPARE(testing::waitForToast(form), QStringLiteral("The given data was invalid."));
+        QCOMPARE(env->server.count("PUT", "/customers/8"), 1);
+        QCOMPARE(
+            QString::fromUtf8(env->server.requests("PUT", "/customers/8").first().body),
+            QStringLiteral(R"({"name":"Pooja","mobile":"+91 98765 43210",)"
+                           R"("address":"Shop 4, Tilak Road, Pune","gstin":"27ABCDE1234F1Z5X"})"));
         QCOMPARE(field(form, QStringLiteral("mobile"))->errorText(),
-                 QStringLiteral("At most 10 characters (this has 15)"));
-        QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(),
-                 QStringLiteral("At most 15 characters (this has 16)"));
+                 QStringLiteral("Enter 10 digits."));
+        QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(), QString());
         QVERIFY(result->is_string());
 
+        // Typing still stops at the limit.
         QLineEdit *mobile = field(form, QStringLiteral("mobile"))->lineEdit();
         mobile->setFocus();
         mobile->selectAll();
         testing::type(mobile, QStringLiteral("9876543210777"));
         QCOMPARE(mobile->text(), QStringLiteral("9876543210"));
-        QLineEdit *gstin = field(form, QStringLiteral("gstin"))->lineEdit();
-        gstin->setFocus();
-        gstin->end(false);
-        QTest::keyClick(gstin, Qt::Key_Backspace);
-        save->click();
-        QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
-        QCOMPARE(
-            QString::fromUtf8(env->server.requests("PUT", "/customers/8").first().body),
-            QStringLiteral(R"({"name":"Pooja","mobile":"9876543210","gstin":"27ABCDE1234F1Z5"})"));
     }
 
     void groupedOpeningBalanceIsRefused_data()
