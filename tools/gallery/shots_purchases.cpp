@@ -1,11 +1,14 @@
 // Purchases: the register of bills, the new purchase form (empty, filled with phones and
-// accessories, with errors), the product picker, and purchase bills unpaid, part paid and paid.
+// accessories, also inside the desktop shell, with errors), the product picker, and purchase
+// bills unpaid, part paid and paid.
 
 #include "components/decimal_field.h"
 #include "components/field.h"
 #include "components/form.h"
 #include "gallery.h"
 #include "net/api.h"
+#include "screens/desktop/desktop_shell.h"
+#include "screens/home/home_screen.h"
 #include "screens/purchases/product_picker_screen.h"
 #include "screens/purchases/purchase_detail_screen.h"
 #include "screens/purchases/purchase_form_screen.h"
@@ -115,6 +118,17 @@ const gallery::Registrar filled({QStringLiteral("PurchaseFormScreenFilled"),
 const gallery::Registrar filledEnd({QStringLiteral("PurchaseFormScreenTotals"),
                                     [] { return gallery::inNavigator(new PurchaseFormScreen()); },
                                     300, fillToEnd});
+// The filled form where the desktop opens it: in the shell's content area (F4).
+const gallery::Registrar inShell({QStringLiteral("DesktopShellPurchaseEntryFilled"),
+                                  [] { return gallery::inNavigator(new HomeScreen()); },
+                                  900,
+                                  [](QWidget *content) {
+                                      if (auto *shell = content->findChild<DesktopShell *>())
+                                          shell->open(QStringLiteral("e_purchase"));
+                                      QCoreApplication::processEvents();
+                                      fill(content);
+                                  },
+                                  {QSize(1366, 820), QSize(1024, 768)}});
 const gallery::Registrar withErrors({QStringLiteral("PurchaseFormScreenErrors"),
                                      [] { return gallery::inNavigator(new PurchaseFormScreen()); },
                                      300, errors});

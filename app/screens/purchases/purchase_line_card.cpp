@@ -13,6 +13,7 @@
 #include "session/meta.h"
 #include "ui/theme.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -122,7 +123,10 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
         m_imeis->setName(QStringLiteral("imeis"));
         m_imeis->setKind(Field::Kind::Multiline);
         m_imeis->setHint(QStringLiteral("IMEI1, IMEI2"));
+        // Monospaced, a size below the other inputs: a dual-SIM phone's line of two IMEIs
+        // stays on one line also at phone width.
         theme::mark(m_imeis->textEdit(), "mono");
+        theme::text(m_imeis->textEdit(), theme::Text::Detail);
         m_scan = new QToolButton();
         m_scan->setObjectName(QStringLiteral("scan"));
         m_scan->setToolTip(QStringLiteral("Scan IMEI"));
@@ -136,9 +140,11 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
         m_imeis->setText(l.imeis);
         m_imeis->onChanged([this](const QString &text) {
             line().imeis = text;
-            fitImeis();
             Q_EMIT changed();
         });
+        // The lines as shown, a wrapped one counting twice, also after a change of width.
+        connect(m_imeis->textEdit()->document()->documentLayout(),
+                &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { fitImeis(); });
         col->addWidget(m_imeis);
         fitImeis();
     }
@@ -165,7 +171,12 @@ void PurchaseLineCard::fitImeis()
     // At least three lines; the field grows with the phones up to a few more, then scrolls.
     QPlainTextEdit *edit = m_imeis->textEdit();
     edit->ensurePolished(); // the monospaced face sets the line height
-    const int lines = std::clamp(edit->blockCount(), minImeiLines, maxImeiLines);
+    const int shown = std::max(edit->blockCount(), edit->document()->lineCount());
+    const int lines = std::clamp(shown, minImeiLines, maxImeiLines);
+    // No scroll bar while every line shows: it would only take the width a dual-SIM phone's
+    // line needs.
+    edit->setVerticalScrollBarPolicy(shown > maxImeiLines ? Qt::ScrollBarAsNeeded
+                                                          : Qt::ScrollBarAlwaysOff);
     edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines + 16);
 }
 
