@@ -258,14 +258,6 @@ void Field::applyInputLimit()
         static_cast<TextBox *>(m_multi)->setMaxLength(most);
 }
 
-QString Field::lengthProblem() const
-{
-    const qsizetype n = text().size();
-    if (m_maxLength <= 0 || n <= m_maxLength)
-        return {};
-    return QStringLiteral("At most %1 characters (this has %2)").arg(m_maxLength).arg(n);
-}
-
 Field *Field::setIcon(const QString &icon)
 {
     if (!m_icon) {

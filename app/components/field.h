@@ -36,7 +36,7 @@ public:
     Field *setKind(Kind kind);
     // The most characters typing or pasting may bring the text to (no counter is shown). Text
     // put in by the program through setText, a stored value from the server, is kept whole even
-    // when longer: the form's check() then names the excess instead of the field cutting it.
+    // when longer, and goes back whole: the limit is for typing, the server judges the value.
     Field *setMaxLength(int maxLength);
     // Without a most, typing and pasting still stop at these (and check() names nothing): no
     // field takes a pasted megabyte. A paste is cut to the room left.
@@ -55,8 +55,6 @@ public:
 
     QString text() const;
     void setText(const QString &text);
-    // "" when the text is within the most characters, else what the field answers at a save.
-    QString lengthProblem() const;
     QString labelText() const;
     QString errorText() const;
     bool isRequired() const { return m_required; }

@@ -52,7 +52,6 @@ void Form::removePlaces(const QString &prefix)
         return false;
     });
     m_decimals.removeIf([](const QPointer<DecimalField> &d) { return d.isNull(); });
-    m_fields.removeIf([](const auto &f) { return f.second.isNull(); });
 }
 
 void Form::setSaveBar(SaveBar *bar)
@@ -161,38 +160,16 @@ void Form::clearErrors()
     Q_EMIT errorsChanged(m_errors);
 }
 
-bool Form::checkLengths()
-{
-    save::Errors tooLong;
-    Field *first = nullptr;
-    for (const auto &[key, field] : std::as_const(m_fields)) {
-        if (!field)
-            continue;
-        const QString problem = field->lengthProblem();
-        if (problem.isEmpty())
-            continue;
-        tooLong.insert(key, problem);
-        if (!first)
-            first = field;
-    }
-    if (!first)
-        return true;
-    setErrors(tooLong);
-    first->setFocus(Qt::OtherFocusReason);
-    return false;
-}
-
 bool Form::check()
 {
-    const bool lengthsOk = checkLengths();
     QWidget *first = nullptr;
     for (const QPointer<DecimalField> &d : std::as_const(m_decimals)) {
         if (d && !d->check() && !first)
             first = d;
     }
-    if (first && lengthsOk)
+    if (first)
         first->setFocus(Qt::OtherFocusReason);
-    return lengthsOk && !first;
+    return !first;
 }
 
 QCoro::Task<std::optional<json::value>> Form::run(save::Action action)

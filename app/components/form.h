@@ -60,8 +60,6 @@ public:
         });
         if constexpr (std::is_base_of_v<DecimalField, W>)
             m_decimals << QPointer<DecimalField>(widget);
-        if constexpr (std::is_base_of_v<Field, W>)
-            m_fields.append({keys.value(0), QPointer<Field>(widget)});
         return widget;
     }
     template <typename W> W *add(const QString &key, W *widget)
@@ -91,12 +89,10 @@ public:
     QString error(const QString &key) const { return m_errors.value(key); }
     void clearErrors();
 
-    // Asks every field added whether its text is within its most characters (a stored value
-    // may be longer: it is named under its field, never cut) and every decimal field to check
-    // its text; false when any answers, with the focus on the first that did.
+    // Asks every decimal field added to check its text; false when any answers, with the focus
+    // on the first that did. Lengths are not judged: a field's most characters bound typing
+    // only, and a longer stored value goes back as it is, for the server to judge.
     bool check();
-    // The first half of check(): the most characters of every field added.
-    bool checkLengths();
 
     save::Runner *runner() const { return m_runner; }
     bool isBusy() const { return m_runner->isRunning(); }
@@ -128,6 +124,5 @@ private:
     QList<Place> m_places;
     QList<QPointer<DecimalField>> m_decimals;
     QList<QPointer<SaveBar>> m_bars;
-    QList<std::pair<QString, QPointer<Field>>> m_fields; // the first key of each
     save::Errors m_errors;
 };

@@ -341,29 +341,30 @@ private Q_SLOTS:
                  QStringLiteral("courier-slip-with-a-long-name.png"));
     }
 
-    // Receipts go by the ticket files' rule: up to 4 MB; a larger one is refused when chosen,
-    // with the same words, and an earlier pick stays.
-    void aReceiptOverFourMegabytesIsRefused()
+    // A phone photo of several megabytes is taken as it is and goes up whole with the expense.
+    void aLargeReceiptIsTakenAndSent()
     {
-        const QString fits = file(QStringLiteral("fits.pdf"), QByteArray(4194304, 'x'));
-        const QString tooLarge = file(QStringLiteral("too-large.pdf"), QByteArray(4194305, 'x'));
+        env->server.on("POST", "/expenses", Reply::json(obj(R"({"data": {"id": 31}})"), 201));
+        const QByteArray photo(9 * 1024 * 1024 + 7, 'p');
+        const QString path = file(QStringLiteral("IMG_20250703_184512.jpg"), photo);
         auto *form = new ExpenseFormScreen(std::nullopt);
-        push(form);
-        auto pick = [&](const QString &path) {
-            form->receiptButton()->click();
-            auto *dialog = waitForDialog<QFileDialog>(QStringLiteral("receiptFileDialog"));
-            QVERIFY(dialog);
-            dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept();
-            QVERIFY(testing::waitUntil(
-                [] { return !topLevel<QFileDialog>(QStringLiteral("receiptFileDialog")); }));
-        };
-        pick(fits);
+        auto result = push(form);
+        typeInto(form, "amount", QStringLiteral("640"));
+        form->receiptButton()->click();
+        auto *dialog = waitForDialog<QFileDialog>(QStringLiteral("receiptFileDialog"));
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
         QVERIFY(testing::waitUntil([&] { return form->file().has_value(); }));
-        pick(tooLarge);
-        QCOMPARE(testing::waitForToast(form), QStringLiteral("File is larger than 4 MB"));
-        QCOMPARE(QFileInfo(*form->file()).fileName(), QStringLiteral("fits.pdf"));
-        QCOMPARE(form->receiptButton()->toolTip(), QStringLiteral("fits.pdf"));
+        QCOMPARE(form->receiptButton()->toolTip(), QStringLiteral("IMG_20250703_184512.jpg"));
+        QCOMPARE(testing::toastText(form), QString());
+        save(form);
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        QCOMPARE(env->server.count("POST", "/expenses"), 1);
+        const QList<fake::Part> parts = env->server.requests("POST", "/expenses").at(0).parts();
+        QCOMPARE(parts.last().name, QStringLiteral("receipt"));
+        QCOMPARE(parts.last().fileName, QStringLiteral("IMG_20250703_184512.jpg"));
+        QCOMPARE(parts.last().body.size(), photo.size());
     }
 
     // While the receipt goes up, the save bar tells how far it has gone.

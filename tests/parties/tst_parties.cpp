@@ -385,35 +385,104 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(sent.body), body);
     }
 
+    // The form closes with the saved party only when it can name it by its id; an edit knows
+    // its id already. A new party answered without one keeps the form open with a word on why.
     void savedPartyFromTheReply_data()
     {
+        QTest::addColumn<QString>("party"); // JSON of the edited party, "" for new
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reply");
-        QTest::addColumn<QString>("saved");
-        QTest::newRow("wrapped in data") << 201 << R"({"data": {"id": 5, "name": "S"}})"
+        QTest::addColumn<QString>("saved"); // "" when the form stays open
+        QTest::newRow("wrapped in data") << "" << 201 << R"({"data": {"id": 5, "name": "S"}})"
                                          << R"({"id":5,"name":"S"})";
-        QTest::newRow("a bare record") << 201 << R"({"id": 6, "name": "S", "extra": true})"
+        QTest::newRow("a bare record") << "" << 201 << R"({"id": 6, "name": "S", "extra": true})"
                                        << R"({"id":6,"name":"S","extra":true})";
-        QTest::newRow("a list gives the body with the id") << 201 << R"([1, 2])"
-                                                           << R"({"name":"Sneha","id":null})";
-        QTest::newRow("no body still closes the form") << 204 << ""
-                                                       << R"({"name":"Sneha","id":null})";
+        QTest::newRow("new, no body") << "" << 204 << ""
+                                      << "";
+        QTest::newRow("new, an empty map") << "" << 201 << "{}"
+                                           << "";
+        QTest::newRow("new, data null") << "" << 201 << R"({"data": null})"
+                                        << "";
+        QTest::newRow("new, a list") << "" << 201 << "[]"
+                                     << "";
+        QTest::newRow("new, a record with a null id")
+            << "" << 201 << R"({"data": {"id": null, "name": "Sneha"}})"
+            << "";
+        QTest::newRow("new, a record with a blank id") << "" << 201 << R"({"id": " "})"
+                                                       << "";
+        QTest::newRow("edit, an empty map gives the body with its id")
+            << R"({"id": 9, "name": "Old"})" << 200 << "{}"
+            << R"({"name":"Sneha","id":9})";
+        QTest::newRow("edit, a list gives the body with its id")
+            << R"({"id": 9, "name": "Old"})" << 200 << "[1, 2]"
+            << R"({"name":"Sneha","id":9})";
+        QTest::newRow("edit, no body") << R"({"id": 9, "name": "Old"})" << 204 << ""
+                                       << "";
     }
     void savedPartyFromTheReply()
     {
+        QFETCH(QString, party);
         QFETCH(int, status);
         QFETCH(QString, reply);
         QFETCH(QString, saved);
-        env->server.on("POST", "/customers",
+        const QByteArray method = party.isEmpty() ? "POST" : "PUT";
+        const QString path =
+            party.isEmpty() ? QStringLiteral("/customers") : QStringLiteral("/customers/9");
+        env->server.on(method, path,
                        reply.isEmpty() ? Reply::empty(status)
                                        : Reply::raw(status, reply.toUtf8(), "application/json"));
-        auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
+        std::optional<json::object> edited;
+        if (!party.isEmpty())
+            edited = json::parse(party).as_object();
+        auto *form = new PartyFormScreen(QStringLiteral("customers"), edited);
         auto result = push(form);
         field(form, QStringLiteral("name"))->setText(QStringLiteral("Sneha"));
         testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
-        QVERIFY(testing::waitUntil([&] { return !result->is_string(); }));
-        QCOMPARE(QString::fromUtf8(json::serialize(*result)), saved);
-        QCOMPARE(env->server.count("POST", "/customers"), 1);
+        if (saved.isEmpty()) {
+            QCOMPARE(testing::waitForToast(navigator),
+                     party.isEmpty()
+                         ? QStringLiteral("The server did not send the new customer back. Check "
+                                          "the list before saving again.")
+                         : QStringLiteral("Saved. The server sent nothing back to show."));
+            QVERIFY(testing::settle());
+            QVERIFY(result->is_string()); // still open
+            QVERIFY(!qobject_cast<PartyFormScreen *>(form)->busy());
+            QCOMPARE(field(form, QStringLiteral("name"))->text(), QStringLiteral("Sneha"));
+        } else {
+            QVERIFY(testing::waitUntil([&] { return !result->is_string(); }));
+            QCOMPARE(QString::fromUtf8(json::serialize(*result)), saved);
+        }
+        QCOMPARE(env->server.count(method, path), 1);
+    }
+
+    // Picking hands on only a party the server named by its id: one added without an id keeps
+    // its form open, and a listed one without an id is not taken.
+    void pickHandsOnOnlyPartiesWithAnId()
+    {
+        env->server.on("GET", "/suppliers",
+                       Reply::json(json::array{json::object{{"name", "No Id Traders"}}}));
+        env->server.on("POST", "/suppliers", Reply::raw(201, "{}", "application/json"));
+        auto *screen = new PartiesScreen(QStringLiteral("suppliers"), true);
+        auto result = push(screen);
+        QVERIFY(testing::waitUntil([&] {
+            return screen->list()->rows().size() == 1 && screen->list()->rows().at(0)->isVisible();
+        }));
+        qobject_cast<QAbstractButton *>(screen->list()->rows().at(0))->click();
+        QCOMPARE(testing::waitForToast(navigator),
+                 QStringLiteral("The server sent this supplier without an id: it cannot be "
+                                "picked."));
+        QVERIFY(result->is_string());
+
+        testing::find<QPushButton>(screen, QStringLiteral("addParty"))->click();
+        QVERIFY(testing::waitUntil(
+            [&] { return navigator->top()->objectName() == QLatin1String("PartyFormScreen"); }));
+        QWidget *form = navigator->top();
+        field(form, QStringLiteral("name"))->setText(QStringLiteral("Balaji Telecom"));
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/suppliers") == 1; }));
+        QVERIFY(testing::settle());
+        QCOMPARE(navigator->top(), form);
+        QVERIFY(result->is_string());
     }
 
     // A save the server sends elsewhere was answered, if not as a save is: the form says so
@@ -458,43 +527,49 @@ private Q_SLOTS:
         QCOMPARE(field(form, QStringLiteral("mobile"))->text(), QStringLiteral("12345"));
     }
 
-    // What the server holds fills the form whole, even past a field's limit; saving names what
-    // is too long under its field instead of cutting it, and the limit holds for typing.
-    void longStoredValuesAreNamedNotCut()
+    // What the server holds fills the form whole, even past a field's limit, and goes back whole
+    // when the user changes something else: the limit is for typing only, and the server judges
+    // the value (its 422 stands under the field).
+    void longStoredValuesGoBackWhole()
     {
-        env->server.on("PUT", "/customers/*", Reply::json(json::object{{"data", json::object{}}}));
+        env->server.on(
+            "PUT", "/customers/*",
+            Reply::json(
+                json::object{{"message", "The given data was invalid."},
+                             {"errors", json::object{{"mobile", json::array{"Enter 10 digits."}}}}},
+                422));
         json::object party{{"id", 8},
                            {"name", "Pooja"},
                            {"mobile", "+91 98765 43210"},
+                           {"address", "Shop 4, Tilak Road"},
                            {"gstin", "27ABCDE1234F1Z5X"}};
         auto *form = new PartyFormScreen(QStringLiteral("customers"), party);
         auto result = push(form);
         QCOMPARE(field(form, QStringLiteral("mobile"))->text(), QStringLiteral("+91 98765 43210"));
         QCOMPARE(field(form, QStringLiteral("gstin"))->text(), QStringLiteral("27ABCDE1234F1Z5X"));
+        QPlainTextEdit *address = field(form, QStringLiteral("address"))->textEdit();
+        address->setFocus();
+        address->moveCursor(QTextCursor::End);
+        testing::type(address, QStringLiteral(", Pune"));
         auto *save = testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button();
         save->click();
-        QVERIFY(testing::settle());
-        QCOMPARE(env->server.count("PUT", "/customers/8"), 0);
+        QCOMPARE(testing::waitForToast(form), QStringLiteral("The given data was invalid."));
+        QCOMPARE(env->server.count("PUT", "/customers/8"), 1);
+        QCOMPARE(
+            QString::fromUtf8(env->server.requests("PUT", "/customers/8").first().body),
+            QStringLiteral(R"({"name":"Pooja","mobile":"+91 98765 43210",)"
+                           R"("address":"Shop 4, Tilak Road, Pune","gstin":"27ABCDE1234F1Z5X"})"));
         QCOMPARE(field(form, QStringLiteral("mobile"))->errorText(),
-                 QStringLiteral("At most 10 characters (this has 15)"));
-        QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(),
-                 QStringLiteral("At most 15 characters (this has 16)"));
+                 QStringLiteral("Enter 10 digits."));
+        QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(), QString());
         QVERIFY(result->is_string());
 
+        // Typing still stops at the limit.
         QLineEdit *mobile = field(form, QStringLiteral("mobile"))->lineEdit();
         mobile->setFocus();
         mobile->selectAll();
         testing::type(mobile, QStringLiteral("9876543210777"));
         QCOMPARE(mobile->text(), QStringLiteral("9876543210"));
-        QLineEdit *gstin = field(form, QStringLiteral("gstin"))->lineEdit();
-        gstin->setFocus();
-        gstin->end(false);
-        QTest::keyClick(gstin, Qt::Key_Backspace);
-        save->click();
-        QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
-        QCOMPARE(
-            QString::fromUtf8(env->server.requests("PUT", "/customers/8").first().body),
-            QStringLiteral(R"({"name":"Pooja","mobile":"9876543210","gstin":"27ABCDE1234F1Z5"})"));
     }
 
     void groupedOpeningBalanceIsRefused_data()

@@ -353,14 +353,14 @@ private Q_SLOTS:
         QCOMPARE(testing::find<Field>(form, QStringLiteral("name"))->text(),
                  QStringLiteral("Nikhil Traders"));
         const int loads = env->server.count("GET", "/customers/13");
-        // The stored mobile is longer than the field takes: the save names it until it is mended.
+        // The stored mobile is longer than the field takes: it goes back as stored.
         auto *mobile = testing::find<Field>(form, QStringLiteral("mobile"));
         QCOMPARE(mobile->text(), QStringLiteral("+91 97654-32109"));
         testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
-        QCOMPARE(mobile->errorText(), QStringLiteral("At most 10 characters (this has 15)"));
-        mobile->setText(QStringLiteral("9765432109"));
-        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
         QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(
+            common::str(env->server.requests("PUT", "/customers/13").first().object(), "mobile"),
+            QStringLiteral("+91 97654-32109"));
         QVERIFY(
             testing::waitUntil([&] { return env->server.count("GET", "/customers/13") > loads; }));
         QVERIFY(screen->changed());

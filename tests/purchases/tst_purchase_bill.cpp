@@ -50,8 +50,8 @@ json::object accessory(int id = 301, json::value gst = 18, json::value cost = 49
     return p;
 }
 
-// A line from a compact text: "P rate gst imei1,imei2|imei1|..." for phones, "A rate gst qty"
-// for accessories.
+// A line from a compact text: "P rate gst imeis" for phones, where "|" stands for a line break
+// of the IMEI text ("imei1, imei2|imei1"), and "A rate gst qty" for accessories.
 PItem lineOf(const QString &spec)
 {
     const bool isPhone = spec.section(u' ', 0, 0) == QLatin1String("P");
@@ -60,11 +60,7 @@ PItem lineOf(const QString &spec)
     line.rate = spec.section(u' ', 1, 1);
     line.gst = spec.section(u' ', 2, 2).toDouble();
     if (isPhone) {
-        line.units.clear();
-        for (const QString &unit : rest.split(u'|', Qt::SkipEmptyParts)) {
-            const QStringList pair = unit.split(u';');
-            line.units << Unit{pair.value(0), pair.value(1)};
-        }
+        line.imeis = QString(rest).replace(u'|', u'\n');
     } else {
         line.qty = rest;
     }
@@ -128,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(line.gst, gst);
         QCOMPARE(line.isPhone(), isPhone);
         QCOMPARE(line.qty, QStringLiteral("1"));
-        QCOMPARE(line.units.size(), isPhone ? 1 : 0);
+        QCOMPARE(line.imeis, QString());
     }
 
     // Rates exclude GST; line totals and the bill total include it. Nothing is rounded.
@@ -143,7 +139,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("pieces");
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("two phones at 18 %")
-            << QStringList{"P 10000 18 " + A1 + ";" + A2 + "|" + B1} << "0"
+            << QStringList{"P 10000 18 " + A1 + ", " + A2 + "|" + B1} << "0"
             << "0" << 23600.0 << 23600.0 << 23600.0 << qint64(2) << "1 product • 2 pcs";
         QTest::newRow("accessories at 18 %, paid part")
             << QStringList{"A 499 18 3"} << "0"
@@ -172,9 +168,15 @@ private Q_SLOTS:
         QTest::newRow("a phone line without IMEIs counts 0")
             << QStringList{"P 15400 18 "} << "0"
             << "0" << 0.0 << 0.0 << 0.0 << qint64(0) << "1 product • 0 pcs";
-        QTest::newRow("two IMEIs of one phone count once")
-            << QStringList{"P 100 0 " + A1 + ", " + A2 + ";"} << "0"
+        QTest::newRow("two IMEIs of one phone, then a blank line, count once")
+            << QStringList{"P 100 0 " + A1 + ", " + A2 + "| "} << "0"
             << "0" << 100.0 << 100.0 << 100.0 << qint64(1) << "1 product • 1 pcs";
+        QTest::newRow("three single-SIM phones of one model count three")
+            << QStringList{"P 100 0 " + A1 + "|" + A2 + "|356789104567917"} << "0"
+            << "0" << 300.0 << 300.0 << 300.0 << qint64(3) << "1 product • 3 pcs";
+        QTest::newRow("blank lines between phones count nothing")
+            << QStringList{"P 100 0 |" + A1 + "|  ||" + B1 + "|"} << "0"
+            << "0" << 200.0 << 200.0 << 200.0 << qint64(2) << "1 product • 2 pcs";
         QTest::newRow("rate, discount and paid that are no numbers count 0")
             << QStringList{"A 1,500 18 1"} << "1,00"
             << "abc" << 0.0 << 0.0 << 0.0 << qint64(1) << "1 product • 1 pcs";
@@ -231,74 +233,81 @@ private Q_SLOTS:
         QCOMPARE(common::money(bill.balance()), balance);
     }
 
-    // The order of the checks and the notice of the first failure; every field at fault is
-    // marked (line, phone, slot).
+    // The order of the checks and the notice of the first failure, with the line and the place
+    // of the token at fault in its IMEI text.
     void imeiChecks_data()
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("notice");
-        QTest::addColumn<QStringList>("marks"); // "line.unit.slot"
+        QTest::addColumn<QString>("at"); // "line.from.length", "" when all pass
         const QString title = QStringLiteral("Samsung Galaxy A15 5G (8GB/128GB)");
         QTest::newRow("all good, two IMEIs a phone")
-            << QStringList{"P 1 18 " + A1 + ";" + A2 + "|" + B1 + ";" + B2} << "" << QStringList{};
-        QTest::newRow("IMEIs typed into one field with a comma, a slash or blanks")
+            << QStringList{"P 1 18 " + A1 + ", " + A2 + "|" + B1 + "," + B2} << ""
+            << "";
+        QTest::newRow("IMEIs separated by a slash or blanks, a line starting with a comma")
             << QStringList{"P 1 18 " + A1 + "/" + A2 + "|," + B1 + "  " + B2} << ""
-            << QStringList{};
+            << "";
         QTest::newRow("a phone line without IMEIs")
-            << QStringList{"P 1 18 "} << "Enter IMEIs for " + title << QStringList{"0.0.0"};
-        QTest::newRow("a box barcode of 13 digits")
-            << QStringList{"P 1 18 " + A1 + ";8901234567890"}
+            << QStringList{"P 1 18 "} << "Enter IMEIs for " + title << "0.0.0";
+        QTest::newRow("a phone line of blank lines only")
+            << QStringList{"P 1 18  | |"} << "Enter IMEIs for " + title << "0.0.0";
+        QTest::newRow("a box barcode of 13 digits on the second line")
+            << QStringList{"P 1 18 " + A1 + "|8901234567890"}
             << "\"8901234567890\" is not a 15-digit IMEI (" + title +
                    "). Box barcodes are 13 digits."
-            << QStringList{"0.0.1"};
-        QTest::newRow("16 digits and letters: both marked, the first named")
-            << QStringList{"P 1 18 3567891045678912;" + A2 + "|86201234567890X"}
+            << "0.16.13";
+        QTest::newRow("16 digits and letters: the first named")
+            << QStringList{"P 1 18 3567891045678912, " + A2 + "|86201234567890X"}
             << "\"3567891045678912\" is not a 15-digit IMEI (" + title +
                    "). Box barcodes are 13 digits."
-            << QStringList{"0.0.0", "0.1.0"};
+            << "0.0.16";
         QTest::newRow("lines in order: the empty first line is named before a bad second")
-            << QStringList{"P 1 18 ", "P 1 18 12345"} << "Enter IMEIs for " + title
-            << QStringList{"0.0.0", "1.0.0"};
-        QTest::newRow("an IMEI twice on one phone")
-            << QStringList{"P 1 18 " + A1 + ";" + A1}
-            << "\"" + A1 + "\" is on this bill twice (" + title + ")." << QStringList{"0.0.1"};
-        QTest::newRow("an IMEI twice across lines")
-            << QStringList{"P 1 18 " + A1 + ";" + A2, "A 1 18 2", "P 1 18 " + B1 + "|" + A2}
-            << "\"" + A2 + "\" is on this bill twice (" + title + ")." << QStringList{"2.1.0"};
-        QTest::newRow("a bad IMEI is named before a repeat")
-            << QStringList{"P 1 18 " + A1 + "|" + A1 + "|123"}
+            << QStringList{"P 1 18 ", "P 1 18 12345"} << "Enter IMEIs for " + title << "0.0.0";
+        QTest::newRow("the first bad token of a later phone, after a blank line")
+            << QStringList{"P 1 18 " + A1 + "||" + B1 + " / 123"}
             << "\"123\" is not a 15-digit IMEI (" + title + "). Box barcodes are 13 digits."
-            << QStringList{"0.1.0", "0.2.0"};
+            << "0.35.3";
+        QTest::newRow("on a later line of the bill")
+            << QStringList{"A 1 18 2", "P 1 18 " + A1, "P 1 18  " + B1 + ",12345"}
+            << "\"12345\" is not a 15-digit IMEI (" + title + "). Box barcodes are 13 digits."
+            << "2.17.5";
+        QTest::newRow("an IMEI twice is the server's to judge")
+            << QStringList{"P 1 18 " + A1 + "|" + A1, "P 1 18 " + A1} << ""
+            << "";
+        QTest::newRow("three IMEIs on a line are the server's to judge")
+            << QStringList{"P 1 18 " + A1 + "," + A2 + "," + B1} << ""
+            << "";
         QTest::newRow("quantity lines are not checked")
-            << QStringList{"A 1 18 0", "A 1 18 abc"} << "" << QStringList{};
-        QTest::newRow("blank phones between phones are skipped")
-            << QStringList{"P 1 18 " + A1 + "|;|" + B1} << "" << QStringList{};
+            << QStringList{"A 1 18 0", "A 1 18 abc"} << ""
+            << "";
     }
     void imeiChecks()
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, notice);
-        QFETCH(QStringList, marks);
+        QFETCH(QString, at);
         PurchaseBill bill;
         for (const QString &spec : lines)
             bill.items << lineOf(spec);
-        const ImeiCheck check = bill.checkImeis(isImei, true);
+        const ImeiCheck check = bill.checkImeis(isImei);
         QCOMPARE(check.notice, notice);
-        QStringList got;
-        for (const ImeiMark &m : check.marks)
-            got << QStringLiteral("%1.%2.%3").arg(m.line).arg(m.unit).arg(m.slot);
-        QCOMPARE(got, marks);
         QCOMPARE(check.ok(), notice.isEmpty());
+        if (!at.isEmpty())
+            QCOMPARE(QStringLiteral("%1.%2.%3").arg(check.line).arg(check.from).arg(check.length),
+                     at);
     }
 
-    void imeiChecksWhileTypingSkipEmptyLines()
+    // A pasted text may break its lines with carriage returns; each is a phone.
+    void carriageReturnsBreakLinesToo()
     {
         PurchaseBill bill;
-        bill.items << lineOf(QStringLiteral("P 1 18 ")) << lineOf(QStringLiteral("P 1 18 1234"));
-        const ImeiCheck check = bill.checkImeis(isImei, false);
-        QCOMPARE(check.marks.size(), 1);
-        QCOMPARE(check.marks.first().line, 1);
-        QCOMPARE(check.marks.first().message, QStringLiteral("Not a 15-digit IMEI"));
+        PItem line(phone());
+        line.imeis = A1 + "\r\n" + A2 + "\r" + B1 + "\r\n";
+        bill.items << line;
+        QCOMPARE(bill.items.at(0).count(), 3);
+        QVERIFY(bill.checkImeis(isImei).ok());
+        bill.items[0].imeis = A1 + "\r\n12";
+        QCOMPARE(bill.checkImeis(isImei).from, 17);
     }
 
     void requestBodyInKeyOrder()
@@ -310,7 +319,7 @@ private Q_SLOTS:
         bill.discount = QStringLiteral("500");
         bill.paid = QStringLiteral("12000.50");
         PItem p(phone(11, 18, 15400));
-        p.units = {Unit{A1, QStringLiteral(" ") + A2}, Unit{}, Unit{B1, {}}, Unit{}};
+        p.imeis = "\n  " + A1 + ", " + A2 + "\n\n" + B1 + " \n\n";
         bill.items << p;
         PItem a(accessory(301, 5, json::value()));
         a.rate = QStringLiteral(" 45.5 ");
@@ -325,7 +334,7 @@ private Q_SLOTS:
             R"({"supplier_id":21,"bill_no":"SGM/0412","bill_date":"2025-03-05","discount":500,)"
             R"("paid_amount":12000.5,"items":[)"
             R"({"product_id":11,"rate":15400,"gst_percent":18,)"
-            R"("imeis":"356789104567891, 356789104567899\n862012345678903"},)"
+            R"("imeis":"356789104567891, 356789104567899\n\n862012345678903"},)"
             R"({"product_id":301,"rate":45.5,"gst_percent":12.5,"qty":20},)"
             R"({"product_id":302,"rate":0,"gst_percent":18,"qty":0}]})";
         QCOMPARE(json::serialize(bill.requestBody()), expected);
@@ -513,30 +522,6 @@ private Q_SLOTS:
         QFETCH(double, qty);
         QFETCH(QString, text);
         QCOMPARE(qtyText(qty), text);
-    }
-
-    void sameHandset_data()
-    {
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("second");
-        QTest::addColumn<bool>("same");
-        QTest::newRow("the same first 8 digits") << "356789104567891"
-                                                 << "356789104567899" << true;
-        QTest::newRow("blanks around") << " 356789104567891"
-                                       << "356789104567899 " << true;
-        QTest::newRow("another handset") << "356789104567891"
-                                         << "862012345678903" << false;
-        QTest::newRow("one digit apart in the code") << "356789104567891"
-                                                     << "356789114567891" << false;
-        QTest::newRow("too short to tell") << "3567891"
-                                           << "3567891" << false;
-    }
-    void sameHandset()
-    {
-        QFETCH(QString, first);
-        QFETCH(QString, second);
-        QFETCH(bool, same);
-        QCOMPARE(purchases::sameHandset(first, second), same);
     }
 };
 

@@ -1,7 +1,8 @@
 // The purchase form driven through its named controls against the fake server: a new form, the
 // checks before anything is sent (supplier, IMEIs, numbers), the exact POST /purchases, the
 // server's answers (saved with or without a body, 422 under the fields, no answer), a second
-// press, the IMEI fields at a barcode reader's speed, the chips, and the pickers.
+// press, the IMEI field (one phone per line) at a barcode reader's speed and from the camera,
+// the chips, and the pickers.
 
 #include "base/format.h"
 #include "components/decimal_field.h"
@@ -20,10 +21,12 @@
 #include "testing.h"
 #include "ui/nav.h"
 #include "ui/screen_registry.h"
+#include "ui/theme.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -100,19 +103,48 @@ class TestPurchaseForm : public QObject {
         return screen;
     }
 
-    // A form with a supplier, a phone line with two phones and a cable line of 20.
+    // The IMEI field of a phone line, and its scan button.
+    static Field *imeis(PurchaseFormScreen *screen, int line)
+    {
+        return testing::find<Field>(screen->lineCard(line), "imeisField");
+    }
+    static QToolButton *scanButton(PurchaseFormScreen *screen, int line)
+    {
+        return testing::find<QToolButton>(screen->lineCard(line), "scan");
+    }
+    static QString subtitle(QWidget *screen)
+    {
+        return testing::find<QWidget>(screen, "itemsCard")
+            ->findChild<QLabel *>("formCardSubtitle")
+            ->text();
+    }
+
+    // A form with a supplier, a phone line with two phones (the first dual-SIM) and a cable
+    // line of 20.
     PurchaseFormScreen *filled()
     {
         PurchaseFormScreen *screen = open();
         screen->setSupplier(ganesh());
         screen->addProduct(phone());
         screen->addProduct(cable());
-        PurchaseLineCard *p = screen->lineCard(0);
-        p->imei(0, 0)->setText(A1);
-        p->imei(0, 1)->setText(A2);
-        p->imei(1, 0)->setText(B1);
+        if (Field *f = imeis(screen, 0))
+            f->setText(A1 + ", " + A2 + "\n" + B1);
         screen->lineCard(1)->qty()->setText(QStringLiteral("20"));
         return screen;
+    }
+
+    // Opens the camera scanner from the line's scan button and reads the code.
+    void scanInto(PurchaseFormScreen *screen, int line, const QString &code)
+    {
+        QToolButton *scan = scanButton(screen, line);
+        QVERIFY(scan);
+        scan->click();
+        ScanScreen *scanner = nullptr;
+        QVERIFY(testing::waitUntil(
+            [&] { return (scanner = qobject_cast<ScanScreen *>(navigator->top())) != nullptr; }));
+        QVERIFY(scanner->imeiOnly());
+        scanner->_onDetect({code});
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
     }
 
     SaveBar *bar(QWidget *screen) { return testing::find<SaveBar>(screen, "saveBar"); }
@@ -205,160 +237,140 @@ private Q_SLOTS:
         QCOMPARE(tile->errorText(), QStringLiteral("Select a supplier"));
         QCOMPARE(tile->lineText(), QStringLiteral("Select a supplier"));
         QCOMPARE(testing::toastText(screen), QString());
-        QVERIFY(screen->lineCard(0)->imei(0, 0)->errorText().isEmpty());
         // Picking a supplier leaves the message until the next attempt.
         screen->setSupplier(ganesh());
         QCOMPARE(tile->errorText(), QStringLiteral("Select a supplier"));
         QCOMPARE(tile->titleText(), QStringLiteral("Shree Ganesh Mobile Distributors"));
+        // Blank lines are no phones.
+        QVERIFY(imeis(screen, 0));
+        imeis(screen, 0)->setText(QStringLiteral("  \n\n \n"));
+        testing::find<Field>(screen, "bill_no")->lineEdit()->setFocus();
         save(screen);
         QCOMPARE(tile->errorText(), QString());
         QCOMPARE(testing::waitForToast(screen),
                  QStringLiteral("Enter IMEIs for Samsung Galaxy A15 5G (8GB/128GB)"));
-        QCOMPARE(screen->lineCard(0)->imei(0, 0)->errorText(),
-                 QStringLiteral("Enter the IMEIs of the phones"));
+        QTRY_VERIFY_WITH_TIMEOUT(imeis(screen, 0)->textEdit()->hasFocus(), testing::kPatience);
         QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
     }
 
-    void badImeisAreMarkedAndNothingIsSent_data()
+    // The first token that is no IMEI stops the save with a notice naming it and the product,
+    // and is selected in the field, so that the next scan or typing replaces it.
+    void badImeisAreNamedAndNothingIsSent_data()
     {
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("second");
-        QTest::addColumn<QString>("notice");
-        QTest::addColumn<QString>("marked"); // "unit.slot"
-        QTest::addColumn<QString>("mark");
-        QTest::newRow("a box barcode")
-            << A1 << "8901234567890"
-            << "\"8901234567890\" is not a 15-digit IMEI (Samsung Galaxy A15 5G (8GB/128GB)). Box "
-               "barcodes are 13 digits."
-            << "0.1"
-            << "Not a 15-digit IMEI";
-        QTest::newRow("the same IMEI twice")
-            << A1 << A1
-            << "\"356789104567891\" is on this bill twice (Samsung Galaxy A15 5G (8GB/128GB))."
-            << "0.1"
-            << "Already entered on this bill";
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bad");
+        const QString title = QStringLiteral("Samsung Galaxy A15 5G (8GB/128GB)");
+        QTest::newRow("a box barcode on the second line")
+            << A1 + "\n8901234567890\n" + B1 << "8901234567890";
+        QTest::newRow("16 digits as a dual-SIM phone's second IMEI")
+            << A1 + "\n" + B1 + ", 3567891045678912"
+            << "3567891045678912";
+        QTest::newRow("a letter, before a later bad line") << A1 + "/86201234567890X\n12345"
+                                                           << "86201234567890X";
     }
-    void badImeisAreMarkedAndNothingIsSent()
+    void badImeisAreNamedAndNothingIsSent()
     {
-        QFETCH(QString, first);
-        QFETCH(QString, second);
-        QFETCH(QString, notice);
-        QFETCH(QString, marked);
-        QFETCH(QString, mark);
+        QFETCH(QString, text);
+        QFETCH(QString, bad);
         PurchaseFormScreen *screen = open();
         screen->setSupplier(ganesh());
         screen->addProduct(phone());
-        PurchaseLineCard *line = screen->lineCard(0);
-        line->imei(0, 0)->setText(first);
-        line->imei(0, 1)->setText(second);
+        QVERIFY(imeis(screen, 0));
+        imeis(screen, 0)->setText(text);
+        testing::find<Field>(screen, "bill_no")->lineEdit()->setFocus();
         save(screen);
-        QCOMPARE(testing::waitForToast(screen), notice);
-        const int unit = marked.section(u'.', 0, 0).toInt();
-        const int slot = marked.section(u'.', 1, 1).toInt();
-        QCOMPARE(line->imei(unit, slot)->errorText(), mark);
-        QTRY_VERIFY_WITH_TIMEOUT(line->imei(unit, slot)->lineEdit()->hasFocus(),
-                                 testing::kPatience);
+        QCOMPARE(testing::waitForToast(screen),
+                 "\"" + bad +
+                     "\" is not a 15-digit IMEI (Samsung Galaxy A15 5G (8GB/128GB)). Box barcodes "
+                     "are 13 digits.");
+        QTRY_VERIFY_WITH_TIMEOUT(imeis(screen, 0)->textEdit()->hasFocus(), testing::kPatience);
+        QCOMPARE(imeis(screen, 0)->textEdit()->textCursor().selectedText(), bad);
+        QCOMPARE(imeis(screen, 0)->text(), text);
         QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 0);
     }
 
-    // A USB reader types the digits and Enter: IMEI 1, IMEI 2, the next phone, then the next
-    // line once an empty row takes Enter.
-    void barcodeReaderMovesThroughTheFields()
+    // Only the tokens are judged on the device: an IMEI twice, or three on one line, reach the
+    // server as typed, which decides.
+    void repeatsAndLongLinesAreTheServersToJudge()
+    {
+        env->server.on("POST", "/purchases",
+                       Reply::json(json::object{{"data", json::object{{"id", 140}}}}, 201));
+        PurchaseFormScreen *screen = open();
+        screen->setSupplier(ganesh());
+        screen->addProduct(phone());
+        QVERIFY(imeis(screen, 0));
+        const QString text = A1 + "\n" + A1 + "\n" + A2 + "/" + B1 + "/" + C1;
+        imeis(screen, 0)->setText("\n " + text + " \n\n");
+        QCOMPARE(screen->bill().items.at(0).count(), 3);
+        save(screen);
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        const json::object item =
+            env->server.last().object().at("items").as_array().at(0).as_object();
+        QCOMPARE(common::str(item, "imeis"), text);
+    }
+
+    // A USB reader types each code and Enter: every code is a phone of its own, so single-SIM
+    // phones of one model (whose IMEIs share their first digits) count one by one.
+    void aBarcodeReaderEntersOnePhonePerCode()
     {
         PurchaseFormScreen *screen = open();
         screen->setSupplier(ganesh());
         screen->addProduct(phone());
         screen->addProduct(cable());
         screen->lineCard(0)->focusEntry();
-        PurchaseLineCard *line = screen->lineCard(0);
-        QTRY_VERIFY_WITH_TIMEOUT(line->imei(0, 0)->lineEdit()->hasFocus(), testing::kPatience);
-        QTest::keyClicks(QApplication::focusWidget(), A1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(line->imei(0, 1)->lineEdit()->hasFocus());
-        QTest::keyClicks(QApplication::focusWidget(), A2);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(line->unitRows(), 2);
-        QVERIFY(line->imei(1, 0)->lineEdit()->hasFocus());
-        // A single-SIM phone: Enter on the empty IMEI 2 goes to the next phone.
-        QTest::keyClicks(QApplication::focusWidget(), B1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(line->imei(2, 0)->lineEdit()->hasFocus());
-        // A box barcode is refused on its field and selected for the next scan.
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8901234567890"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(line->imei(2, 0)->errorText(), QStringLiteral("Not a 15-digit IMEI"));
-        QVERIFY(line->imei(2, 0)->lineEdit()->hasFocus());
-        QCOMPARE(line->imei(2, 0)->lineEdit()->selectedText(), QStringLiteral("8901234567890"));
-        // A repeat is refused the same way; the next scan replaces it.
-        QTest::keyClicks(QApplication::focusWidget(), A2);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(line->imei(2, 0)->errorText(), QStringLiteral("Already entered on this bill"));
-        QTest::keyClicks(QApplication::focusWidget(), QString()); // still selected
-        line->imei(2, 0)->lineEdit()->selectAll();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-        QCOMPARE(line->imei(2, 0)->errorText(), QString());
-        // The empty row ends the line: on to the next line's quantity.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(screen->lineCard(1)->qty()->lineEdit()->hasFocus());
-        QCOMPARE(screen->bill().items.at(0).count(), 2);
-        QCOMPARE(screen->bill().items.at(0).imeiText(), A1 + ", " + A2 + "\n" + B1);
-    }
-
-    // Phones with one SIM read one after the other: a code of another handset does not become
-    // IMEI 2 of the phone before it; one of the same handset does.
-    void aReaderPairsOnlyOneHandsetsImeis()
-    {
-        PurchaseFormScreen *screen = open();
-        screen->setSupplier(ganesh());
-        screen->addProduct(phone());
-        PurchaseLineCard *line = screen->lineCard(0);
-        QTRY_VERIFY_WITH_TIMEOUT(line->imei(0, 0)->lineEdit()->hasFocus(), testing::kPatience);
-        for (const QString &code : {A1, B1, C1, A2}) {
+        Field *field = imeis(screen, 0);
+        QVERIFY(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->textEdit()->hasFocus(), testing::kPatience);
+        const QString third = QStringLiteral("356789104567917");
+        for (const QString &code : {A1, A2, third}) {
             QTest::keyClicks(QApplication::focusWidget(), code);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QCOMPARE(line->imei(0, 0)->text(), A1);
-        QCOMPARE(line->imei(0, 1)->text(), QString());
-        QCOMPARE(line->imei(1, 0)->text(), B1);
-        QCOMPARE(line->imei(2, 0)->text(), C1);
-        // A2 is of A1's handset, but it came after C1: another phone again.
-        QCOMPARE(line->imei(3, 0)->text(), A2);
-        QVERIFY(line->imei(3, 1)->lineEdit()->hasFocus());
-        QCOMPARE(screen->bill().items.at(0).count(), 4);
-        QCOMPARE(testing::find<QWidget>(screen, "itemsCard")
-                     ->findChild<QLabel *>("formCardSubtitle")
-                     ->text(),
-                 QStringLiteral("1 product • 4 pcs"));
-        // The scan button follows the same rule.
-        line->scanButton(3)->click();
-        ScanScreen *scanner = nullptr;
-        QVERIFY(testing::waitUntil(
-            [&] { return (scanner = qobject_cast<ScanScreen *>(navigator->top())) != nullptr; }));
-        // The second IMEI of A2's handset (the same first 8 digits) pairs with it.
-        scanner->_onDetect({QStringLiteral("356789104567907")});
-        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
-        QCOMPARE(line->imei(3, 1)->text(), QStringLiteral("356789104567907"));
-        QCOMPARE(screen->bill().items.at(0).count(), 4);
+        QVERIFY(field->textEdit()->hasFocus());
+        QCOMPARE(field->text(), A1 + "\n" + A2 + "\n" + third + "\n");
+        QCOMPARE(screen->bill().items.at(0).count(), 3);
+        QCOMPARE(testing::find<QLabel>(screen->lineCard(0), "lineSummary")->text(),
+                 QStringLiteral("3 pcs • ₹54,516.00 incl. GST"));
+        QCOMPARE(subtitle(screen), QStringLiteral("2 products • 4 pcs"));
+        // Tab leaves the field for its scan button, then the next line.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), scanButton(screen, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(screen->lineCard(1)->removeButton()->hasFocus());
     }
 
-    // What is typed into IMEI 2 and left with Tab stays, whatever its digits.
-    void typingIntoImei2StaysFree()
+    // A dual-SIM phone is one line holding its two IMEIs, separated as the user likes.
+    void aDualSimPhoneIsOneLine_data()
     {
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("a comma") << ",";
+        QTest::newRow("a comma and a blank") << ", ";
+        QTest::newRow("blanks") << "  ";
+        QTest::newRow("a slash") << " / ";
+    }
+    void aDualSimPhoneIsOneLine()
+    {
+        QFETCH(QString, separator);
+        env->server.on("POST", "/purchases",
+                       Reply::json(json::object{{"data", json::object{{"id", 141}}}}, 201));
         PurchaseFormScreen *screen = open();
+        screen->setSupplier(ganesh());
         screen->addProduct(phone());
-        PurchaseLineCard *line = screen->lineCard(0);
-        line->imei(0, 0)->setText(A1);
-        line->imei(0, 1)->lineEdit()->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(line->imei(0, 1)->lineEdit()->hasFocus(), testing::kPatience);
-        QTest::keyClicks(line->imei(0, 1)->lineEdit(), B1);
-        QTest::keyClick(line->imei(0, 1)->lineEdit(), Qt::Key_Tab);
-        QCOMPARE(line->imei(0, 1)->text(), B1);
-        QCOMPARE(line->imei(1, 0)->text(), QString());
-        QCOMPARE(screen->bill().items.at(0).count(), 1);
-        QCOMPARE(screen->bill().items.at(0).imeiText(), A1 + ", " + B1);
+        Field *field = imeis(screen, 0);
+        QVERIFY(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->textEdit()->hasFocus(), testing::kPatience);
+        QTest::keyClicks(field->textEdit(), A1 + separator + A2);
+        QTest::keyClick(field->textEdit(), Qt::Key_Return);
+        QTest::keyClicks(field->textEdit(), B1);
+        QCOMPARE(screen->bill().items.at(0).count(), 2);
+        QCOMPARE(subtitle(screen), QStringLiteral("1 product • 2 pcs"));
+        save(screen);
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        const json::object item =
+            env->server.last().object().at("items").as_array().at(0).as_object();
+        QCOMPARE(common::str(item, "imeis"), A1 + separator + A2 + "\n" + B1);
     }
 
     // Three lines at 0.10 with 0.30 paid owe nothing, although the sum is a trace above 0.30;
@@ -407,72 +419,56 @@ private Q_SLOTS:
         screen->lineCard(1)->qty()->lineEdit()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(testing::find<DecimalField>(screen, "discount")->lineEdit()->hasFocus());
-        // The row for the next phone joins the chain after the phone above it.
-        PurchaseLineCard *phones = screen->lineCard(0);
-        phones->imei(2, 0)->setText(A2.left(14) + "7");
-        phones->scanButton(2)->setFocus();
+        // Tab leaves the IMEIs rather than typing into them.
+        QVERIFY(imeis(screen, 0));
+        imeis(screen, 0)->textEdit()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(phones->imei(3, 0)->lineEdit()->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), scanButton(screen, 0));
+        QCOMPARE(imeis(screen, 0)->text(), A1 + ", " + A2 + "\n" + B1);
     }
 
-    // A mark makes its phone's row taller; the line makes room for it.
-    void markedFieldsKeepTheirHeight()
-    {
-        PurchaseFormScreen *screen = open(412);
-        screen->addProduct(phone());
-        screen->addProduct(cable());
-        PurchaseLineCard *line = screen->lineCard(0);
-        line->imei(0, 0)->setText(A1);
-        line->imei(0, 1)->setText(QStringLiteral("8901234567890"));
-        line->imei(1, 0)->setText(A1);
-        Q_EMIT line->imei(0, 1)->lineEdit()->returnPressed();
-        Q_EMIT line->imei(1, 0)->lineEdit()->returnPressed();
-        QTRY_COMPARE_WITH_TIMEOUT(line->height(), line->sizeHint().height(), testing::kPatience);
-        const int before = line->imei(0, 0)->box()->height();
-        QCOMPARE(line->imei(0, 1)->box()->height(), before);
-        QCOMPARE(line->imei(1, 0)->box()->height(), before);
-    }
-
-    void theLastLineHandsOnToAdd()
+    // The field stands at least three lines high and grows with the phones, in a monospaced
+    // face, with its label and hint.
+    void theImeiField()
     {
         PurchaseFormScreen *screen = open();
         screen->addProduct(phone());
-        PurchaseLineCard *line = screen->lineCard(0);
-        QTRY_VERIFY_WITH_TIMEOUT(line->imei(0, 0)->lineEdit()->hasFocus(), testing::kPatience);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(testing::find<QPushButton>(screen, "addItem")->hasFocus());
+        Field *field = imeis(screen, 0);
+        QVERIFY(field);
+        QCOMPARE(field->labelText(), QStringLiteral("IMEIs — one phone per line"));
+        QCOMPARE(field->textEdit()->placeholderText(), QStringLiteral("IMEI1, IMEI2"));
+        QCOMPARE(field->textEdit()->font().family(), theme::monoFamily());
+        QCOMPARE(scanButton(screen, 0)->toolTip(), QStringLiteral("Scan IMEI"));
+        const int line = field->textEdit()->fontMetrics().lineSpacing();
+        const int empty = field->textEdit()->height();
+        QVERIFY2(empty >= 3 * line, qPrintable(QStringLiteral("%1 < 3 x %2").arg(empty).arg(line)));
+        field->setText(QStringList{A1, A2, B1, C1, A1, A2}.join(u'\n'));
+        QVERIFY(field->textEdit()->height() > empty);
+        field->setText(A1);
+        QCOMPARE(field->textEdit()->height(), empty);
     }
 
-    void scannedCodesFillThePhone()
+    // A code from the camera goes on a new line of its own; into an empty field it is the text.
+    void scannedCodesAreAppendedOnNewLines()
     {
         PurchaseFormScreen *screen = open();
         screen->addProduct(phone());
-        PurchaseLineCard *line = screen->lineCard(0);
-        for (const QString &code : {A1, A2, B1}) {
-            line->scanButton(0)->click();
-            ScanScreen *scanner = nullptr;
-            QVERIFY(testing::waitUntil([&] {
-                return (scanner = qobject_cast<ScanScreen *>(navigator->top())) != nullptr;
-            }));
-            QVERIFY(scanner->imeiOnly());
-            scanner->_onDetect({code});
-            QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
-        }
-        QCOMPARE(line->imei(0, 0)->text(), A1);
-        QCOMPARE(line->imei(0, 1)->text(), A2);
-        // That phone is full: the third code starts the next one.
-        QCOMPARE(line->imei(1, 0)->text(), B1);
-        QCOMPARE(screen->bill().items.at(0).count(), 2);
-        // A code of another handset scanned on B1's row is not its IMEI 2: a third phone.
-        line->scanButton(1)->click();
-        ScanScreen *scanner = nullptr;
-        QVERIFY(testing::waitUntil(
-            [&] { return (scanner = qobject_cast<ScanScreen *>(navigator->top())) != nullptr; }));
-        scanner->_onDetect({C1});
-        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
-        QCOMPARE(line->imei(1, 1)->text(), QString());
-        QCOMPARE(line->imei(2, 0)->text(), C1);
+        QVERIFY(imeis(screen, 0));
+        scanInto(screen, 0, A1);
+        QCOMPARE(imeis(screen, 0)->text(), A1);
+        scanInto(screen, 0, A2);
+        QCOMPARE(imeis(screen, 0)->text(), A1 + "\n" + A2);
+        // Trailing blanks and empty lines go before the code is added.
+        imeis(screen, 0)->setText(A1 + "\n" + A2 + " \n\n  ");
+        scanInto(screen, 0, B1);
+        QCOMPARE(imeis(screen, 0)->text(), A1 + "\n" + A2 + "\n" + B1);
         QCOMPARE(screen->bill().items.at(0).count(), 3);
+        QCOMPARE(subtitle(screen), QStringLiteral("1 product • 3 pcs"));
+        // Blank only: the code alone, no leading blank line.
+        imeis(screen, 0)->setText(QStringLiteral(" \n "));
+        scanInto(screen, 0, C1);
+        QCOMPARE(imeis(screen, 0)->text(), C1);
+        QTRY_VERIFY_WITH_TIMEOUT(imeis(screen, 0)->textEdit()->hasFocus(), testing::kPatience);
     }
 
     void savePostsTheBillAndCloses()

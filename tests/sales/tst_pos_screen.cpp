@@ -431,6 +431,36 @@ private Q_SLOTS:
         QCOMPARE(common::str(in<Drop>(screen, "customerState")->value()), QStringLiteral("27"));
     }
 
+    // A customer whose stored mobile is longer than typing allows is billed with it as stored;
+    // the server judges it.
+    void aPickedCustomersLongMobileGoesOutWhole()
+    {
+        env->server.on("POST", "/sales",
+                       Reply::json(json::object{{"data", json::object{{"id", 502}}}}));
+        env->server.on("GET", "/customers",
+                       Reply::json(json::array{json::object{{"id", 4},
+                                                            {"name", "Anil Jadhav"},
+                                                            {"mobile", "+91 98220 12345"},
+                                                            {"gstin", "27ABCDE1234F1Z5X"}}}));
+        open();
+        addHit(accessoryHit(30, "8901234567890", 499));
+        click(QStringLiteral("pickCustomer"));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
+        QWidget *list = navigator->top();
+        QVERIFY(testing::waitUntil([&] { return in(list, "partyCard") != nullptr; }));
+        in<QAbstractButton>(list, "partyCard")->click();
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(in<QLineEdit>(screen, "customerMobile")->text(),
+                 QStringLiteral("+91 98220 12345"));
+        setText(QStringLiteral("pay_0/amount"), QStringLiteral("499"));
+        click(QStringLiteral("createBill"));
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/sales") == 1; }));
+        const json::object customer =
+            env->server.requests("POST", "/sales").first().object().at("customer").as_object();
+        QCOMPARE(common::str(customer, "mobile"), QStringLiteral("+91 98220 12345"));
+        QCOMPARE(common::str(customer, "gstin"), QStringLiteral("27ABCDE1234F1Z5X"));
+    }
+
     void saveChecksOnTheCounter_data()
     {
         QTest::addColumn<QString>("rate");

@@ -334,9 +334,8 @@ private Q_SLOTS:
     }
 
     // What the server holds is shown whole, also past a field's limit; the limit holds for
-    // typing, and a save names each value that is too long under its field instead of cutting
-    // it and writing the cut value back.
-    void longStoredValuesAreShownWholeAndNamed()
+    // typing, and a save sends every value the user left alone as it is stored, whole.
+    void longStoredValuesAreShownAndSentWhole()
     {
         json::object rec = record();
         const QString bank = QStringLiteral("HDFC Bank, MG Road branch. ").repeated(12);
@@ -345,7 +344,7 @@ private Q_SLOTS:
         rec["gstin"] = "27ABCDE1234F1Z5X";
         rec["bank_details"] = json::js(bank);
         env->server.on("GET", "/settings", Reply::json(json::object{{"data", rec}}));
-        env->server.on("POST", "/settings", Reply::json(json::object{{"data", record()}}));
+        env->server.on("POST", "/settings", Reply::json(json::object{{"data", rec}}));
         SettingsScreen *s = openLoaded();
         QCOMPARE(s->field("alt_mobile")->text(), QStringLiteral("+91 98765 43210"));
         QCOMPARE(s->field("invoice_prefix")->text(), QStringLiteral("VELMORA-24"));
@@ -364,37 +363,20 @@ private Q_SLOTS:
         testing::type(bankEditor, QStringLiteral("Z"));
         QCOMPARE(s->field("bank_details")->text(), bank);
 
-        save(s);
-        QVERIFY(testing::settle());
-        QCOMPARE(env->server.count("POST", "/settings"), 0);
-        QCOMPARE(s->field("alt_mobile")->errorText(),
-                 QStringLiteral("At most 10 characters (this has 15)"));
-        QCOMPARE(s->field("invoice_prefix")->errorText(),
-                 QStringLiteral("At most 8 characters (this has 10)"));
-        QCOMPARE(s->field("gstin")->errorText(),
-                 QStringLiteral("At most 15 characters (this has 16)"));
-        QCOMPARE(s->field("bank_details")->errorText(),
-                 QStringLiteral("At most 300 characters (this has %1)").arg(bank.size()));
-        QCOMPARE(s->field("shop_name")->errorText(), QString());
-
-        // Shortened by hand, each goes out as typed.
-        for (const char *key : {"alt_mobile", "invoice_prefix", "gstin"}) {
-            QLineEdit *line = s->field(QString::fromLatin1(key))->lineEdit();
-            line->setFocus();
-            line->selectAll();
-            QTest::keyClick(line, Qt::Key_Delete);
-        }
-        testing::type(s->field("alt_mobile")->lineEdit(), QStringLiteral("98765432101234"));
-        testing::type(s->field("invoice_prefix")->lineEdit(), QStringLiteral("VEL"));
-        testing::type(s->field("gstin")->lineEdit(), QStringLiteral("27ABCDE1234F1Z5"));
-        s->field("bank_details")->setText(QStringLiteral("HDFC 5010"));
+        // Only the city changes; the long values go out as they were stored.
+        QLineEdit *city = s->field("city")->lineEdit();
+        city->setFocus();
+        city->selectAll();
+        testing::type(city, QStringLiteral("Nashik"));
         save(s);
         QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/settings") == 1; }));
         const QList<fake::Part> parts = env->server.requests("POST", "/settings").at(0).parts();
-        QCOMPARE(partText(parts, "alt_mobile"), QStringLiteral("9876543210"));
-        QCOMPARE(partText(parts, "invoice_prefix"), QStringLiteral("VEL"));
-        QCOMPARE(partText(parts, "gstin"), QStringLiteral("27ABCDE1234F1Z5"));
-        QCOMPARE(partText(parts, "bank_details"), QStringLiteral("HDFC 5010"));
+        QCOMPARE(partText(parts, "city"), QStringLiteral("Nashik"));
+        QCOMPARE(partText(parts, "alt_mobile"), QStringLiteral("+91 98765 43210"));
+        QCOMPARE(partText(parts, "invoice_prefix"), QStringLiteral("VELMORA-24"));
+        QCOMPARE(partText(parts, "gstin"), QStringLiteral("27ABCDE1234F1Z5X"));
+        QCOMPARE(partText(parts, "bank_details"), bank.trimmed());
+        QCOMPARE(s->field("alt_mobile")->errorText(), QString());
     }
 
     // The device copy belongs to the signed-in shop, whichever record is held when it is saved:

@@ -803,9 +803,9 @@ private Q_SLOTS:
         QCOMPARE(mobile->text(), QStringLiteral("9823012345"));
     }
 
-    // A stored mobile longer than typing allows is shown whole, and named at the save rather
-    // than cut and written back.
-    void aLongStoredMobileIsNamedNotCut()
+    // A stored mobile longer than typing allows is shown whole and goes back whole when the
+    // user changes something else; the server judges it.
+    void aLongStoredMobileGoesBackWhole()
     {
         env->server.on("PUT", "/staff/*", Reply::json(json::object{{"data", json::object{}}}));
         auto *form = new StaffFormScreen(
@@ -813,12 +813,15 @@ private Q_SLOTS:
         auto result = push(form);
         auto *mobile = testing::find<Field>(form, QStringLiteral("mobile"));
         QCOMPARE(mobile->text(), QStringLiteral("+91 98765 43210"));
+        QLineEdit *designation =
+            testing::find<Field>(form, QStringLiteral("designation"))->lineEdit();
+        designation->setFocus();
+        testing::type(designation, QStringLiteral("Cashier"));
         testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
-        QVERIFY(testing::settle());
-        QCOMPARE(env->server.count("PUT", "/staff/3"), 0);
-        QCOMPARE(mobile->errorText(), QStringLiteral("At most 10 characters (this has 15)"));
-        QCOMPARE(mobile->text(), QStringLiteral("+91 98765 43210"));
-        QVERIFY(result->is_string());
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        const json::object sent = env->server.requests("PUT", "/staff/3").first().object();
+        QCOMPARE(common::str(sent, "mobile"), QStringLiteral("+91 98765 43210"));
+        QCOMPARE(common::str(sent, "designation"), QStringLiteral("Cashier"));
     }
 
     void pickedJoiningDateGoesOut()

@@ -1,11 +1,14 @@
 // Purchases: the register of bills, the new purchase form (empty, filled with phones and
-// accessories, with errors), the product picker, and purchase bills unpaid, part paid and paid.
+// accessories, also inside the desktop shell, with errors), the product picker, and purchase
+// bills unpaid, part paid and paid.
 
 #include "components/decimal_field.h"
 #include "components/field.h"
 #include "components/form.h"
 #include "gallery.h"
 #include "net/api.h"
+#include "screens/desktop/desktop_shell.h"
+#include "screens/home/home_screen.h"
 #include "screens/purchases/product_picker_screen.h"
 #include "screens/purchases/purchase_detail_screen.h"
 #include "screens/purchases/purchase_form_screen.h"
@@ -13,7 +16,6 @@
 #include "screens/purchases/purchases_list_screen.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <qcoro/qcorotask.h>
@@ -65,11 +67,9 @@ void fill(QWidget *content)
     form->addProduct(product("galaxy a15"));
     form->addProduct(product("tempered"));
     form->addProduct(product("adapter"));
-    PurchaseLineCard *phones = form->lineCard(0);
-    phones->imei(0, 0)->setText(QStringLiteral("356789104567891"));
-    phones->imei(0, 1)->setText(QStringLiteral("356789114567890"));
-    phones->imei(1, 0)->setText(QStringLiteral("356789104567917"));
-    phones->imei(1, 1)->setText(QStringLiteral("356789114567916"));
+    form->lineCard(0)->imeis()->setText(
+        QStringLiteral("356789104567891, 356789114567890\n356789104567917, 356789114567916\n"
+                       "356789104567933"));
     form->lineCard(1)->qty()->setText(QStringLiteral("25"));
     form->lineCard(2)->qty()->setText(QStringLiteral("6"));
     form->findChild<DecimalField *>(QStringLiteral("discount"))->setText(QStringLiteral("250"));
@@ -85,8 +85,8 @@ void fillToEnd(QWidget *content)
     scrollToEnd(content);
 }
 
-// A save attempt without a supplier; a box barcode and a repeated IMEI marked as the reader's
-// Enter came; a discount typed with a grouping comma; the server's message on a line.
+// A save attempt without a supplier, with a box barcode among the IMEIs; a discount typed with a
+// grouping comma; the server's messages on the lines.
 void errors(QWidget *content)
 {
     PurchaseFormScreen *form = formOf(content);
@@ -94,16 +94,13 @@ void errors(QWidget *content)
         return;
     form->addProduct(product("galaxy a15"));
     form->addProduct(product("cable"));
-    PurchaseLineCard *phones = form->lineCard(0);
-    phones->imei(0, 0)->setText(QStringLiteral("356789104567891"));
-    phones->imei(0, 1)->setText(QStringLiteral("8901234567890"));
-    phones->imei(1, 0)->setText(QStringLiteral("356789104567891"));
-    for (const auto &[unit, slot] : {std::pair{0, 1}, std::pair{1, 0}})
-        Q_EMIT phones->imei(unit, slot)->lineEdit()->returnPressed();
+    form->lineCard(0)->imeis()->setText(QStringLiteral("356789104567891\n8901234567890"));
     form->lineCard(1)->qty()->setText(QStringLiteral("0"));
     form->_save();
 
     save::Errors server = form->form()->errors();
+    server.insert(QStringLiteral("items.0.imeis"),
+                  QStringLiteral("IMEI 356789104567891 is already in stock."));
     server.insert(QStringLiteral("items.1.qty"),
                   QStringLiteral("The quantity must be at least 1."));
     form->form()->setErrors(server);
@@ -121,6 +118,17 @@ const gallery::Registrar filled({QStringLiteral("PurchaseFormScreenFilled"),
 const gallery::Registrar filledEnd({QStringLiteral("PurchaseFormScreenTotals"),
                                     [] { return gallery::inNavigator(new PurchaseFormScreen()); },
                                     300, fillToEnd});
+// The filled form where the desktop opens it: in the shell's content area (F4).
+const gallery::Registrar inShell({QStringLiteral("DesktopShellPurchaseEntryFilled"),
+                                  [] { return gallery::inNavigator(new HomeScreen()); },
+                                  900,
+                                  [](QWidget *content) {
+                                      if (auto *shell = content->findChild<DesktopShell *>())
+                                          shell->open(QStringLiteral("e_purchase"));
+                                      QCoreApplication::processEvents();
+                                      fill(content);
+                                  },
+                                  {QSize(1366, 820), QSize(1024, 768)}});
 const gallery::Registrar withErrors({QStringLiteral("PurchaseFormScreenErrors"),
                                      [] { return gallery::inNavigator(new PurchaseFormScreen()); },
                                      300, errors});

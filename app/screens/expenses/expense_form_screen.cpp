@@ -16,7 +16,6 @@
 #include "components/v_app_bar.h"
 #include "net/api.h"
 #include "screens/expenses/receipt.h"
-#include "screens/support/data/ticket_data.h"
 #include "session/meta.h"
 #include "ui/dialogs.h"
 #include "ui/nav.h"
@@ -336,12 +335,8 @@ QCoro::Task<void> ExpenseFormScreen::_pick()
     const std::optional<QString> path = co_await chosen;
     if (!nav::isOpen(self) || !path || path->isEmpty())
         co_return;
-    // The server takes receipts up to the size of ticket files; a larger one would only fail
-    // after a long upload.
-    if (QFileInfo(*path).size() > support::maxAttachmentBytes) {
-        common::toast(this, QStringLiteral("File is larger than 4 MB"));
-        co_return;
-    }
+    // Any size: phone photos run to several megabytes, and the upload shows its progress and
+    // is given up only when it stops moving.
     setFile(*path);
 }
 

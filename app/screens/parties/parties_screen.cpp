@@ -8,6 +8,7 @@
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"
 #include "screens/parties/data/party_columns.h"
+#include "screens/parties/data/party_figures.h"
 #include "screens/parties/party_detail_screen.h"
 #include "screens/parties/party_form_screen.h"
 
@@ -275,6 +276,14 @@ void PartiesScreen::reload()
 QCoro::Task<void> PartiesScreen::_tap(json::object party)
 {
     if (m_pick) {
+        // The bill or purchase knows its party by the id.
+        if (!parties::idOf(party)) {
+            common::toast(this,
+                          QStringLiteral("The server sent this ") +
+                              (sup() ? QStringLiteral("supplier") : QStringLiteral("customer")) +
+                              QStringLiteral(" without an id: it cannot be picked."));
+            co_return;
+        }
         nav::close(this, party);
         co_return;
     }
@@ -293,8 +302,8 @@ QCoro::Task<void> PartiesScreen::_add()
     const json::value saved = co_await nav::push(this, new PartyFormScreen(m_kind, std::nullopt));
     if (!self || !saved.is_object())
         co_return;
-    if (m_pick) {
-        // The new party is the one chosen.
+    // The new party is the one chosen; the form closes only with a party it can name by id.
+    if (m_pick && parties::idOf(saved.get_object())) {
         nav::close(this, saved);
         co_return;
     }

@@ -12,7 +12,9 @@
 #include "components/v_app_bar.h"
 #include "kit/lookup_drops.h"
 #include "net/api.h"
+#include "screens/parties/data/party_figures.h"
 #include "ui/nav.h"
+#include "ui/notices.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -150,14 +152,29 @@ QCoro::Task<void> PartyFormScreen::_save()
     const std::optional<json::value> reply = co_await save;
     if (!self || !reply)
         co_return;
-    // Saved, whatever the reply holds: staying open after a save without a body would invite a
-    // second save and a duplicate party.
+    const QString one = sup() ? QStringLiteral("supplier") : QStringLiteral("customer");
+    // An answer without a body leaves the form open; what the user typed stays.
+    if (reply->is_null()) {
+        common::toast(this, editing()
+                                ? QStringLiteral("Saved. The server sent nothing back to show.")
+                                : QStringLiteral("The server did not send the new ") + one +
+                                      QStringLiteral(" back. Check the list before saving "
+                                                     "again."));
+        co_return;
+    }
     json::object saved;
     if (const json::object *data = json::objectAt(*reply, "data"))
         saved = *data;
     else if (reply->is_object())
         saved = reply->get_object();
-    else {
+    // The party goes on to other screens (a bill, a purchase) by its id: a record without one
+    // is no party to hand on. An edit knows its id; a new party without one stays here.
+    if (!parties::idOf(saved)) {
+        if (!parties::idOf(partyId)) {
+            common::toast(this, QStringLiteral("The server did not send the new ") + one +
+                                    QStringLiteral(" back. Check the list before saving again."));
+            co_return;
+        }
         saved = body;
         saved["id"] = partyId;
     }

@@ -30,7 +30,6 @@
 #include <QVBoxLayout>
 
 using purchases::ImeiCheck;
-using purchases::ImeiMark;
 using purchases::PItem;
 
 const QString PurchaseFormScreen::unknownOutcome = QStringLiteral(
@@ -191,19 +190,6 @@ void PurchaseFormScreen::build()
     setFocusProxy(m_supplier);
 }
 
-void PurchaseFormScreen::resizeEvent(QResizeEvent *e)
-{
-    QWidget::resizeEvent(e);
-    // The lines lay out their IMEI fields for the width: made again when it crosses over.
-    const bool wide = common::isWide(this);
-    if (wide == m_wide)
-        return;
-    m_wide = wide;
-    if (!m_lines.isEmpty())
-        QMetaObject::invokeMethod(
-            this, [this] { rebuildLines(); }, Qt::QueuedConnection);
-}
-
 void PurchaseFormScreen::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
@@ -236,19 +222,11 @@ void PurchaseFormScreen::rebuildLines()
         card->hide();
     m_lines.clear();
     for (int i = 0; i < m_bill.items.size(); ++i) {
-        auto *card = new PurchaseLineCard(&m_bill, i, !m_wide);
+        auto *card = new PurchaseLineCard(&m_bill, i);
         connect(card, &PurchaseLineCard::changed, this, [this] { refresh(); });
         connect(card, &PurchaseLineCard::removeRequested, this,
                 [this](int index) { removeLine(index); });
-        connect(card, &PurchaseLineCard::imeiEntered, this,
-                [this](int index, int unit, int slot) { onImeiEntered(index, unit, slot); });
-        connect(card, &PurchaseLineCard::imeiLeft, this, [this] { judgeImeis(false); });
-        connect(card, &PurchaseLineCard::forward, this,
-                [this](int index) { focusAfterLine(index); });
-        connect(card, &PurchaseLineCard::scanRequested, this,
-                [this](int index, int unit) { _scan(index, unit); });
-        connect(card, &PurchaseLineCard::rowAdded, this, [this] { fixTabOrder(); });
-        card->setMarks(m_marks);
+        connect(card, &PurchaseLineCard::scanRequested, this, [this](int index) { _scan(index); });
         m_linesLayout->addWidget(card);
         // Shown now, not when the layout gets round to it: the focus may go to it at once.
         card->show();
@@ -283,18 +261,8 @@ void PurchaseFormScreen::removeLine(int index)
     if (index < 0 || index >= m_bill.items.size())
         return;
     m_bill.items.removeAt(index);
-    QList<ImeiMark> kept;
-    for (ImeiMark m : std::as_const(m_marks)) {
-        if (m.line == index)
-            continue;
-        if (m.line > index)
-            --m.line;
-        kept << m;
-    }
-    m_marks = kept;
     rebuildLines();
     refresh();
-    judgeImeis(false);
     if (index < m_lines.size())
         m_lines.at(index)->focusEntry();
     else
@@ -315,49 +283,14 @@ void PurchaseFormScreen::setBillDate(const QDate &date)
     m_date->setDate(date);
 }
 
-ImeiCheck PurchaseFormScreen::judgeImeis(bool whole)
-{
-    ImeiCheck check = m_bill.checkImeis(scan::isImei, whole);
-    m_marks = check.marks;
-    for (PurchaseLineCard *card : std::as_const(m_lines))
-        card->setMarks(m_marks);
-    return check;
-}
-
-void PurchaseFormScreen::onImeiEntered(int index, int unit, int slot)
-{
-    PurchaseLineCard *card = lineCard(index);
-    if (card && slot == 1) {
-        const int next = card->passToNextPhone(unit, scan::isImei);
-        if (next >= 0) {
-            unit = next;
-            slot = 0;
-        }
-    }
-    judgeImeis(false);
-    if (card)
-        card->advance(unit, slot);
-}
-
-void PurchaseFormScreen::focusAfterLine(int index)
-{
-    if (PurchaseLineCard *next = lineCard(index + 1))
-        next->focusEntry();
-    else
-        m_add->setFocus(Qt::OtherFocusReason);
-}
-
-QCoro::Task<void> PurchaseFormScreen::_scan(int index, int unit)
+QCoro::Task<void> PurchaseFormScreen::_scan(int index)
 {
     QPointer<PurchaseFormScreen> self = this;
     const std::optional<QString> code = co_await scan::scanCode(this, true);
     if (!nav::isOpen(self) || !code || code->trimmed().isEmpty())
         co_return;
-    PurchaseLineCard *card = lineCard(index);
-    if (!card)
-        co_return;
-    const auto [u, slot] = card->putCode(unit, code->trimmed());
-    onImeiEntered(index, u, slot);
+    if (PurchaseLineCard *card = lineCard(index))
+        card->appendCode(code->trimmed());
 }
 
 QCoro::Task<void> PurchaseFormScreen::_addItem()
@@ -420,16 +353,11 @@ QCoro::Task<void> PurchaseFormScreen::_save()
     }
     if (!checkNumbers())
         co_return;
-    const ImeiCheck check = judgeImeis(true);
+    const ImeiCheck check = m_bill.checkImeis(scan::isImei);
     if (!check.ok()) {
-        if (!check.notice.isEmpty())
-            common::toast(this, check.notice);
-        const ImeiMark &first = m_marks.first();
-        if (PurchaseLineCard *card = lineCard(first.line))
-            if (Field *f = card->imei(first.unit, first.slot)) {
-                f->lineEdit()->setFocus(Qt::OtherFocusReason);
-                f->lineEdit()->selectAll();
-            }
+        common::toast(this, check.notice);
+        if (PurchaseLineCard *card = lineCard(check.line))
+            card->showImeiProblem(check.from, check.length);
         co_return;
     }
 

@@ -50,24 +50,18 @@ public:
 
 protected:
     void showEvent(QShowEvent *) override;
-    void resizeEvent(QResizeEvent *) override;
 
 private:
     void build();
     void rebuildLines();
     void refresh();
     void removeLine(int index);
-    purchases::ImeiCheck judgeImeis(bool whole);
-    void onImeiEntered(int index, int unit, int slot);
-    void focusAfterLine(int index);
     void fixTabOrder();
-    QCoro::Task<void> _scan(int index, int unit);
+    QCoro::Task<void> _scan(int index);
     bool checkNumbers();
 
     purchases::PurchaseBill m_bill;
-    QList<purchases::ImeiMark> m_marks;
     bool m_started = false;
-    bool m_wide = false;
 
     Form *m_form = nullptr;
     SupplierTile *m_supplier = nullptr;

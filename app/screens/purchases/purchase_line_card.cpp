@@ -13,19 +13,25 @@
 #include "session/meta.h"
 #include "ui/theme.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QResizeEvent>
+#include <QPlainTextEdit>
 #include <QToolButton>
+#include <algorithm>
 
-using purchases::ImeiMark;
 using purchases::PItem;
 
-PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, bool narrow,
-                                   QWidget *parent)
-    : QWidget(parent), m_bill(bill), m_index(index), m_narrow(narrow)
+namespace {
+// The IMEI field's height in lines: the least, and the most it grows to with the phones.
+constexpr int minImeiLines = 3;
+constexpr int maxImeiLines = 8;
+} // namespace
+
+PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWidget *parent)
+    : QWidget(parent), m_bill(bill), m_index(index)
 {
     setObjectName(QStringLiteral("line_%1").arg(index));
     auto *outer = new QVBoxLayout(this);
@@ -113,16 +119,34 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, boo
     col->addLayout(inputs);
 
     if (l.isPhone()) {
-        auto *caption = ui::label(QStringLiteral("IMEIs — one row per phone"),
-                                  theme::Text::DetailStrong, QColor(theme::muted), box);
-        caption->setObjectName(QStringLiteral("imeiCaption"));
-        col->addWidget(caption);
-        m_unitsLayout = new QVBoxLayout();
-        m_unitsLayout->setSpacing(0);
-        col->addLayout(m_unitsLayout);
-        for (int i = 0; i < l.units.size(); ++i)
-            addUnitRow();
-        ensureWaitingRow();
+        m_imeis = new Field(QStringLiteral("IMEIs — one phone per line"), minImeiLines, box);
+        m_imeis->setName(QStringLiteral("imeis"));
+        m_imeis->setKind(Field::Kind::Multiline);
+        m_imeis->setHint(QStringLiteral("IMEI1, IMEI2"));
+        // Monospaced, a size below the other inputs: a dual-SIM phone's line of two IMEIs
+        // stays on one line also at phone width.
+        theme::mark(m_imeis->textEdit(), "mono");
+        theme::text(m_imeis->textEdit(), theme::Text::Detail);
+        m_scan = new QToolButton();
+        m_scan->setObjectName(QStringLiteral("scan"));
+        m_scan->setToolTip(QStringLiteral("Scan IMEI"));
+        m_scan->setIcon(icons::icon(QStringLiteral("barcode"), QColor(theme::brand)));
+        m_scan->setIconSize(QSize(20, 20));
+        m_scan->setAutoRaise(true);
+        m_scan->setCursor(Qt::PointingHandCursor);
+        m_scan->setFixedSize(36, 36);
+        connect(m_scan, &QToolButton::clicked, this, [this] { Q_EMIT scanRequested(m_index); });
+        m_imeis->setSuffix(m_scan);
+        m_imeis->setText(l.imeis);
+        m_imeis->onChanged([this](const QString &text) {
+            line().imeis = text;
+            Q_EMIT changed();
+        });
+        // The lines as shown, a wrapped one counting twice, also after a change of width.
+        connect(m_imeis->textEdit()->document()->documentLayout(),
+                &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { fitImeis(); });
+        col->addWidget(m_imeis);
+        fitImeis();
     }
     refresh();
 }
@@ -132,96 +156,28 @@ PItem &PurchaseLineCard::line() const
     return m_bill->items[m_index];
 }
 
-Field *PurchaseLineCard::imei(int unit, int slot) const
-{
-    if (unit < 0 || unit >= m_units.size() || slot < 0 || slot > 1)
-        return nullptr;
-    return m_units.at(unit).fields[size_t(slot)];
-}
-
-QToolButton *PurchaseLineCard::scanButton(int unit) const
-{
-    return unit >= 0 && unit < m_units.size() ? m_units.at(unit).scan : nullptr;
-}
-
-void PurchaseLineCard::addUnitRow()
-{
-    const int u = int(m_units.size());
-    if (line().units.size() <= u)
-        line().units << purchases::Unit{};
-    auto *row = new QWidget(this);
-    row->setObjectName(QStringLiteral("unit_%1").arg(u));
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
-    auto *number =
-        ui::label(QString::number(u + 1), theme::Text::CaptionStrong, QColor(theme::brand), row);
-    number->setObjectName(QStringLiteral("phoneNumber"));
-    number->setFixedWidth(18);
-    number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    h->addWidget(number, 0, Qt::AlignTop);
-    number->setContentsMargins(0, 12, 0, 0);
-
-    auto *pair = new QBoxLayout(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    pair->setSpacing(m_narrow ? 0 : 8);
-    UnitRow r{row, pair, {nullptr, nullptr}, nullptr};
-    for (int slot = 0; slot < 2; ++slot) {
-        auto *f = new Field(QString(), 1, row);
-        f->setName(slot == 0 ? QStringLiteral("imei1") : QStringLiteral("imei2"));
-        f->setHint(slot == 0 ? QStringLiteral("IMEI 1") : QStringLiteral("IMEI 2 (dual SIM)"));
-        f->setKind(Field::Kind::Code);
-        f->setIcon(QStringLiteral("barcode"));
-        theme::mark(f->lineEdit(), "mono");
-        f->setText(line().units.at(u).slot(slot));
-        f->onChanged([this, u, slot, f](const QString &text) {
-            line().units[u].slot(slot) = text;
-            // A mark belongs to what was judged; new text is judged again on Enter or leaving.
-            if (!f->errorText().isEmpty())
-                f->setError({});
-            ensureWaitingRow();
-            Q_EMIT changed();
-        });
-        connect(f->lineEdit(), &QLineEdit::returnPressed, this,
-                [this, u, slot] { Q_EMIT imeiEntered(m_index, u, slot); });
-        connect(f->lineEdit(), &QLineEdit::editingFinished, this, [this] { Q_EMIT imeiLeft(); });
-        pair->addWidget(f, 1, Qt::AlignTop);
-        r.fields[size_t(slot)] = f;
-    }
-    h->addLayout(pair, 1);
-
-    r.scan = new QToolButton(row);
-    r.scan->setObjectName(QStringLiteral("scan"));
-    r.scan->setToolTip(QStringLiteral("Scan IMEI"));
-    r.scan->setIcon(icons::icon(QStringLiteral("barcode"), QColor(theme::brand)));
-    r.scan->setIconSize(QSize(20, 20));
-    r.scan->setAutoRaise(true);
-    r.scan->setCursor(Qt::PointingHandCursor);
-    r.scan->setFixedSize(36, 36);
-    connect(r.scan, &QToolButton::clicked, this, [this, u] { Q_EMIT scanRequested(m_index, u); });
-    h->addWidget(r.scan, 0, Qt::AlignTop);
-    r.scan->setContentsMargins(0, 2, 0, 0);
-    m_units << r;
-    m_unitsLayout->addWidget(row);
-    row->show();
-    Q_EMIT rowAdded();
-}
-
 QList<QWidget *> PurchaseLineCard::tabChain() const
 {
     QList<QWidget *> chain{m_remove, m_rate->lineEdit(), m_gst->combo()};
     if (m_qty)
         chain << m_qty->lineEdit();
-    for (const UnitRow &r : m_units)
-        chain << r.fields[0]->lineEdit() << r.fields[1]->lineEdit() << r.scan;
+    if (m_imeis)
+        chain << m_imeis->textEdit() << m_scan;
     return chain;
 }
 
-void PurchaseLineCard::ensureWaitingRow()
+void PurchaseLineCard::fitImeis()
 {
-    if (!line().isPhone())
-        return;
-    if (m_units.isEmpty() || !line().units.at(m_units.size() - 1).isBlank())
-        addUnitRow();
+    // At least three lines; the field grows with the phones up to a few more, then scrolls.
+    QPlainTextEdit *edit = m_imeis->textEdit();
+    edit->ensurePolished(); // the monospaced face sets the line height
+    const int shown = std::max(edit->blockCount(), edit->document()->lineCount());
+    const int lines = std::clamp(shown, minImeiLines, maxImeiLines);
+    // No scroll bar while every line shows: it would only take the width a dual-SIM phone's
+    // line needs.
+    edit->setVerticalScrollBarPolicy(shown > maxImeiLines ? Qt::ScrollBarAsNeeded
+                                                          : Qt::ScrollBarAlwaysOff);
+    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines + 16);
 }
 
 void PurchaseLineCard::refresh()
@@ -231,86 +187,44 @@ void PurchaseLineCard::refresh()
                    common::money(l.total()) + QStringLiteral(" incl. GST"));
 }
 
-void PurchaseLineCard::setMarks(const QList<ImeiMark> &marks)
+void PurchaseLineCard::appendCode(const QString &code)
 {
-    for (int u = 0; u < m_units.size(); ++u)
-        for (int slot = 0; slot < 2; ++slot) {
-            QString message;
-            for (const ImeiMark &m : marks)
-                if (m.line == m_index && m.unit == u && m.slot == slot)
-                    message = m.message;
-            m_units.at(u).fields[size_t(slot)]->setError(message);
-        }
-}
-
-void PurchaseLineCard::advance(int unit, int slot)
-{
-    Field *f = imei(unit, slot);
-    if (!f)
+    if (!m_imeis)
         return;
-    const purchases::Unit &u = line().units.at(unit);
-    if (u.isBlank()) {
-        Q_EMIT forward(m_index);
-        return;
-    }
-    if (!f->errorText().isEmpty()) {
-        f->lineEdit()->setFocus(Qt::OtherFocusReason);
-        f->lineEdit()->selectAll();
-        return;
-    }
-    ensureWaitingRow();
-    Field *next = slot == 0 ? imei(unit, 1) : imei(unit + 1, 0);
-    if (next)
-        next->lineEdit()->setFocus(Qt::OtherFocusReason);
-}
-
-std::pair<int, int> PurchaseLineCard::putCode(int unit, const QString &code)
-{
-    int u = unit;
-    int slot = -1;
-    for (int s = 0; s < 2 && u < m_units.size(); ++s)
-        if (line().units.at(u).slot(s).trimmed().isEmpty()) {
-            slot = s;
-            break;
-        }
-    if (slot < 0) {
-        // This phone is full: the code starts the waiting row.
-        ensureWaitingRow();
-        u = int(m_units.size()) - 1;
-        slot = 0;
-    }
-    m_units.at(u).fields[size_t(slot)]->setText(code);
-    return {u, slot};
-}
-
-int PurchaseLineCard::passToNextPhone(int unit, const purchases::ImeiTest &isImei)
-{
-    if (unit < 0 || unit >= m_units.size())
-        return -1;
-    const purchases::Unit &u = line().units.at(unit);
-    const QString code = u.imei2.trimmed();
-    if (u.imei1.trimmed().isEmpty() || !isImei(code) || purchases::sameHandset(u.imei1, code))
-        return -1;
-    // Only at the end of what was entered: a phone further down is being edited by hand.
-    const int next = unit + 1;
-    if (next < m_units.size() && !line().units.at(next).isBlank())
-        return -1;
-    m_units.at(unit).fields[1]->setText(QString());
-    ensureWaitingRow();
-    m_units.at(next).fields[0]->setText(code);
-    return next;
+    QString text = m_imeis->text();
+    qsizetype keep = text.size();
+    while (keep > 0 && text.at(keep - 1).isSpace())
+        --keep;
+    text.truncate(keep);
+    m_imeis->setText(text.isEmpty() ? code : text + u'\n' + code);
+    focusEntry();
 }
 
 void PurchaseLineCard::focusEntry()
 {
-    if (!line().isPhone()) {
+    if (!m_imeis) {
         m_qty->lineEdit()->setFocus(Qt::OtherFocusReason);
         m_qty->lineEdit()->selectAll();
         return;
     }
-    for (int u = 0; u < m_units.size(); ++u)
-        if (line().units.at(u).isBlank()) {
-            m_units.at(u).fields[0]->lineEdit()->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    QPlainTextEdit *edit = m_imeis->textEdit();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->moveCursor(QTextCursor::End);
+}
+
+void PurchaseLineCard::showImeiProblem(int from, int length)
+{
+    if (!m_imeis)
+        return;
+    QPlainTextEdit *edit = m_imeis->textEdit();
+    edit->setFocus(Qt::OtherFocusReason);
+    if (length <= 0) {
+        edit->moveCursor(QTextCursor::End);
+        return;
+    }
+    QTextCursor c = edit->textCursor();
+    c.setPosition(std::clamp(from, 0, int(m_imeis->text().size())));
+    c.setPosition(std::clamp(from + length, 0, int(m_imeis->text().size())),
+                  QTextCursor::KeepAnchor);
+    edit->setTextCursor(c);
 }

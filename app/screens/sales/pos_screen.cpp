@@ -411,10 +411,6 @@ QCoro::Task<void> PosScreen::_save()
         common::toast(this, QStringLiteral("Add at least one item"));
         co_return;
     }
-    // A picked customer's stored mobile or GSTIN may be longer than typing allows: it is named
-    // under its field rather than cut.
-    if (!m_form->checkLengths())
-        co_return;
     // "1,500" is no number: saving it as 0 would bill the wrong amount; a payment below 0
     // would pass the check against the bill and then be left out of it.
     const save::Errors unreadable = m_bill.amountErrors();

@@ -3,7 +3,6 @@
 #include "base/format.h"
 #include "screens/products/data/product_names.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -25,22 +24,6 @@ json::value typedOrZero(const QString &text)
 
 } // namespace
 
-// ---- Unit ----
-
-bool Unit::isBlank() const
-{
-    return imei1.trimmed().isEmpty() && imei2.trimmed().isEmpty();
-}
-
-QString Unit::line() const
-{
-    QStringList parts;
-    for (const QString &s : {imei1.trimmed(), imei2.trimmed()})
-        if (!s.isEmpty())
-            parts << s;
-    return parts.join(QStringLiteral(", "));
-}
-
 // ---- PItem ----
 
 PItem::PItem(json::object p) : product(std::move(p))
@@ -49,8 +32,6 @@ PItem::PItem(json::object p) : product(std::move(p))
         rate = json::text(*price);
     const json::value *g = json::first(product, {"gst_percent"});
     gst = g ? common::numOf(*g) : 18.0;
-    if (isPhone())
-        units << Unit{};
 }
 
 bool PItem::isPhone() const
@@ -67,11 +48,7 @@ qint64 PItem::count() const
 {
     if (!isPhone())
         return common::readWhole(qty).value_or(0);
-    qint64 n = 0;
-    for (const Unit &u : units)
-        if (!u.isBlank())
-            ++n;
-    return n;
+    return imeiPhones(imeis).size();
 }
 
 double PItem::rateValue() const
@@ -86,80 +63,66 @@ double PItem::total() const
 
 QString PItem::imeiText() const
 {
-    QStringList lines;
-    for (const Unit &u : units)
-        if (!u.isBlank())
-            lines << u.line();
-    return lines.join(u'\n').trimmed();
+    return imeis.trimmed();
 }
 
 // ---- checks ----
 
-QStringList imeiTokens(const QString &text)
+namespace {
+
+// The line breaks of an IMEI text, also a lone carriage return from a pasted text.
+const QRegularExpression &lineBreaks()
 {
-    static const QRegularExpression separators(QStringLiteral("[,\\s/]+"));
-    return text.split(separators, Qt::SkipEmptyParts);
+    static const QRegularExpression re(QStringLiteral("\\r\\n|\\r|\\n"));
+    return re;
 }
 
-bool sameHandset(const QString &imei1, const QString &imei2)
+} // namespace
+
+QStringList imeiPhones(const QString &text)
 {
-    constexpr int typeCodeLength = 8;
-    const QString a = imei1.trimmed();
-    const QString b = imei2.trimmed();
-    return a.size() >= typeCodeLength && b.size() >= typeCodeLength &&
-           a.left(typeCodeLength) == b.left(typeCodeLength);
+    QStringList phones;
+    for (const QString &line : text.split(lineBreaks())) {
+        const QString phone = line.trimmed();
+        if (!phone.isEmpty())
+            phones << phone;
+    }
+    return phones;
 }
 
-ImeiCheck PurchaseBill::checkImeis(const ImeiTest &isImei, bool whole) const
+ImeiCheck PurchaseBill::checkImeis(const ImeiTest &isImei) const
 {
-    ImeiCheck out;
-    QString firstRepeat;
-    QHash<QString, bool> seen;
+    // The tokens of a phone: what runs of commas, white space or slashes leave between them.
+    static const QRegularExpression token(QStringLiteral("[^,\\s/]+"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
     for (int li = 0; li < items.size(); ++li) {
         const PItem &line = items.at(li);
         if (!line.isPhone())
             continue;
-        if (whole && line.count() == 0) {
-            out.marks << ImeiMark{li, 0, 0, QStringLiteral("Enter the IMEIs of the phones")};
-            if (out.notice.isEmpty())
-                out.notice = QStringLiteral("Enter IMEIs for ") + line.title();
-            continue;
-        }
-        for (int ui = 0; ui < line.units.size(); ++ui) {
-            for (int slot = 0; slot < 2; ++slot) {
-                bool bad = false;
-                bool repeated = false;
-                for (const QString &token : imeiTokens(line.units.at(ui).slot(slot))) {
-                    if (!isImei(token)) {
-                        if (!bad && out.notice.isEmpty())
-                            out.notice = QStringLiteral("\"") + token +
-                                         QStringLiteral("\" is not a 15-digit IMEI (") +
-                                         line.title() +
-                                         QStringLiteral("). Box barcodes are 13 digits.");
-                        bad = true;
-                        continue;
-                    }
-                    const QString imei = token.trimmed();
-                    if (seen.contains(imei)) {
-                        if (!repeated && firstRepeat.isEmpty())
-                            firstRepeat = QStringLiteral("\"") + imei +
-                                          QStringLiteral("\" is on this bill twice (") +
-                                          line.title() + QStringLiteral(").");
-                        repeated = true;
-                    }
-                    seen.insert(imei, true);
-                }
-                if (bad)
-                    out.marks << ImeiMark{li, ui, slot, QStringLiteral("Not a 15-digit IMEI")};
-                else if (repeated)
-                    out.marks << ImeiMark{li, ui, slot,
-                                          QStringLiteral("Already entered on this bill")};
+        if (line.count() == 0)
+            return ImeiCheck{QStringLiteral("Enter IMEIs for ") + line.title(), li, 0, 0};
+        // Phone by phone, keeping each one's place in the text for the token at fault.
+        const QString &text = line.imeis;
+        for (qsizetype at = 0;;) {
+            const QRegularExpressionMatch lineBreak = lineBreaks().match(text, at);
+            const qsizetype end = lineBreak.hasMatch() ? lineBreak.capturedStart() : text.size();
+            const QString phone = text.mid(at, end - at);
+            QRegularExpressionMatchIterator tokens = token.globalMatch(phone);
+            while (!phone.trimmed().isEmpty() && tokens.hasNext()) {
+                const QRegularExpressionMatch t = tokens.next();
+                if (isImei(t.captured()))
+                    continue;
+                return ImeiCheck{QStringLiteral("\"") + t.captured() +
+                                     QStringLiteral("\" is not a 15-digit IMEI (") + line.title() +
+                                     QStringLiteral("). Box barcodes are 13 digits."),
+                                 li, int(at + t.capturedStart()), int(t.capturedLength())};
             }
+            if (!lineBreak.hasMatch())
+                break;
+            at = lineBreak.capturedEnd();
         }
     }
-    if (out.notice.isEmpty())
-        out.notice = firstRepeat;
-    return out;
+    return {};
 }
 
 // ---- figures ----

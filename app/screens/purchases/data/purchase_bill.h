@@ -16,18 +16,6 @@
 
 namespace purchases {
 
-// One phone of a line: its IMEI numbers (a dual-SIM phone has two).
-struct Unit {
-    QString imei1;
-    QString imei2;
-
-    bool isBlank() const;
-    // The phone as the request writes it: its IMEIs, trimmed, joined by ", ".
-    QString line() const;
-    const QString &slot(int i) const { return i == 0 ? imei1 : imei2; }
-    QString &slot(int i) { return i == 0 ? imei1 : imei2; }
-};
-
 // One bill line, made from the picked product. A line is a phone line exactly when the
 // product's type is "mobile": it counts its phones; every other line counts its quantity.
 struct PItem {
@@ -36,44 +24,39 @@ struct PItem {
     json::object product;
     QString rate;                      // per unit, excluding GST
     QString qty = QStringLiteral("1"); // quantity lines only
-    QList<Unit> units;                 // phone lines only; blank ones count nothing
-    double gst = 18;                   // percent
+    // Phone lines only: one phone per line of text, each holding that phone's IMEIs separated
+    // by commas, blanks or slashes (a dual-SIM phone has two). Blank lines count nothing.
+    QString imeis;
+    double gst = 18; // percent
 
     bool isPhone() const;
     QString title() const;
-    // Phones with at least one IMEI, or the quantity as a whole number (0 when it is not one).
+    // The phones (the lines of the IMEI text that are not blank), or the quantity as a whole
+    // number (0 when it is not one).
     qint64 count() const;
     // The rate read as a number; 0 when it does not read as one.
     double rateValue() const;
     // count x rate x (1 + GST / 100), not rounded.
     double total() const;
-    // The phones, one per line of text, each line holding that phone's IMEIs.
+    // The IMEI text as the request sends it: blanks and line breaks removed from both ends.
     QString imeiText() const;
 };
 
-// An IMEI field that needs the user's attention: line, phone and slot (0 = IMEI 1, 1 = IMEI 2).
-struct ImeiMark {
-    int line = 0;
-    int unit = 0;
-    int slot = 0;
-    QString message;
-};
-
+// The first IMEI problem of a bill: what the save says, the line, and where in that line's IMEI
+// text the token at fault stands (length 0 when the line has no IMEIs at all).
 struct ImeiCheck {
-    QString notice;        // what the save says; "" when every IMEI passed
-    QList<ImeiMark> marks; // every field to mark, in the order of the bill
-    bool ok() const { return notice.isEmpty() && marks.isEmpty(); }
+    QString notice; // "" when every phone line passed
+    int line = -1;
+    int from = 0;
+    int length = 0;
+    bool ok() const { return notice.isEmpty(); }
 };
 
 // Whether a token is an IMEI (the scanner's own test is handed in).
 using ImeiTest = std::function<bool(const QString &)>;
 
-// The tokens of one field: split at runs of commas, white space or slashes; empty ones dropped.
-QStringList imeiTokens(const QString &text);
-
-// Whether two IMEIs belong to one handset: the first 8 digits (the type allocation code, which
-// both SIM slots of a phone share) are equal. Blanks around them do not count.
-bool sameHandset(const QString &imei1, const QString &imei2);
+// The phones of an IMEI text: its lines, trimmed, blank ones dropped.
+QStringList imeiPhones(const QString &text);
 
 class PurchaseBill {
 public:
@@ -98,11 +81,10 @@ public:
     // The bill total in whole rupees, for "Paid in full".
     QString paidInFullText() const;
 
-    // The phone lines' IMEIs. With `whole` (a save) a phone line without any IMEI fails too;
-    // without it (while typing) only the IMEIs typed so far are judged. The notice follows the
-    // bill's order: a line without IMEIs, or the first token that is no IMEI, names the line's
-    // product; then an IMEI that is on the bill twice. Every such field is marked.
-    ImeiCheck checkImeis(const ImeiTest &isImei, bool whole = true) const;
+    // The phone lines' IMEIs, line by line in the bill's order, stopping at the first problem:
+    // a phone line without any IMEI, or the first token that is no IMEI, each naming the
+    // line's product. Nothing else is judged here (a repeated IMEI is the server's to refuse).
+    ImeiCheck checkImeis(const ImeiTest &isImei) const;
 
     // The POST /purchases body.
     json::object requestBody() const;

@@ -129,7 +129,7 @@ QCoro::Task<void> Customer::pick()
     if (!self || !picked.is_object())
         co_return;
     const json::object &party = picked.get_object();
-    // As stored, also past a field's limit: the save names what is too long.
+    // As stored, also past a field's limit, which bounds typing only: the server judges it.
     m_name->setText(common::str(party, "name"));
     m_mobile->setText(common::str(party, "mobile"));
     m_gstin->setText(common::str(party, "gstin"));
