@@ -137,7 +137,8 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
     const QRect inner = innerRect(option, index);
     const QColor color = colorOf(cell.tone);
-    const QString text = cell.text.isEmpty() ? QStringLiteral("—") : cell.text;
+    // What the model shows for the cell: "—" for an empty one, unless its column stays blank.
+    const QString text = index.data(Qt::DisplayRole).toString();
     p->setRenderHint(QPainter::TextAntialiasing);
 
     if (kind == table::Kind::Tag && !cell.text.isEmpty()) {
