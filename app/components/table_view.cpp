@@ -647,7 +647,7 @@ void TableView::paintKeptColumn(QPainter &p, const QRect &area)
         option.state = plain;
         if (selectionModel() && selectionModel()->isSelected(index))
             option.state |= QStyle::State_Selected;
-        itemDelegate(index)->paint(&p, option, index);
+        itemDelegateForIndex(index)->paint(&p, option, index);
     }
     // Its edge: a line, and a faint shade over the rows scrolled under it.
     p.fillRect(QRect(m_kept - 1, area.top(), 1, area.height()), QColor::fromRgb(theme::borderWide));
