@@ -127,7 +127,9 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor::fromRgb(theme::borderWide));
 
     const QVariant data = index.data(table::RecordModel::CellRole);
-    if (!data.isValid()) { // a column without cells
+    // A cell only partly in view of a grid scrolled sideways shows no text until it comes
+    // whole into view.
+    if (!data.isValid() || (view && !view->showsWhole(r, index.column()))) {
         p->restore();
         return;
     }

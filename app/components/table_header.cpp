@@ -164,6 +164,12 @@ void TableHeader::paintEvent(QPaintEvent *)
                          stripHeight - 1);
         if (rect.right() < 0 || rect.left() > viewport()->width())
             continue;
+        // Scrolled sideways, a title shows only while its column is wholly in view, beside the
+        // kept first title.
+        const bool scrolled = m_kept > 0 && offset() > 0;
+        if (length() > viewport()->width() && (rect.left() < (scrolled ? m_kept : 0) ||
+                                               rect.left() + rect.width() > viewport()->width()))
+            continue;
         p.save();
         paintSection(&p, rect, logical);
         p.restore();

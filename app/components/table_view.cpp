@@ -405,6 +405,18 @@ void TableView::keepLeadInView()
     viewport()->update();
 }
 
+bool TableView::showsWhole(const QRect &cell, int column) const
+{
+    if (!overflows())
+        return true;
+    const bool scrolled = horizontalOffset() > 0 && m_kept > 0;
+    // The kept column itself is painted at the left edge over the others.
+    const bool keptCell =
+        scrolled && cell.left() == 0 && column == TableHeader::firstShown(horizontalHeader());
+    const int left = scrolled && !keptCell ? m_kept : 0;
+    return cell.left() >= left && cell.left() + cell.width() <= viewport()->width();
+}
+
 bool TableView::overflows() const
 {
     return horizontalHeader()->length() > viewport()->width();

@@ -47,6 +47,10 @@ public:
     // The width of the first column while it is kept in view over the others scrolled sideways
     // (0: it scrolls with them, or nothing scrolls).
     int keptWidth() const { return m_kept; }
+    // Whether a cell at this place (viewport coordinates) shows its text: while the grid scrolls
+    // sideways, only cells wholly in view do, so that no figure or name shows in part at an
+    // edge or under the kept first column.
+    bool showsWhole(const QRect &cell, int column) const;
 
     int hoverRow() const { return m_hoverRow; }
     // Every other row on a faint fill, the first one white (report tables).

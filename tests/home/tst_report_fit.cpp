@@ -417,8 +417,23 @@ private Q_SLOTS:
                 if (!drawnAtLeft(header->viewport(), title) ||
                     !drawnAtLeft(view->viewport(), first))
                     problems << QStringLiteral("%1 scrolls its first column away").arg(section);
-                view->horizontalScrollBar()->setValue(0);
             }
+            // At either end and between, no title or cell shows in part: at a side, or under
+            // the kept first column.
+            QScrollBar *across = view->horizontalScrollBar();
+            for (const int at : {0, across->maximum() / 2, across->maximum()}) {
+                across->setValue(at);
+                const int left = kept > 0 && at > 0 ? kept : 0;
+                for (QWidget *w : {header->viewport(), view->viewport()})
+                    for (const testing::DrawnText &d : testing::textsDrawn(w)) {
+                        const bool isKept = left > 0 && d.extent.right() <= kept + 1;
+                        if (!isKept && (d.extent.left() < left - 1 || d.extent.right() > width + 1))
+                            problems << QStringLiteral("%1: \"%2\" shows in part at a side")
+                                            .arg(section, d.text);
+                    }
+                problems << testing::overlappingTexts(table);
+            }
+            across->setValue(0);
             for (int c = 0; c < header->count(); ++c) {
                 const int room = c == 0 ? width : width - kept;
                 if (!header->isSectionHidden(c) && header->sectionSize(c) > room)
