@@ -622,8 +622,9 @@ void TableView::currentChanged(const QModelIndex &current, const QModelIndex &pr
 void TableView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    // The kept column does not move with the rest: what was moved under it is painted again.
-    if (dx != 0 && m_kept > 0) {
+    // Scrolled sideways, what moves is painted again rather than moved: the kept column stays,
+    // and a cell or title shows only while it is wholly in view.
+    if (dx != 0) {
         viewport()->update();
         horizontalHeader()->viewport()->update();
     }
@@ -674,6 +675,14 @@ void TableView::paintEvent(QPaintEvent *e)
     QTableView::paintEvent(e);
     QPainter p(viewport());
     paintKeptColumn(p, e->rect());
+    // More columns to the right: a faint shade at the edge says so.
+    if (overflows() && horizontalScrollBar()->value() < horizontalScrollBar()->maximum()) {
+        const int right = viewport()->width();
+        QLinearGradient shade(right - 6, 0, right, 0);
+        shade.setColorAt(0, Qt::transparent);
+        shade.setColorAt(1, theme::color(theme::keptShade));
+        p.fillRect(QRect(right - 6, e->rect().top(), 6, e->rect().height()), shade);
+    }
     if (!hasFocus() || !currentIndex().isValid())
         return;
     // The keyboard cursor's row carries the focus ring.

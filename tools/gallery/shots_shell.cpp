@@ -5,12 +5,14 @@
 //
 // Shots are named DesktopShell<Item>, the item's label in UpperCamelCase ("Sales & Invoices" is
 // DesktopShellSalesInvoices). Each report is also shown with its sections as tables, as
-// DesktopShell<Report>Table (a report only the hub lists goes by its title).
+// DesktopShell<Report>Table (a report only the hub lists goes by its title), and the sale
+// register's table scrolled sideways as DesktopShellSaleRegisterTableScrolled.
 
 #include "fixtures_invoice.h"
 #include "gallery.h"
 
 #include "base/format.h"
+#include "components/table_view.h"
 #include "screens/desktop/desk_items.h"
 #include "screens/desktop/desktop_shell.h"
 #include "screens/home/home_screen.h"
@@ -96,6 +98,23 @@ void registerReportTables()
                             },
                             allSizes});
     }
+    // The sale register at 1024 x 768, its table scrolled sideways to the far end: the invoice
+    // number stays at the left.
+    gallery::Registrar({QStringLiteral("DesktopShellSaleRegisterTableScrolled"),
+                        home,
+                        900,
+                        [](QWidget *c) {
+                            if (DesktopShell *shell = shellIn(c)) {
+                                shell->open(QStringLiteral("r_sales"));
+                                asTables(c);
+                                QCoreApplication::processEvents();
+                                for (TableView *view : c->findChildren<TableView *>())
+                                    if (view->isVisible())
+                                        view->horizontalScrollBar()->setValue(
+                                            view->horizontalScrollBar()->maximum());
+                            }
+                        },
+                        {QSize(1024, 768)}});
     for (const ReportInfo &info : reports::reportList()) {
         if (keys.contains(info.key))
             continue;
