@@ -114,10 +114,13 @@ Cell RecordModel::cell(int row, int column) const
 QString RecordModel::shownText(int row, int column) const
 {
     // A column without cells shows nothing, not even the dash.
-    if (column >= 0 && column < m_columns.size() && !m_columns.at(column).cell)
+    const bool known = column >= 0 && column < m_columns.size();
+    if (known && !m_columns.at(column).cell)
         return {};
     const QString text = cell(row, column).text;
-    return text.isEmpty() ? QStringLiteral("—") : text;
+    if (!text.isEmpty() || (known && m_columns.at(column).blankWhenEmpty))
+        return text;
+    return QStringLiteral("—");
 }
 
 QVariant RecordModel::data(const QModelIndex &index, int role) const
@@ -129,7 +132,7 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         return shownText(index.row(), index.column());
     case Qt::AccessibleTextRole: {
         const Cell c = cell(index.row(), index.column());
-        const QString main = c.text.isEmpty() ? QStringLiteral("—") : c.text;
+        const QString main = shownText(index.row(), index.column());
         return c.sub.isEmpty() ? main : main + QStringLiteral(", ") + c.sub;
     }
     case CellRole:

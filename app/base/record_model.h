@@ -42,7 +42,7 @@ public:
     }
     Cell cell(int row, int column) const;
     // The text a cell shows: its main line, or "—" when that is empty ("" in a column
-    // without a cell accessor, which stays blank).
+    // without a cell accessor or one left blank when empty).
     QString shownText(int row, int column) const;
 
     // All rows replaced (a reset), rows added at the end, or none left.

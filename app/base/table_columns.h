@@ -48,7 +48,7 @@ enum class Tone : quint8 { Ink, Brand, Slate, Faint, Green, Orange, Red };
 
 // What one record shows in one column.
 struct Cell {
-    QString text{};        // the main line; an empty one shows "—"
+    QString text{};        // the main line; an empty one shows "—" (unless the column is blank)
     QString sub{};         // the grey second line of a TwoLine column ("" for none)
     Tone tone = Tone::Ink; // colour of the main line (of the frame and text for a tag)
     bool bold = false;
@@ -73,6 +73,9 @@ struct Column {
     // Free text by nature (an address, a note): the column's text, or the second line of a
     // two-line column, gives up its room first and may end in an ellipsis where room runs out.
     bool freeText = false;
+    // An empty cell stays blank rather than showing "—" (report tables, where a row without
+    // the key has nothing to say).
+    bool blankWhenEmpty = false;
 };
 
 using Columns = QList<Column>;

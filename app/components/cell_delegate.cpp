@@ -127,7 +127,9 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor::fromRgb(theme::borderWide));
 
     const QVariant data = index.data(table::RecordModel::CellRole);
-    if (!data.isValid()) { // a column without cells
+    // A cell only partly in view of a grid scrolled sideways shows no text until it comes
+    // whole into view.
+    if (!data.isValid() || (view && !view->showsWhole(r, index.column()))) {
         p->restore();
         return;
     }
@@ -137,7 +139,8 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
     const QRect inner = innerRect(option, index);
     const QColor color = colorOf(cell.tone);
-    const QString text = cell.text.isEmpty() ? QStringLiteral("—") : cell.text;
+    // What the model shows for the cell: "—" for an empty one, unless its column stays blank.
+    const QString text = index.data(Qt::DisplayRole).toString();
     p->setRenderHint(QPainter::TextAntialiasing);
 
     if (kind == table::Kind::Tag && !cell.text.isEmpty()) {

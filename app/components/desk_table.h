@@ -38,7 +38,8 @@ public:
     int shownRows() const;
     // The model row shown at a place, -1 for none.
     int modelRow(int shownRow) const;
-    // The text a column shows in a shown row ("—" for an empty cell), by column key.
+    // The text a column shows in a shown row ("—" for an empty cell, unless the column stays
+    // blank), by column key.
     QString textAt(int shownRow, const QString &key) const;
     // The model row under the keyboard cursor, -1 for none; moving it also scrolls to it.
     int currentRow() const;

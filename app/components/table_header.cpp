@@ -86,6 +86,57 @@ void TableHeader::setFill(const QColor &fill)
     viewport()->update();
 }
 
+void TableHeader::setKeptWidth(int px)
+{
+    m_kept = std::max(0, px);
+    viewport()->update();
+}
+
+bool TableHeader::onKept(const QPoint &pos) const
+{
+    return m_kept > 0 && offset() > 0 && pos.x() < m_kept;
+}
+
+QMouseEvent TableHeader::toKept(const QMouseEvent *e) const
+{
+    const QPointF shift(-offset(), 0);
+    return QMouseEvent(e->type(), e->position() + shift, e->scenePosition() + shift,
+                       e->globalPosition() + shift, e->button(), e->buttons(), e->modifiers(),
+                       e->pointingDevice());
+}
+
+void TableHeader::mousePressEvent(QMouseEvent *e)
+{
+    if (!onKept(e->position().toPoint()))
+        return QHeaderView::mousePressEvent(e);
+    QMouseEvent kept = toKept(e);
+    QHeaderView::mousePressEvent(&kept);
+}
+
+void TableHeader::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (!onKept(e->position().toPoint()))
+        return QHeaderView::mouseReleaseEvent(e);
+    QMouseEvent kept = toKept(e);
+    QHeaderView::mouseReleaseEvent(&kept);
+}
+
+void TableHeader::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!onKept(e->position().toPoint()))
+        return QHeaderView::mouseMoveEvent(e);
+    QMouseEvent kept = toKept(e);
+    QHeaderView::mouseMoveEvent(&kept);
+}
+
+void TableHeader::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (!onKept(e->position().toPoint()))
+        return QHeaderView::mouseDoubleClickEvent(e);
+    QMouseEvent kept = toKept(e);
+    QHeaderView::mouseDoubleClickEvent(&kept);
+}
+
 void TableHeader::paintEvent(QPaintEvent *)
 {
     QPainter p(viewport());
@@ -113,10 +164,35 @@ void TableHeader::paintEvent(QPaintEvent *)
                          stripHeight - 1);
         if (rect.right() < 0 || rect.left() > viewport()->width())
             continue;
+        // Scrolled sideways, a title shows only while its column is wholly in view, beside the
+        // kept first title.
+        const bool scrolled = m_kept > 0 && offset() > 0;
+        if (length() > viewport()->width() && (rect.left() < (scrolled ? m_kept : 0) ||
+                                               rect.left() + rect.width() > viewport()->width()))
+            continue;
         p.save();
         paintSection(&p, rect, logical);
         p.restore();
     }
+    const int lead = firstShown(this);
+    if (m_kept <= 0 || offset() <= 0 || lead < 0)
+        return;
+    // The first title over the rows kept in view, on the strip's own fill.
+    QPainterPath keptPath;
+    keptPath.moveTo(0, strip.bottom() + 1);
+    keptPath.lineTo(0, strip.top() + r);
+    keptPath.arcTo(QRectF(0, strip.top(), 2 * r, 2 * r), 180, -90);
+    keptPath.lineTo(m_kept, strip.top());
+    keptPath.lineTo(m_kept, strip.bottom() + 1);
+    keptPath.closeSubpath();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(keptPath, m_fill);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(0, viewport()->height() - 1, m_kept, 1), QColor::fromRgb(theme::borderWide));
+    p.fillRect(QRect(m_kept - 1, 0, 1, viewport()->height()), QColor::fromRgb(theme::borderWide));
+    p.save();
+    paintSection(&p, QRect(0, 0, m_kept, stripHeight - 1), lead);
+    p.restore();
 }
 
 void TableHeader::paintSection(QPainter *p, const QRect &rect, int logicalIndex) const

@@ -3,9 +3,11 @@
 // column's title upper-cased in small heavy slate letters, aligned as its column. Clicking a
 // title sorts by that column (again: the other way; a third time: the server's order), and the
 // sorted column shows a small arrow. Column edges can be dragged. Report tables show their
-// titles as written, on a fill of their own (setTitlesAsWritten, setFill).
+// titles as written, on a fill of their own (setTitlesAsWritten, setFill). While the grid
+// scrolls sideways with its first column kept in view, the first title stays over it.
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 class TableHeader : public QHeaderView {
     Q_OBJECT
@@ -24,13 +26,26 @@ public:
     bool titlesAsWritten() const { return m_asWritten; }
     void setFill(const QColor &fill);
     QColor fill() const { return m_fill; }
+    // The first section stays at the left, this wide, over the others scrolled under it (0:
+    // it scrolls with them).
+    void setKeptWidth(int px);
+    int keptWidth() const { return m_kept; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     QSize sizeHint() const override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
     bool m_asWritten = false;
     QColor m_fill;
+    int m_kept = 0;
+    // Whether a point falls on the first section kept at the left.
+    bool onKept(const QPoint &pos) const;
+    // The event as if it fell on the kept section where it lies now, scrolled away.
+    QMouseEvent toKept(const QMouseEvent *e) const;
 };

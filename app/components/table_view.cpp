@@ -164,7 +164,7 @@ void TableView::measure() const
         for (int r = 0; r < rows; ++r) {
             const auto cell =
                 m->index(r, c, rootIndex()).data(table::RecordModel::CellRole).value<table::Cell>();
-            const QString text = cell.text.isEmpty() ? QStringLiteral("—") : cell.text;
+            const QString text = m->index(r, c, rootIndex()).data(Qt::DisplayRole).toString();
             if (kind == table::Kind::Tag)
                 out.main << (cell.text.isEmpty() ? 0 : advance(tag, text.toUpper()) + 12);
             else
@@ -240,6 +240,51 @@ TableView::Need TableView::neededWidth(int column, const QList<bool> &folded) co
     return {whole + pad, least + pad};
 }
 
+void TableView::measureAll(Plan &p) const
+{
+    p.needs.clear();
+    p.whole = p.least = 0;
+    for (int i = 0; i < p.folded.size(); ++i) {
+        p.needs << (p.folded.at(i) ? Need{0, 0} : neededWidth(i, p.folded));
+        p.whole += p.needs.at(i).whole;
+        p.least += p.needs.at(i).least;
+    }
+}
+
+TableView::Plan TableView::plan(int avail) const
+{
+    const int n = int(m_columns.size());
+    Plan p;
+    p.folded = QList<bool>(n, false);
+    measureAll(p);
+    p.fits = p.whole <= avail || p.least <= avail;
+    // Columns that may fold, the last one first. A fold stays only when it narrows the table:
+    // a long second line can cost its column more than the folded column gave back.
+    for (int i = n - 1; i >= 0 && !p.fits; --i) {
+        if (m_foldTarget.value(i) < 0)
+            continue;
+        const int least = p.least;
+        const int whole = p.whole;
+        p.folded[i] = true;
+        measureAll(p);
+        if (p.least > least || (p.least == least && p.whole >= whole)) {
+            p.folded[i] = false;
+            measureAll(p);
+            continue;
+        }
+        p.anyFolded = true;
+        p.fits = p.whole <= avail || p.least <= avail;
+    }
+    return p;
+}
+
+int TableView::leastWidth() const
+{
+    if (m_columns.isEmpty() || horizontalHeader()->count() != m_columns.size())
+        return 0;
+    return plan(0).least;
+}
+
 void TableView::fitToContent()
 {
     QHeaderView *header = horizontalHeader();
@@ -247,27 +292,18 @@ void TableView::fitToContent()
     if (n == 0 || m_columns.size() != n)
         return;
     const int avail = viewport()->width();
-    QList<bool> folded(n, false);
-    QList<int> widths(n, 0);
-    // Columns that may fold, the last one first.
-    QList<int> foldable;
-    for (int i = n - 1; i >= 0; --i)
-        if (m_foldTarget.value(i) >= 0)
-            foldable << i;
-    QList<Need> needs;
-    int whole = 0, least = 0;
-    for (;;) {
-        needs.clear();
-        whole = least = 0;
-        for (int i = 0; i < n; ++i) {
-            needs << (folded.at(i) ? Need{0, 0} : neededWidth(i, folded));
-            whole += needs.at(i).whole;
-            least += needs.at(i).least;
-        }
-        if (whole <= avail || least <= avail || foldable.isEmpty())
-            break;
-        folded[foldable.takeFirst()] = true;
+    Plan p = plan(avail);
+    // Where even folding leaves the table too wide, it scrolls sideways with its first column
+    // kept in view, and reads best one line per row: nothing folds.
+    if (!p.fits && p.anyFolded) {
+        p.folded = QList<bool>(n, false);
+        measureAll(p);
     }
+    const QList<bool> &folded = p.folded;
+    const QList<Need> &needs = p.needs;
+    const int whole = p.whole;
+    const int least = p.least;
+    QList<int> widths(n, 0);
     // Room to spare goes to the flexible columns by their weights. Short of room, free text
     // gives up its room first: only it shares what is left above every column's least. With
     // nothing left to give, each column keeps its least and the grid scrolls sideways rather
@@ -341,7 +377,49 @@ void TableView::fitToContent()
     verticalHeader()->setDefaultSectionSize(twoLines ? CellDelegate::twoLineHeight
                                                      : CellDelegate::oneLineHeight);
     m_fitting = false;
+    keepLeadInView();
     viewport()->update();
+    Q_EMIT columnsFitted();
+}
+
+void TableView::keepLeadInView()
+{
+    // The first column stays at the left while the others scroll under it, when it leaves room
+    // enough beside it to show each of them whole.
+    QHeaderView *header = horizontalHeader();
+    const int lead = TableHeader::firstShown(header);
+    const int room = viewport()->width();
+    int kept = 0;
+    if (lead >= 0 && header->length() > room) {
+        int widest = 0;
+        for (int i = 0; i < header->count(); ++i)
+            if (i != lead && !header->isSectionHidden(i))
+                widest = std::max(widest, header->sectionSize(i));
+        if (header->sectionSize(lead) + widest <= room)
+            kept = header->sectionSize(lead);
+    }
+    if (kept == m_kept)
+        return;
+    m_kept = kept;
+    static_cast<TableHeader *>(header)->setKeptWidth(kept);
+    viewport()->update();
+}
+
+bool TableView::showsWhole(const QRect &cell, int column) const
+{
+    if (!overflows())
+        return true;
+    const bool scrolled = horizontalOffset() > 0 && m_kept > 0;
+    // The kept column itself is painted at the left edge over the others.
+    const bool keptCell =
+        scrolled && cell.left() == 0 && column == TableHeader::firstShown(horizontalHeader());
+    const int left = scrolled && !keptCell ? m_kept : 0;
+    return cell.left() >= left && cell.left() + cell.width() <= viewport()->width();
+}
+
+bool TableView::overflows() const
+{
+    return horizontalHeader()->length() > viewport()->width();
 }
 
 QList<int> TableView::columnWidths() const
@@ -541,16 +619,76 @@ void TableView::currentChanged(const QModelIndex &current, const QModelIndex &pr
     updateRow(current.row());
 }
 
+void TableView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // Scrolled sideways, what moves is painted again rather than moved: the kept column stays,
+    // and a cell or title shows only while it is wholly in view.
+    if (dx != 0) {
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+    }
+}
+
+void TableView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // The cursor is a row's: moving it scrolls up and down only, never back to the left.
+    const int across = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(across);
+}
+
+void TableView::paintKeptColumn(QPainter &p, const QRect &area)
+{
+    const int lead = TableHeader::firstShown(horizontalHeader());
+    QAbstractItemModel *m = model();
+    if (m_kept <= 0 || horizontalOffset() <= 0 || lead < 0 || !m || area.left() >= m_kept)
+        return;
+    const int rows = m->rowCount(rootIndex());
+    int first = rowAt(area.top());
+    int last = rowAt(area.bottom());
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = rows - 1;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State plain = option.state & ~QStyle::State_Selected;
+    for (int r = first; r <= last && r < rows; ++r) {
+        const QModelIndex index = m->index(r, lead, rootIndex());
+        option.rect = QRect(0, rowViewportPosition(r), m_kept, rowHeight(r));
+        option.state = plain;
+        if (selectionModel() && selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        itemDelegateForIndex(index)->paint(&p, option, index);
+    }
+    // Its edge: a line, and a faint shade over the rows scrolled under it.
+    p.fillRect(QRect(m_kept - 1, area.top(), 1, area.height()), QColor::fromRgb(theme::borderWide));
+    QLinearGradient shade(m_kept, 0, m_kept + 6, 0);
+    shade.setColorAt(0, theme::color(theme::keptShade));
+    shade.setColorAt(1, Qt::transparent);
+    p.fillRect(QRect(m_kept, area.top(), 6, area.height()), shade);
+}
+
 void TableView::paintEvent(QPaintEvent *e)
 {
     QTableView::paintEvent(e);
+    QPainter p(viewport());
+    paintKeptColumn(p, e->rect());
+    // More columns to the right: a faint shade at the edge says so.
+    if (overflows() && horizontalScrollBar()->value() < horizontalScrollBar()->maximum()) {
+        const int right = viewport()->width();
+        QLinearGradient shade(right - 6, 0, right, 0);
+        shade.setColorAt(0, Qt::transparent);
+        shade.setColorAt(1, theme::color(theme::keptShade));
+        p.fillRect(QRect(right - 6, e->rect().top(), 6, e->rect().height()), shade);
+    }
     if (!hasFocus() || !currentIndex().isValid())
         return;
     // The keyboard cursor's row carries the focus ring.
     const QRect r = rowRect(currentIndex().row());
     if (!r.isValid())
         return;
-    QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor::fromRgb(theme::focus), 1.6));
     p.setBrush(Qt::NoBrush);

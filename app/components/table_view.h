@@ -8,7 +8,9 @@
 // Given its table::Columns, the grid first gives every column the room its title and its cells
 // need, and shares only what is left by the weights. Where the room is short, free text gives
 // up its room first, then columns that may fold leave and show as a second line under another
-// column, so that a figure or a name is never cut while there is anything else to give.
+// column, so that a figure or a name is never cut while there is anything else to give. Where
+// even that is not enough, nothing folds and the grid scrolls sideways, its first column kept
+// in view at the left while the others pass under it.
 
 #include "base/table_columns.h"
 
@@ -37,6 +39,18 @@ public:
     bool isFreeText(int column) const;
     // Column widths as laid out now.
     QList<int> columnWidths() const;
+    // Whether the columns need more room than the grid has (it scrolls sideways).
+    bool overflows() const;
+    // The least room the columns need to show every text whole, with what may fold folded
+    // (0 without record columns).
+    int leastWidth() const;
+    // The width of the first column while it is kept in view over the others scrolled sideways
+    // (0: it scrolls with them, or nothing scrolls).
+    int keptWidth() const { return m_kept; }
+    // Whether a cell at this place (viewport coordinates) shows its text: while the grid scrolls
+    // sideways, only cells wholly in view do, so that no figure or name shows in part at an
+    // edge or under the kept first column.
+    bool showsWhole(const QRect &cell, int column) const;
 
     int hoverRow() const { return m_hoverRow; }
     // Every other row on a faint fill, the first one white (report tables).
@@ -53,10 +67,14 @@ public:
     static constexpr int sampleRows = 200;
 
     void setModel(QAbstractItemModel *model) override;
+    // The cursor is a row's: bringing it into view scrolls up or down only.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 Q_SIGNALS:
     // A row (of the view's model) was opened: Enter on the cursor's row, or a click.
     void rowOpened(int row);
+    // The columns were given their widths again (and the rows their height).
+    void columnsFitted();
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -65,6 +83,7 @@ protected:
     void leaveEvent(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
@@ -73,11 +92,24 @@ protected:
 private:
     void fitColumns();
     void fitToContent();
+    void keepLeadInView();
+    void paintKeptColumn(QPainter &p, const QRect &area);
     struct Need {
         int whole; // every text whole
         int least; // free text given up down to its least room
     };
     Need neededWidth(int column, const QList<bool> &folded) const;
+    // The columns folded for a width, and what the others then need.
+    struct Plan {
+        QList<bool> folded;
+        QList<Need> needs;
+        int whole = 0;
+        int least = 0;
+        bool fits = false;
+        bool anyFolded = false;
+    };
+    Plan plan(int avail) const;
+    void measureAll(Plan &p) const;
     void measure() const;
     QString foldedText(int column, const QString &text) const;
     static bool saysNothing(const QString &text);
@@ -91,6 +123,7 @@ private:
     QList<int> m_fixed;
     int m_hoverRow = -1;
     int m_bottomRoom = 0;
+    int m_kept = 0;
     bool m_striped = false;
     bool m_fitting = false;
     // Set by setColumns: widths follow what the columns hold.

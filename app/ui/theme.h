@@ -110,6 +110,7 @@ inline constexpr QRgb headerFill = 0xFFF1F5F9; // a table's header strip
 inline constexpr QRgb faintSlate = 0xFF94A3B8; // empty cells, scroll bar handles
 inline constexpr QRgb cellInk = 0xFF111827;    // the main line of a cell
 inline constexpr QRgb rowCurrent = 0xFFE8F0FE; // the row under the keyboard cursor
+inline constexpr QRgb keptShade = 0x1F0F172A;  // the edges of a table scrolled sideways
 
 // Text and fills laid over navy, brand or photo backgrounds.
 inline constexpr QRgb whiteSoft = 0xB3FFFFFF;   // secondary text on a dark band

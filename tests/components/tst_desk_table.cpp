@@ -350,6 +350,63 @@ private Q_SLOTS:
         QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
     }
 
+    // Where even folding cannot make the columns fit, nothing folds and the table scrolls
+    // sideways; its first column stays at the left, title and cells, a click on its title sorts
+    // by it, and moving the row cursor does not scroll back.
+    void firstColumnStaysInViewWhileScrollingSideways()
+    {
+        table::Columns cols = {
+            {.key = QStringLiteral("name"),
+             .title = QStringLiteral("Customer"),
+             .cell = [](const Record &r) -> Cell { return {.text = common::str(r, "name")}; }},
+            {.key = QStringLiteral("city"),
+             .title = QStringLiteral("City"),
+             .cell = [](const Record &r) -> Cell { return {.text = common::str(r, "city")}; },
+             .foldInto = QStringLiteral("name")},
+        };
+        for (int i = 1; i <= 5; ++i)
+            cols << table::Column{.key = QStringLiteral("amount%1").arg(i),
+                                  .title = QStringLiteral("Amount %1").arg(i),
+                                  .kind = table::Kind::Money,
+                                  .cell = [](const Record &r) -> Cell {
+                                      return {.text = common::money(common::numOf(r, "amount")),
+                                              .bold = true};
+                                  }};
+        QList<Record> rows;
+        for (int i = 0; i < 30; ++i)
+            rows << Record{{"name", i ? "Asha More" : "Venkataraghavan Subramaniam"},
+                           {"city", "Pune"},
+                           {"amount", 1234567.89}};
+        model = new table::RecordModel(cols);
+        model->setRecords(rows);
+        auto *table = new DeskTable(model);
+        model->setParent(table);
+        testing::showInWindow(table, 420, 400);
+        TableView *view = table->view();
+        QVERIFY(view->overflows());
+        QVERIFY(!view->isFolded(1));
+        const int kept = view->keptWidth();
+        QCOMPARE(kept, view->columnWidth(0));
+        QScrollBar *across = view->horizontalScrollBar();
+        across->setValue(across->maximum());
+        auto drawnAtLeft = [kept](QWidget *w, const QString &text) {
+            for (const testing::DrawnText &d : testing::textsDrawn(w))
+                if (d.text == text && d.extent.left() >= 0 && d.extent.right() <= kept)
+                    return true;
+            return false;
+        };
+        QVERIFY(drawnAtLeft(view->viewport(), QStringLiteral("Venkataraghavan Subramaniam")));
+        QVERIFY(drawnAtLeft(table->header()->viewport(), QStringLiteral("CUSTOMER")));
+        QTest::mouseClick(table->header()->viewport(), Qt::LeftButton, {},
+                          QPoint(20, TableHeader::stripHeight / 2));
+        QCOMPARE(table->header()->sortIndicatorSection(), 0);
+        table->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(table->currentRow() >= 0, true);
+        QCOMPARE(across->value(), across->maximum());
+    }
+
     void roomUnderTheLastRow()
     {
         DeskTable *table = show(100);

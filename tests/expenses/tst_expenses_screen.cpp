@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/record_model.h"
 #include "components/chip_button.h"
+#include "components/clamp_label.h"
 #include "components/date_presets.h"
 #include "components/desk_table.h"
 #include "components/elided_label.h"
@@ -231,11 +232,15 @@ private Q_SLOTS:
         };
         // No category: an empty name; no amount: ₹0.00.
         QCOMPARE(elided(rows[0], "rowTitle"), QString());
-        QCOMPARE(elided(rows[0], "rowDetail"), QStringLiteral("05 Jul 2025 · UPI · DTDC Courier"));
+        auto detail = [](QWidget *row) {
+            auto *w = row->findChild<ClampLabel *>(QStringLiteral("rowDetail"));
+            return w ? w->text() : QStringLiteral("<none>");
+        };
+        QCOMPARE(detail(rows[0]), QStringLiteral("05 Jul 2025 · UPI · DTDC Courier"));
         QCOMPARE(elided(rows[0], "rowNotes"), QStringLiteral("Service phone sent"));
         QCOMPARE(labelText(rows[0], "rowAmount"), QStringLiteral("₹0.00"));
         QCOMPARE(elided(rows[1], "rowTitle"), QStringLiteral("Rent"));
-        QCOMPARE(elided(rows[1], "rowDetail"), QString());
+        QCOMPARE(detail(rows[1]), QString());
     }
 
     void failedLoadKeepsThePeriodStripAndTheButton()

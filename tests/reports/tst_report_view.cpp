@@ -422,7 +422,8 @@ private Q_SLOTS:
         QCOMPARE(table->textAt(0, QStringLiteral("net")), QStringLiteral("50"));
         QCOMPARE(table->textAt(1, QStringLiteral("taxable")), QStringLiteral("₹200.50"));
         QCOMPARE(table->textAt(0, QStringLiteral("invoice_date")), QStringLiteral("05 Apr 2025"));
-        QCOMPARE(table->textAt(0, QStringLiteral("total")), QStringLiteral("—"));
+        // A row without the key leaves its cell blank.
+        QCOMPARE(table->textAt(0, QStringLiteral("total")), QString());
         // The header sorts: by rate, then by date.
         table->sortBy(QStringLiteral("gst_rate"));
         QCOMPARE(table->textAt(0, QStringLiteral("gst_rate")), QStringLiteral("5"));

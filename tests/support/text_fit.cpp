@@ -307,7 +307,48 @@ void walk(QWidget *w, QWidget *root, QStringList &out, bool insideCut = false)
             walk(cw, root, out, cut);
 }
 
+void findOverlaps(QWidget *w, const QWidget *root, QStringList &out)
+{
+    if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
+        return;
+    RecordDevice device(w->size());
+    w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QList<Drawn> &drawn = device.drawn();
+    // A pixel of anti-aliasing across, and the leading of lines set close, are no overlap.
+    auto inner = [](const QRectF &r) { return r.adjusted(1, 2, -1, -2); };
+    for (qsizetype i = 0; i < drawn.size(); ++i)
+        for (qsizetype j = i + 1; j < drawn.size(); ++j)
+            if (inner(drawn[i].extent).intersects(inner(drawn[j].extent)))
+                out << QStringLiteral("\"%1\" and \"%2\" are drawn over one another (%3)")
+                           .arg(drawn[i].text.simplified(), drawn[j].text.simplified(),
+                                nameOf(w, root));
+    for (QObject *child : w->children())
+        if (auto *cw = qobject_cast<QWidget *>(child); cw && !cw->isWindow())
+            findOverlaps(cw, root, out);
+}
+
 } // namespace
+
+QList<DrawnText> textsDrawn(QWidget *widget)
+{
+    QList<DrawnText> out;
+    if (!widget)
+        return out;
+    RecordDevice device(widget->size());
+    widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (const Drawn &d : device.drawn())
+        out << DrawnText{d.text.simplified(), d.extent};
+    return out;
+}
+
+QStringList overlappingTexts(QWidget *root)
+{
+    QStringList out;
+    if (root)
+        findOverlaps(root, root, out);
+    out.removeDuplicates();
+    return out;
+}
 
 QStringList cutTexts(QWidget *root)
 {

@@ -12,6 +12,8 @@
 // Texts that are free text by nature (a note, an address, a message preview) may end in an
 // ellipsis where their widget, or one around it, has the property "freeText" set.
 
+#include <QList>
+#include <QRectF>
 #include <QStringList>
 
 class QWidget;
@@ -23,6 +25,16 @@ QStringList cutTexts(QWidget *root);
 
 // Every scroll area under the root that shows a sideways scroll bar, other than chip rows.
 QStringList sidewaysScrolls(QWidget *root);
+
+// Every two texts a widget under the root draws over one another.
+QStringList overlappingTexts(QWidget *root);
+
+// The texts one widget paints (its children left out), each with where it is drawn.
+struct DrawnText {
+    QString text;
+    QRectF extent;
+};
+QList<DrawnText> textsDrawn(QWidget *widget);
 
 // The smallest text size still read as whole, in pixels.
 inline constexpr double smallestText = 9.0;

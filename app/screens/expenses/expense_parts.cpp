@@ -1,6 +1,7 @@
 #include "screens/expenses/expense_parts.h"
 
 #include "base/format.h"
+#include "components/clamp_label.h"
 #include "components/elided_label.h"
 #include "components/ui.h"
 #include "screens/expenses/data/expense_record.h"
@@ -127,6 +128,9 @@ ExpenseRow::ExpenseRow(const json::object &expense, std::function<void()> onTap,
             onTap();
     });
 
+    // As narrow as its room: its texts give way (the detail wraps, a note is cut), never the
+    // amount; its height follows its width.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
@@ -149,10 +153,11 @@ ExpenseRow::ExpenseRow(const json::object &expense, std::function<void()> onTap,
     titleLine->addStretch(1);
     texts->addLayout(titleLine);
 
-    auto *detail = new ElidedLabel(expenses::detailLine(expense), this);
+    // The date, the mode and whom it was paid to: a long name takes a second line rather than
+    // be cut.
+    auto *detail = new ClampLabel(expenses::detailLine(expense), 3, this);
     detail->setObjectName(QStringLiteral("rowDetail"));
     detail->setLook(theme::Text::Detail, QColor(theme::muted));
-    detail->setMinimumWidth(40);
     texts->addWidget(detail);
 
     if (const QString notes = common::str(expense, "notes"); !notes.isEmpty()) {
@@ -160,6 +165,8 @@ ExpenseRow::ExpenseRow(const json::object &expense, std::function<void()> onTap,
         line->setObjectName(QStringLiteral("rowNotes"));
         line->setLook(theme::Text::Detail, QColor(theme::slateMuted));
         line->setMinimumWidth(40);
+        // A note is free text: it may end in an ellipsis, the whole of it is in the form.
+        line->setProperty("freeText", true);
         texts->addWidget(line);
     }
     row->addLayout(texts, 1);

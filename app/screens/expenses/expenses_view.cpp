@@ -6,6 +6,7 @@
 #include "components/elided_label.h"
 #include "components/panels.h"
 #include "components/surface.h"
+#include "components/table_view.h"
 #include "components/ui.h"
 #include "screens/expenses/data/expense_record.h"
 #include "screens/expenses/expense_parts.h"
@@ -53,7 +54,35 @@ ExpensesView::ExpensesView(ExpenseData data, std::optional<QString> filter, Acti
 
 bool ExpensesView::wantsWide() const
 {
-    return common::isWide(this) && width() >= wideFrom;
+    if (!common::isWide(this) || width() < wideFrom)
+        return false;
+    // The table beside the summary must hold its entries whole (long names and large amounts
+    // need more than the usual room); where it cannot, the view stacks like a narrow one.
+    const int page = 16 + 16 + 16; // the margins and the gap between the two columns
+    const int frame = 2 * 3;       // the table's frame and its room for the focus ring
+    const int side = std::max(sideWidth(width(), nullptr), m_sideLeast);
+    return tableLeast() + frame + page + side <= width();
+}
+
+int ExpensesView::tableLeast() const
+{
+    if (m_tableLeast >= 0)
+        return m_tableLeast;
+    m_tableLeast = 0;
+    if (m_data.rows.empty())
+        return 0;
+    // Measured once on a table of its own: the entries and the look do not change with the
+    // width.
+    table::RecordModel model(expenses::listColumns());
+    QList<table::Record> records;
+    for (const json::value &r : m_data.rows)
+        if (r.is_object())
+            records.append(r.get_object());
+    model.setRecords(std::move(records));
+    DeskTable probe(&model);
+    probe.ensurePolished();
+    m_tableLeast = probe.view()->leastWidth();
+    return m_tableLeast;
 }
 
 void ExpensesView::resizeEvent(QResizeEvent *e)
@@ -94,6 +123,7 @@ void ExpensesView::build(QWidget *body, bool wide)
         QScrollArea *side = scrolling(left, body);
         side->setObjectName(QStringLiteral("summaryColumn"));
         side->setFixedWidth(sideWidth(width(), left));
+        m_sideLeast = left->minimumSizeHint().width();
         row->addWidget(side);
 
         auto *right = new QVBoxLayout();

@@ -65,11 +65,15 @@ private:
     QWidget *categoryPanel();
     QWidget *entriesPanel(bool wide);
     QWidget *emptyEntries();
+    // The least width of the entries' table (0 without entries).
+    int tableLeast() const;
 
     ExpenseData m_data;
     std::optional<QString> m_filter;
     Actions m_actions;
     int m_bottomRoom = 0;
+    mutable int m_tableLeast = -1;
+    int m_sideLeast = 0; // the summary column's least width, once laid out beside the table
     table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
     QPointer<ElidedLabel> m_caption;

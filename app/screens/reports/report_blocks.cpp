@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace reports {
 
@@ -287,10 +288,11 @@ QWidget *staffSales(const std::vector<json::object> &rows)
             auto *row = new QHBoxLayout(line);
             row->setContentsMargins(0, 9, 0, 9);
             row->setSpacing(12);
-            row->addWidget(
-                named(ui::label(s.name, theme::Text::BodyStrong, QColor(theme::ink), line),
-                      "staffName"),
-                1);
+            // A long name takes a second line rather than push the figures out of sight.
+            auto *name = named(ui::label(s.name, theme::Text::BodyStrong, QColor(theme::ink), line),
+                               "staffName");
+            name->setWordWrap(true);
+            row->addWidget(name, 1);
             row->addWidget(named(
                 ui::label(s.bills, theme::Text::Detail, QColor(theme::muted), line), "staffBills"));
             auto *total =
@@ -357,26 +359,72 @@ QWidget *paymentModes(const json::object &modes, const QColor &accent)
 
 using namespace reports;
 
-GstPayable::GstPayable(const std::vector<json::object> &heads, QWidget *parent) : QWidget(parent)
+GstPayable::GstPayable(std::vector<json::object> heads, QWidget *parent)
+    : QWidget(parent), m_heads(std::move(heads)), m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("gstPayable"));
-    auto *col = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    // The least width of each form, measured once on a form of its own.
+    for (const bool compact : {true, false}) {
+        std::unique_ptr<QWidget> form(buildForm(compact));
+        form->ensurePolished();
+        (compact ? m_compactWidth : m_tableWidth) = form->minimumSizeHint().width();
+    }
+    setForm(false);
+}
+
+QSize GstPayable::minimumSizeHint() const
+{
+    // Narrower than its table, it stacks each head's figures: it asks only for that room.
+    return {m_compactWidth, QWidget::minimumSizeHint().height()};
+}
+
+void GstPayable::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    setForm(width() < m_tableWidth);
+}
+
+void GstPayable::setForm(bool compact)
+{
+    if (m_form && compact == m_compact)
+        return;
+    m_compact = compact;
+    delete m_form;
+    m_form = buildForm(compact);
+    m_form->setParent(this);
+    m_layout->addWidget(m_form);
+    updateGeometry();
+}
+
+QWidget *GstPayable::buildForm(bool compact) const
+{
+    auto *form = new QWidget;
+    auto *col = new QVBoxLayout(form);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    // Columns share the width 2 : 3 : 3 : 3 : 3.
-    auto stretch = [](QHBoxLayout *row) {
+    // As a table, the columns share the width 2 : 3 : 3 : 3 : 3. Compact, a head's output,
+    // credit notes and input stand under its name, and its net at the right.
+    auto stretch = [compact](QHBoxLayout *row) {
+        if (compact) {
+            row->setStretch(0, 1);
+            return;
+        }
         row->setStretch(0, 2);
         for (int i = 1; i < 5; ++i)
             row->setStretch(i, 3);
     };
-    auto *head = new Surface(this);
+    auto *head = new Surface(form);
     head->setFill(QColor(theme::navy))->setRadius(9, Surface::TopLeft | Surface::TopRight);
     auto *hr = new QHBoxLayout(head);
     hr->setContentsMargins(12, 9, 12, 9);
     hr->setSpacing(8);
-    const QStringList titles{QStringLiteral("Head"), QStringLiteral("Output"),
-                             QStringLiteral("Cr. notes"), QStringLiteral("Input"),
-                             QStringLiteral("Net")};
+    const QStringList titles = compact
+                                   ? QStringList{QStringLiteral("Head"), QStringLiteral("Net")}
+                                   : QStringList{QStringLiteral("Head"), QStringLiteral("Output"),
+                                                 QStringLiteral("Cr. notes"),
+                                                 QStringLiteral("Input"), QStringLiteral("Net")};
     for (int i = 0; i < titles.size(); ++i) {
         auto *t = ui::label(titles[i], theme::Text::DetailStrong, Qt::white, head);
         t->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
@@ -386,14 +434,14 @@ GstPayable::GstPayable(const std::vector<json::object> &heads, QWidget *parent) 
     col->addWidget(head);
 
     int n = 0;
-    for (const json::object &raw : heads) {
+    for (const json::object &raw : m_heads) {
         const GstHeadLine h = gstHeadLine(raw);
-        auto *line = new Surface(this);
+        auto *line = new Surface(form);
         line->setObjectName(QStringLiteral("gstHead"));
         line->setFill(n++ % 2 ? QColor(theme::zebra) : QColor(Qt::white));
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(12, 8, 12, 8);
-        row->setSpacing(8);
+        row->setSpacing(compact ? 16 : 8);
         auto cell = [line](const QString &text, theme::Text style, const QColor &c,
                            const char *name) {
             auto *l = named(ui::label(text, style, c, line), name);
@@ -402,11 +450,34 @@ GstPayable::GstPayable(const std::vector<json::object> &heads, QWidget *parent) 
         };
         auto *name =
             named(ui::label(h.name, theme::Text::BodyStrong, QColor(theme::ink), line), "gstName");
-        row->addWidget(name);
-        row->addWidget(cell(h.output, theme::Text::Body, QColor(theme::ink), "gstOutput"));
-        row->addWidget(
-            cell(h.creditNotes, theme::Text::Body, QColor(theme::ink), "gstCreditNotes"));
-        row->addWidget(cell(h.input, theme::Text::Body, QColor(theme::ink), "gstInput"));
+        if (compact) {
+            auto *parts = new QGridLayout();
+            parts->setContentsMargins(0, 0, 0, 0);
+            parts->setHorizontalSpacing(10);
+            parts->setVerticalSpacing(2);
+            parts->addWidget(name, 0, 0, 1, 2);
+            const std::pair<QString, QLabel *> figures[] = {
+                {QStringLiteral("Output"),
+                 cell(h.output, theme::Text::Detail, QColor(theme::ink), "gstOutput")},
+                {QStringLiteral("Cr. notes"),
+                 cell(h.creditNotes, theme::Text::Detail, QColor(theme::ink), "gstCreditNotes")},
+                {QStringLiteral("Input"),
+                 cell(h.input, theme::Text::Detail, QColor(theme::ink), "gstInput")},
+            };
+            int r = 1;
+            for (const auto &[title, value] : figures) {
+                parts->addWidget(ui::label(title, theme::Text::Caption, QColor(theme::muted), line),
+                                 r, 0);
+                parts->addWidget(value, r++, 1);
+            }
+            row->addLayout(parts);
+        } else {
+            row->addWidget(name);
+            row->addWidget(cell(h.output, theme::Text::Body, QColor(theme::ink), "gstOutput"));
+            row->addWidget(
+                cell(h.creditNotes, theme::Text::Body, QColor(theme::ink), "gstCreditNotes"));
+            row->addWidget(cell(h.input, theme::Text::Body, QColor(theme::ink), "gstInput"));
+        }
         auto *net = new QWidget(line);
         auto *nc = new QVBoxLayout(net);
         nc->setContentsMargins(0, 0, 0, 0);
@@ -417,23 +488,28 @@ GstPayable::GstPayable(const std::vector<json::object> &heads, QWidget *parent) 
                            "gstNetWord");
         word->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         nc->addWidget(word);
-        row->addWidget(net);
+        if (compact)
+            nc->addStretch(1);
+        row->addWidget(net, 0, compact ? Qt::AlignTop : Qt::Alignment());
         stretch(row);
         col->addWidget(line);
     }
 
-    col->addWidget(rule(this));
-    const GstTotal total = gstTotal(heads);
-    auto *foot = new QWidget(this);
+    col->addWidget(rule(form));
+    const GstTotal total = gstTotal(m_heads);
+    auto *foot = new QWidget(form);
     auto *fr = new QHBoxLayout(foot);
     fr->setContentsMargins(12, 10, 12, 10);
-    fr->addWidget(named(ui::label(total.label, theme::Text::BodyStrong, QColor(theme::ink), foot),
-                        "gstTotalLabel"),
-                  1);
+    auto *label = named(ui::label(total.label, theme::Text::BodyStrong, QColor(theme::ink), foot),
+                        "gstTotalLabel");
+    // The label takes a second line before the total is pushed out of sight.
+    label->setWordWrap(true);
+    fr->addWidget(label, 1);
     fr->addWidget(named(ui::label(total.amount, theme::Text::Item,
                                   total.payable ? QColor(theme::red) : QColor(theme::green), foot),
                         "gstTotalAmount"));
     col->addWidget(foot);
+    return form;
 }
 
 KeyValues::KeyValues(const json::object &data, QWidget *parent) : QWidget(parent)

@@ -16,6 +16,7 @@
 
 class DatePresets;
 class QProgressBar;
+class QVBoxLayout;
 class Surface;
 
 namespace reports {
@@ -47,11 +48,30 @@ QWidget *paymentModes(const json::object &modes, const QColor &accent);
 } // namespace reports
 
 // The GST payable table: one row per head (output, credit notes, input, net) and the total
-// payable or credit carried forward.
+// payable or credit carried forward. Narrower than its figures need as a table (a phone with
+// lakhs of rupees of tax), each head shows its output, credit notes and input under its name,
+// its net at the right.
 class GstPayable : public QWidget {
     Q_OBJECT
 public:
-    explicit GstPayable(const std::vector<json::object> &heads, QWidget *parent = nullptr);
+    explicit GstPayable(std::vector<json::object> heads, QWidget *parent = nullptr);
+
+    bool isCompact() const { return m_compact; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    QWidget *buildForm(bool compact) const;
+    void setForm(bool compact);
+
+    std::vector<json::object> m_heads;
+    QVBoxLayout *m_layout;
+    QWidget *m_form = nullptr;
+    bool m_compact = false;
+    int m_tableWidth = 0;
+    int m_compactWidth = 0;
 };
 
 // A flat object as label and value lines (the B2C figures).

@@ -11,7 +11,6 @@
 #include "screens/reports/data/report_values.h"
 #include "ui/theme.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
@@ -19,11 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-// Rows read to learn how wide a column would like to be (the rest are like them).
-constexpr int sampleRows = 200;
-constexpr int narrowest = 64;
-constexpr int widest = 320;
 
 table::Columns columnsOf(const std::vector<const json::object *> &rows)
 {
@@ -37,6 +31,12 @@ table::Columns columnsOf(const std::vector<const json::object *> &rows)
         c.title = shape.titles[i];
         c.kind = shape.numeric[i] ? table::Kind::Money : table::Kind::Text;
         c.align = shape.numeric[i] ? Qt::AlignRight : Qt::AlignLeft;
+        // The desk tables' rule for room: words leave for a line under the first column, free
+        // text gives up its room; a row without the key shows nothing there.
+        if (shape.folds[i])
+            c.foldInto = shape.keys.first();
+        c.freeText = shape.freeText[i];
+        c.blankWhenEmpty = true;
         c.cell = [key, k](const table::Record &r) {
             const json::value *v = json::at(r, k);
             return table::Cell{.text = reports::tableText(key, v),
@@ -134,13 +134,11 @@ ReportTable::ReportTable(std::vector<const json::object *> rows, std::shared_ptr
     layout->addWidget(m_table);
     setFocusProxy(m_table);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // A report's columns are the server's: where they need more room than there is, the table
-    // scrolls sideways by design.
-    m_table->view()->setProperty("scrollsSideways", true);
-    // The sideways scroll bar takes room under the rows when it comes.
+    // The columns take their widths as every desk table's do; the rows' height follows (two
+    // lines once a column folded), and so does the sideways scroll bar's room under them.
+    connect(m_table->view(), &TableView::columnsFitted, this, [this] { fit(); });
     connect(m_table->view()->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { fit(); });
-    measure();
     fit();
 }
 
@@ -201,48 +199,14 @@ void ReportTable::apply(const std::vector<int> &order)
     m_shown = order;
 }
 
-void ReportTable::measure()
-{
-    const QFontMetrics plain(CellDelegate::mainFont(font(), false));
-    const QFontMetrics bold(CellDelegate::mainFont(font(), true));
-    const QFontMetrics head(font());
-    const int pad = 2 * CellDelegate::padding + 8;
-    const int rows = std::min(m_model->rowCount(), sampleRows);
-    m_natural.clear();
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        int w = head.horizontalAdvance(m_table->header()->titleOf(c)) + pad + 14;
-        for (int r = 0; r < rows; ++r) {
-            const table::Cell cell = m_model->cell(r, c);
-            w = std::max(w, (cell.bold ? bold : plain).horizontalAdvance(cell.text) + pad);
-        }
-        m_natural << std::clamp(w, narrowest, widest);
-    }
-}
-
-void ReportTable::shareWidth()
-{
-    TableView *view = m_table->view();
-    const int room = view->viewport()->width();
-    if (room <= 0 || room == m_sharedFor)
-        return;
-    m_sharedFor = room;
-    int wanted = 0;
-    for (int w : m_natural)
-        wanted += w;
-    QList<int> flex;
-    QList<int> fixed;
-    // Room enough: the columns share it in the measure of what they hold. Too little: each
-    // keeps its width and the table scrolls sideways.
-    for (int w : m_natural) {
-        flex << w;
-        fixed << (wanted > room ? w : 0);
-    }
-    view->setColumnShares(flex, fixed);
-}
-
 void ReportTable::fit()
 {
     TableView *view = m_table->view();
+    // A report's columns are the server's: where even folding leaves them more than the room
+    // there is, the table scrolls sideways as its last resort (the first column kept in view).
+    const bool sideways = view->overflows();
+    view->setProperty("scrollsSideways", sideways);
+    view->horizontalHeader()->setProperty("scrollsSideways", sideways);
     const int rows = view->verticalHeader()->defaultSectionSize() * m_model->rowCount();
     const int scrollBar = view->horizontalScrollBar()->maximum() > 0
                               ? view->horizontalScrollBar()->sizeHint().height()
@@ -265,7 +229,6 @@ void ReportTable::setMaxHeight(int px)
 void ReportTable::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    shareWidth();
     fit();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // A report section in table mode: one column per key met in the rows, headed by the key in
 // words as written on a strip tinted with the accent, numeric columns at the right, money in
-// bold, rows alternating white and faint blue; a header click sorts by the column. The
-// table is as tall as its rows up to a limit, then scrolls on its own (its header stays), and
-// scrolls sideways when its columns need more room than it has.
+// bold, rows alternating white and faint blue, a cell blank where its row lacks the key; a
+// header click sorts by the column. The table is as tall as its rows up to a limit, then
+// scrolls on its own (its header stays). The columns take their room as every desk table's do:
+// each the room its title and cells need; short of it, free text gives up its room, then the
+// words of a row (dates, names, states) fold under the first column; only where that is not
+// enough does the table scroll sideways, its first column kept in view.
 //
 // The rows are read where they lie in the reply. A header click puts them in the column's order
 // at once when that order is known; for a long table the order of a column is worked out on a
@@ -62,9 +65,7 @@ private:
     void sort(int column, Qt::SortOrder order);
     QCoro::Task<void> orderAside(int column);
     void apply(const std::vector<int> &order);
-    void measure();
     void fit();
-    void shareWidth();
 
     std::vector<const json::object *> m_rows; // in the server's order
     std::shared_ptr<const void> m_owner;
@@ -79,6 +80,4 @@ private:
     table::RecordModel *m_model;
     DeskTable *m_table;
     int m_maxHeight;
-    QList<int> m_natural; // the width each column would like, in pixels
-    int m_sharedFor = -1;
 };

@@ -174,12 +174,18 @@ TableShape tableShapeOf(const std::vector<const json::object *> &rows)
             seen.push_back(key);
         }
     }
+    // Words by nature: a key that ends in one of these (a "credit_note_no" is a number).
+    static const QRegularExpression prose(
+        QStringLiteral("(^|_)(description|notes?|remarks?|address|narration|comments?|reason)$"));
     TableShape shape;
     for (std::string_view k : seen) {
         const QString key = keyOf(k);
+        const bool numeric = !rows.empty() && isNumber(json::at(*rows.front(), k));
         shape.keys << key;
         shape.titles << common::humanize(key);
-        shape.numeric << (!rows.empty() && isNumber(json::at(*rows.front(), k)));
+        shape.numeric << numeric;
+        shape.folds << (!shape.folds.isEmpty() && !numeric && !isMoneyColumn(key, MoneyIn::Table));
+        shape.freeText << prose.match(key).hasMatch();
     }
     return shape;
 }

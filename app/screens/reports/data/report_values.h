@@ -53,10 +53,16 @@ RegisterLine registerLine(const json::object &row);
 // The columns of a table over rows: every key met in the rows' order, except "id" and a key
 // whose value in the row being read is an object or a list; numeric columns are those whose
 // value in the first row is a number.
+//
+// Where the table is short of room, the words of a row (its dates, names, states) may leave
+// their columns and show under the first column, which names the row; figures and the first
+// column always keep theirs. Free text (a description, a note) gives up its room before that.
 struct TableShape {
     QStringList keys;
-    QStringList titles;  // humanized
-    QList<bool> numeric; // aligned to the right
+    QStringList titles;   // humanized
+    QList<bool> numeric;  // aligned to the right
+    QList<bool> folds;    // may show under the first column instead
+    QList<bool> freeText; // may be cut short where room runs out
 };
 TableShape tableShape(const std::vector<json::object> &rows);
 // The same over rows read where they lie.
