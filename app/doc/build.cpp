@@ -85,6 +85,25 @@ private:
     double m_w;
 };
 
+class AtMost final : public Block {
+public:
+    AtMost(Ptr c, double w) : m_c(std::move(c)), m_w(w) {}
+    double naturalWidth(const Context &ctx) const override
+    {
+        return std::min(m_c->naturalWidth(ctx), m_w);
+    }
+    double minWidth(const Context &ctx) const override { return std::min(m_c->minWidth(ctx), m_w); }
+    double height(const Context &ctx, double w) const override { return m_c->height(ctx, w); }
+    void paint(QPainter &p, const Context &ctx, const QRectF &r) const override
+    {
+        m_c->paint(p, ctx, r);
+    }
+
+private:
+    Ptr m_c;
+    double m_w;
+};
+
 class Layers final : public Block {
 public:
     explicit Layers(std::vector<Ptr> b) : m_b(std::move(b))
@@ -260,6 +279,11 @@ Ptr sized(Ptr child, double width, double height)
 Ptr fixedWidth(Ptr child, double width)
 {
     return std::make_shared<FixedWidth>(std::move(child), width);
+}
+
+Ptr atMost(Ptr child, double width)
+{
+    return std::make_shared<AtMost>(std::move(child), width);
 }
 
 Ptr layers(std::vector<Ptr> blocks)

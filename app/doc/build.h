@@ -23,6 +23,9 @@ Ptr expand(Ptr child, double share = 1);
 Ptr sized(Ptr child, double width, double height);
 // A block of a fixed natural width and the child's height at that width.
 Ptr fixedWidth(Ptr child, double width);
+// The child, no wider than `width` where nothing limits it: a long text wraps there rather than
+// take the whole of its row from the blocks beside it.
+Ptr atMost(Ptr child, double width);
 // Blocks painted on top of one another in the same rectangle (the first at the back).
 Ptr layers(std::vector<Ptr> blocks);
 // A block whose painting is cut at its rectangle.

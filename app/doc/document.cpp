@@ -27,6 +27,27 @@ constexpr int kResolution = 1200;
 // Room left after the file for the information dictionary appended to it (pdf::withInfo).
 constexpr qsizetype kRoomAfter = 16 * 1024;
 
+// The most of a page's content that a running header or footer takes: a longer one (a title of
+// thousands of characters) is cut off there with "…" rather than fill every page it runs on.
+constexpr double kMostRunning = 0.1;
+
+struct RunningPart {
+    Ptr block;
+    double height = 0;
+};
+RunningPart running(const Document::Running &make, int page, int count, const Context &ctx,
+                    const QRectF &content)
+{
+    RunningPart r{make(page, count), 0};
+    r.height = r.block->height(ctx, content.width());
+    const double most = kMostRunning * content.height();
+    if (r.height > most) {
+        r.block = cutAt(std::move(r.block), most);
+        r.height = most;
+    }
+    return r;
+}
+
 // Asks the system for all the memory pages of a large buffer at once, before it is written.
 // Otherwise each page is supplied on the first write to it, and every one of those stops costs
 // far more than the copy into the page: a long report's file is tens of megabytes, held once in
@@ -137,18 +158,17 @@ QByteArray Document::paint(const PageSetup &setup, const std::vector<Page> &page
                 p.restore();
             }
             if (m_header && i + 1 >= m_headerFrom) {
-                Ptr h = m_header(i + 1, count);
-                h->paint(p, *m_ctx,
-                         QRectF(content.topLeft(),
-                                QSizeF(content.width(), h->height(*m_ctx, content.width()))));
+                const RunningPart h = running(m_header, i + 1, count, *m_ctx, content);
+                h.block->paint(p, *m_ctx,
+                               QRectF(content.topLeft(), QSizeF(content.width(), h.height)));
             }
             for (const Placed &placed : pages[size_t(i)])
                 placed.block->paint(p, *m_ctx, placed.rect);
             if (m_footer) {
-                Ptr f = m_footer(i + 1, count);
-                const double fh = f->height(*m_ctx, content.width());
-                f->paint(p, *m_ctx,
-                         QRectF(content.left(), content.bottom() - fh, content.width(), fh));
+                const RunningPart f = running(m_footer, i + 1, count, *m_ctx, content);
+                f.block->paint(
+                    p, *m_ctx,
+                    QRectF(content.left(), content.bottom() - f.height, content.width(), f.height));
             }
         }
         if (!p.end())
@@ -166,8 +186,8 @@ QByteArray Document::flow(const PageSetup &setup, std::vector<Ptr> body)
     const Context &ctx = *m_ctx;
     const QRectF content = setup.content();
     const double width = content.width();
-    const double headerH = m_header ? m_header(1, 1)->height(ctx, width) : 0;
-    const double footerH = m_footer ? m_footer(1, 1)->height(ctx, width) : 0;
+    const double headerH = m_header ? running(m_header, 1, 1, ctx, content).height : 0;
+    const double footerH = m_footer ? running(m_footer, 1, 1, ctx, content).height : 0;
 
     std::vector<Page> pages(1);
     auto top = [&] {

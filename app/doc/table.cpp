@@ -3,6 +3,7 @@
 #include "doc/text.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <numeric>
 
 namespace doc {
@@ -14,6 +15,9 @@ namespace {
 // nine tenths.
 constexpr double kWholeShrink = 0.9;
 constexpr double kOutlierShrink = 0.75;
+// The least room a wrapping column keeps for its lines before the columns kept whole are set
+// smaller than their widest cells allow (points, padding aside): a few characters a line.
+constexpr double kLeastLine = 20;
 
 } // namespace
 
@@ -107,11 +111,16 @@ double Table::rowHeight(const Context &ctx, const std::vector<Ptr> &cells,
 //   0. every cell on one line;
 //   1. header cells wrapped at their blanks;
 //   2. columns kept whole (amounts, dates) narrower, their widest cells set a little smaller;
-//   3. the other columns wrapped, down to their longest word.
+//   3. the other columns wrapped, down to their longest word;
+//   4. a word longer than its column's fair share broken inside: the columns kept whole keep
+//      their stage 2 widths and the wrapping columns share what is left, none given more than
+//      its stage 3 width and the rest evenly (so one long name or e-mail address takes only
+//      what the shorter columns leave, and squeezes no one).
 // The table takes the widest stage that fits and shares the room left over it in proportion to
 // what each column gives up from the stage before, so that a text column keeps room in
-// proportion to its text instead of being squeezed to its longest word. When even stage 3 does
-// not fit, the columns kept whole share what the others leave, set smaller still.
+// proportion to its text instead of being squeezed to its longest word. When even stage 4
+// leaves a wrapping column less than a few characters a line, the columns kept whole share
+// what the others leave, set smaller still.
 const Table::Sizes &Table::sizes(const Context &ctx, double width) const
 {
     Sizes &s = m_data->sizes;
@@ -178,7 +187,7 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
             t += v[c];
         return t;
     };
-    std::vector<std::vector<double>> stages(4, std::vector<double>(n, 0));
+    std::vector<std::vector<double>> stages(5, std::vector<double>(n, 0));
     for (size_t c : natural) {
         stages[0][c] = std::max({bodyMost[c], foldMost[c], headMost[c]});
         stages[1][c] = std::max({bodyMost[c], foldMost[c], headWord[c]});
@@ -189,9 +198,29 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
         stages[3][c] = stages[2][c];
     }
     size_t fit = 0;
-    while (fit < 3 && sum(stages[fit]) > room + 1e-6) {
+    while (fit < 4 && sum(stages[fit]) > room + 1e-6) {
         ++fit;
-        if (fit == 3) {
+        if (fit == 4) {
+            // What the columns kept whole leave, shared out from the narrowest wrapping column
+            // up: each takes its longest word while that is within an even share of the rest.
+            stages[4] = stages[3];
+            std::vector<size_t> wrapping;
+            double left = room;
+            for (size_t c : natural) {
+                if (cols[c].keepWhole)
+                    left -= stages[4][c];
+                else
+                    wrapping.push_back(c);
+            }
+            std::sort(wrapping.begin(), wrapping.end(),
+                      [&](size_t a, size_t b) { return stages[3][a] < stages[3][b]; });
+            for (size_t i = 0; i < wrapping.size(); ++i) {
+                const size_t c = wrapping[i];
+                const double fair = left / double(wrapping.size() - i);
+                stages[4][c] = std::min(stages[3][c], std::max(fair, kLeastLine + padX));
+                left -= stages[4][c];
+            }
+        } else if (fit == 3) {
             // Only now are the words of the body measured, and only in columns that wrap.
             std::vector<double> word(n, 0);
             const int rows = m_data->bodyCount();
@@ -221,8 +250,8 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
         for (size_t c : natural)
             w[c] = floor[c] + (want > 0 ? (room - floorSum) * (above[c] - floor[c]) / want : 0);
     } else {
-        // Not even that fits: the wrapping columns keep their longest word and the columns
-        // kept whole share the rest; failing that, every column gives in proportion.
+        // Not even that fits: the wrapping columns keep their few characters a line and the
+        // columns kept whole share the rest; failing that, every column gives in proportion.
         double loose = 0, whole = 0;
         for (size_t c : natural)
             (cols[c].keepWhole ? whole : loose) += floor[c];

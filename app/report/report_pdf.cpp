@@ -32,6 +32,26 @@ const QColor banner2{0xE0, 0xE0, 0xE0};
 const QColor accent{0x17, 0x49, 0xD6};
 const QColor zebra{0xF6, 0xF8, 0xFD};
 
+// The page's margins, left and right, and the banner's padding (also the gap between its sides).
+constexpr double kMarginX = 28;
+constexpr double kBannerPad = 16;
+// The title's side of the banner takes at most half of the banner's inside: a long title wraps
+// there and leaves the shop's name and address their room.
+constexpr double kTitleSide = (a4Width - 2 * kMarginX - 3 * kBannerPad) / 2;
+// A title or running header longer than this is cut off with "…": a few lines of the banner,
+// and no more than a line or two over every page, rather than a page of its own that is laid
+// out again on each.
+constexpr qsizetype kLongestTitle = 200;
+
+QString upTo(const QString &s, qsizetype most)
+{
+    if (s.size() <= most)
+        return s;
+    if (s.at(most - 1).isHighSurrogate())
+        --most;
+    return s.left(most) + QStringLiteral("…");
+}
+
 Style st(double size, bool bold = false, const QColor &color = Qt::black)
 {
     Style s;
@@ -129,8 +149,10 @@ Ptr bannerBlock(const json::object &shop, const QString &title, const QString &p
     BoxStyle s;
     s.fill = navy;
     s.radius = 6;
-    s.pad = QMarginsF(16, 13, 16, 13);
-    return box(row({Row::flex(column(left, 1.5)), Row::natural(right)}, Row::Cross::Center, 16), s);
+    s.pad = QMarginsF(kBannerPad, 13, kBannerPad, 13);
+    return box(row({Row::flex(column(left, 1.5)), Row::natural(atMost(right, kTitleSide))},
+                   Row::Cross::Center, kBannerPad),
+               s);
 }
 
 Ptr card(const json::object &figure)
@@ -411,8 +433,9 @@ std::vector<Ptr> ReportPdf::reportBody(const json::object &data, const json::obj
 }
 
 QByteArray ReportPdf::render(const json::object &data, const QDate &from, const QDate &to,
-                             const json::object &shop, const QString &title)
+                             const json::object &shop, const QString &fullTitle)
 {
+    const QString title = upTo(fullTitle, kLongestTitle);
     const QString period = _period(from, to);
     const QString shopName = common::str(shop, "shop_name");
     const QString stamp =
@@ -423,10 +446,12 @@ QByteArray ReportPdf::render(const json::object &data, const QDate &from, const 
     d.setTitle(title + QStringLiteral(" report"));
     d.setAuthor(shopName);
     d.setCreator(QStringLiteral("Velmora"));
-    const QString left = shopName + QStringLiteral("  |  ") + title + QStringLiteral(" report");
+    const QString left =
+        upTo(shopName + QStringLiteral("  |  ") + title + QStringLiteral(" report"), kLongestTitle);
     d.setHeader([left, period](int, int) { return runningHeader(left, period); }, 2);
     d.setFooter([stamp](int page, int count) { return footer(stamp, page, count); });
-    return d.flow({QSizeF(a4Width, a4Height), QMarginsF(28, 26, 28, 30)}, std::move(body));
+    return d.flow({QSizeF(a4Width, a4Height), QMarginsF(kMarginX, 26, kMarginX, 30)},
+                  std::move(body));
 }
 
 QCoro::Task<QByteArray> ReportPdf::build(json::object data, QDate from, QDate to, json::object shop,

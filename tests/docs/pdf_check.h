@@ -52,6 +52,24 @@ public:
             return {};
         return m_doc.getSelectionAtIndex(page, int(at), int(needle.size())).boundingRectangle();
     }
+    // Where each of the texts stands on a page, each looked for after the one before it (the
+    // cells of a row, in the order they are drawn); an empty box for a text not found there.
+    QList<QRectF> whereInOrder(int page, const QStringList &needles)
+    {
+        const QString t = text(page);
+        QList<QRectF> out;
+        qsizetype from = 0;
+        for (const QString &needle : needles) {
+            const qsizetype at = t.indexOf(needle, from);
+            if (at < 0) {
+                out << QRectF();
+                continue;
+            }
+            out << m_doc.getSelectionAtIndex(page, int(at), int(needle.size())).boundingRectangle();
+            from = at + needle.size();
+        }
+        return out;
+    }
     // The page at the given resolution, on white.
     QImage render(int page, double dpi = 200)
     {

@@ -121,6 +121,24 @@ private Q_SLOTS:
         QCOMPARE(pdfcheck::squeeze(pdf.text(2)), QStringLiteral("AFTER"));
     }
 
+    // A running header or footer far taller than its part of the page (a title of thousands of
+    // words) is cut off with "…", and the body keeps the rest of every page.
+    void runningPartsTakeTheirShareOnly()
+    {
+        Document d(kFaces);
+        const QString huge = QStringLiteral("Head ").repeated(20000);
+        d.setHeader([&](int, int) { return text(huge, plain()); });
+        d.setFooter([&](int, int) { return text(huge, plain()); });
+        pdfcheck::Pdf pdf(d.flow(kA4, {text(QStringLiteral("FIRST"), plain()),
+                                       space(0, kA4.content().height() / 2),
+                                       text(QStringLiteral("LAST"), plain())}));
+        QCOMPARE(pdf.pages(), 1);
+        const QString page = pdfcheck::squeeze(pdf.text(0));
+        QVERIFY(page.contains(QStringLiteral("FIRST")));
+        QVERIFY(page.contains(QStringLiteral("LAST")));
+        QCOMPARE(page.count(QStringLiteral("…")), 2);
+    }
+
     // A table row with a cell taller than a page is cut off at the page's end with "…"; the
     // rows after it and the rest of the document print.
     void rowTallerThanAPageIsCutAndTheRowsAfterItPrint()

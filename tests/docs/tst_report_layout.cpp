@@ -49,10 +49,10 @@ json::object salesRegister(int rows)
     return json::object{{"rows", list}};
 }
 
-QByteArray render(const json::object &data)
+QByteArray render(const json::object &data, const QString &title = QStringLiteral("Sales Register"))
 {
-    return testing::await(ReportPdf::build(data, QDate(2024, 11, 1), QDate(2024, 11, 30), kShop,
-                                           QStringLiteral("Sales Register")));
+    return testing::await(
+        ReportPdf::build(data, QDate(2024, 11, 1), QDate(2024, 11, 30), kShop, title));
 }
 
 } // namespace
@@ -108,6 +108,69 @@ private Q_SLOTS:
         // And the amounts of lakhs are still whole: "Rs." stays with its number.
         QVERIFY(text.contains(QStringLiteral("Rs. 1,52,999.00")));
         QVERIFY(text.contains(QStringLiteral("Rs. 1,29,660.17")));
+    }
+
+    // Every column keeps the room it needs, whatever one cell or the title holds: a name longer
+    // than its column's share breaks inside itself, a cell or a title taller than a page is cut
+    // off with "…", and every bill's number, date, figures and status stand side by side, left
+    // to right, none drawn over the next.
+    void nothingDrawnOverAnother_data()
+    {
+        QTest::addColumn<QString>("customer"); // of the fourth bill
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("mostPages");
+        const QString title = QStringLiteral("Sales Register");
+        const QString mail =
+            QStringLiteral("shreeganeshtelecom.mobileaccessories.pune@laxmiroadmails.com");
+        QTest::newRow("a name of 60 characters without a blank") << mail << title << 1;
+        QTest::newRow("a cell of 20,000 characters")
+            << QStringLiteral("ganesh").repeated(20000 / 6) << title << 3;
+        QTest::newRow("a title of 100,000 characters")
+            << QStringLiteral("Priya Kulkarni") << QStringLiteral("Sales").repeated(20000) << 1;
+    }
+    void nothingDrawnOverAnother()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, title);
+        QFETCH(int, mostPages);
+        json::object data = salesRegister(12);
+        json::array &bills = data["rows"].as_array();
+        bills[3].as_object()["customer"] = json::js(customer);
+        pdfcheck::Pdf pdf(render(data, title));
+        QVERIFY(pdf.ok());
+        QVERIFY2(pdf.pages() <= mostPages, qPrintable(QString::number(pdf.pages())));
+        QStringList pages;
+        for (int i = 0; i < pdf.pages(); ++i)
+            pages << pdf.text(i);
+        for (const json::value &bill : bills) {
+            QStringList cells;
+            for (const auto &kv : bill.as_object())
+                if (kv.key() != "id" && kv.key() != "customer")
+                    cells << ReportPdf::_cell(json::qs(kv.key()), &kv.value());
+            qsizetype page = 0;
+            while (page < pages.size() && !pages[page].contains(cells.front()))
+                ++page;
+            QVERIFY2(page < pages.size(), qPrintable(cells.front()));
+            const QList<QRectF> at = pdf.whereInOrder(int(page), cells);
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                const QString where = cells.front() + QStringLiteral(": ") + cells[c];
+                QVERIFY2(!at[c].isEmpty(), qPrintable(where));
+                if (c > 0)
+                    QVERIFY2(at[c - 1].right() <= at[c].left() + 0.5 &&
+                                 std::abs(at[c].top() - at[0].top()) < at[0].height(),
+                             qPrintable(where));
+            }
+        }
+        // Nothing is lost but what was cut off.
+        const QString text = pdf.all();
+        QVERIFY(text.contains(QStringLiteral("SAI MOBILE POINT")));
+        QVERIFY(text.contains(QStringLiteral("01 Nov 2024 to 30 Nov 2024")));
+        if (customer.size() < 100)
+            QVERIFY(pdfcheck::squeeze(text).contains(pdfcheck::squeeze(customer)));
+        else
+            QVERIFY(text.contains(QStringLiteral("…")));
+        if (title.size() > 100)
+            QVERIFY(text.contains(QStringLiteral("…")));
     }
 
     // A narrow table keeps every cell at its natural width and nothing is set smaller: the
