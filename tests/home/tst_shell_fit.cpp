@@ -230,6 +230,61 @@ private Q_SLOTS:
         }
     }
     void readsWholeBetweenSizes() { readsWhole(); }
+
+    // The bill lists of a shop whose bills run into lakhs: long numbers, long names and
+    // seven-figure amounts with a balance still due fit the shell without a sideways scroll.
+    void lakhsReadWhole_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1366, 820), QSize(1024, 768)})
+            for (const char *item : {"purchases", "sales"})
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(item).arg(size.width())))
+                    << QString::fromLatin1(item) << size;
+    }
+    void lakhsReadWhole()
+    {
+        QFETCH(QString, item);
+        QFETCH(QSize, size);
+        json::array purchases, sales;
+        for (int i = 0; i < 8; ++i) {
+            const double total = 1234567.89 + 111111 * i;
+            purchases.push_back(json::object{
+                {"id", 900 + i},
+                {"bill_no",
+                 json::js(QStringLiteral("SGM/2026-27/%1").arg(123 + i, 6, 10, QLatin1Char('0')))},
+                {"bill_date", "2026-12-05"},
+                {"supplier",
+                 json::object{{"id", 21}, {"name", "Shree Ganesh Mobile Distributors Pvt Ltd"}}},
+                {"items_count", 48},
+                {"total", total},
+                {"due", total - 1000000}});
+            sales.push_back(json::object{
+                {"id", 900 + i},
+                {"invoice_no",
+                 json::js(QStringLiteral("SM/2026-27/%1").arg(123 + i, 6, 10, QLatin1Char('0')))},
+                {"invoice_date", "2026-12-05"},
+                {"status", "completed"},
+                {"customer_name", "Priya Raghunathan"},
+                {"customer_mobile", "9822012345"},
+                {"items_count", 12},
+                {"total", total},
+                {"paid", 1000000},
+                {"due", total - 1000000}});
+        }
+        auto page = [](json::array rows) {
+            return fake::Reply::json(json::object{
+                {"data", std::move(rows)}, {"current_page", 1}, {"last_page", 1}, {"total", 8}});
+        };
+        env->server.on("GET", "/purchases", page(purchases));
+        env->server.on("GET", "/sales", page(sales));
+        DesktopShell *shell = shellAt(size);
+        QVERIFY(shell);
+        QVERIFY(shell->open(item));
+        settle();
+        const QStringList cuts = testing::cutTexts(shell) + testing::sidewaysScrolls(shell);
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QStringLiteral("\n  "))));
+    }
 };
 
 QTEST_MAIN(TestShellFit)

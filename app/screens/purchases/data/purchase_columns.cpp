@@ -26,8 +26,10 @@ const table::Columns &listColumns()
              return table::dateSortValue(common::str(json::at(p, "bill_date")));
          },
          .foldInto = QStringLiteral("bill")},
+        // A long name takes a second line before the table scrolls sideways.
         {.key = QStringLiteral("supplier"),
          .title = QStringLiteral("Supplier"),
+         .kind = Kind::Wrap,
          .flex = 4,
          .cell = [](const Record &p) -> Cell { return {.text = supplierName(p)}; }},
         {.key = QStringLiteral("items"),
@@ -42,7 +44,8 @@ const table::Columns &listColumns()
              const std::optional<qint64> n = itemsCount(p);
              return n ? QVariant(*n) : QVariant();
          },
-         .foldInto = QStringLiteral("supplier")},
+         // Under the bill's number and date: the supplier's name may need both its lines.
+         .foldInto = QStringLiteral("bill")},
         {.key = QStringLiteral("amount"),
          .title = QStringLiteral("Amount"),
          .kind = Kind::Money,
