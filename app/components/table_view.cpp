@@ -369,8 +369,12 @@ void TableView::fitToContent()
         header->setSectionResizeMode(i, m_weights.at(i) > 0 ? QHeaderView::Interactive
                                                             : QHeaderView::Fixed);
         header->resizeSection(i, std::max(minColumnWidth, widths.at(i)));
-        twoLines = twoLines || m_columns.at(i).kind == table::Kind::TwoLine ||
-                   m_columns.at(i).kind == table::Kind::Wrap;
+        // A name that wraps needs its second line only where its column is narrower than it;
+        // a column of a set width may always need it.
+        const table::Column &col = m_columns.at(i);
+        twoLines =
+            twoLines || col.kind == table::Kind::TwoLine ||
+            (col.kind == table::Kind::Wrap && (col.width > 0 || widths.at(i) < needs.at(i).whole));
     }
     for (int s = 0; s < n; ++s)
         twoLines = twoLines || folded.at(s);

@@ -63,6 +63,7 @@ const std::vector<Sideways> sideways = {
     {"stock", "items", "demo", {1024, 412}},
     {"gst", "b2b invoices", "demo", {1024, 412}},
     {"gst", "by gst rate", "demo", {412}},
+    {"gst", "by hsn code", "demo", {412}},
     {"sales", "entries", "long", {1024, 412}},
     {"purchases", "entries", "long", {1366, 1024, 412}},
     {"profit", "entries", "long", {1024, 412}},
@@ -404,13 +405,14 @@ private Q_SLOTS:
                 problems << QStringLiteral("%1 scrolls its first column away").arg(section);
             if (kept > 0) {
                 // Scrolled to the far end, the first title and the first row's first cell are
-                // still drawn whole at the left.
+                // still drawn whole at the left (a name that wraps, its first line there).
                 view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
                 const QString title = header->model()->headerData(0, Qt::Horizontal).toString();
                 const QString first = table->textAt(0, table->keys().first());
                 auto drawnAtLeft = [kept](QWidget *w, const QString &text) {
                     for (const testing::DrawnText &d : testing::textsDrawn(w))
-                        if (d.text == text && d.extent.left() >= 0 && d.extent.right() <= kept)
+                        if (!d.text.isEmpty() && text.startsWith(d.text) && d.extent.left() >= 0 &&
+                            d.extent.right() <= kept)
                             return true;
                     return false;
                 };

@@ -29,7 +29,9 @@ table::Columns columnsOf(const std::vector<const json::object *> &rows)
         table::Column c;
         c.key = key;
         c.title = shape.titles[i];
-        c.kind = shape.numeric[i] ? table::Kind::Money : table::Kind::Text;
+        c.kind = shape.numeric[i] ? table::Kind::Money
+                 : shape.wraps[i] ? table::Kind::Wrap
+                                  : table::Kind::Text;
         c.align = shape.numeric[i] ? Qt::AlignRight : Qt::AlignLeft;
         // The desk tables' rule for room: words leave for a line under the first column, free
         // text gives up its room; a row without the key shows nothing there.

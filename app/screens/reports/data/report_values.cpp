@@ -177,6 +177,9 @@ TableShape tableShapeOf(const std::vector<const json::object *> &rows)
     // Words by nature: a key that ends in one of these (a "credit_note_no" is a number).
     static const QRegularExpression prose(
         QStringLiteral("(^|_)(description|notes?|remarks?|address|narration|comments?|reason)$"));
+    // Names, which break only at their blanks: a number (an invoice's, a GSTIN) has none.
+    static const QRegularExpression name(QStringLiteral(
+        "(^|_)(name|supplier|customer|party|product|staff|payee|vendor|category|brand|model)$"));
     TableShape shape;
     for (std::string_view k : seen) {
         const QString key = keyOf(k);
@@ -186,6 +189,7 @@ TableShape tableShapeOf(const std::vector<const json::object *> &rows)
         shape.numeric << numeric;
         shape.folds << (!shape.folds.isEmpty() && !numeric && !isMoneyColumn(key, MoneyIn::Table));
         shape.freeText << prose.match(key).hasMatch();
+        shape.wraps << (!numeric && !shape.freeText.last() && name.match(key).hasMatch());
     }
     return shape;
 }

@@ -63,6 +63,8 @@ struct TableShape {
     QList<bool> numeric;  // aligned to the right
     QList<bool> folds;    // may show under the first column instead
     QList<bool> freeText; // may be cut short where room runs out
+    QList<bool> wraps;    // a name (a party's, a product's): takes a second line rather than
+                          // push the figures out of view
 };
 TableShape tableShape(const std::vector<json::object> &rows);
 // The same over rows read where they lie.
