@@ -4,6 +4,7 @@
 // table's scroll bar. At phone width the same button floats at the bottom right corner.
 
 #include "components/add_button.h"
+#include "demo_shell.h"
 #include "fixtures.h"
 #include "net/api.h"
 #include "screens/desktop/desktop_shell.h"
@@ -32,44 +33,15 @@ QRect globalRect(const QWidget *w)
 class TestAddActions : public QObject {
     Q_OBJECT
     testing::Env env;
-    QHash<int, QPointer<QWidget>> windows;
+    testing::DemoShells shells;
 
-    DesktopShell *shellAt(QSize size)
-    {
-        QPointer<QWidget> &window = windows[size.width()];
-        if (!window) {
-            auto *app = new nav::Navigator();
-            app->push(new HomeScreen());
-            window = testing::showInWindow(app, size.width(), size.height());
-        }
-        return window->findChild<DesktopShell *>();
-    }
-
-    static void settle()
-    {
-        for (int round = 0; round < 4; ++round) {
-            QVERIFY(testing::settle());
-            testing::flushPostedEvents();
-        }
-    }
+    DesktopShell *shellAt(QSize size) { return shells.at(size); }
+    static void settle() { testing::DemoShells::settle(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env->reset();
-        demo::install(env->server);
-        testing::await(Api::saveToken(QString::fromLatin1(demo::demoToken)));
-        testing::await(Meta::load());
-        Shop::set(testing::await(Api::get(QStringLiteral("/me"))));
-        QVERIFY(Shop::isOwner());
-    }
+    void initTestCase() { shells.signIn(env); }
 
-    void cleanupTestCase()
-    {
-        for (QPointer<QWidget> &w : windows)
-            delete w;
-        QVERIFY(testing::settle());
-    }
+    void cleanupTestCase() { shells.closeAll(); }
 
     void neverOverAList_data()
     {

@@ -12,6 +12,7 @@
 // scroll.
 
 #include "base/format.h"
+#include "demo_shell.h"
 #include "fixtures.h"
 #include "net/api.h"
 #include "screens/desktop/desk_items.h"
@@ -245,27 +246,11 @@ QString sectionOf(const ReportTable *table)
 class TestReportFit : public QObject {
     Q_OBJECT
     testing::Env env;
-    QHash<int, QPointer<QWidget>> windows;
+    testing::DemoShells shells;
     bool longData = false;
 
-    DesktopShell *shellAt(QSize size)
-    {
-        QPointer<QWidget> &window = windows[size.width()];
-        if (!window) {
-            auto *app = new nav::Navigator();
-            app->push(new HomeScreen());
-            window = testing::showInWindow(app, size.width(), size.height());
-        }
-        return window->findChild<DesktopShell *>();
-    }
-
-    static void settle()
-    {
-        for (int round = 0; round < 4; ++round) {
-            QVERIFY(testing::settle());
-            testing::flushPostedEvents();
-        }
-    }
+    DesktopShell *shellAt(QSize size) { return shells.at(size); }
+    static void settle() { testing::DemoShells::settle(); }
 
     void useLongData()
     {
@@ -306,22 +291,9 @@ class TestReportFit : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env->reset();
-        demo::install(env->server);
-        testing::await(Api::saveToken(QString::fromLatin1(demo::demoToken)));
-        testing::await(Meta::load());
-        Shop::set(testing::await(Api::get(QStringLiteral("/me"))));
-        QVERIFY(Shop::isOwner());
-    }
+    void initTestCase() { shells.signIn(env); }
 
-    void cleanupTestCase()
-    {
-        for (QPointer<QWidget> &w : windows)
-            delete w;
-        QVERIFY(testing::settle());
-    }
+    void cleanupTestCase() { shells.closeAll(); }
 
     void tablesReadWhole_data()
     {

@@ -10,6 +10,7 @@
 // reason, and the test fails as soon as a listed screen reads whole, so that mending a screen
 // means deleting its row.
 
+#include "demo_shell.h"
 #include "fixtures.h"
 #include "fixtures_invoice.h"
 #include "net/api.h"
@@ -88,28 +89,10 @@ QWidget *pageNamed(const QString &name)
 class TestShellFit : public QObject {
     Q_OBJECT
     testing::Env env;
-    QHash<int, QPointer<QWidget>> windows;
+    testing::DemoShells shells;
 
-    // The shell in a window of the size, made once per size and kept for every screen.
-    DesktopShell *shellAt(QSize size)
-    {
-        QPointer<QWidget> &window = windows[size.width()];
-        if (!window) {
-            auto *app = new nav::Navigator();
-            app->push(new HomeScreen());
-            window = testing::showInWindow(app, size.width(), size.height());
-        }
-        return window->findChild<DesktopShell *>();
-    }
-
-    // Lets every load of the screen end, and the layouts that follow.
-    static void settle()
-    {
-        for (int round = 0; round < 4; ++round) {
-            QVERIFY(testing::settle());
-            testing::flushPostedEvents();
-        }
-    }
+    DesktopShell *shellAt(QSize size) { return shells.at(size); }
+    static void settle() { testing::DemoShells::settle(); }
 
     json::object hit(const char *query)
     {
@@ -137,22 +120,9 @@ class TestShellFit : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env->reset();
-        demo::install(env->server);
-        testing::await(Api::saveToken(QString::fromLatin1(demo::demoToken)));
-        testing::await(Meta::load());
-        Shop::set(testing::await(Api::get(QStringLiteral("/me"))));
-        QVERIFY(Shop::isOwner());
-    }
+    void initTestCase() { shells.signIn(env); }
 
-    void cleanupTestCase()
-    {
-        for (QPointer<QWidget> &w : windows)
-            delete w;
-        QVERIFY(testing::settle());
-    }
+    void cleanupTestCase() { shells.closeAll(); }
 
     void readsWhole_data()
     {
