@@ -395,6 +395,18 @@ void CardList::layOut()
     for (int pass = 0; pass < 4; ++pass) {
         const int top = bar->value();
         bool moved = false;
+        // A row that changed since it was measured gets its height again.
+        auto remeasure = [&](int i, Made &made) {
+            if (!made.dirty)
+                return;
+            made.dirty = false;
+            const int h = measure(made.widget, rowWidth);
+            if (h != m_height[size_t(i)] || !m_known[size_t(i)]) {
+                setHeightOf(i, h);
+                if (i < anchor)
+                    moved = true;
+            }
+        };
         if (shown && n > 0) {
             const qint64 lo = qint64(top) - margin();
             const qint64 hi = qint64(top) + viewport()->height() + margin();
@@ -413,30 +425,12 @@ void CardList::layOut()
                     changed = true;
                     it = m_made.find(i);
                 }
-                Made &made = it->second;
-                if (!made.dirty)
-                    continue;
-                made.dirty = false;
-                const int h = measure(made.widget, rowWidth);
-                if (h != m_height[size_t(i)] || !m_known[size_t(i)]) {
-                    setHeightOf(i, h);
-                    if (i < anchor)
-                        moved = true;
-                }
+                remeasure(i, it->second);
             }
             // Rows kept beyond the margin are measured too when they change: none is placed at
             // a height it no longer has.
-            for (auto &[i, made] : m_made) {
-                if (!made.dirty)
-                    continue;
-                made.dirty = false;
-                const int h = measure(made.widget, rowWidth);
-                if (h != m_height[size_t(i)] || !m_known[size_t(i)]) {
-                    setHeightOf(i, h);
-                    if (i < anchor)
-                        moved = true;
-                }
-            }
+            for (auto &[i, made] : m_made)
+                remeasure(i, made);
             // Rows not seen yet count at the mean of those measured, re-counted while the mean
             // still moves noticeably.
             if (const int e = estimate(); std::abs(e - m_counted) >= std::max(2, m_counted / 10)) {
