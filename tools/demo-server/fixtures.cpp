@@ -1,8 +1,17 @@
 #include "fixtures.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace demo {
+
+json::value amount(double v)
+{
+    const double r = std::round(v * 100) / 100;
+    if (r == std::floor(r) && std::fabs(r) < 1e15)
+        return std::int64_t(r);
+    return r;
+}
 
 namespace {
 std::vector<std::pair<int, Installer>> &registry()

@@ -23,6 +23,9 @@ json::object shop();
 void saveShop(const json::object &record);
 json::object owner();
 
+// An amount as the real server writes it: rounded to paise, whole rupees as integers.
+json::value amount(double v);
+
 // The demo sign-in.
 inline constexpr const char *demoMobile = "9876543210";
 inline constexpr const char *demoCode = "123456";

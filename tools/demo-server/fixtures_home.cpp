@@ -16,13 +16,7 @@
 namespace {
 
 // Amounts go out as integers when they are whole rupees, as the server writes them.
-json::value amount(double x)
-{
-    const double r = std::round(x * 100) / 100;
-    if (r == std::floor(r) && std::fabs(r) < 1e15)
-        return json::value(std::int64_t(r));
-    return json::value(r);
-}
+using demo::amount;
 
 QDate dateOf(const json::object &sale)
 {

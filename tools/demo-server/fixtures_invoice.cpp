@@ -27,13 +27,7 @@ double round2(double x)
 }
 
 // Amounts go out as integers when they are whole rupees, as the server sends them.
-json::value amount(double x)
-{
-    x = round2(x);
-    if (std::fabs(x - std::round(x)) < 1e-9)
-        return json::value(std::int64_t(std::llround(x)));
-    return json::value(x);
-}
+using demo::amount;
 
 // The running state of one shop's bills.
 struct Store {

@@ -17,14 +17,7 @@
 
 namespace {
 
-// Whole rupees as integers, like the real server writes them.
-json::value amount(double v)
-{
-    const double r = std::round(v * 100) / 100;
-    if (r == std::floor(r) && std::fabs(r) < 1e15)
-        return std::int64_t(r);
-    return r;
-}
+using demo::amount;
 
 json::object party(int id, const char *name, const char *mobile, const char *gstin,
                    const char *address, const char *state)

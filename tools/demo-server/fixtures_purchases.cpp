@@ -21,13 +21,7 @@
 
 namespace {
 
-json::value amount(double v)
-{
-    const double r = std::round(v * 100) / 100;
-    if (r == std::floor(r) && std::fabs(r) < 1e15)
-        return std::int64_t(r);
-    return r;
-}
+using demo::amount;
 
 // A real-looking IMEI: the type allocation code, a serial and the Luhn check digit.
 QString imei(const char *tac, int serial)

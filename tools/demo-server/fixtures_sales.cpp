@@ -19,14 +19,7 @@
 
 namespace {
 
-// Whole rupees as integers, like the real server writes them.
-json::value amount(double v)
-{
-    const double r = std::round(v * 100) / 100;
-    if (r == std::floor(r) && std::fabs(r) < 1e15)
-        return std::int64_t(r);
-    return r;
-}
+using demo::amount;
 
 bool contains(const QString &hay, const QString &needle)
 {

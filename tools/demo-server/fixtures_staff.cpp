@@ -19,13 +19,7 @@
 
 namespace {
 
-json::value amount(double x)
-{
-    const double r = std::round(x * 100) / 100;
-    if (r == std::floor(r) && std::fabs(r) < 1e15)
-        return json::value(std::int64_t(r));
-    return json::value(r);
-}
+using demo::amount;
 
 fake::Reply validation(const char *field, const QString &message)
 {
