@@ -551,8 +551,7 @@ private Q_SLOTS:
                 }
             return ink;
         };
-        const Ink who = inkOf(actions[0]), settings = inkOf(actions[1]),
-                  logout = inkOf(actions[2]);
+        const Ink who = inkOf(actions[0]), settings = inkOf(actions[1]), logout = inkOf(actions[2]);
         QVERIFY2(settings.dark > 20, "an enabled line is drawn in the text's ink");
         QCOMPARE(who.dark, 0);
         QCOMPARE(logout.dark, 0);
