@@ -105,36 +105,32 @@ QMouseEvent TableHeader::toKept(const QMouseEvent *e) const
                        e->pointingDevice());
 }
 
-void TableHeader::mousePressEvent(QMouseEvent *e)
+void TableHeader::forward(QMouseEvent *e, const std::function<void(QMouseEvent *)> &handler)
 {
     if (!onKept(e->position().toPoint()))
-        return QHeaderView::mousePressEvent(e);
+        return handler(e);
     QMouseEvent kept = toKept(e);
-    QHeaderView::mousePressEvent(&kept);
+    handler(&kept);
+}
+
+void TableHeader::mousePressEvent(QMouseEvent *e)
+{
+    forward(e, [this](QMouseEvent *m) { QHeaderView::mousePressEvent(m); });
 }
 
 void TableHeader::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (!onKept(e->position().toPoint()))
-        return QHeaderView::mouseReleaseEvent(e);
-    QMouseEvent kept = toKept(e);
-    QHeaderView::mouseReleaseEvent(&kept);
+    forward(e, [this](QMouseEvent *m) { QHeaderView::mouseReleaseEvent(m); });
 }
 
 void TableHeader::mouseMoveEvent(QMouseEvent *e)
 {
-    if (!onKept(e->position().toPoint()))
-        return QHeaderView::mouseMoveEvent(e);
-    QMouseEvent kept = toKept(e);
-    QHeaderView::mouseMoveEvent(&kept);
+    forward(e, [this](QMouseEvent *m) { QHeaderView::mouseMoveEvent(m); });
 }
 
 void TableHeader::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    if (!onKept(e->position().toPoint()))
-        return QHeaderView::mouseDoubleClickEvent(e);
-    QMouseEvent kept = toKept(e);
-    QHeaderView::mouseDoubleClickEvent(&kept);
+    forward(e, [this](QMouseEvent *m) { QHeaderView::mouseDoubleClickEvent(m); });
 }
 
 void TableHeader::paintEvent(QPaintEvent *)

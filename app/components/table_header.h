@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <functional>
 
 class TableHeader : public QHeaderView {
     Q_OBJECT
@@ -48,4 +49,6 @@ private:
     bool onKept(const QPoint &pos) const;
     // The event as if it fell on the kept section where it lies now, scrolled away.
     QMouseEvent toKept(const QMouseEvent *e) const;
+    // Hands the event to the header's own handler, moved onto the kept column when it falls there.
+    void forward(QMouseEvent *e, const std::function<void(QMouseEvent *)> &handler);
 };
