@@ -70,6 +70,19 @@ double numOf(const json::value &v)
     return numberInValue(v).value_or(0.0);
 }
 
+std::optional<json::value> idOf(const json::value &id)
+{
+    if (str(id).trimmed().isEmpty())
+        return std::nullopt;
+    return id;
+}
+
+std::optional<json::value> idOf(const json::object &record)
+{
+    const json::value *id = json::first(record, {"id"});
+    return id ? idOf(*id) : std::nullopt;
+}
+
 std::optional<double> numberIn(const json::value *v)
 {
     if (!v)

@@ -25,6 +25,10 @@ double numOf(const QString &text); // the same rule for typed text
 // is neither a finite number nor numeric text. Where 0 for "unreadable" would be taken as a real
 // figure (a running total that a payment builds on), this tells the two apart.
 std::optional<double> numberIn(const json::value *v);
+// A record's id as the server gave it: nothing when it is missing, null or blank, so that no
+// record without one is handed on (a party to a bill, a member to a payment).
+std::optional<json::value> idOf(const json::object &record);
+std::optional<json::value> idOf(const json::value &id); // the id itself
 
 // An amount is rounded once, to whole paise with halves away from zero, and every figure and
 // the words of that amount come from that one number. Nothing when the amount is not finite

@@ -21,7 +21,6 @@ QDialog { background: white; border: 1px solid @borderWide; border-radius: 10px;
 QMenu { background: white; border: 1px solid @borderWide; border-radius: 8px; padding: 4px; }
 QMenu::item { padding: 7px 18px; border-radius: 6px; }
 QMenu::item:selected { background: @tint; color: @inkStrong; }
-QMenu::item:disabled { color: @faint; }
 QMenu#accountMenu::item:default { color: @red; }
 )"));
     return t;

@@ -338,9 +338,9 @@ private Q_SLOTS:
                  std::optional<QDate>(QDate(2022, 11, 1)));
         QVERIFY(!staff::joinedOf(obj(R"({"joining_date":"soon"})")));
         QVERIFY(!staff::joinedOf(obj(R"({"joining_date":null})")));
-        QVERIFY(!staff::idOf(obj(R"({"id":""})")));
-        QVERIFY(!staff::idOf(obj(R"({"id":null})")));
-        QCOMPARE(json::text(*staff::idOf(obj(R"({"id":7})"))), QStringLiteral("7"));
+        QVERIFY(!common::idOf(obj(R"({"id":""})")));
+        QVERIFY(!common::idOf(obj(R"({"id":null})")));
+        QCOMPARE(json::text(*common::idOf(obj(R"({"id":7})"))), QStringLiteral("7"));
     }
 
     // ---- The salary sheet ----

@@ -4,7 +4,6 @@
 #include "components/add_button.h"
 #include "components/date_presets.h"
 #include "components/desk_table.h"
-#include "components/icons.h"
 #include "components/surface.h"
 #include "components/table_view.h"
 #include "components/v_app_bar.h"

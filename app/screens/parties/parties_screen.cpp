@@ -277,7 +277,7 @@ QCoro::Task<void> PartiesScreen::_tap(json::object party)
 {
     if (m_pick) {
         // The bill or purchase knows its party by the id.
-        if (!parties::idOf(party)) {
+        if (!common::idOf(party)) {
             common::toast(this,
                           QStringLiteral("The server sent this ") +
                               (sup() ? QStringLiteral("supplier") : QStringLiteral("customer")) +
@@ -303,7 +303,7 @@ QCoro::Task<void> PartiesScreen::_add()
     if (!self || !saved.is_object())
         co_return;
     // The new party is the one chosen; the form closes only with a party it can name by id.
-    if (m_pick && parties::idOf(saved.get_object())) {
+    if (m_pick && common::idOf(saved.get_object())) {
         nav::close(this, saved);
         co_return;
     }

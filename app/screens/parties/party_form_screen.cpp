@@ -169,8 +169,8 @@ QCoro::Task<void> PartyFormScreen::_save()
         saved = reply->get_object();
     // The party goes on to other screens (a bill, a purchase) by its id: a record without one
     // is no party to hand on. An edit knows its id; a new party without one stays here.
-    if (!parties::idOf(saved)) {
-        if (!parties::idOf(partyId)) {
+    if (!common::idOf(saved)) {
+        if (!common::idOf(partyId)) {
             common::toast(this, QStringLiteral("The server did not send the new ") + one +
                                     QStringLiteral(" back. Check the list before saving again."));
             co_return;

@@ -3,7 +3,6 @@
 #include "base/format.h"
 #include "components/add_button.h"
 #include "components/elided_label.h"
-#include "components/icons.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "kit/paged_list.h"

@@ -163,7 +163,7 @@ QWidget *SalaryRowPanel::entries()
         row->addLayout(texts, 1);
         // An entry without an id cannot be named in a request: DELETE /salary/ would name the
         // whole collection.
-        if (staff::idOf(entry)) {
+        if (common::idOf(entry)) {
             auto *del = new QToolButton(line);
             del->setObjectName(QStringLiteral("deleteEntry"));
             del->setToolTip(QStringLiteral("Delete entry"));

@@ -448,7 +448,7 @@ QCoro::Task<void> SalaryScreen::_pay(json::object row)
 
 QCoro::Task<void> SalaryScreen::_delete(json::object entry)
 {
-    const std::optional<json::value> id = staff::idOf(entry);
+    const std::optional<json::value> id = common::idOf(entry);
     if (!id || m_runner->isRunning())
         co_return;
     QPointer<SalaryScreen> self = this;

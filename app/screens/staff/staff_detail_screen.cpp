@@ -446,7 +446,7 @@ QCoro::Task<void> StaffDetailScreen::_toggle(json::object member, bool active)
 QCoro::Task<void> StaffDetailScreen::_pay(json::object member)
 {
     // The payment goes to the member this screen shows, also when the record left out its id.
-    if (!staff::idOf(member))
+    if (!common::idOf(member))
         member["id"] = m_id;
     // The detail shows no salary figures of the month, so it does not load again.
     auto pay = staff::showPaySheet(this, std::move(member), salary::monthKey(QDate::currentDate()));

@@ -159,7 +159,7 @@ QCoro::Task<void> StaffFormScreen::_save()
     if (m_form->isBusy() || !m_form->check())
         co_return;
     const json::object body = requestBody();
-    const std::optional<json::value> id = m_member ? staff::idOf(*m_member) : std::nullopt;
+    const std::optional<json::value> id = m_member ? common::idOf(*m_member) : std::nullopt;
     QPointer<StaffFormScreen> self = this;
     auto save = id ? m_form->put(QStringLiteral("/staff/") + Api::seg(*id), body)
                    : m_form->post(QStringLiteral("/staff"), body);

@@ -330,7 +330,7 @@ QCoro::Task<void> StaffListScreen::_add()
 QCoro::Task<void> StaffListScreen::_open(json::object member)
 {
     // A record without an id has no detail to load.
-    const std::optional<json::value> id = staff::idOf(member);
+    const std::optional<json::value> id = common::idOf(member);
     if (!id)
         co_return;
     QPointer<StaffListScreen> self = this;

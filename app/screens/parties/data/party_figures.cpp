@@ -11,19 +11,6 @@ json::object partyOf(const json::value &reply)
     return reply.is_object() ? reply.get_object() : json::object{};
 }
 
-std::optional<json::value> idOf(const json::value &id)
-{
-    if (id.is_null() || common::str(id).trimmed().isEmpty())
-        return std::nullopt;
-    return id;
-}
-
-std::optional<json::value> idOf(const json::object &party)
-{
-    const json::value *id = json::first(party, {"id"});
-    return id ? idOf(*id) : std::nullopt;
-}
-
 PartyFigures figuresOf(const json::object &party, bool supplier)
 {
     PartyFigures f;

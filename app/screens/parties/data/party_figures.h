@@ -29,10 +29,6 @@ struct PartyFigures {
 // The party of a detail reply: its "data" when that is a map, else the reply when it is one.
 json::object partyOf(const json::value &reply);
 
-// The id a party is known by: none when it is missing, null or blank.
-std::optional<json::value> idOf(const json::object &party);
-std::optional<json::value> idOf(const json::value &id);
-
 PartyFigures figuresOf(const json::object &party, bool supplier);
 
 } // namespace parties

@@ -237,12 +237,4 @@ std::optional<QDate> joinedOf(const json::object &member)
     return d;
 }
 
-std::optional<json::value> idOf(const json::object &member)
-{
-    const json::value *id = json::first(member, {"id"});
-    if (!id || common::str(*id).trimmed().isEmpty())
-        return std::nullopt;
-    return *id;
-}
-
 } // namespace staff

@@ -88,7 +88,5 @@ json::object formBody(const Draft &draft);
 QString salaryText(const json::object &member);
 // The joining date of a record, when its text reads as a date.
 std::optional<QDate> joinedOf(const json::object &member);
-// The record's id when it has one that is not null or empty.
-std::optional<json::value> idOf(const json::object &member);
 
 } // namespace staff

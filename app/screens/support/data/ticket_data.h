@@ -56,7 +56,7 @@ bool isPdfName(const QString &name);
 // The most characters a request's message or a reply takes.
 inline constexpr int messageLimit = 5000;
 
-// The largest file a ticket, a reply or an expense receipt may carry.
+// The largest file a ticket or a reply may carry.
 inline constexpr qint64 maxAttachmentBytes = 4194304;
 
 // A new support request as typed.
