@@ -24,6 +24,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using fake::Reply;
@@ -260,6 +262,44 @@ private Q_SLOTS:
         QVERIFY(screen->view());
         QVERIFY(screen->addButton()->isEnabled());
         QVERIFY(screen->addButton()->isVisible());
+    }
+
+    // Loaded on a wide window and then narrowed to phone width, the entries keep room under the
+    // last one for the add button that now floats over them: scrolled to the end, no entry lies
+    // under the button.
+    void narrowedEntriesLeaveRoomForTheFloatingButton()
+    {
+        json::array rows;
+        for (int i = 0; i < 14; ++i)
+            rows.push_back(json::object{{"id", 100 + i},
+                                        {"expense_date", "2025-07-12"},
+                                        {"category", "tea"},
+                                        {"amount", 100 + i},
+                                        {"mode", "cash"},
+                                        {"paid_to", "Ganesh Tea Stall"}});
+        env->server.on("GET", "/expenses",
+                       Reply::json(json::object{{"data", json::object{{"data", rows}}}}));
+        ExpensesScreen *screen = open(1366, 820);
+        QVERIFY(!screen->addButton()->isFloating());
+        screen->window()->resize(412, 915);
+        QVERIFY(testing::waitUntil([&] {
+            return screen->addButton()->isFloating() &&
+                   screen->findChild<QScrollArea *>(QStringLiteral("expensesScroll"));
+        }));
+        testing::flushPostedEvents();
+        auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("expensesScroll"));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        testing::flushPostedEvents();
+        const int buttonTop = screen->addButton()->mapToGlobal(QPoint(0, 0)).y();
+        int lastBottom = 0;
+        for (ExpenseRow *row : screen->findChildren<ExpenseRow *>())
+            if (row->isVisible())
+                lastBottom = std::max(lastBottom, row->mapToGlobal(QPoint(0, row->height())).y());
+        QVERIFY(lastBottom > 0);
+        QVERIFY2(lastBottom <= buttonTop,
+                 qPrintable(QStringLiteral("last entry ends at %1, the button starts at %2")
+                                .arg(lastBottom)
+                                .arg(buttonTop)));
     }
 
     void wideEntriesAreATable()

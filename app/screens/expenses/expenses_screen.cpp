@@ -138,9 +138,10 @@ void ExpensesScreen::rekey()
             if (self)
                 self->_open(expense);
         };
-        // Room under the entries for the add button where it floats over them.
-        const int room = self && self->m_add->isFloating() ? AddButton::floatingRoom : 0;
-        return new ExpensesView(ExpenseData::of(reply), filter, std::move(actions), room, context);
+        // Room under the entries for the add button, kept while it floats over them (the view
+        // lays itself out again when the width changes).
+        return new ExpensesView(ExpenseData::of(reply), filter, std::move(actions),
+                                AddButton::floatingRoom, context);
     };
 
     if (m_loader) {

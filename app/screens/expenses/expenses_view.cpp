@@ -257,7 +257,6 @@ QWidget *ExpensesView::entriesPanel(bool wide)
         }
         m_table = new DeskTable(m_model);
         m_table->setObjectName(QStringLiteral("expenseTable"));
-        m_table->setBottomRoom(m_bottomRoom);
         table::RecordModel *model = m_model;
         connect(m_table, &DeskTable::rowOpened, this, [open, model](int row) {
             if (open && row >= 0 && row < model->rowCount())

@@ -34,7 +34,7 @@ public:
         std::function<void(const json::object &expense)> open; // an entry was opened
     };
 
-    // bottomRoom: free room under the entries for a floating button.
+    // bottomRoom: free room under the entries in the narrow layout, where the add button floats.
     ExpensesView(ExpenseData data, std::optional<QString> filter, Actions actions,
                  int bottomRoom = 0, QWidget *parent = nullptr);
 

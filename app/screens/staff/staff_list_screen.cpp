@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kFabRoom = 90;
-
 } // namespace
 
 // ---- StaffListView ----
@@ -79,7 +77,8 @@ void StaffListView::build(QWidget *body, bool wide)
         outer->addLayout(column);
     } else if (m_members.isEmpty()) {
         auto *content = new QWidget();
-        column->setContentsMargins(wide ? 16 : 12, 12, wide ? 16 : 12, 12 + m_bottomRoom);
+        column->setContentsMargins(wide ? 16 : 12, 12, wide ? 16 : 12,
+                                   12 + (wide ? 0 : m_bottomRoom));
         content->setLayout(column);
         column->addWidget(membersPanel(false));
         column->addStretch(1);
@@ -96,7 +95,7 @@ void StaffListView::build(QWidget *body, bool wide)
         top->setLayout(column);
         list->setHeader(top);
         // Inside the panel's 1 px border.
-        list->setRowMargins(QMargins(side + 1, 1, side + 1, 1 + 12 + m_bottomRoom));
+        list->setRowMargins(QMargins(side + 1, 1, side + 1, 1 + 12 + (wide ? 0 : m_bottomRoom)));
         list->setPanel({QColor(theme::white), QColor(theme::border), double(theme::radius)});
         QPointer<StaffListView> self = this;
         list->setBuilder([self](int i) { return self ? self->memberRow(i) : nullptr; });
@@ -167,7 +166,6 @@ QWidget *StaffListView::membersPanel(bool wide)
         }
         m_table = new DeskTable(m_model);
         m_table->setObjectName(QStringLiteral("staffTable"));
-        m_table->setBottomRoom(m_bottomRoom);
         table::RecordModel *model = m_model;
         connect(m_table, &DeskTable::rowOpened, this, [open, model](int row) {
             if (open && row >= 0 && row < model->rowCount())
@@ -267,8 +265,9 @@ StaffListScreen::StaffListScreen(QWidget *parent) : QWidget(parent)
         [self](QWidget *loader, const json::value &, std::function<void()>) -> QWidget * {
             if (self)
                 self->m_refocus = !self->m_loaded || self->focusInContent();
-            // Room under the members for the add button where it floats over them.
-            const int room = self && self->m_add && self->m_add->isFloating() ? kFabRoom : 0;
+            // Room under the members for the add button, kept while it floats over them (the
+            // view lays itself out again when the width changes).
+            const int room = AddButton::floatingRoom;
             // The view keeps the only copy of the members: a team of thousands is held once,
             // not by the loader as well. Made in the loader, it is laid out once, for the width
             // it will have.

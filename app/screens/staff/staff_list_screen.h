@@ -32,7 +32,7 @@ class RecordModel;
 class StaffListView final : public WidthView {
     Q_OBJECT
 public:
-    // bottomRoom: free room under the members for the floating button.
+    // bottomRoom: free room under the members in the narrow layout, where the add button floats.
     StaffListView(QList<json::object> members, std::function<void(const json::object &)> open,
                   int bottomRoom, QWidget *parent = nullptr);
 
