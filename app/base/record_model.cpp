@@ -113,14 +113,9 @@ Cell RecordModel::cell(int row, int column) const
 
 QString RecordModel::shownText(int row, int column) const
 {
-    // A column without cells shows nothing, not even the dash.
-    const bool known = column >= 0 && column < m_columns.size();
-    if (known && !m_columns.at(column).cell)
-        return {};
-    const QString text = cell(row, column).text;
-    if (!text.isEmpty() || (known && m_columns.at(column).blankWhenEmpty))
-        return text;
-    return QStringLiteral("—");
+    if (column < 0 || column >= m_columns.size())
+        return QStringLiteral("—");
+    return table::shownText(cell(row, column), m_columns.at(column));
 }
 
 QVariant RecordModel::data(const QModelIndex &index, int role) const
@@ -132,7 +127,7 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         return shownText(index.row(), index.column());
     case Qt::AccessibleTextRole: {
         const Cell c = cell(index.row(), index.column());
-        const QString main = shownText(index.row(), index.column());
+        const QString main = table::shownText(c, m_columns.at(index.column()));
         return c.sub.isEmpty() ? main : main + QStringLiteral(", ") + c.sub;
     }
     case CellRole:
@@ -141,6 +136,8 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(cell(index.row(), index.column()));
     case KindRole:
         return int(m_columns.at(index.column()).kind);
+    case BlankRole:
+        return m_columns.at(index.column()).blankWhenEmpty;
     case RecordRole:
         return QString::fromUtf8(json::serialize(record(index.row())));
     case Qt::TextAlignmentRole:

@@ -20,6 +20,7 @@ public:
         KindRole,                    // the column's table::Kind as an int
         RecordRole,                  // the record as JSON text (for inspection only)
         FreeTextRole,                // of a column title: whether the column holds free text
+        BlankRole,                   // whether the column leaves an empty cell blank
     };
 
     explicit RecordModel(Columns columns, QObject *parent = nullptr);

@@ -78,6 +78,15 @@ struct Column {
     bool blankWhenEmpty = false;
 };
 
+// What a cell of the column shows: its text, or "—" for an empty one unless the column stays
+// blank; a column without cells shows nothing.
+inline QString shownText(const Cell &cell, const Column &column)
+{
+    if (!column.cell || !cell.text.isEmpty() || column.blankWhenEmpty)
+        return cell.text;
+    return QStringLiteral("—");
+}
+
 using Columns = QList<Column>;
 
 // A sort value for a date the server sent as text: the day when it reads as one, else the text.

@@ -140,7 +140,9 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const QRect inner = innerRect(option, index);
     const QColor color = colorOf(cell.tone);
     // What the model shows for the cell: "—" for an empty one, unless its column stays blank.
-    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString text = cell.text.isEmpty() && !index.data(table::RecordModel::BlankRole).toBool()
+                             ? QStringLiteral("—")
+                             : cell.text;
     p->setRenderHint(QPainter::TextAntialiasing);
 
     if (kind == table::Kind::Tag && !cell.text.isEmpty()) {

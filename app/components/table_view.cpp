@@ -164,7 +164,7 @@ void TableView::measure() const
         for (int r = 0; r < rows; ++r) {
             const auto cell =
                 m->index(r, c, rootIndex()).data(table::RecordModel::CellRole).value<table::Cell>();
-            const QString text = m->index(r, c, rootIndex()).data(Qt::DisplayRole).toString();
+            const QString text = table::shownText(cell, m_columns.at(c));
             if (kind == table::Kind::Tag)
                 out.main << (cell.text.isEmpty() ? 0 : advance(tag, text.toUpper()) + 12);
             else
