@@ -163,8 +163,8 @@ void TableHeader::paintEvent(QPaintEvent *)
         // Scrolled sideways, a title shows only while its column is wholly in view, beside the
         // kept first title.
         const bool scrolled = m_kept > 0 && offset() > 0;
-        if (length() > viewport()->width() && (rect.left() < (scrolled ? m_kept : 0) ||
-                                               rect.left() + rect.width() > viewport()->width()))
+        if (length() > viewport()->width() &&
+            !wholeInView(rect.left(), rect.width(), scrolled ? m_kept : 0, viewport()->width()))
             continue;
         p.save();
         paintSection(&p, rect, logical);

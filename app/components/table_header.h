@@ -31,6 +31,12 @@ public:
     // it scrolls with them).
     void setKeptWidth(int px);
     int keptWidth() const { return m_kept; }
+    // Whether a section or cell at `left`, `width` wide (viewport coordinates), lies wholly in
+    // the room between the kept first column (`kept` wide, 0 for none) and `room`.
+    static bool wholeInView(int left, int width, int kept, int room)
+    {
+        return left >= kept && left + width <= room;
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -402,23 +402,28 @@ void TableView::keepLeadInView()
         if (header->sectionSize(lead) + widest <= room)
             kept = header->sectionSize(lead);
     }
-    if (kept == m_kept)
+    if (kept == keptWidth())
         return;
-    m_kept = kept;
     static_cast<TableHeader *>(header)->setKeptWidth(kept);
     viewport()->update();
+}
+
+int TableView::keptWidth() const
+{
+    return static_cast<const TableHeader *>(horizontalHeader())->keptWidth();
 }
 
 bool TableView::showsWhole(const QRect &cell, int column) const
 {
     if (!overflows())
         return true;
-    const bool scrolled = horizontalOffset() > 0 && m_kept > 0;
+    const int kept = keptWidth();
+    const bool scrolled = horizontalOffset() > 0 && kept > 0;
     // The kept column itself is painted at the left edge over the others.
     const bool keptCell =
         scrolled && cell.left() == 0 && column == TableHeader::firstShown(horizontalHeader());
-    const int left = scrolled && !keptCell ? m_kept : 0;
-    return cell.left() >= left && cell.left() + cell.width() <= viewport()->width();
+    return TableHeader::wholeInView(cell.left(), cell.width(), scrolled && !keptCell ? kept : 0,
+                                    viewport()->width());
 }
 
 bool TableView::overflows() const
@@ -646,7 +651,8 @@ void TableView::paintKeptColumn(QPainter &p, const QRect &area)
 {
     const int lead = TableHeader::firstShown(horizontalHeader());
     QAbstractItemModel *m = model();
-    if (m_kept <= 0 || horizontalOffset() <= 0 || lead < 0 || !m || area.left() >= m_kept)
+    const int kept = keptWidth();
+    if (kept <= 0 || horizontalOffset() <= 0 || lead < 0 || !m || area.left() >= kept)
         return;
     const int rows = m->rowCount(rootIndex());
     int first = rowAt(area.top());
@@ -660,18 +666,18 @@ void TableView::paintKeptColumn(QPainter &p, const QRect &area)
     const QStyle::State plain = option.state & ~QStyle::State_Selected;
     for (int r = first; r <= last && r < rows; ++r) {
         const QModelIndex index = m->index(r, lead, rootIndex());
-        option.rect = QRect(0, rowViewportPosition(r), m_kept, rowHeight(r));
+        option.rect = QRect(0, rowViewportPosition(r), kept, rowHeight(r));
         option.state = plain;
         if (selectionModel() && selectionModel()->isSelected(index))
             option.state |= QStyle::State_Selected;
         itemDelegateForIndex(index)->paint(&p, option, index);
     }
     // Its edge: a line, and a faint shade over the rows scrolled under it.
-    p.fillRect(QRect(m_kept - 1, area.top(), 1, area.height()), QColor::fromRgb(theme::borderWide));
-    QLinearGradient shade(m_kept, 0, m_kept + 6, 0);
+    p.fillRect(QRect(kept - 1, area.top(), 1, area.height()), QColor::fromRgb(theme::borderWide));
+    QLinearGradient shade(kept, 0, kept + 6, 0);
     shade.setColorAt(0, theme::color(theme::keptShade));
     shade.setColorAt(1, Qt::transparent);
-    p.fillRect(QRect(m_kept, area.top(), 6, area.height()), shade);
+    p.fillRect(QRect(kept, area.top(), 6, area.height()), shade);
 }
 
 void TableView::paintEvent(QPaintEvent *e)

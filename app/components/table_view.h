@@ -46,7 +46,7 @@ public:
     int leastWidth() const;
     // The width of the first column while it is kept in view over the others scrolled sideways
     // (0: it scrolls with them, or nothing scrolls).
-    int keptWidth() const { return m_kept; }
+    int keptWidth() const;
     // Whether a cell at this place (viewport coordinates) shows its text: while the grid scrolls
     // sideways, only cells wholly in view do, so that no figure or name shows in part at an
     // edge or under the kept first column.
@@ -123,7 +123,6 @@ private:
     QList<int> m_fixed;
     int m_hoverRow = -1;
     int m_bottomRoom = 0;
-    int m_kept = 0;
     bool m_striped = false;
     bool m_fitting = false;
     // Set by setColumns: widths follow what the columns hold.
