@@ -70,6 +70,15 @@ double numOf(const json::value &v)
     return numberInValue(v).value_or(0.0);
 }
 
+QString leftWhole(const QString &text, qsizetype most)
+{
+    if (text.size() <= most)
+        return text;
+    if (most > 0 && text.at(most - 1).isHighSurrogate())
+        --most;
+    return text.left(qMax<qsizetype>(0, most));
+}
+
 std::optional<json::value> idOf(const json::value &id)
 {
     if (str(id).trimmed().isEmpty())

@@ -27,6 +27,9 @@ double numOf(const QString &text); // the same rule for typed text
 std::optional<double> numberIn(const json::value *v);
 // A record's id as the server gave it: nothing when it is missing, null or blank, so that no
 // record without one is handed on (a party to a bill, a member to a payment).
+// The first `most` characters of a text, one fewer where the last would be half of a pair
+// (an emoji): never half a character.
+QString leftWhole(const QString &text, qsizetype most);
 std::optional<json::value> idOf(const json::object &record);
 std::optional<json::value> idOf(const json::value &id); // the id itself
 

@@ -1,5 +1,7 @@
 #include "components/text_box.h"
 
+#include "base/format.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
@@ -26,18 +28,6 @@ qsizetype TextBox::room() const
     return qMax<qsizetype>(0, m_most - (length - selected));
 }
 
-QString TextBox::fitting(const QString &text) const
-{
-    const qsizetype free = room();
-    if (text.size() <= free)
-        return text;
-    qsizetype keep = free;
-    // Never half a character.
-    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
-        --keep;
-    return text.left(keep);
-}
-
 void TextBox::insertFromMimeData(const QMimeData *source)
 {
     if (m_most <= 0 || !source || !source->hasText()) {
@@ -45,7 +35,7 @@ void TextBox::insertFromMimeData(const QMimeData *source)
         return;
     }
     // Only what fits is taken from the clipboard: the rest is never laid out.
-    const QString text = fitting(source->text());
+    const QString text = common::leftWhole(source->text(), room());
     if (text.isEmpty())
         return;
     textCursor().insertText(text);
@@ -75,13 +65,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event)
     // What an input method writes replaces what it wrote before (the replacement) and the
     // selection; only that room is given to it.
     const qsizetype free = room() + qMax(0, event->replacementLength());
-    QString commit = event->commitString();
-    if (commit.size() > free) {
-        qsizetype keep = free;
-        if (keep > 0 && commit.at(keep - 1).isHighSurrogate())
-            --keep;
-        commit.truncate(keep);
-    }
+    const QString commit = common::leftWhole(event->commitString(), free);
     QInputMethodEvent fitted(event->preeditString(), event->attributes());
     fitted.setCommitString(commit, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&fitted);

@@ -25,7 +25,5 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    QString fitting(const QString &text) const;
-
     int m_most = 0;
 };

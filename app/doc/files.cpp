@@ -72,10 +72,7 @@ QString safeName(const QString &name, const QString &fallback)
     if (out.size() > kMostCharacters) {
         const qsizetype dot = out.lastIndexOf(u'.');
         const QString extension = dot > 0 && out.size() - dot <= 10 ? out.mid(dot) : QString();
-        qsizetype keep = kMostCharacters - extension.size();
-        if (keep > 0 && out.at(keep - 1).isHighSurrogate())
-            --keep; // never half a character
-        out = out.left(keep).trimmed() + extension;
+        out = common::leftWhole(out, kMostCharacters - extension.size()).trimmed() + extension;
     }
     if (out.isEmpty())
         return fallback;

@@ -47,9 +47,7 @@ QString upTo(const QString &s, qsizetype most)
 {
     if (s.size() <= most)
         return s;
-    if (s.at(most - 1).isHighSurrogate())
-        --most;
-    return s.left(most) + QStringLiteral("…");
+    return common::leftWhole(s, most) + QStringLiteral("…");
 }
 
 Style st(double size, bool bold = false, const QColor &color = Qt::black)
