@@ -73,16 +73,24 @@ int ExpensesView::tableLeast() const
         return 0;
     // Measured once on a table of its own: the entries and the look do not change with the
     // width.
-    table::RecordModel model(expenses::listColumns());
-    QList<table::Record> records;
-    for (const json::value &r : m_data.rows)
-        if (r.is_object())
-            records.append(r.get_object());
-    model.setRecords(std::move(records));
-    DeskTable probe(&model);
+    DeskTable probe(model());
     probe.ensurePolished();
     m_tableLeast = probe.view()->leastWidth();
     return m_tableLeast;
+}
+
+table::RecordModel *ExpensesView::model() const
+{
+    if (!m_model) {
+        auto *self = const_cast<ExpensesView *>(this);
+        m_model = new table::RecordModel(expenses::listColumns(), self);
+        QList<table::Record> records;
+        for (const json::value &r : m_data.rows)
+            if (r.is_object())
+                records.append(r.get_object());
+        m_model->setRecords(std::move(records));
+    }
+    return m_model;
 }
 
 void ExpensesView::resizeEvent(QResizeEvent *e)
@@ -248,19 +256,12 @@ QWidget *ExpensesView::entriesPanel(bool wide)
     }
     auto open = m_actions.open;
     if (wide) {
-        if (!m_model) {
-            m_model = new table::RecordModel(expenses::listColumns(), this);
-            QList<table::Record> records;
-            for (const json::value &r : m_data.rows)
-                records.append(r.as_object());
-            m_model->setRecords(std::move(records));
-        }
-        m_table = new DeskTable(m_model);
+        table::RecordModel *entries = model();
+        m_table = new DeskTable(entries);
         m_table->setObjectName(QStringLiteral("expenseTable"));
-        table::RecordModel *model = m_model;
-        connect(m_table, &DeskTable::rowOpened, this, [open, model](int row) {
-            if (open && row >= 0 && row < model->rowCount())
-                open(model->record(row));
+        connect(m_table, &DeskTable::rowOpened, this, [open, entries](int row) {
+            if (open && row >= 0 && row < entries->rowCount())
+                open(entries->record(row));
         });
         return m_table;
     }

@@ -67,6 +67,8 @@ private:
     QWidget *emptyEntries();
     // The least width of the entries' table (0 without entries).
     int tableLeast() const;
+    // The entries as the wide table's rows, made on first use.
+    table::RecordModel *model() const;
 
     ExpenseData m_data;
     std::optional<QString> m_filter;
@@ -74,7 +76,7 @@ private:
     int m_bottomRoom = 0;
     mutable int m_tableLeast = -1;
     int m_sideLeast = 0; // the summary column's least width, once laid out beside the table
-    table::RecordModel *m_model = nullptr;
+    mutable table::RecordModel *m_model = nullptr;
     QPointer<DeskTable> m_table;
     QPointer<ElidedLabel> m_caption;
     QPointer<QLabel> m_total;
