@@ -11,6 +11,7 @@
 #include "screens/home/home_screen.h"
 #include "session/meta.h"
 #include "session/shop.h"
+#include "ui/close_guard.h"
 #include "ui/keyboard.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
@@ -54,6 +55,12 @@ VelmoraApp::VelmoraApp(QWidget *parent) : QWidget(parent), m_nav(new nav::Naviga
     });
     sessionGuard::root = m_nav;
     m_nav->clearTo(QStringLiteral("/"));
+}
+
+void VelmoraApp::showEvent(QShowEvent *)
+{
+    // Closing the window while a save is on its way asks first.
+    closeGuard::install(window());
 }
 
 // ---- SplashScreen ----

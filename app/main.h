@@ -26,6 +26,9 @@ public:
     // locale, names used by the preferences store.
     static void initialise(QApplication &app);
 
+protected:
+    void showEvent(QShowEvent *) override;
+
 private:
     nav::Navigator *m_nav;
 };

@@ -11,7 +11,7 @@ run_packages=(
   qcoro-qt6-dev libboost-json1.81-dev qtkeychain-qt6-dev
   libqrcodegencpp-dev libzxing-dev
   qt6-pdf-dev qt6-svg-dev qt6-multimedia-dev qt6-httpserver-dev
-  qt6-image-formats-plugins libgl-dev
+  qt6-image-formats-plugins libgl-dev libxcb1-dev
   fonts-noto-core fonts-noto-color-emoji
   # A virtual display, for a machine without a desktop.
   xvfb xauth

@@ -4,13 +4,22 @@
 #include "components/field.h"
 #include "components/save_bar.h"
 
+#include "ui/keyboard.h"
+
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
 
 Form::Form(QWidget *screen) : QObject(screen), m_screen(screen), m_runner(new save::Runner(screen))
 {
-    m_runner->setErrorPlaces([this](const save::Errors &errors) { return place(errors); },
-                             [this] { clearErrors(); });
+    m_runner->setErrorPlaces(
+        [this](const save::Errors &errors) {
+            QStringList unplaced = place(errors);
+            // The refusal is answered where it is mended: the keyboard goes to its field.
+            focusFirstRefused(m_shown);
+            return unplaced;
+        },
+        [this] { clearErrors(); });
     connect(m_runner, &save::Runner::busyChanged, this, &Form::busyChanged);
 }
 
@@ -28,9 +37,9 @@ DecimalField *Form::decimal(const QString &key, const QString &label)
     return add(key, f);
 }
 
-void Form::addPlace(const QStringList &keys, Show show)
+void Form::addPlace(const QStringList &keys, Show show, QWidget *input)
 {
-    m_places.append(Place{keys, std::move(show)});
+    m_places.append(Place{keys, std::move(show), input});
 }
 
 void Form::addLabel(const QStringList &keys, QLabel *label)
@@ -129,9 +138,43 @@ QStringList Form::place(const save::Errors &errors)
     }
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
         m_places.at(it.key()).show(it.value().join(u'\n'));
+    m_shown = shown.keys();
     m_errors = errors;
     Q_EMIT errorsChanged(m_errors);
     return unplaced;
+}
+
+void Form::focusFirstRefused(const QList<int> &shown)
+{
+    QList<QWidget *> inputs;
+    for (int i : shown) {
+        QWidget *input = m_places.value(i).input;
+        if (input && input->isVisible() && input->isEnabled())
+            inputs << input;
+    }
+    if (inputs.isEmpty() || !m_screen)
+        return;
+    // The first in Tab order, which is the order on screen.
+    QWidget *first = nullptr;
+    for (QWidget *w = m_screen->nextInFocusChain(); w && w != m_screen && !first;
+         w = w->nextInFocusChain()) {
+        for (QWidget *input : std::as_const(inputs))
+            if ((w == input || input->isAncestorOf(w)) && w->isEnabled() && w->isVisible() &&
+                (w->focusPolicy() & Qt::TabFocus)) {
+                first = w;
+                break;
+            }
+    }
+    if (!first)
+        first = keyboard::entryOf(inputs.front());
+    if (!first)
+        return;
+    first->setFocus(Qt::OtherFocusReason);
+    for (QWidget *p = first->parentWidget(); p; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
+            scroll->ensureWidgetVisible(first);
+            break;
+        }
 }
 
 void Form::setErrors(const save::Errors &errors)

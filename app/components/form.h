@@ -54,10 +54,13 @@ public:
     template <typename W> W *add(const QStringList &keys, W *widget)
     {
         QPointer<W> w = widget;
-        addPlace(keys, [w](const QString &message) {
-            if (w)
-                w->setError(message);
-        });
+        addPlace(
+            keys,
+            [w](const QString &message) {
+                if (w)
+                    w->setError(message);
+            },
+            widget);
         if constexpr (std::is_base_of_v<DecimalField, W>)
             m_decimals << QPointer<DecimalField>(widget);
         return widget;
@@ -66,8 +69,9 @@ public:
     {
         return add(QStringList{key}, widget);
     }
-    // Any other place for the messages of the keys (a label, a frame turning red).
-    void addPlace(const QStringList &keys, Show show);
+    // Any other place for the messages of the keys (a label, a frame turning red). `input`, when
+    // given, is where the keyboard goes when the server refuses a save over these keys.
+    void addPlace(const QStringList &keys, Show show, QWidget *input = nullptr);
     // A label that shows the keys' message and hides while there is none.
     void addLabel(const QStringList &keys, QLabel *label);
     // Forgets every place whose key starts with the prefix (rows that are rebuilt).
@@ -114,9 +118,12 @@ private:
     struct Place {
         QStringList keys;
         Show show;
+        QPointer<QWidget> input;
     };
     // Shows the messages; returns those that found no place.
     QStringList place(const save::Errors &errors);
+    // Puts the keyboard on the first input, in Tab order, that shows a message of the server.
+    void focusFirstRefused(const QList<int> &shown);
     int placeFor(const QString &key) const;
 
     QWidget *m_screen;
@@ -125,4 +132,5 @@ private:
     QList<QPointer<DecimalField>> m_decimals;
     QList<QPointer<SaveBar>> m_bars;
     save::Errors m_errors;
+    QList<int> m_shown; // the places the last messages went to
 };

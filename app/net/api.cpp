@@ -13,10 +13,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorosignal.h>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -182,6 +184,20 @@ void keepChangeHere(QNetworkRequest &req)
                      QNetworkRequest::ManualRedirectPolicy);
 }
 
+// The changes on their way, for the question asked before the user leaves and for stopping
+// them then. Never destroyed: a reply may go after the program's statics.
+QList<QPointer<QNetworkReply>> &changes()
+{
+    static auto *all = new QList<QPointer<QNetworkReply>>();
+    return *all;
+}
+
+void trackChange(QNetworkReply *reply)
+{
+    changes().removeIf([](const QPointer<QNetworkReply> &r) { return !r || r->isFinished(); });
+    changes().append(reply);
+}
+
 // Deletes later: the objects of a reply may still be inside the signal that resumed us.
 struct LaterDeleter {
     void operator()(QObject *o) const { o->deleteLater(); }
@@ -308,6 +324,7 @@ QCoro::Task<json::value> sendJson(QByteArray verb, QString path, json::object qu
         keepChangeHere(req);
         reply = client().sendCustomRequest(req, verb, once);
         once->setParent(reply);
+        trackChange(reply);
     }
     co_return co_await finish(reply, session, once);
 }
@@ -448,8 +465,27 @@ QCoro::Task<json::value> Api::multipart(QString path, FormFields fields,
     keepChangeHere(req);
     QNetworkReply *reply = uploader->post(req, body);
     body->setParent(reply);
+    trackChange(reply);
     bodyOwner.release();
     co_return co_await finish(reply, session, body, std::move(uploaderOwner), std::move(progress));
+}
+
+int Api::changesUnderway()
+{
+    int count = 0;
+    for (const QPointer<QNetworkReply> &r : std::as_const(changes()))
+        if (r && !r->isFinished())
+            ++count;
+    return count;
+}
+
+void Api::abortChanges()
+{
+    // A copy: an aborted reply finishes at once, and whoever waits on it may start another.
+    const QList<QPointer<QNetworkReply>> now = std::exchange(changes(), {});
+    for (const QPointer<QNetworkReply> &r : now)
+        if (r && !r->isFinished())
+            r->abort();
 }
 
 QCoro::Task<Download> Api::download(QString path)

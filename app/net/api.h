@@ -112,6 +112,13 @@ public:
                                               UploadProgress progress = {});
     static QCoro::Task<Download> download(QString path);
 
+    // Changes (POST, PUT, PATCH, DELETE and uploads) sent and not answered yet.
+    static int changesUnderway();
+    // Stops every change still on its way, as the user leaves (the window closing, a sign-out):
+    // what has not gone out yet is never sent, while what has may still be carried out by the
+    // server. Each fails as a change whose outcome is unknown.
+    static void abortChanges();
+
     // Token kept in memory and in the credential store under "token". A token that is empty or
     // holds a control character is never kept or sent: saveToken fails with "Unexpected reply
     // from the server" and loadToken reads it as none.

@@ -31,9 +31,14 @@ async::Completion<int> open(QDialog *dialog);
 
 // Opens the dialog and completes with what `read` returns when it finishes accepted, else with
 // nothing.
+// Gives the keyboard back to the window the dialog was opened over as it closes: a desktop
+// without a window manager (a bare X server) would leave it with the closed dialog.
+void returnKeyboardOnClose(QDialog *dialog);
+
 template <typename T>
 async::Completion<std::optional<T>> open(QDialog *dialog, std::function<T()> read)
 {
+    returnKeyboardOnClose(dialog);
     async::Completion<std::optional<T>> done;
     QObject::connect(dialog, &QDialog::finished, dialog, [done, read](int code) {
         if (code == QDialog::Accepted && read)
@@ -76,10 +81,19 @@ void placeAtBottom(QDialog *sheet, int maxWidth);
 // named "sheetScrim") until it closes. On the desktop (a wide layout frame at `context`) it is a
 // dialog centred over the screen of `context`, inside the window, never over the bars around
 // that screen; at phone width it rises from the bottom of the window (placeAtBottom). Its child
-// named "sheetHandle" shows only on the sheet that rises. Call it once, before opening the sheet.
+// named "sheetHandle" shows only on the sheet that rises, its child named "sheetCancel" only on
+// the dialog. While it is open it keeps the keyboard (a click on the dimmed window gives it
+// back to the sheet), and it closes, as dismissed, with the screen of `context`. Where windows
+// cannot be translucent (an X11 desktop without a compositor) its face is cut to its rounded
+// shape instead, so no dark corners show. Call it once, before opening the sheet.
 void presentSheet(QDialog *sheet, QWidget *context, int maxWidth);
 // Whether presentSheet shows the sheet as a dialog over its screen.
 bool presentedAsDialog(const QWidget *sheet);
+
+// Whether windows of this desktop can be translucent: true but on an X11 desktop without a
+// compositor. Tests may decide it (nothing: ask the desktop again).
+bool windowsCanBeTranslucent();
+void setTranslucencyForTests(std::optional<bool> translucent);
 
 // Paints a sheet's face: filled, with rounded top corners of `radius` and a one-pixel border
 // (every corner rounded where the sheet is presented as a dialog).

@@ -1,6 +1,7 @@
 #include "ui/keyboard.h"
 
 #include "ui/nav.h"
+#include "ui/save_runner.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -59,6 +60,9 @@ protected:
             event->ignore();
             return true;
         }
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            save::underway(watched))
+            return holdBack(watched, static_cast<QKeyEvent *>(event));
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
@@ -95,6 +99,60 @@ protected:
             tool->showMenu();
         else
             button->click();
+        return true;
+    }
+
+private:
+    // While a save of the screen is on its way, a key pressed on it opens, closes or presses
+    // nothing: no shortcut of the screen or of the shell around it (F9 would make a new form,
+    // Esc would close this one and its answer would find nobody), and no Enter or Space on a
+    // button. Typing goes on, and a field of several lines still takes its line breaks.
+    static bool holdBack(QObject *watched, QKeyEvent *key)
+    {
+        if (key->type() == QEvent::ShortcutOverride) {
+            // Taken by the focused control: the key comes to it as a plain key press instead
+            // of reaching a shortcut.
+            key->accept();
+            return true;
+        }
+        auto *target = qobject_cast<QWidget *>(watched);
+        QWidget *focus = target ? target->window()->focusWidget() : nullptr;
+        if (focus && focus != target && target->isAncestorOf(focus))
+            return false; // decided where the key was meant to go
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return !(key->modifiers() == Qt::NoModifier &&
+                     (qobject_cast<QPlainTextEdit *>(target) || qobject_cast<QTextEdit *>(target)));
+        case Qt::Key_Space:
+            return qobject_cast<QAbstractButton *>(target) || cards().contains(target);
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Tab goes round the screen's own controls: past its last one lies the shell.
+            if (qobject_cast<QPlainTextEdit *>(target) || qobject_cast<QTextEdit *>(target))
+                return false;
+            return tabWithin(target,
+                             key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        default:
+            return false;
+        }
+    }
+
+    static bool tabWithin(QWidget *from, bool forward)
+    {
+        QWidget *next = from;
+        for (int guard = 0; guard < 10000; ++guard) {
+            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+            if (!next || next == from)
+                return true;
+            if (save::underway(next) && next->isEnabled() && next->isVisible() &&
+                (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy()) {
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
         return true;
     }
 };

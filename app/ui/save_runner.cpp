@@ -1,16 +1,114 @@
 #include "ui/save_runner.h"
 
 #include "net/api.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 
 namespace save {
 
 namespace {
 const QString kSomethingWrong = QStringLiteral("Something went wrong.");
+
+// The screens with a save on their way, once for each save. Never destroyed: a runner may go
+// after the program's statics.
+QList<QPointer<QWidget>> &savingScreens()
+{
+    static auto *screens = new QList<QPointer<QWidget>>();
+    return *screens;
+}
+
+bool screenHolds(const QWidget *screen, const QWidget *w)
+{
+    return screen && w && (screen == w || screen->isAncestorOf(w));
+}
+
+// Keeps the keyboard on a screen while its save is on its way, and tells underway() so.
+class KeyboardKeeper {
+public:
+    explicit KeyboardKeeper(QWidget *screen) : m_screen(screen)
+    {
+        if (QWidget *focus = QApplication::focusWidget(); screenHolds(screen, focus))
+            m_kept = focus;
+        if (screen)
+            savingScreens().append(m_screen);
+    }
+    ~KeyboardKeeper() { release(); }
+    KeyboardKeeper(const KeyboardKeeper &) = delete;
+    KeyboardKeeper &operator=(const KeyboardKeeper &) = delete;
+
+    // Once the screen shows itself busy. The busy state disables the pressed button, and Qt
+    // hands the keyboard on to the next control of the window, which may lie outside the
+    // screen (the desktop shell's bell): a key pressed then would open something over the form.
+    // It waits on the nearest part of the screen that can hold it instead.
+    void hold()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (!m_kept) {
+            // The entry was made in a dialog that closed to send it (a payment): the keyboard,
+            // left in the closed dialog, comes back to the screen it was opened over.
+            if (m_screen && m_screen->isVisible() && (!focus || !focus->window()->isVisible())) {
+                m_screen->window()->activateWindow();
+                QWidget *entry = keyboard::entryOf(m_screen);
+                (entry ? entry : m_screen.data())->setFocus(Qt::OtherFocusReason);
+            }
+            return;
+        }
+        if (screenHolds(m_screen, focus))
+            return;
+        for (QWidget *w = m_kept; w; w = w->parentWidget()) {
+            if (w->isEnabled() && w->isVisible()) {
+                w->setFocus(Qt::OtherFocusReason);
+                m_parked = QApplication::focusWidget();
+                return;
+            }
+            if (w == m_screen)
+                return;
+        }
+    }
+
+    // Once the answer is in and the screen is no longer busy: the keyboard goes back to the
+    // control it came from, unless the answer placed it (a refusal's first field) or the user
+    // moved it meanwhile.
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        savingScreens().removeOne(m_screen);
+        savingScreens().removeAll(QPointer<QWidget>());
+        if (!m_kept || !m_parked || QApplication::focusWidget() != m_parked)
+            return;
+        if (m_kept->isEnabled() && m_kept->isVisible() && screenHolds(m_screen, m_kept))
+            m_kept->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_screen;
+    QPointer<QWidget> m_kept;   // had the keyboard when the save began
+    QPointer<QWidget> m_parked; // holds it meanwhile, when the other cannot
+    bool m_released = false;
+};
 } // namespace
+
+QString stillOnItsWay()
+{
+    return QStringLiteral("A save is still on its way: it may still be recorded.");
+}
+
+bool underway(const QObject *object)
+{
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    if (!widget)
+        return false;
+    for (const QPointer<QWidget> &screen : std::as_const(savingScreens()))
+        if (screenHolds(screen, widget))
+            return true;
+    return false;
+}
 
 Errors fieldErrors(const ApiException &e)
 {
@@ -45,11 +143,14 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
         } catch (...) {
         }
     };
+    KeyboardKeeper keeper(screen);
     setBusy(true);
+    keeper.hold();
     std::exception_ptr failure;
     try {
         json::value result = co_await action();
         setBusy(false);
+        keeper.release();
         co_return result;
     } catch (...) {
         failure = std::current_exception();
@@ -59,6 +160,10 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
     } catch (const ApiException &e) {
         if (e.unknownOutcome && hooks.onUnknownOutcome)
             hooks.onUnknownOutcome();
+        const bool refused =
+            !e.unknownOutcome && e.status >= 400 && e.status != 401 && e.status != 403;
+        if (refused && hooks.onRefusal)
+            hooks.onRefusal(e);
     } catch (...) {
     }
     // Nothing is shown for a screen that has gone; the busy flag still goes off below.
@@ -92,6 +197,7 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
         }
     }
     setBusy(false);
+    keeper.release();
     co_return std::nullopt;
 }
 
@@ -158,6 +264,7 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
     QPointer<QWidget> screen = m_screen;
     m_errors.clear();
     m_unknownOutcome = false;
+    m_refusal.reset();
     if (m_clear)
         m_clear();
     Hooks hooks;
@@ -167,6 +274,10 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
     };
     hooks.onValidation = [self](const ApiException &e) {
         return self ? self->validation(e) : QString();
+    };
+    hooks.onRefusal = [self](const ApiException &e) {
+        if (self)
+            self->m_refusal = Refusal{e.status, e.message};
     };
     hooks.unknownOutcome = m_unknown;
     hooks.onUnknownOutcome = [self] {

@@ -12,7 +12,12 @@
 //   reply from the server"). Either way the save may have gone through, so it is never
 //   reported as failed;
 // - any other failure is the server's message (common::showError, silent for 401 and 403);
-// - nothing is shown or done once the screen has closed, and the caller gets no value then.
+// - nothing is shown or done once the screen has closed, and the caller gets no value then;
+// - the keyboard stays on the screen while the save is on its way: where the control that held
+//   it is disabled for the wait (a busy button), it waits on the nearest part of the screen that
+//   can hold it and goes back once the answer is in, unless the answer placed it (a refusal puts
+//   it on the first field it names). ui/keyboard holds back every key of the screen that would
+//   press, open or close something meanwhile (underway()).
 //
 // Forms normally reach it through their Form (components/form.h).
 
@@ -43,6 +48,14 @@ Errors fieldErrors(const ApiException &e);
 // What a save without an answer says when its form has no words of its own.
 QString unknownOutcome();
 
+// What the user is told before leaving (closing the window, signing out) while a change is on
+// its way (Api::changesUnderway()).
+QString stillOnItsWay();
+
+// Whether a save (of a Runner, or any attempt()) is on its way for the screen that holds `object`
+// (the screen itself or any widget inside it, in its own window).
+bool underway(const QObject *object);
+
 // What one attempt does besides the action.
 struct Hooks {
     std::function<void(bool)> setBusy;
@@ -54,6 +67,9 @@ struct Hooks {
     // Told when the attempt ended without knowing whether it was carried out, also when the
     // screen has closed meanwhile.
     std::function<void()> onUnknownOutcome;
+    // Told of the server's answer when it refused the change (any error status but the sign-in's
+    // 401 and 403), also when the screen has closed meanwhile.
+    std::function<void(const ApiException &)> onRefusal;
 };
 
 // One attempt: setBusy(true), the action, setBusy(false) in every case, the failure reported
@@ -93,6 +109,14 @@ public:
     // Whether any change of this runner ended without an answer, so that it may have been
     // carried out: what the screen came from should be read again.
     bool mayHaveChanged() const { return m_mayHaveChanged; }
+    // How the server refused the last save (its status and message; the field messages are
+    // errors()), when it did: a screen whose inputs have gone by then (a dialog that closed to
+    // send) brings them back with it.
+    struct Refusal {
+        int status = 0;
+        QString message;
+    };
+    const std::optional<Refusal> &refusal() const { return m_refusal; }
 
     // Runs one save; nothing (at once) while another runs, after a failure, or when the screen
     // closed meanwhile. The caller acts only on a value.
@@ -119,6 +143,7 @@ private:
     bool m_unknownOutcome = false;
     bool m_fullNotice = false;
     bool m_mayHaveChanged = false;
+    std::optional<Refusal> m_refusal;
 };
 
 } // namespace save

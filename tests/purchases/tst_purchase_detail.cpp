@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -113,6 +114,14 @@ class TestPurchaseDetail : public QObject {
     void serve(json::object record)
     {
         env->server.on("GET", "/purchases/130", Reply::json(json::object{{"data", record}}));
+    }
+
+    static bool holdsFocus(const QWidget *w)
+    {
+        return testing::waitUntil([w] {
+            const QWidget *f = QApplication::focusWidget();
+            return f && (f == w || w->isAncestorOf(f));
+        });
     }
 
     PaySheet *openSheet(PurchaseDetailScreen *screen)
@@ -463,11 +472,23 @@ private Q_SLOTS:
         env->server.on("PATCH", "/purchases/130/payment",
                        Reply::error(500, QStringLiteral("Could not record the payment.")));
         PurchaseDetailScreen *screen = open();
-        openSheet(screen)->saveButton()->click();
+        QPointer<PaySheet> first = openSheet(screen);
+        first->amountField()->setText(QStringLiteral("1250.50"));
+        first->saveButton()->click();
         QCOMPARE(testing::waitForToast(screen), QStringLiteral("Could not record the payment."));
         QVERIFY(!screen->changed());
+        // The sheet comes back with the amount typed and the reason under it.
+        PaySheet *again = nullptr;
+        QVERIFY(testing::waitUntil(
+            [&] { return (!first || !first->isVisible()) && (again = sheet()) != nullptr; }));
+        QCOMPARE(again->amountField()->text(), QStringLiteral("1250.50"));
+        QCOMPARE(again->amountField()->errorText(),
+                 QStringLiteral("Could not record the payment."));
+        QVERIFY(holdsFocus(again->amountField()));
+        again->reject();
         QVERIFY(testing::waitUntil([&] { return !screen->paying(); }));
         QCOMPARE(env->server.count("GET", "/purchases/130"), 2);
+        QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 1);
     }
 
     // No answer, or an answer that points elsewhere (the bill itself, which reads fine): the

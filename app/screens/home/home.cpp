@@ -5,6 +5,7 @@
 #include "session/shop.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 #include "ui/session_guard.h"
 
 #include <QPointer>
@@ -46,11 +47,17 @@ QCoro::Task<void> loadShop(QWidget *context)
 QCoro::Task<void> logout(QWidget *context, QString where)
 {
     QPointer<QWidget> self = context;
-    const bool yes =
-        co_await common::confirm(context, QStringLiteral("Log out"),
-                                 QStringLiteral("Log out of Velmora on this %1?").arg(where));
+    QString question = QStringLiteral("Log out of Velmora on this %1?").arg(where);
+    // A change still on its way would reach the server after the sign-out, or not at all: the
+    // user decides knowing it.
+    if (Api::changesUnderway() > 0)
+        question += u'\n' + save::stillOnItsWay();
+    auto ask = common::confirm(context, QStringLiteral("Log out"), question);
+    const bool yes = co_await ask;
     if (!yes)
         co_return;
+    // Nothing more of this sign-in goes out: an upload not yet sent whole stops here.
+    Api::abortChanges();
     json::object body;
     if (Push::token)
         body["fcm_token"] = json::js(*Push::token);

@@ -70,6 +70,31 @@ AdjustDialog::AdjustDialog(QWidget *context, json::value productId)
     v->addSpacing(6);
     v->addLayout(buttons);
 
+    // A refusal stands under the input it names, with the keyboard there.
+    m_runner->setErrorPlaces(
+        [this](const save::Errors &errors) {
+            QStringList unplaced;
+            Field *first = nullptr;
+            for (auto it = errors.cbegin(); it != errors.cend(); ++it) {
+                Field *input = it.key() == QLatin1String("qty")     ? m_qty
+                               : it.key() == QLatin1String("notes") ? m_reason
+                                                                    : nullptr;
+                if (!input) {
+                    unplaced << it.value();
+                    continue;
+                }
+                input->setError(it.value());
+                if (!first || input == m_qty) // the first on screen
+                    first = input;
+            }
+            if (first)
+                first->setFocus(Qt::OtherFocusReason);
+            return unplaced;
+        },
+        [this] {
+            m_qty->setError(QString());
+            m_reason->setError(QString());
+        });
     connect(m_cancel, &QPushButton::clicked, this, &AdjustDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { _save(); });
     connect(m_runner, &save::Runner::busyChanged, this, [this](bool busy) {

@@ -18,11 +18,10 @@
 #include <QVBoxLayout>
 
 PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QString &amount,
-                   QWidget *parent)
+                   const QString &refused, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_due(due), m_paidEarlier(paidEarlier)
 {
     setObjectName(QStringLiteral("paySheet"));
-    setAttribute(Qt::WA_TranslucentBackground, true);
     setWindowTitle(QStringLiteral("Record payment to supplier"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(22, 10, 22, 18);
@@ -58,6 +57,8 @@ PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QS
                           ? amount
                           : (common::aboveZero(due) ? purchases::wholeRupees(due) : QString()));
     m_amount->onChanged([this](const QString &) { refresh(); });
+    if (!refused.isEmpty())
+        m_amount->setError(refused);
     col->addWidget(m_amount);
 
     auto *chips = new QHBoxLayout();
@@ -102,8 +103,22 @@ PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QS
     m_save->setIcon(icons::icon(QStringLiteral("check"), Qt::white));
     m_save->setIconSize(QSize(20, 20));
     m_save->setCursor(Qt::PointingHandCursor);
+    // On the desktop a dialog's Cancel stands beside it (Esc does the same); the sheet that
+    // rises at phone width is dismissed by Esc or a tap outside.
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("sheetCancel"));
+    theme::mark(cancel, "outline", "quiet");
+    cancel->setAutoDefault(false);
+    cancel->setCursor(Qt::PointingHandCursor);
+    cancel->setMinimumWidth(120);
+    cancel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *actions = new QHBoxLayout();
+    actions->setSpacing(10);
+    actions->addWidget(cancel);
+    actions->addWidget(m_save, 1);
     col->addSpacing(4);
-    col->addWidget(m_save);
+    col->addLayout(actions);
     // Enter in the field saves too, but only an amount of a paisa or more closes the sheet.
     dialogs::acceptWith(this, m_save, [this] { return m_amount->check(); });
     refresh();
@@ -134,13 +149,12 @@ void PaySheet::paintEvent(QPaintEvent *)
     dialogs::paintSheet(this, 18, Qt::white);
 }
 
-async::Completion<std::optional<PaySheet::Payment>> PaySheet::ask(QWidget *context, double due,
-                                                                  double paidEarlier,
-                                                                  const QString &note,
-                                                                  const QString &amount)
+async::Completion<std::optional<PaySheet::Payment>>
+PaySheet::ask(QWidget *context, double due, double paidEarlier, const QString &note,
+              const QString &amount, const QString &refused)
 {
-    auto *sheet =
-        new PaySheet(due, paidEarlier, note, amount, context ? context->window() : nullptr);
+    auto *sheet = new PaySheet(due, paidEarlier, note, amount, refused,
+                               context ? context->window() : nullptr);
     // A dialog over the bill on the desktop, a sheet from the bottom at phone width; as wide as
     // a phone's sheet at most.
     dialogs::presentSheet(sheet, context, 560);

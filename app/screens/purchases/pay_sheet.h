@@ -19,9 +19,10 @@ class QPushButton;
 class PaySheet : public QDialog {
 public:
     // `note` (optional) stands above the figures, for figures that changed since last shown;
-    // `amount` is the starting text of the field (empty: the due in whole rupees when above 0).
+    // `amount` is the starting text of the field (empty: the due in whole rupees when above 0);
+    // `refused` (optional) stands under the field: why the server refused that amount.
     PaySheet(double due, double paidEarlier, const QString &note = {}, const QString &amount = {},
-             QWidget *parent = nullptr);
+             const QString &refused = {}, QWidget *parent = nullptr);
 
     DecimalField *amountField() const { return m_amount; }
     QPushButton *saveButton() const { return m_save; }
@@ -36,10 +37,9 @@ public:
     };
 
     // Opens the sheet over the window of `context`; completes with the payment, or nothing.
-    static async::Completion<std::optional<Payment>> ask(QWidget *context, double due,
-                                                         double paidEarlier,
-                                                         const QString &note = {},
-                                                         const QString &amount = {});
+    static async::Completion<std::optional<Payment>>
+    ask(QWidget *context, double due, double paidEarlier, const QString &note = {},
+        const QString &amount = {}, const QString &refused = {});
 
 protected:
     void showEvent(QShowEvent *) override;

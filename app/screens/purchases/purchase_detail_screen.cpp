@@ -214,9 +214,10 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
     json::object shown = std::move(bill);
     QString note;
     QString amountText;
+    QString refused;
     for (;;) {
-        auto sheet =
-            PaySheet::ask(this, purchases::due(shown), purchases::paid(shown), note, amountText);
+        auto sheet = PaySheet::ask(this, purchases::due(shown), purchases::paid(shown), note,
+                                   amountText, refused);
         const std::optional<PaySheet::Payment> payment = co_await sheet;
         if (!payment || !nav::isOpen(self))
             co_return;
@@ -253,8 +254,22 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
         const json::object body = purchases::paymentBody(paidNow, payment->amount);
         auto patch = m_payments->patch(path(m_id) + QStringLiteral("/payment"), body);
         const std::optional<json::value> saved = co_await patch;
-        if (!saved || !nav::isOpen(self))
+        if (!nav::isOpen(self))
             co_return;
+        if (!saved) {
+            // Refused: the sheet comes back with the amount typed and the reason under it. A
+            // payment without an answer may have been recorded, and is not offered again.
+            const std::optional<save::Runner::Refusal> &refusal = m_payments->refusal();
+            if (!refusal)
+                co_return;
+            const save::Errors errors = m_payments->errors();
+            refused =
+                errors.isEmpty() ? refusal->message : QStringList(errors.values()).join(u'\n');
+            note.clear();
+            amountText = payment->typed;
+            shown = *fresh;
+            continue;
+        }
         m_changed = true;
         common::toast(this, QStringLiteral("Payment recorded"));
         co_await m_loader->reload();

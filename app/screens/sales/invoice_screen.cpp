@@ -334,17 +334,31 @@ QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
         m_payments = new save::Runner(this);
         m_payments->setUnknownOutcome(kPaymentUnknown);
     }
-    CollectDialog collect = collectDialog(window(), sale);
-    auto answer = dialogs::open(collect.dialog, collect.read);
-    const std::optional<json::object> body = co_await answer;
-    if (!body || !nav::isOpen(self))
-        co_return;
+    invoice_detail::CollectEntry entry;
+    for (;;) {
+        CollectDialog collect = collectDialog(window(), sale, entry);
+        auto answer = dialogs::open(collect.dialog, collect.read);
+        const std::optional<invoice_detail::Collected> got = co_await answer;
+        if (!got || !nav::isOpen(self))
+            co_return;
 
-    auto post = m_payments->post(
-        QStringLiteral("/sales/") + Api::seg(m_id) + QStringLiteral("/payments"), *body);
-    const std::optional<json::value> saved = co_await post;
-    if (!saved || !nav::isOpen(self))
-        co_return;
+        auto post = m_payments->post(
+            QStringLiteral("/sales/") + Api::seg(m_id) + QStringLiteral("/payments"), got->body);
+        const std::optional<json::value> saved = co_await post;
+        if (!nav::isOpen(self))
+            co_return;
+        if (saved)
+            break;
+        // Refused: the dialog comes back with what was typed and why. A payment without an
+        // answer may have been recorded, and is not offered again.
+        const std::optional<save::Runner::Refusal> &refusal = m_payments->refusal();
+        if (!refusal)
+            co_return;
+        entry = got->typed;
+        entry.refused = m_payments->errors();
+        if (entry.refused.isEmpty())
+            entry.refused.insert(QString(), refusal->message);
+    }
     common::toast(self, QStringLiteral("Payment recorded"));
     co_await self->reload();
 }

@@ -432,6 +432,11 @@ QWidget *TicketScreen::_composer()
     connect(send, &QPushButton::clicked, this, [this] { _send(); });
     row->addWidget(send, 0, Qt::AlignBottom);
     v->addLayout(row);
+    m_replyError = ui::label(QString(), theme::Text::Caption, QColor(theme::red), bar);
+    m_replyError->setObjectName(QStringLiteral("replyError"));
+    m_replyError->setWordWrap(true);
+    m_replyError->hide();
+    v->addWidget(m_replyError);
     rebuildAttachment();
     return bar;
 }
@@ -481,6 +486,15 @@ QCoro::Task<void> TicketScreen::_send()
             self->m_chipName->setText(QFileInfo(*file).fileName() +
                                       QStringLiteral(" · Uploading %1%").arg(sent * 100 / total));
     };
+    m_replyError->hide();
+    // A refusal stands under the reply, which keeps its text and the keyboard.
+    std::function<void(const ApiException &)> refused = [self](const ApiException &e) {
+        if (!self)
+            return;
+        self->m_replyError->setText(e.full());
+        self->m_replyError->show();
+        self->m_reply->setFocus(Qt::OtherFocusReason);
+    };
     auto send = common::busy(
         this,
         [path, text, file, progress]() {
@@ -491,7 +505,7 @@ QCoro::Task<void> TicketScreen::_send()
             if (self)
                 self->setSending(on);
         },
-        {},
+        refused,
         QStringLiteral("No answer from the server. The reply may have been sent: refresh the "
                        "ticket before sending it again."));
     const std::optional<json::value> reply = co_await send;

@@ -86,4 +86,5 @@ private:
     Spinner *m_spinner = nullptr;
     QWidget *m_chip = nullptr;
     QLabel *m_chipName = nullptr;
+    QLabel *m_replyError = nullptr; // why the server refused the last reply
 };

@@ -27,7 +27,7 @@ json::object paymentBody(const QString &mode, const QString &amount, const QStri
     return body;
 }
 
-CollectDialog collectDialog(QWidget *window, const json::object &sale)
+CollectDialog collectDialog(QWidget *window, const json::object &sale, const CollectEntry &entry)
 {
     auto *dialog = new QDialog(window);
     dialog->setObjectName(QStringLiteral("collectDialog"));
@@ -41,7 +41,8 @@ CollectDialog collectDialog(QWidget *window, const json::object &sale)
     v->addWidget(title);
     v->addSpacing(6);
 
-    auto mode = std::make_shared<QString>(QStringLiteral("cash"));
+    auto mode =
+        std::make_shared<QString>(entry.mode.isEmpty() ? QStringLiteral("cash") : entry.mode);
     QList<DropItem> modes;
     for (const json::value &m : Meta::paymentModes())
         modes << DropItem{
@@ -60,13 +61,36 @@ CollectDialog collectDialog(QWidget *window, const json::object &sale)
     amount->setNonNegative();
     amount->setPayment();
     amount->setIcon(QStringLiteral("rupee"));
-    amount->setText(sales::dueText(sale));
+    amount->setText(entry.amount.value_or(sales::dueText(sale)));
     v->addWidget(amount);
 
     auto *reference = new Field(QStringLiteral("Reference"), 1, dialog);
     reference->setObjectName(QStringLiteral("collectReference"));
     reference->setHint(QStringLiteral("UTR, card slip or cheque no."));
+    reference->setText(entry.reference);
     v->addWidget(reference);
+
+    // A refusal stands under the fields it names, the rest under the amount; the keyboard
+    // starts on the first of them.
+    QStringList underAmount;
+    QWidget *first = nullptr;
+    for (auto it = entry.refused.cbegin(); it != entry.refused.cend(); ++it) {
+        if (it.key() == QLatin1String("mode")) {
+            modeDrop->setError(it.value());
+            first = modeDrop;
+        } else if (it.key() == QLatin1String("reference")) {
+            reference->setError(it.value());
+            if (!first)
+                first = reference;
+        } else {
+            underAmount << it.value();
+        }
+    }
+    if (!underAmount.isEmpty()) {
+        amount->setError(underAmount.join(u'\n'));
+        if (first != modeDrop)
+            first = amount;
+    }
 
     auto *buttons = new QHBoxLayout();
     buttons->addStretch(1);
@@ -84,9 +108,16 @@ CollectDialog collectDialog(QWidget *window, const json::object &sale)
     // "1,500", a blank and "0.004" are no amount: the dialog answers under the field instead of
     // recording nothing as a payment.
     dialogs::acceptWith(dialog, save, [amount] { return amount->check(); });
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
 
     return {dialog, [mode, amount, reference] {
-                return paymentBody(*mode, amount->text(), reference->text());
+                CollectEntry typed;
+                typed.mode = *mode;
+                typed.amount = amount->text();
+                typed.reference = reference->text();
+                return Collected{paymentBody(*mode, amount->text(), reference->text()),
+                                 std::move(typed)};
             }};
 }
 

@@ -1,0 +1,534 @@
+// A save on its way inside the desktop shell, on every form and sheet that saves: the user clicks
+// Save, then presses Enter, Esc and a shortcut of the shell while the server holds the reply.
+// Nothing else opens and nothing else is sent: the keyboard stays on the form. The server then
+// refuses the save (422): the message stands under its field, the keyboard is on that field and
+// what was typed is still there. A second save, answered 201, ends as the form's success does.
+
+#include "components/decimal_field.h"
+#include "components/field.h"
+#include "components/save_bar.h"
+#include "demo_shell.h"
+#include "screens/expenses/expense_form_screen.h"
+#include "screens/parties/party_form_screen.h"
+#include "screens/products/product_detail_screen.h"
+#include "screens/products/product_form_screen.h"
+#include "screens/purchases/purchase_detail_screen.h"
+#include "screens/purchases/purchase_form_screen.h"
+#include "screens/sales/invoice_screen.h"
+#include "screens/sales/replace_screen.h"
+#include "screens/sales/return_screen.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/staff/staff_detail_screen.h"
+#include "screens/staff/staff_form_screen.h"
+#include "screens/support/ticket_screen.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <functional>
+
+using fake::Reply;
+
+namespace {
+
+const QString kRefusal = QStringLiteral("Refused by the server.");
+
+// A visible dialog of the name, the newest when several.
+QDialog *dialogNamed(const QString &name)
+{
+    QDialog *found = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d->objectName() == name)
+            found = d;
+    return found;
+}
+
+// A dialog of the name once shown and given the keyboard.
+QDialog *waitForDialog(const QString &name)
+{
+    QDialog *found = nullptr;
+    testing::waitUntil([&] {
+        found = dialogNamed(name);
+        return found && QApplication::activeWindow() == found;
+    });
+    return found;
+}
+
+// The widget and its parents by name, for a failure's message.
+QString lineage(const QWidget *w)
+{
+    QStringList names;
+    for (; w; w = w->parentWidget())
+        names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                            : w->objectName());
+    return names.join(QStringLiteral(" < "));
+}
+
+bool holds(const QWidget *outer, const QWidget *w)
+{
+    return outer && w && (outer == w || outer->isAncestorOf(w));
+}
+
+json::object firstRow(const QString &path, const std::function<bool(const json::object &)> &ok,
+                      json::object query = {})
+{
+    const json::value reply = testing::await(Api::get(path, std::move(query)));
+    for (const json::value &row : json::rows(reply))
+        if (row.is_object() && ok(row.as_object()))
+            return row.as_object();
+    return {};
+}
+
+json::object recordAt(const QString &path)
+{
+    return api::recordOf(testing::await(Api::get(path)));
+}
+
+// One form of the table.
+struct Entry {
+    QPointer<QWidget> screen;            // the screen in the shell's content area
+    std::function<QWidget *()> form;     // where the entry is now (the screen, or its dialog)
+    std::function<void()> save;          // presses its Save with the mouse
+    std::function<QWidget *()> field;    // the input the refused key stands under
+    std::function<QString()> fieldError; // what stands under it
+    std::function<QString()> typed;      // what was typed in the form
+    QString typedValue;
+};
+
+struct Case {
+    const char *name;
+    QByteArray method;
+    QString route; // the held route
+    QString key;   // the key the server refuses
+    json::value saved;
+    std::function<Entry(DesktopShell *)> open;
+    // The form's success: the form or dialog closed, its screen shown again.
+    std::function<bool(const Entry &)> done;
+};
+
+QAbstractButton *saveBarButton(QWidget *form)
+{
+    auto *bar = form ? form->findChild<SaveBar *>() : nullptr;
+    return bar ? bar->button() : nullptr;
+}
+
+void click(QAbstractButton *button)
+{
+    QVERIFY(button);
+    QVERIFY(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A form screen pushed on the shell's content area, with a field typed into.
+Entry formScreen(DesktopShell *shell, QWidget *screen, const QString &fieldName,
+                 const QString &text)
+{
+    shell->inner()->push(screen);
+    testing::DemoShells::settle();
+    QPointer<QWidget> s = screen;
+    auto *field = testing::find<Field>(screen, fieldName);
+    if (field)
+        field->setText(text);
+    Entry e;
+    e.screen = screen;
+    e.form = [s] { return s.data(); };
+    e.save = [s] { click(saveBarButton(s)); };
+    e.field = [s, fieldName]() -> QWidget * { return testing::find<Field>(s, fieldName); };
+    e.fieldError = [s, fieldName] {
+        auto *f = testing::find<Field>(s, fieldName);
+        return f ? f->errorText() : QString();
+    };
+    e.typed = [s, fieldName] {
+        auto *f = testing::find<Field>(s, fieldName);
+        return f ? f->text() : QString();
+    };
+    e.typedValue = text;
+    return e;
+}
+
+bool closedWithToast(const Entry &e)
+{
+    return !e.screen && !testing::toastText(QApplication::activeWindow()).isEmpty();
+}
+
+bool screenGone(const Entry &e)
+{
+    return !e.screen || !e.screen->isVisible();
+}
+
+QList<Case> cases()
+{
+    return {
+        {"expense", "POST", "/expenses", "amount",
+         json::object{{"data", json::object{{"id", 931}}}},
+         [](DesktopShell *shell) {
+             return formScreen(shell, new ExpenseFormScreen(std::nullopt), "amount", "4321");
+         },
+         screenGone},
+        {"customer", "POST", "/customers", "name",
+         json::object{{"data", json::object{{"id", 977}, {"name", "Kavya Reddy"}}}},
+         [](DesktopShell *shell) {
+             return formScreen(shell,
+                               new PartyFormScreen(QStringLiteral("customers"), std::nullopt),
+                               "name", "Kavya Reddy");
+         },
+         screenGone},
+        {"supplier", "POST", "/suppliers", "name",
+         json::object{{"data", json::object{{"id", 978}, {"name", "Deccan Digital"}}}},
+         [](DesktopShell *shell) {
+             return formScreen(shell,
+                               new PartyFormScreen(QStringLiteral("suppliers"), std::nullopt),
+                               "name", "Deccan Digital");
+         },
+         screenGone},
+        {"product", "POST", "/products", "name",
+         json::object{{"data", json::object{{"id", 979}, {"name", "Clear Case"}}}},
+         [](DesktopShell *shell) {
+             Entry e =
+                 formScreen(shell, new ProductFormScreen(QStringLiteral("accessory"), std::nullopt),
+                            "name", "Clear Case");
+             if (auto *sale = testing::find<DecimalField>(e.screen, "sale_price"))
+                 sale->setText(QStringLiteral("499"));
+             return e;
+         },
+         screenGone},
+        {"staff", "POST", "/staff", "mobile",
+         json::object{{"data", json::object{{"id", 980}, {"name", "Rohit"}}}},
+         [](DesktopShell *shell) {
+             Entry e = formScreen(shell, new StaffFormScreen(std::nullopt), "mobile", "9823012345");
+             testing::find<Field>(e.screen, "name")->setText(QStringLiteral("Rohit"));
+             return e;
+         },
+         screenGone},
+        {"settings", "POST", "/settings", "shop_name", json::object{{"data", demo::shop()}},
+         [](DesktopShell *shell) {
+             return formScreen(shell, new SettingsScreen(), "shop_nameField", "Sri Ganesh Mobiles");
+         },
+         [](const Entry &e) {
+             return e.screen && e.screen->isVisible() &&
+                    testing::toastText(e.screen) == QLatin1String("Settings saved");
+         }},
+        {"purchase", "POST", "/purchases", "bill_no",
+         json::object{{"data", json::object{{"id", 981}}}},
+         [](DesktopShell *shell) {
+             auto *form = new PurchaseFormScreen();
+             Entry e = formScreen(shell, form, "bill_no", "SGM/24-25/0412");
+             form->setSupplier(firstRow("/suppliers", [](const json::object &) { return true; }));
+             form->addProduct(firstRow(
+                 "/products",
+                 [](const json::object &p) { return common::str(p, "type") != "mobile"; },
+                 json::object{{"type", "accessory"}}));
+             testing::DemoShells::settle();
+             return e;
+         },
+         screenGone},
+        {"return", "POST", "/sales/*", "reason",
+         json::object{{"data", json::object{{"credit_note_no", "CN9"}}}},
+         [](DesktopShell *shell) {
+             const json::object sale = recordAt(
+                 QStringLiteral("/sales/") +
+                 common::str(firstRow("/sales", [](const json::object &) { return true; }), "id"));
+             Entry e = formScreen(shell, new ReturnScreen(sale), "reason", "Display cracked");
+             click(testing::find<QPushButton>(e.screen, "plus_0"));
+             e.save = [s = e.screen] { click(testing::find<QPushButton>(s, "saveReturnButton")); };
+             return e;
+         },
+         screenGone},
+        {"replacement", "POST", "/sales/*", "reason",
+         json::object{{"data", json::object{{"id", 1}}}},
+         [](DesktopShell *shell) {
+             // A phone sold on a bill, and a phone of the same model in stock to give instead.
+             json::object sale;
+             json::object phone;
+             for (const json::value &row :
+                  json::rows(testing::await(Api::get(QStringLiteral("/sales"))))) {
+                 sale = recordAt(QStringLiteral("/sales/") + common::str(row.as_object(), "id"));
+                 for (const json::value &item : json::rows(json::value(sale.at("items"))))
+                     if (!common::str(item.as_object(), "imei").isEmpty())
+                         phone = item.as_object();
+                 if (!phone.empty())
+                     break;
+             }
+             Entry e = formScreen(shell, new ReplaceScreen(sale.at("id"), phone), "reason",
+                                  "Speaker fault");
+             testing::waitUntil(
+                 [&] { return testing::find<QWidget>(e.screen, "option_0") != nullptr; });
+             if (auto *radio = testing::find<QRadioButton>(e.screen, "optionRadio"))
+                 radio->setChecked(true);
+             if (auto *reason = testing::find<Field>(e.screen, "reason"))
+                 reason->setText(e.typedValue);
+             e.save = [s = e.screen] { click(testing::find<QPushButton>(s, "replaceButton")); };
+             return e;
+         },
+         screenGone},
+        {"collect", "POST", "/sales/*", "amount", json::object{{"data", json::object{{"id", 1}}}},
+         [](DesktopShell *shell) {
+             const json::object sale = firstRow("/sales", [](const json::object &s) {
+                 return common::numOf(s, "due") > 0 || common::numOf(s, "balance_due") > 0;
+             });
+             auto *screen = new InvoiceScreen(sale.at("id"), false);
+             shell->inner()->push(screen);
+             testing::DemoShells::settle();
+             click(testing::find<QPushButton>(screen, "mainButton"));
+             QDialog *dialog = waitForDialog(QStringLiteral("collectDialog"));
+             testing::find<DecimalField>(dialog, "collectAmount")->setText(QStringLiteral("150"));
+             Entry e;
+             e.screen = screen;
+             e.form = [] { return dialogNamed(QStringLiteral("collectDialog")); };
+             e.save = [] {
+                 click(testing::find<QPushButton>(waitForDialog(QStringLiteral("collectDialog")),
+                                                  "collectSave"));
+             };
+             e.field = [] {
+                 return testing::find<QWidget>(dialogNamed(QStringLiteral("collectDialog")),
+                                               "collectAmount");
+             };
+             e.fieldError = [] {
+                 auto *f = testing::find<DecimalField>(dialogNamed(QStringLiteral("collectDialog")),
+                                                       "collectAmount");
+                 return f ? f->errorText() : QString();
+             };
+             e.typed = [] {
+                 auto *f = testing::find<DecimalField>(dialogNamed(QStringLiteral("collectDialog")),
+                                                       "collectAmount");
+                 return f ? f->text() : QString();
+             };
+             e.typedValue = QStringLiteral("150");
+             return e;
+         },
+         [](const Entry &e) {
+             return !dialogNamed(QStringLiteral("collectDialog")) && e.screen &&
+                    testing::toastText(e.screen) == QLatin1String("Payment recorded");
+         }},
+        {"supplier payment", "PATCH", "/purchases/*", "paid_amount",
+         json::object{{"data", json::object{{"id", 1}}}},
+         [](DesktopShell *shell) {
+             const json::object bill = firstRow(
+                 "/purchases", [](const json::object &p) { return common::numOf(p, "due") > 0; });
+             auto *screen = new PurchaseDetailScreen(bill.at("id"));
+             shell->inner()->push(screen);
+             testing::DemoShells::settle();
+             click(testing::find<QPushButton>(screen, "payButton"));
+             QDialog *sheet = waitForDialog(QStringLiteral("paySheet"));
+             testing::find<DecimalField>(sheet, "amountField")->setText(QStringLiteral("1500"));
+             Entry e;
+             e.screen = screen;
+             e.form = [] { return dialogNamed(QStringLiteral("paySheet")); };
+             e.save = [] {
+                 click(testing::find<QPushButton>(waitForDialog(QStringLiteral("paySheet")),
+                                                  "savePayment"));
+             };
+             e.field = [] {
+                 return testing::find<QWidget>(dialogNamed(QStringLiteral("paySheet")),
+                                               "amountField");
+             };
+             e.fieldError = [] {
+                 auto *f = testing::find<DecimalField>(dialogNamed(QStringLiteral("paySheet")),
+                                                       "amountField");
+                 return f ? f->errorText() : QString();
+             };
+             e.typed = [] {
+                 auto *f = testing::find<DecimalField>(dialogNamed(QStringLiteral("paySheet")),
+                                                       "amountField");
+                 return f ? f->text() : QString();
+             };
+             e.typedValue = QStringLiteral("1500");
+             return e;
+         },
+         [](const Entry &e) {
+             return !dialogNamed(QStringLiteral("paySheet")) && e.screen &&
+                    testing::toastText(e.screen) == QLatin1String("Payment recorded");
+         }},
+        {"salary payment", "POST", "/salary", "amount",
+         json::object{{"data", json::object{{"id", 1}}}},
+         [](DesktopShell *shell) {
+             const json::object member =
+                 firstRow("/staff", [](const json::object &) { return true; });
+             auto *screen = new StaffDetailScreen(member.at("id"));
+             shell->inner()->push(screen);
+             testing::DemoShells::settle();
+             click(testing::find<QPushButton>(screen, "payButton"));
+             QDialog *sheet = waitForDialog(QStringLiteral("salaryPaySheet"));
+             testing::find<DecimalField>(sheet, "amount")->setText(QStringLiteral("2500"));
+             Entry e;
+             e.screen = screen;
+             e.form = [] { return dialogNamed(QStringLiteral("salaryPaySheet")); };
+             e.save = [] {
+                 click(testing::find<QPushButton>(dialogNamed(QStringLiteral("salaryPaySheet")),
+                                                  "savePayment"));
+             };
+             e.field = [] {
+                 return testing::find<QWidget>(dialogNamed(QStringLiteral("salaryPaySheet")),
+                                               "amount");
+             };
+             e.fieldError = [] {
+                 auto *f = testing::find<DecimalField>(
+                     dialogNamed(QStringLiteral("salaryPaySheet")), "amount");
+                 return f ? f->errorText() : QString();
+             };
+             e.typed = [] {
+                 auto *f = testing::find<DecimalField>(
+                     dialogNamed(QStringLiteral("salaryPaySheet")), "amount");
+                 return f ? f->text() : QString();
+             };
+             e.typedValue = QStringLiteral("2500");
+             return e;
+         },
+         [](const Entry &) { return !dialogNamed(QStringLiteral("salaryPaySheet")); }},
+        {"stock adjustment", "POST", "/products/*", "qty",
+         json::object{{"data", json::object{{"id", 1}}}},
+         [](DesktopShell *shell) {
+             const json::object product = firstRow(
+                 "/products",
+                 [](const json::object &p) { return common::str(p, "type") != "mobile"; },
+                 json::object{{"type", "accessory"}});
+             auto *screen = new ProductDetailScreen(product.at("id"));
+             shell->inner()->push(screen);
+             testing::DemoShells::settle();
+             click(testing::find<QAbstractButton>(screen, "adjustAction"));
+             QDialog *dialog = waitForDialog(QStringLiteral("adjustDialog"));
+             testing::find<Field>(dialog, "adjustQty")->setText(QStringLiteral("3"));
+             Entry e;
+             e.screen = screen;
+             e.form = [] { return dialogNamed(QStringLiteral("adjustDialog")); };
+             e.save = [] {
+                 click(testing::find<QPushButton>(dialogNamed(QStringLiteral("adjustDialog")),
+                                                  "adjustSave"));
+             };
+             e.field = [] {
+                 return testing::find<QWidget>(dialogNamed(QStringLiteral("adjustDialog")),
+                                               "adjustQty");
+             };
+             e.fieldError = [] {
+                 auto *f =
+                     testing::find<Field>(dialogNamed(QStringLiteral("adjustDialog")), "adjustQty");
+                 return f ? f->errorText() : QString();
+             };
+             e.typed = [] {
+                 auto *f =
+                     testing::find<Field>(dialogNamed(QStringLiteral("adjustDialog")), "adjustQty");
+                 return f ? f->text() : QString();
+             };
+             e.typedValue = QStringLiteral("3");
+             return e;
+         },
+         [](const Entry &) { return !dialogNamed(QStringLiteral("adjustDialog")); }},
+        {"ticket reply", "POST", "/tickets/*", "message",
+         json::object{{"data", json::object{{"id", 1}}}},
+         [](DesktopShell *shell) {
+             const json::object ticket =
+                 firstRow("/tickets", [](const json::object &) { return true; });
+             auto *screen = new TicketScreen(ticket.at("id"));
+             shell->inner()->push(screen);
+             testing::DemoShells::settle();
+             auto *reply = testing::find<QPlainTextEdit>(screen, "replyField");
+             reply->setPlainText(QStringLiteral("The screen flickers again."));
+             QPointer<QWidget> s = screen;
+             Entry e;
+             e.screen = screen;
+             e.form = [s] { return s.data(); };
+             e.save = [s] { click(testing::find<QAbstractButton>(s, "sendButton")); };
+             e.field = [s] { return testing::find<QWidget>(s, "replyField"); };
+             e.fieldError = [s] {
+                 auto *error = testing::find<QLabel>(s, "replyError");
+                 return error && error->isVisible() ? error->text() : QString();
+             };
+             e.typed = [s] {
+                 auto *f = testing::find<QPlainTextEdit>(s, "replyField");
+                 return f ? f->toPlainText() : QString();
+             };
+             e.typedValue = QStringLiteral("The screen flickers again.");
+             return e;
+         },
+         [](const Entry &e) {
+             auto *f = e.screen ? testing::find<QPlainTextEdit>(e.screen, "replyField") : nullptr;
+             return f && f->toPlainText().isEmpty();
+         }},
+    };
+}
+
+} // namespace
+
+class TestSavingKeyboard : public QObject {
+    Q_OBJECT
+    testing::Env env;
+    testing::DemoShells shells;
+
+private Q_SLOTS:
+    void initTestCase() { shells.signIn(env); }
+    void cleanupTestCase() { shells.closeAll(); }
+
+    void aKeyWhileSavingOpensNothingAndTheRefusalStandsUnderItsField_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<Case> all = cases();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all.at(i).name) << i;
+    }
+    void aKeyWhileSavingOpensNothingAndTheRefusalStandsUnderItsField()
+    {
+        QFETCH(int, index);
+        const Case c = cases().at(index);
+        DesktopShell *shell = shells.at(QSize(1366, 820));
+        QVERIFY(shell);
+        shell->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell->window()));
+        QVERIFY(shell->open(QStringLiteral("dash")));
+        testing::DemoShells::settle();
+
+        fake::Gate gate = env->server.hold(
+            c.method, c.route,
+            Reply::json(json::object{{"message", json::js(kRefusal)},
+                                     {"errors", json::object{{c.key.toStdString(),
+                                                              json::array{json::js(kRefusal)}}}}},
+                        422));
+        Entry e = c.open(shell);
+        QVERIFY(e.screen);
+        QVERIFY(e.form());
+        const int depth = shell->inner()->depth();
+        e.save();
+        QVERIFY(gate.waitForArrival());
+        const qsizetype sent = env->server.log().size();
+
+        // Keys pressed while the save is out reach nothing but the form.
+        for (const int key :
+             {int(Qt::Key_Return), int(Qt::Key_Escape), int(Qt::Key_F9), int(Qt::Key_Return)}) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(focus, "the keyboard is nowhere");
+            QVERIFY2(holds(e.screen, focus) || holds(e.form(), focus),
+                     qPrintable(
+                         QStringLiteral("the keyboard left the form for %1").arg(lineage(focus))));
+            QTest::keyClick(focus, Qt::Key(key));
+            testing::flushPostedEvents();
+        }
+        QVERIFY(e.screen);
+        QCOMPARE(shell->currentId(), QStringLiteral("dash"));
+        QCOMPARE(shell->inner()->depth(), depth);
+        QCOMPARE(env->server.log().size(), sent);
+        QVERIFY(gate.waiting() == 1);
+
+        // The refusal stands under its field, with the keyboard there and the entry kept.
+        gate.release(0);
+        QVERIFY2(testing::waitUntil([&] { return e.fieldError() == kRefusal; }),
+                 qPrintable(e.fieldError()));
+        QWidget *field = e.field();
+        QVERIFY(field);
+        QVERIFY(testing::waitUntil([&] { return holds(field, QApplication::focusWidget()); }));
+        QCOMPARE(e.typed(), e.typedValue);
+
+        // Saved the second time.
+        e.save();
+        QVERIFY(gate.waitForArrival(2));
+        gate.release(1, Reply::json(c.saved, 201));
+        QVERIFY(testing::waitUntil([&] { return c.done(e); }));
+        testing::DemoShells::settle();
+    }
+};
+
+QTEST_MAIN(TestSavingKeyboard)
+#include "tst_saving_keyboard.moc"

@@ -1,0 +1,219 @@
+// Leaving while a save is on its way: closing the window and logging out first ask, saying that
+// the save may still be recorded; going on stops what has not gone out yet, and nothing of it is
+// sent afterwards. Without a save on its way both go as before.
+
+#include "components/field.h"
+#include "components/save_bar.h"
+#include "net/api.h"
+#include "screens/home/links.h"
+#include "screens/parties/party_form_screen.h"
+#include "testing.h"
+#include "ui/close_guard.h"
+#include "ui/nav.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryFile>
+#include <QtTest>
+#include <memory>
+
+using fake::Reply;
+
+namespace {
+
+QDialog *question()
+{
+    QDialog *found = nullptr;
+    testing::waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w);
+                d && d->isVisible() && d->findChild<QLabel *>(QStringLiteral("dialogText")))
+                found = d;
+        return found != nullptr;
+    });
+    return found;
+}
+
+QString questionText(QDialog *dialog)
+{
+    return dialog->findChild<QLabel *>(QStringLiteral("dialogText"))->text();
+}
+
+void answer(QDialog *dialog, bool yes)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton *>(yes ? QStringLiteral("yesButton")
+                                                           : QStringLiteral("cancelButton")),
+                      Qt::LeftButton);
+}
+
+// A server that takes an upload's first bytes and then reads no more, so that the upload stays
+// on its way, part sent, until the client stops it; every later connection is answered 204.
+class StallingServer final : public QTcpServer {
+public:
+    QPointer<QTcpSocket> upload;
+    qint64 received = 0; // of the upload, once it was stopped
+    bool uploadEnded = false;
+    int answered = 0;
+
+    StallingServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                if (!upload) {
+                    upload = socket;
+                    // What Qt takes from the line is bounded: once full, the client's bytes
+                    // wait in the kernel, and then in the client.
+                    socket->setReadBufferSize(64 * 1024);
+                    connect(socket, &QTcpSocket::disconnected, this, [this] {
+                        received += upload->readAll().size();
+                        uploadEnded = true;
+                    });
+                    continue;
+                }
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++answered;
+                    socket->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n");
+                });
+            }
+        });
+    }
+};
+
+QCoro::Task<void> sendUpload(QString file, std::shared_ptr<std::optional<ApiException>> failure,
+                             std::shared_ptr<bool> done)
+{
+    try {
+        auto upload = Api::multipart(QStringLiteral("/expenses"),
+                                     {{QStringLiteral("amount"), QStringLiteral("4321")}}, file,
+                                     QStringLiteral("receipt"));
+        co_await upload;
+    } catch (const ApiException &e) {
+        *failure = e;
+    }
+    *done = true;
+}
+
+} // namespace
+
+class TestLeaving : public QObject {
+    Q_OBJECT
+    testing::Env env;
+
+private Q_SLOTS:
+    void init() { env->reset(); }
+
+    // The window's close button while the new customer is on its way: the question first;
+    // "Cancel" keeps the window and the save; "Yes" closes it and stops the save.
+    void closingTheWindowAsksWhileASaveIsOnItsWay()
+    {
+        fake::Gate gate =
+            env->server.hold("POST", "/customers", Reply::json(json::object{{"id", 5}}, 201));
+        auto *navigator = new nav::Navigator();
+        navigator->push(new QWidget());
+        auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
+        navigator->push(form);
+        QPointer<QWidget> window = testing::showInWindow(navigator);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        closeGuard::install(window);
+        testing::find<Field>(form, QStringLiteral("name"))->setText(QStringLiteral("Kavya Reddy"));
+        QTest::mouseClick(testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button(),
+                          Qt::LeftButton);
+        QVERIFY(gate.waitForArrival());
+
+        QVERIFY(!window->close());
+        QDialog *ask = question();
+        QVERIFY(ask);
+        QCOMPARE(questionText(ask),
+                 QStringLiteral("A save is still on its way: it may still be recorded. Close "
+                                "anyway?"));
+        answer(ask, false);
+        QVERIFY(testing::waitUntil([&] { return !ask->isVisible(); }));
+        QVERIFY(window->isVisible());
+        QCOMPARE(Api::changesUnderway(), 1);
+
+        QVERIFY(!window->close());
+        ask = question();
+        QVERIFY(ask);
+        answer(ask, true);
+        QVERIFY(testing::waitUntil([&] { return !window->isVisible(); }));
+        QCOMPARE(Api::changesUnderway(), 0);
+        gate.release();
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.log().size(), 1);
+        delete window;
+    }
+
+    // Nothing on its way: the window closes at once, without a question.
+    void closingTheWindowWithNothingOnItsWay()
+    {
+        QPointer<QWidget> window = testing::showInWindow(new QWidget());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        closeGuard::install(window);
+        QVERIFY(window->close());
+        QVERIFY(!window->isVisible());
+        delete window;
+    }
+
+    // Log out while an expense's receipt is being uploaded: the question says so, and "Yes"
+    // stops the upload part sent, before the sign-out goes out.
+    void loggingOutStopsAnUploadOnItsWay()
+    {
+        StallingServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        Api::setServer(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())));
+        // A receipt far larger than what the line and the two ends can hold unread.
+        QTemporaryFile receipt;
+        QVERIFY(receipt.open());
+        const QByteArray block(1024 * 1024, 'r');
+        for (int i = 0; i < 48; ++i)
+            QCOMPARE(receipt.write(block), block.size());
+        receipt.flush();
+        auto failure = std::make_shared<std::optional<ApiException>>();
+        auto done = std::make_shared<bool>(false);
+        sendUpload(receipt.fileName(), failure, done);
+        QVERIFY(
+            testing::waitUntil([&] { return server.upload && server.upload->bytesAvailable(); }));
+        QCOMPARE(Api::changesUnderway(), 1);
+
+        QWidget *context = testing::showInWindow(new QWidget());
+        home::logout(context, QStringLiteral("computer"));
+        QDialog *ask = question();
+        QVERIFY(ask);
+        QCOMPARE(questionText(ask),
+                 QStringLiteral("Log out of Velmora on this computer?\nA save is still on its "
+                                "way: it may still be recorded."));
+        answer(ask, true);
+        QVERIFY(testing::waitUntil([&] { return *done && server.uploadEnded; }));
+        QVERIFY(failure->has_value());
+        QVERIFY((*failure)->unknownOutcome);
+        QVERIFY(server.received < receipt.size());
+        // The sign-out itself still goes out, after the upload was stopped.
+        QVERIFY(testing::waitUntil([&] { return server.answered == 1; }));
+        QVERIFY(testing::waitUntil([] { return !Api::token(); }));
+        QCOMPARE(Api::changesUnderway(), 0);
+    }
+
+    // Nothing on its way: the question is the plain one.
+    void loggingOutWithNothingOnItsWay()
+    {
+        env->server.on("POST", "/auth/logout", Reply::empty());
+        QWidget *context = testing::showInWindow(new QWidget());
+        home::logout(context, QStringLiteral("device"));
+        QDialog *ask = question();
+        QVERIFY(ask);
+        QCOMPARE(questionText(ask), QStringLiteral("Log out of Velmora on this device?"));
+        answer(ask, true);
+        QVERIFY(testing::waitUntil([] { return !Api::token(); }));
+        QCOMPARE(env->server.count("POST", "/auth/logout"), 1);
+    }
+};
+
+QTEST_MAIN(TestLeaving)
+#include "tst_leaving.moc"
