@@ -22,6 +22,9 @@ struct Registrar {
     explicit Registrar(Shot shot);
 };
 
+// Lets the program run for a while (a load from the demo server, an animation) before a shot.
+void wait(int ms);
+
 // A screen hosted in a navigator (so that it can push and close), as the program shows it.
 QWidget *inNavigator(QWidget *screen);
 

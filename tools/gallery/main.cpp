@@ -35,6 +35,14 @@ Registrar::Registrar(Shot shot)
     shots().push_back(std::move(shot));
 }
 
+void wait(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 QWidget *inNavigator(QWidget *screen)
 {
     auto *navigator = new nav::Navigator();

@@ -7,19 +7,12 @@
 #include "screens/info/pages_screen.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-void wait(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+using gallery::wait;
 
 void typeNumber(QWidget *root)
 {

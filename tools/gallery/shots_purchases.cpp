@@ -16,6 +16,7 @@
 #include "screens/purchases/purchases_list_screen.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <qcoro/qcorotask.h>
@@ -159,6 +160,21 @@ const gallery::Registrar
           [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(124))); },
           700,
           {}});
+// The supplier payment sheet over a bill with a balance.
+void openPaySheet(QWidget *content)
+{
+    auto *screen = content->findChild<PurchaseDetailScreen *>();
+    auto *pay = screen ? screen->findChild<QPushButton *>(QStringLiteral("payButton")) : nullptr;
+    if (!pay)
+        return;
+    pay->click();
+    gallery::wait(300);
+}
+
+const gallery::Registrar
+    paySheet({QStringLiteral("PurchasePaySheet"),
+              [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(130))); }, 700,
+              openPaySheet});
 const gallery::Registrar
     interState({QStringLiteral("PurchaseDetailScreenIgst"),
                 [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(127))); },

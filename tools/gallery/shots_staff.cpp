@@ -18,19 +18,12 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <qcoro/qcorotask.h>
 
 namespace {
 
-void wait(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+using gallery::wait;
 
 json::object staffMember(int id)
 {

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -26,13 +25,7 @@
 
 namespace {
 
-void wait(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+using gallery::wait;
 
 // A screenshot-like picture in the temporary folder, for the picked-file looks.
 QString sampleFile()
