@@ -4,12 +4,14 @@
 GCC 12 (the compiler of the run command, and MinGW's for Windows) miscompiles three forms of
 co_await; each was shown on small programs under AddressSanitizer (see tests/coawait):
 
-  1. A lambda or a braced initialiser in the full-expression of a co_await: the closure or the
-     brace-built object is destroyed twice ("attempting double-free").
-  2. A conditional operator (a ? b : c) in the full-expression of a co_await: the temporary it
-     yields is destroyed twice.
-  3. A co_await in the condition of if, while, for or switch: when no local variable was
-     declared before it in the coroutine, resuming jumps through a null pointer.
+  1. A lambda or a braced initialiser anywhere in the statement of a co_await, also after the
+     parentheses the await sits in: the closure or the brace-built object is destroyed twice
+     ("attempting double-free").
+  2. A conditional operator (a ? b : c) anywhere in the statement of a co_await: the temporary
+     it yields is destroyed twice.
+  3. A co_await in the condition of if, while or switch, or in any clause of a for statement's
+     head (for (; co_await more();) too): when no local variable was declared before it in the
+     coroutine, resuming jumps through a null pointer.
 
 Write the awaited task, lambda or value in a statement of its own, then await it:
 
@@ -114,10 +116,11 @@ def opens_block(text, brace):
 
 
 def expression_of(text, at):
-    """(start, end, condition_keyword) of the full-expression around the co_await at `at`.
+    """(start, end, condition_keyword) of the statement around the co_await at `at`, from its
+    first character to its ";" (or to the ")" or "}" that closes what holds it).
     condition_keyword is set when the co_await sits in the parenthesised head of if, while, for
-    or switch; a "{" that encloses the co_await and is not a block start is returned as start
-    with keyword "{" (the co_await is inside a braced initialiser)."""
+    or switch (any clause of a for); a "{" that encloses the co_await and is not a block start is
+    returned as start with keyword "{" (the co_await is inside a braced initialiser)."""
     closers = []
     i = at - 1
     start = 0
@@ -150,12 +153,20 @@ def expression_of(text, at):
                     start = i
                 break
         elif c == ";" and not closers:
-            # Inside the head of a for statement, the clauses are one expression together.
+            # The end of the statement before, or a clause of a head: for (; co_await more();)
+            # and if (init; co_await ready()) are conditions like the others.
             start = i + 1
+            head = unmatched_opener(text, i)
+            if head != -1 and text[head] == "(":
+                w = word_before(text, head)
+                if w in CONDITION_KEYWORDS or w == "constexpr":
+                    keyword = "if" if w == "constexpr" else w
             break
         i -= 1
+    # The whole statement, also what stands after the parentheses the co_await sits in:
+    # use(co_await count()) + (a ? b : c) holds a conditional operator all the same.
     depth = 0
-    j = at
+    j = start
     n = len(text)
     while j < n:
         c = text[j]
@@ -169,6 +180,22 @@ def expression_of(text, at):
             break
         j += 1
     return start, j, keyword
+
+
+def unmatched_opener(text, pos):
+    """The position of the "(", "[" or "{" that encloses pos, or -1."""
+    depth = 0
+    i = pos - 1
+    while i >= 0:
+        c = text[i]
+        if c in ")]}":
+            depth += 1
+        elif c in "([{":
+            if depth == 0:
+                return i
+            depth -= 1
+        i -= 1
+    return -1
 
 
 def line_of(text, pos):
@@ -186,8 +213,9 @@ def check_text(text):
             continue
         start, end, keyword = expression_of(clean, m.start())
         if keyword in CONDITION_KEYWORDS:
+            part = "head" if keyword == "for" else "condition"
             found.append((line_of(clean, m.start()),
-                          f"co_await in the condition of {keyword}: await in a statement of its "
+                          f"co_await in the {part} of {keyword}: await in a statement of its "
                           "own, then test the result"))
             continue
         if keyword == "{":
@@ -205,7 +233,7 @@ def check_text(text):
                                                clean[max(0, where - 300):where]) else \
                     "a braced initialiser"
                 found.append((line_of(clean, where),
-                              f"{kind} in a co_await expression: name it in a statement of its "
+                              f"{kind} in a statement that awaits: name it in a statement of its "
                               "own, then await"))
             continue
         if "?" in span:
@@ -214,7 +242,7 @@ def check_text(text):
             if key not in seen:
                 seen.add(key)
                 found.append((line_of(clean, where),
-                              "a conditional operator in a co_await expression: choose the "
+                              "a conditional operator in a statement that awaits: choose the "
                               "value in a statement of its own, then await"))
     return found
 

@@ -286,8 +286,10 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
             self->m_mayHaveChanged = true;
         }
     };
-    // Built in its own statement: a closure inside a co_await expression is destroyed twice
-    // by the compiler in use.
+    // The hooks' closures are made in statements of their own above: a closure written inside
+    // an awaiting statement is what GCC 12 destroys twice. The call is made before the await as
+    // well, so that the parameters it builds from the action and the hooks (which own those
+    // closures) are no objects of the awaiting statement, as the design's rule for awaits asks.
     auto task = attempt(screen, std::move(action), std::move(hooks));
     std::optional<json::value> result = co_await task;
     if (!self || !nav::isOpen(screen))

@@ -22,7 +22,7 @@ rc, text = run(here / "refused.sample")
 if rc == 0:
     problems.append("refused.sample passed")
 named = {int(line.split(":")[1]) for line in text.splitlines() if "refused.sample:" in line}
-expected = {5, 10, 15, 20, 26, 32, 37}
+expected = {5, 10, 15, 20, 26, 32, 37, 42, 48, 50, 52, 58, 63, 70, 75}
 if named != expected:
     problems.append(f"refused.sample: lines named {sorted(named)}, expected {sorted(expected)}")
 

@@ -41,7 +41,9 @@ QCoro::Task<json::value> saveCustomer(bool failLocally)
     if (failLocally)
         throw std::runtime_error("Disk is full");
     json::object body;
-    body["name"] = "Ravi"; // (a braced list with literals trips GCC 12 inside a coroutine)
+    // Filled before the await: GCC 12 does not compile a braced list of string literals written
+    // inside an awaiting statement ("array used as initializer").
+    body["name"] = "Ravi";
     co_return co_await Api::post(QStringLiteral("/customers"), std::move(body));
 }
 

@@ -18,6 +18,7 @@
 #include "ui/nav.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QThreadPool>
 #include <QToolButton>
 #include <QtTest>
@@ -80,7 +81,9 @@ json::object replyOf(qint64 bytes)
 class TestLongReplies : public QObject {
     Q_OBJECT
     testing::Env env;
-    nav::Navigator *navigator = nullptr;
+    // Shown in a window of the test's own (testing::showInWindow); the test frees that window,
+    // and the navigator with it.
+    QPointer<nav::Navigator> navigator;
 
     template <typename Screen> Screen *open(Screen *screen)
     {
@@ -99,7 +102,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        delete navigator;
+        if (navigator)
+            delete navigator->window();
         navigator = nullptr;
         QThreadPool::globalInstance()->waitForDone();
         env->reset();
@@ -211,7 +215,8 @@ private Q_SLOTS:
                        !screen->loader()->isLoading();
             }));
             QVERIFY(!screen->loader()->error());
-            delete navigator;
+            if (navigator)
+                delete navigator->window();
             navigator = nullptr;
         }
     }

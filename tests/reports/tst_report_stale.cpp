@@ -13,6 +13,7 @@
 #include "ui/nav.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QtTest>
 
 using fake::Reply;
@@ -42,7 +43,9 @@ QStringList figureValues(const QWidget *root)
 class TestReportStale : public QObject {
     Q_OBJECT
     testing::Env env;
-    nav::Navigator *navigator = nullptr;
+    // Shown in a window of the test's own (testing::showInWindow); the test frees that window,
+    // and the navigator with it.
+    QPointer<nav::Navigator> navigator;
 
     template <typename Screen> Screen *show(Screen *screen)
     {
@@ -62,7 +65,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        delete navigator;
+        if (navigator)
+            delete navigator->window();
         navigator = nullptr;
     }
     void cleanupTestCase() { DatePresets::setToday(std::nullopt); }

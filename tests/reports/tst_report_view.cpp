@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QThreadPool>
@@ -134,7 +135,9 @@ class TestReportView : public QObject {
     testing::Env env;
     RecordingSharer sharer;
     RecordingPrintService printer;
-    nav::Navigator *navigator = nullptr;
+    // Shown in a window of the test's own (testing::showInWindow); the test frees that window,
+    // and the navigator with it.
+    QPointer<nav::Navigator> navigator;
 
     ReportDetailScreen *open(const char *key, std::optional<DateRange> range = std::nullopt,
                              int width = 1366)
@@ -171,7 +174,8 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY(testing::waitUntil([] { return reports::buildsRunning() == 0; }, 60000));
-        delete navigator;
+        if (navigator)
+            delete navigator->window();
         navigator = nullptr;
     }
     void cleanupTestCase()

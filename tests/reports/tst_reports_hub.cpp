@@ -13,6 +13,7 @@
 #include "ui/theme.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QtTest>
 
 using fake::Reply;
@@ -85,7 +86,9 @@ bool drawsIn(QWidget *w, QRgb color)
 class TestReportsHub : public QObject {
     Q_OBJECT
     testing::Env env;
-    nav::Navigator *navigator = nullptr;
+    // Shown in a window of the test's own (testing::showInWindow); the test frees that window,
+    // and the navigator with it.
+    QPointer<nav::Navigator> navigator;
 
     ReportsScreen *open()
     {
@@ -104,7 +107,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        delete navigator;
+        if (navigator)
+            delete navigator->window();
         navigator = nullptr;
     }
     void cleanupTestCase() { DatePresets::setToday(std::nullopt); }

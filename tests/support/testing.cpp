@@ -119,8 +119,22 @@ void Env::reset()
     Shop::clear();
     Meta::data = {};
     toastLog().shown.clear();
+    // Only windows of their own. A dialog, a menu or a drop-down's list is a window too, but it
+    // belongs to the widget that made it and goes with it: a drop-down keeps a plain pointer to
+    // its list and reads it as its window closes, so the list must never go first. A window
+    // without a parent lies inside no other, so none of these is freed with another; the guard
+    // covers a window that one of them frees as it closes.
+    QList<QPointer<QWidget>> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
-        w->deleteLater();
+        if (!w->parentWidget())
+            windows << w;
+    for (const QPointer<QWidget> &w : std::as_const(windows)) {
+        if (!w)
+            continue;
+        w->close();
+        if (w)
+            w->deleteLater();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -505,8 +505,8 @@ QCoro::Task<QByteArray> ReportDetailScreen::_pdf()
     QByteArray bytes;
     std::exception_ptr failure;
     try {
-        // Named first: a temporary made inside a co_await expression is destroyed twice by the
-        // compiler in use.
+        // Chosen in a statement of its own: GCC 12 destroys the value a conditional operator
+        // yields in an awaiting statement twice.
         std::shared_ptr<const json::value> kept = data() ? m_loader->shared() : nullptr;
         bytes = co_await buildPdf(std::move(kept), m_range, Shop::data, m_info.title);
     } catch (...) {
@@ -527,8 +527,9 @@ QCoro::Task<void> ReportDetailScreen::_download()
     m_busy = true;
     redrawActions();
     try {
-        // Named first: temporaries inside a co_await expression are destroyed twice by the
-        // compiler in use.
+        // Made before the await, as the design's rule for awaits asks of every value that owns
+        // memory (the builder holds the document's closure, the name is a string). Neither is a
+        // form GCC 12 is known to miscompile: the closure is made in documentFor, not here.
         Build build = documentFor(self);
         const QString name = fileName(m_info.title, m_range);
         co_await sharePdf(this, build, name);
