@@ -42,6 +42,9 @@ constexpr double kTitleSide = (a4Width - 2 * kMarginX - 3 * kBannerPad) / 2;
 // and no more than a line or two over every page, rather than a page of its own that is laid
 // out again on each.
 constexpr qsizetype kLongestTitle = 200;
+// No figure, date or code is longer than this (characters): a column with a longer cell holds
+// text, whatever its key says, and wraps rather than widen to the cell's one line.
+constexpr qsizetype kLongestFigure = 40;
 
 QString upTo(const QString &s, qsizetype most)
 {
@@ -77,11 +80,19 @@ Ptr sectionTitle(const QString &s)
 Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::vector<int> &right,
           int boldLast = -1, const QStringList &keys = {})
 {
+    std::vector<qsizetype> longest(size_t(header.size()), 0);
+    for (const QStringList &cells : rows)
+        for (qsizetype c = 0; c < cells.size() && c < header.size(); ++c)
+            longest[size_t(c)] = std::max(longest[size_t(c)], cells[c].size());
     std::vector<Table::Column> columns;
     for (int i = 0; i < header.size(); ++i) {
         const bool r = std::find(right.begin(), right.end(), i) != right.end();
-        // Amounts and dates break badly; other columns wrap first when room is short.
-        const bool whole = r || keys.value(i).contains(QLatin1String("date"));
+        // A figure, a date or a code read in two pieces is misread; names and other words
+        // wrap when room is short, and these keep their one line.
+        const QString key = keys.value(i);
+        const bool whole =
+            (r || key.contains(QLatin1String("date")) || reports::isIdentifierColumn(key)) &&
+            longest[size_t(i)] <= kLongestFigure;
         columns.push_back(Table::natural(r ? Qt::AlignRight : Qt::AlignLeft, whole));
     }
     Table::Look look;
@@ -105,11 +116,8 @@ Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::v
         out.reserve(size_t(cells.size()));
         for (int c = 0; c < cells.size() && c < int(columns.size()); ++c) {
             const Table::Column &col = columns[size_t(c)];
-            // The totals are the widest figures: short of room they break after "Rs." rather
-            // than widen their columns for every row.
-            out.push_back(!col.keepWhole  ? std::make_shared<Text>(cells[c], style, col.align)
-                          : i == boldLast ? Ptr(Text::folded(cells[c], style, col.align))
-                                          : Ptr(Text::fitted(cells[c], style, col.align)));
+            out.push_back(col.keepWhole ? Ptr(Text::fitted(cells[c], style, col.align))
+                                        : std::make_shared<Text>(cells[c], style, col.align));
         }
         return out;
     });

@@ -4,6 +4,7 @@
 
 #include "doc/block.h"
 #include "report/report_pdf.h"
+#include "screens/reports/data/report_values.h"
 #include "session/meta.h"
 #include "testing.h"
 
@@ -57,6 +58,28 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(bool, money);
         QCOMPARE(ReportPdf::_isMoneyKey(key), money);
+    }
+
+    // Codes a document never breaks: by whole words at the end of the key, so that a name
+    // or an amount whose key merely holds such a word is not taken for one.
+    void identifierKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("identifier");
+        for (const char *k :
+             {"gstin", "customer_gstin", "gstin_no", "invoice_no", "bill_no", "credit_note_no",
+              "bill_number", "invoice", "against_invoice", "imei", "imei_1", "imei2", "hsn", "sac"})
+            QTest::newRow(k) << QString::fromLatin1(k) << true;
+        for (const char *k : {"billed_by", "bills", "invoices", "invoice_date", "invoice_total",
+                              "credit_notes", "notes", "customer", "supplier_name", "status",
+                              "number_of_items", "phone", "no_tax", "GSTIN", ""})
+            QTest::newRow(k) << QString::fromLatin1(k) << false;
+    }
+    void identifierKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, identifier);
+        QCOMPARE(reports::isIdentifierColumn(key), identifier);
     }
 
     void cells_data()
