@@ -10,14 +10,11 @@ namespace doc {
 
 namespace {
 
-// How much narrower than its cells a column kept whole may be before the others wrap: its
-// widest cell (a total, most often) may be set at three quarters of its size, the others at
-// nine tenths.
-constexpr double kWholeShrink = 0.9;
-constexpr double kOutlierShrink = 0.75;
-// The least room a wrapping column keeps for its lines before the columns kept whole are set
-// smaller than their widest cells allow (points, padding aside): a few characters a line.
-constexpr double kLeastLine = 20;
+// The longest word a wrapping column keeps whole before the columns kept whole are set smaller
+// than their widest cells (points, padding aside): a dozen characters and more, so that a name
+// keeps its words ("Distributors") and only a longer run without a blank (an e-mail address)
+// breaks inside.
+constexpr double kLongWord = 64;
 
 } // namespace
 
@@ -35,10 +32,19 @@ Table::Table(std::shared_ptr<Data> data, int begin, int end, bool withHeader)
 
 std::vector<Ptr> Table::Data::row(int i) const
 {
-    if (!maker)
-        return body[size_t(i)];
-    std::vector<Ptr> cells = maker(i);
-    cells.resize(columns.size());
+    std::vector<Ptr> cells;
+    if (maker) {
+        cells = maker(i);
+        cells.resize(columns.size());
+    } else {
+        cells = body[size_t(i)];
+    }
+    // Once the body is measured, a column kept whole is set as its widest cell: at one size.
+    if (measured.done)
+        for (size_t c = 0; c < cells.size(); ++c)
+            if (measured.widest[c] > 0)
+                if (auto *t = dynamic_cast<Text *>(cells[c].get()))
+                    t->fitAs(measured.widest[c]);
     return cells;
 }
 
@@ -108,19 +114,19 @@ double Table::rowHeight(const Context &ctx, const std::vector<Ptr> &cells,
 
 // Natural columns follow an automatic table layout that keeps rows on one line as long as it
 // can. Each column has a width per stage, every stage narrower than the one before:
-//   0. every cell on one line;
+//   0. every cell on one line, the totals row's as any other's;
 //   1. header cells wrapped at their blanks;
-//   2. columns kept whole (amounts, dates) narrower, their widest cells set a little smaller;
-//   3. the other columns wrapped, down to their longest word;
-//   4. a word longer than its column's fair share broken inside: the columns kept whole keep
-//      their stage 2 widths and the wrapping columns share what is left, none given more than
-//      its stage 3 width and the rest evenly (so one long name or e-mail address takes only
-//      what the shorter columns leave, and squeezes no one).
-// The table takes the widest stage that fits and shares the room left over it in proportion to
-// what each column gives up from the stage before, so that a text column keeps room in
-// proportion to its text instead of being squeezed to its longest word. When even stage 4
-// leaves a wrapping column less than a few characters a line, the columns kept whole share
-// what the others leave, set smaller still.
+//   2. the columns that wrap (names, descriptions) wrapped, down to their longest word;
+//   3. a word longer than its column's fair share, and longer than a long word, broken
+//      inside: the columns kept whole keep their widths and the wrapping columns share what is
+//      left, none given more than its stage 2 width and the rest evenly (so one long name or
+//      e-mail address takes only what the shorter columns leave, and squeezes no one).
+// Until then a column kept whole (a figure, a date, a code) has the width of its widest cell,
+// totals included. The table takes the widest stage that fits and shares the room left over it
+// in proportion to what each column gives up from the stage before, so that a text column
+// keeps room in proportion to its text instead of being squeezed to its longest word. When
+// not even stage 3 fits, the wrapping columns keep its widths (their words whole, but for the
+// longest) and the columns kept whole share what they leave, each set at one smaller size.
 const Table::Sizes &Table::sizes(const Context &ctx, double width) const
 {
     Sizes &s = m_data->sizes;
@@ -130,8 +136,7 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
     const size_t n = cols.size();
     const QMarginsF &pad = m_data->look.cellPad;
     const double padX = pad.left() + pad.right();
-    std::vector<double> w(n, 0), bodyMost(n, 0), bodyNext(n, 0), headMost(n, 0), headWord(n, 0),
-        foldMost(n, 0);
+    std::vector<double> w(n, 0), bodyMost(n, 0), headMost(n, 0), headWord(n, 0);
     double fixed = 0, shares = 0;
     std::vector<size_t> natural;
     for (size_t c = 0; c < n; ++c) {
@@ -157,29 +162,12 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
         const int rows = m_data->bodyCount();
         for (int i = 0; i < rows; ++i) {
             const size_t at = size_t(i) * n;
-            for (size_t c : natural) {
-                const double nw = m.natural[at + c];
-                if (nw < 0)
-                    continue;
-                // A folding figure (a totals row's) has its one line while there is room and
-                // gives way first: one wide total does not squeeze every row of the table.
-                if (m.folds[at + c] && cols[c].keepWhole) {
-                    foldMost[c] = std::max(foldMost[c], nw + padX);
-                    continue;
-                }
-                if (nw > bodyMost[c]) {
-                    bodyNext[c] = bodyMost[c];
-                    bodyMost[c] = nw;
-                } else {
-                    bodyNext[c] = std::max(bodyNext[c], nw);
-                }
-            }
+            for (size_t c : natural)
+                bodyMost[c] = std::max(bodyMost[c], m.natural[at + c]);
         }
     }
-    for (size_t c : natural) {
+    for (size_t c : natural)
         bodyMost[c] += padX;
-        bodyNext[c] += padX;
-    }
     const double room = width - fixed;
     auto sum = [&](const std::vector<double> &v) {
         double t = 0;
@@ -187,40 +175,37 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
             t += v[c];
         return t;
     };
-    std::vector<std::vector<double>> stages(5, std::vector<double>(n, 0));
+    std::vector<std::vector<double>> stages(4, std::vector<double>(n, 0));
     for (size_t c : natural) {
-        stages[0][c] = std::max({bodyMost[c], foldMost[c], headMost[c]});
-        stages[1][c] = std::max({bodyMost[c], foldMost[c], headWord[c]});
-        stages[2][c] =
-            cols[c].keepWhole
-                ? std::max({kWholeShrink * bodyNext[c], kOutlierShrink * bodyMost[c], headWord[c]})
-                : stages[1][c];
-        stages[3][c] = stages[2][c];
+        stages[0][c] = std::max(bodyMost[c], headMost[c]);
+        stages[1][c] = std::max(bodyMost[c], headWord[c]);
+        stages[2][c] = stages[1][c];
     }
     size_t fit = 0;
-    while (fit < 4 && sum(stages[fit]) > room + 1e-6) {
+    while (fit < 3 && sum(stages[fit]) > room + 1e-6) {
         ++fit;
-        if (fit == 4) {
+        if (fit == 3) {
             // What the columns kept whole leave, shared out from the narrowest wrapping column
-            // up: each takes its longest word while that is within an even share of the rest.
-            stages[4] = stages[3];
+            // up: each takes its longest word while that is within an even share of the rest
+            // or no longer than a long word.
+            stages[3] = stages[2];
             std::vector<size_t> wrapping;
             double left = room;
             for (size_t c : natural) {
                 if (cols[c].keepWhole)
-                    left -= stages[4][c];
+                    left -= stages[3][c];
                 else
                     wrapping.push_back(c);
             }
             std::sort(wrapping.begin(), wrapping.end(),
-                      [&](size_t a, size_t b) { return stages[3][a] < stages[3][b]; });
+                      [&](size_t a, size_t b) { return stages[2][a] < stages[2][b]; });
             for (size_t i = 0; i < wrapping.size(); ++i) {
                 const size_t c = wrapping[i];
                 const double fair = left / double(wrapping.size() - i);
-                stages[4][c] = std::min(stages[3][c], std::max(fair, kLeastLine + padX));
-                left -= stages[4][c];
+                stages[3][c] = std::min(stages[2][c], std::max(fair, kLongWord + padX));
+                left -= stages[3][c];
             }
-        } else if (fit == 3) {
+        } else if (fit == 2) {
             // Only now are the words of the body measured, and only in columns that wrap.
             std::vector<double> word(n, 0);
             const int rows = m_data->bodyCount();
@@ -232,7 +217,7 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
             }
             for (size_t c : natural)
                 if (!cols[c].keepWhole)
-                    stages[3][c] = std::max(word[c] + padX, headWord[c]);
+                    stages[2][c] = std::max(word[c] + padX, headWord[c]);
         }
     }
     const std::vector<double> &floor = stages[fit];
@@ -250,14 +235,24 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
         for (size_t c : natural)
             w[c] = floor[c] + (want > 0 ? (room - floorSum) * (above[c] - floor[c]) / want : 0);
     } else {
-        // Not even that fits: the wrapping columns keep their few characters a line and the
-        // columns kept whole share the rest; failing that, every column gives in proportion.
-        double loose = 0, whole = 0;
-        for (size_t c : natural)
-            (cols[c].keepWhole ? whole : loose) += floor[c];
+        // Not even that fits: the wrapping columns keep their words and the columns kept whole
+        // share the rest in proportion to their text, not their padding, so that all are set
+        // at about one size, each column's cells at one; failing that, every column gives in
+        // proportion.
+        double loose = 0, whole = 0, wholePad = 0;
         for (size_t c : natural) {
-            if (loose < room && whole > 0)
-                w[c] = cols[c].keepWhole ? (room - loose) * floor[c] / whole : floor[c];
+            if (cols[c].keepWhole) {
+                whole += floor[c] - padX;
+                wholePad += padX;
+            } else {
+                loose += floor[c];
+            }
+        }
+        for (size_t c : natural) {
+            if (loose + wholePad < room && whole > 0)
+                w[c] = cols[c].keepWhole
+                           ? padX + (room - loose - wholePad) * (floor[c] - padX) / whole
+                           : floor[c];
             else
                 w[c] = floorSum > 0 ? std::max(0.0, room) * floor[c] / floorSum : 0;
         }
@@ -285,7 +280,7 @@ const Table::Sizes &Table::sizes(const Context &ctx, double width) const
         const size_t at = size_t(i) * n;
         bool oneLine = m.oneLine[size_t(i)] >= 0;
         for (size_t c = 0; oneLine && c < n; ++c)
-            oneLine = m.natural[at + c] <= inner[c];
+            oneLine = m.fixedLines[at + c] || m.natural[at + c] <= inner[c];
         s.body.push_back(oneLine ? m.oneLine[size_t(i)]
                                  : rowHeight(ctx, m_data->row(i), s.columns));
     }
@@ -307,8 +302,9 @@ const Table::Measured &Table::measured(const Context &ctx) const
     const QMarginsF &pad = m_data->look.cellPad;
     const int rows = m_data->bodyCount();
     m.natural.assign(size_t(rows) * n, -1);
-    m.folds.assign(size_t(rows) * n, false);
+    m.fixedLines.assign(size_t(rows) * n, false);
     m.oneLine.assign(size_t(rows), -1);
+    m.widest.assign(n, 0);
     for (int i = 0; i < rows; ++i) {
         const std::vector<Ptr> r = m_data->row(i);
         const size_t at = size_t(i) * n;
@@ -319,10 +315,13 @@ const Table::Measured &Table::measured(const Context &ctx) const
                 continue;
             const double nw = r[c]->naturalWidth(ctx);
             m.natural[at + c] = nw;
+            if (m_data->columns[c].keepWhole)
+                m.widest[c] = std::max(m.widest[c], nw);
             // A text given at least its one-line width keeps that one layout, so its height
-            // there is its height at any wider width. Other blocks are measured at each width.
+            // there is its height at any wider width; one that never wraps has it at any width.
+            // Other blocks are measured at each width.
             if (const auto *t = dynamic_cast<const Text *>(r[c].get())) {
-                m.folds[at + c] = t->folds();
+                m.fixedLines[at + c] = !t->wraps();
                 h = std::max(h, t->height(ctx, nw));
             } else {
                 allText = false;

@@ -18,8 +18,9 @@ public:
         enum class Kind { Fixed, Natural, Flex } kind = Kind::Flex;
         double value = 1; // the width (Fixed) or the share (Flex)
         Qt::Alignment align = Qt::AlignLeft;
-        // A natural column that does not wrap: its widest cells are set a little smaller before
-        // the other columns wrap, and smaller still only as a last resort.
+        // A natural column whose cells never break (figures, dates, codes): it keeps the width
+        // of its widest cell while any other column can give way, and only as a last resort is
+        // it narrower, every fitted text of it then set at the one size its widest cell fits.
         bool keepWhole = false;
     };
     static Column fixed(double width, Qt::Alignment align = Qt::AlignLeft)
@@ -87,9 +88,10 @@ private:
     // a width's row heights need not make the rows again.
     struct Measured {
         bool done = false;
-        std::vector<double> natural; // row by row, a width per column; <0: no cell
-        std::vector<bool> folds;     // the same cells: a figure that folds when short of room
-        std::vector<double> oneLine; // per row, padding included; <0: a cell that is not text
+        std::vector<double> natural;  // row by row, a width per column; <0: no cell
+        std::vector<bool> fixedLines; // the same cells: a text whose lines no width changes
+        std::vector<double> oneLine;  // per row, padding included; <0: a cell that is not text
+        std::vector<double> widest;   // per column kept whole, its widest cell; else 0
     };
     struct Data {
         std::vector<Column> columns;

@@ -37,13 +37,6 @@ std::shared_ptr<Text> Text::fitted(QString text, Style style, Qt::Alignment alig
     return t;
 }
 
-std::shared_ptr<Text> Text::folded(QString text, Style style, Qt::Alignment align)
-{
-    auto t = std::make_shared<Text>(std::move(text), std::move(style), align, true);
-    t->m_fit = true;
-    return t;
-}
-
 double Text::lineHeight(const Context &ctx) const
 {
     if (m_line < 0)
@@ -113,9 +106,9 @@ double Text::naturalWidth(const Context &ctx) const
 
 double Text::minWidth(const Context &ctx) const
 {
-    if (!m_wrap || m_fit)
-        return m_fit ? 0 : naturalWidth(ctx);
-    return longestWord(ctx);
+    if (m_fit)
+        return 0;
+    return m_wrap ? longestWord(ctx) : naturalWidth(ctx);
 }
 
 double Text::longestWord(const Context &ctx) const
@@ -146,8 +139,8 @@ Style Text::fittedStyle(const Context &ctx, double width) const
 {
     Style style = m_style;
     if (m_fit) {
-        // What must fit: the one line, or for a folding text its longest part.
-        const double natural = m_wrap ? longestWord(ctx) : naturalWidth(ctx);
+        // What must fit: the one line, or the line it is set as.
+        const double natural = std::max(naturalWidth(ctx), m_fitAs);
         if (natural > width + kSlack && natural > 0)
             style.size =
                 std::max(style.size * 0.5, std::floor(style.size * width / natural * 10) / 10);
@@ -158,14 +151,6 @@ Style Text::fittedStyle(const Context &ctx, double width) const
 const Shaped &Text::shapedFor(const Context &ctx, double width) const
 {
     const double natural = naturalWidth(ctx);
-    if (m_fit && m_wrap) {
-        if (natural <= width + kSlack)
-            return *m_natural;
-        const Style style = fittedStyle(ctx, width);
-        if (!m_narrow || m_narrow->width != width || m_narrow->size != style.size)
-            m_narrow = std::make_unique<Shaped>(shape(ctx, width, style));
-        return *m_narrow;
-    }
     if (m_fit) {
         const Style style = fittedStyle(ctx, width);
         if (style.size == m_style.size)

@@ -21,10 +21,10 @@ public:
     // A text that never wraps but is set smaller when its line does not fit (codes and
     // numbers in narrow columns).
     static std::shared_ptr<Text> fitted(QString text, Style style, Qt::Alignment align);
-    // A figure on one line while there is room; short of it, it breaks at its blanks, and its
-    // longest part is set smaller when that still does not fit (a total under narrower
-    // amounts: "Rs." over "3,35,36,12,345.00").
-    static std::shared_ptr<Text> folded(QString text, Style style, Qt::Alignment align);
+    // A fitted text set at the size at which a line of this width fits, rather than its own:
+    // given its column's widest line, every cell of the column is set at one size, and a
+    // short figure is not larger than a long one above or below it. 0: its own line.
+    void fitAs(double widest) { m_fitAs = widest; }
 
     double naturalWidth(const Context &ctx) const override;
     double minWidth(const Context &ctx) const override;
@@ -34,7 +34,6 @@ public:
     const QString &text() const { return m_text; }
     bool wraps() const { return m_wrap; }
     bool isFitted() const { return m_fit; }
-    bool folds() const { return m_wrap && m_fit; }
 
 private:
     Shaped shape(const Context &ctx, double width, const Style &style) const;
@@ -49,6 +48,7 @@ private:
     Qt::Alignment m_align;
     bool m_wrap;
     bool m_fit = false;
+    double m_fitAs = 0;
     mutable double m_min = -1;
     mutable double m_line = -1;
     mutable std::shared_ptr<const Shaped> m_natural; // laid out with no width limit

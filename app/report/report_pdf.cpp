@@ -8,6 +8,7 @@
 #include "doc/row.h"
 #include "doc/table.h"
 #include "doc/text.h"
+#include "screens/reports/data/report_payload.h"
 #include "screens/reports/data/report_values.h"
 #include "session/meta.h"
 
@@ -42,12 +43,26 @@ constexpr double kTitleSide = (a4Width - 2 * kMarginX - 3 * kBannerPad) / 2;
 // and no more than a line or two over every page, rather than a page of its own that is laid
 // out again on each.
 constexpr qsizetype kLongestTitle = 200;
+// No figure, date or code is longer than this (characters): a column with a longer cell holds
+// text, whatever its key says, and wraps rather than widen to the cell's one line.
+constexpr qsizetype kLongestFigure = 40;
 
 QString upTo(const QString &s, qsizetype most)
 {
     if (s.size() <= most)
         return s;
     return common::leftWhole(s, most) + QStringLiteral("…");
+}
+
+// The report's name as printed: the title and "report", unless the title says so already
+// ("Stock Report" stays as it is).
+QString reportName(const QString &title)
+{
+    static const QRegularExpression saysReport(QStringLiteral("\\breport$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (saysReport.match(title).hasMatch())
+        return title;
+    return title + QStringLiteral(" report");
 }
 
 Style st(double size, bool bold = false, const QColor &color = Qt::black)
@@ -77,11 +92,19 @@ Ptr sectionTitle(const QString &s)
 Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::vector<int> &right,
           int boldLast = -1, const QStringList &keys = {})
 {
+    std::vector<qsizetype> longest(size_t(header.size()), 0);
+    for (const QStringList &cells : rows)
+        for (qsizetype c = 0; c < cells.size() && c < header.size(); ++c)
+            longest[size_t(c)] = std::max(longest[size_t(c)], cells[c].size());
     std::vector<Table::Column> columns;
     for (int i = 0; i < header.size(); ++i) {
         const bool r = std::find(right.begin(), right.end(), i) != right.end();
-        // Amounts and dates break badly; other columns wrap first when room is short.
-        const bool whole = r || keys.value(i).contains(QLatin1String("date"));
+        // A figure, a date or a code read in two pieces is misread; names and other words
+        // wrap when room is short, and these keep their one line.
+        const QString key = keys.value(i);
+        const bool whole =
+            (r || key.contains(QLatin1String("date")) || reports::isIdentifierColumn(key)) &&
+            longest[size_t(i)] <= kLongestFigure;
         columns.push_back(Table::natural(r ? Qt::AlignRight : Qt::AlignLeft, whole));
     }
     Table::Look look;
@@ -105,11 +128,8 @@ Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::v
         out.reserve(size_t(cells.size()));
         for (int c = 0; c < cells.size() && c < int(columns.size()); ++c) {
             const Table::Column &col = columns[size_t(c)];
-            // The totals are the widest figures: short of room they break after "Rs." rather
-            // than widen their columns for every row.
-            out.push_back(!col.keepWhole  ? std::make_shared<Text>(cells[c], style, col.align)
-                          : i == boldLast ? Ptr(Text::folded(cells[c], style, col.align))
-                                          : Ptr(Text::fitted(cells[c], style, col.align)));
+            out.push_back(col.keepWhole ? Ptr(Text::fitted(cells[c], style, col.align))
+                                        : std::make_shared<Text>(cells[c], style, col.align));
         }
         return out;
     });
@@ -141,9 +161,9 @@ Ptr bannerBlock(const json::object &shop, const QString &title, const QString &p
         contact << QStringLiteral("GSTIN: ") + g;
     left.push_back(text(contact.join(QStringLiteral("   ")), st(8.5, false, banner2)));
 
-    Ptr right = column({text(title.toUpper() + QStringLiteral(" REPORT"),
-                             st(12, true, Qt::white).withSpacing(1), Qt::AlignRight),
-                        gap(4), text(period, st(9, false, banner2), Qt::AlignRight)});
+    Ptr right = column(
+        {text(reportName(title).toUpper(), st(12, true, Qt::white).withSpacing(1), Qt::AlignRight),
+         gap(4), text(period, st(9, false, banner2), Qt::AlignRight)});
     BoxStyle s;
     s.fill = navy;
     s.radius = 6;
@@ -177,9 +197,14 @@ Ptr card(const json::object &figure)
 // The sections of the rows: a plain list is one section "Details"; a map gives one section
 // per non-empty list. The rows are read where they are, never copied: a long report is large.
 using Rows = std::vector<const json::object *>;
-std::vector<std::pair<QString, Rows>> sectionsOf(const json::object &data)
+struct SectionRows {
+    QString heading;
+    Rows rows;
+    bool heads = false; // the GST heads, whose amounts are known by their members
+};
+std::vector<SectionRows> sectionsOf(const json::object &data)
 {
-    std::vector<std::pair<QString, Rows>> out;
+    std::vector<SectionRows> out;
     auto mapsIn = [](const json::array &list) {
         Rows rows;
         rows.reserve(list.size());
@@ -194,7 +219,7 @@ std::vector<std::pair<QString, Rows>> sectionsOf(const json::object &data)
     if (rows->is_array()) {
         auto list = mapsIn(rows->get_array());
         if (!list.empty())
-            out.emplace_back(QStringLiteral("Details"), std::move(list));
+            out.push_back({QStringLiteral("Details"), std::move(list)});
     } else if (rows->is_object()) {
         for (const auto &kv : rows->get_object()) {
             if (!kv.value().is_array() || kv.value().get_array().empty())
@@ -214,7 +239,7 @@ std::vector<std::pair<QString, Rows>> sectionsOf(const json::object &data)
             // A list without a single record is no section, as for a plain list.
             auto list = mapsIn(kv.value().get_array());
             if (!list.empty())
-                out.emplace_back(heading, std::move(list));
+                out.push_back({heading, std::move(list), key == QLatin1String("heads")});
         }
     }
     return out;
@@ -238,7 +263,7 @@ Ptr paymentModes(const json::object &modes)
                  {1, 2}, int(rows.size()) - 1);
 }
 
-Ptr sectionTable(const Rows &rows)
+Ptr sectionTable(const Rows &rows, bool heads)
 {
     // One walk over the rows: a report of 100,000 rows is far larger than the processor's
     // caches, and each further walk reads it all again from memory. The columns come in the
@@ -248,8 +273,9 @@ Ptr sectionTable(const Rows &rows)
     const json::object &first = rows.empty() ? none : *rows.front();
     std::vector<std::string> keys;
     QStringList columns;
-    std::vector<int> right;  // columns with a number in the first row, set to the right
-    std::vector<bool> money; // a total is made for this column
+    std::vector<int> right;    // columns with a number in the first row, set to the right
+    std::vector<bool> money;   // a total is made for this column
+    std::vector<bool> amounts; // a GST head's amount
     std::vector<double> sums;
     size_t lastNew = 0; // the rows before this may lack cells of later columns
     std::vector<QStringList> body;
@@ -267,10 +293,15 @@ Ptr sectionTable(const Rows &rows)
             keys.emplace_back(key);
             columns << json::qs(kv.key());
             const json::value *atFirst = json::at(first, key);
+            // A GST head's output, credit notes, input and net are amounts, as numbers or as
+            // numeric text, though only "net" passes the money test.
+            const bool amount = heads && reports::isGstHeadAmount(columns.back());
+            amounts.push_back(amount);
             const bool number = atFirst && atFirst->is_number();
-            if (number)
+            if (number || amount)
                 right.push_back(int(columns.size()) - 1);
-            money.push_back(keys.size() > 1 && number && ReportPdf::_isMoneyKey(columns.back()));
+            money.push_back(keys.size() > 1 &&
+                            (amount || (number && ReportPdf::_isMoneyKey(columns.back()))));
             sums.push_back(0);
             lastNew = body.size();
         }
@@ -280,7 +311,9 @@ Ptr sectionTable(const Rows &rows)
             const json::value *v = json::at(*r, keys[size_t(c)]);
             if (money[size_t(c)])
                 sums[size_t(c)] += common::numOf(v);
-            QString text = ReportPdf::_cell(columns[c], v);
+            const std::optional<double> figure =
+                amounts[size_t(c)] ? common::numberIn(v) : std::nullopt;
+            QString text = figure ? ReportPdf::rs(*figure) : ReportPdf::_cell(columns[c], v);
             if (const auto seen = shared.constFind(text); seen != shared.cend())
                 cells << seen.value();
             else if (shared.size() < 4096)
@@ -418,10 +451,10 @@ std::vector<Ptr> ReportPdf::reportBody(const json::object &data, const json::obj
         body.push_back(sectionTitle(QStringLiteral("Payment modes")));
         body.push_back(paymentModes(modes));
     }
-    for (const auto &[heading, rows] : sections) {
-        body.push_back(
-            sectionTitle(heading + QStringLiteral(" (") + QString::number(rows.size()) + u')'));
-        body.push_back(sectionTable(rows));
+    for (const SectionRows &section : sections) {
+        body.push_back(sectionTitle(section.heading + QStringLiteral(" (") +
+                                    QString::number(section.rows.size()) + u')'));
+        body.push_back(sectionTable(section.rows, section.heads));
     }
     if (summary.empty() && modes.empty() && sections.empty())
         body.push_back(pad(
@@ -441,11 +474,11 @@ QByteArray ReportPdf::render(const json::object &data, const QDate &from, const 
     std::vector<Ptr> body = reportBody(data, shop, title, period);
 
     Document d({QStringLiteral("Helvetica"), QStringLiteral("Helvetica")});
-    d.setTitle(title + QStringLiteral(" report"));
+    d.setTitle(reportName(title));
     d.setAuthor(shopName);
     d.setCreator(QStringLiteral("Velmora"));
     const QString left =
-        upTo(shopName + QStringLiteral("  |  ") + title + QStringLiteral(" report"), kLongestTitle);
+        upTo(shopName + QStringLiteral("  |  ") + reportName(title), kLongestTitle);
     d.setHeader([left, period](int, int) { return runningHeader(left, period); }, 2);
     d.setFooter([stamp](int page, int count) { return footer(stamp, page, count); });
     return d.flow({QSizeF(a4Width, a4Height), QMarginsF(kMarginX, 26, kMarginX, 30)},

@@ -70,6 +70,15 @@ public:
         }
         return out;
     }
+    // Where each occurrence of a text stands on a page, in the order of the page's text.
+    QList<QRectF> everywhere(int page, const QString &needle)
+    {
+        const QString t = text(page);
+        QList<QRectF> out;
+        for (qsizetype at = t.indexOf(needle); at >= 0; at = t.indexOf(needle, at + 1))
+            out << m_doc.getSelectionAtIndex(page, int(at), int(needle.size())).boundingRectangle();
+        return out;
+    }
     // The page at the given resolution, on white.
     QImage render(int page, double dpi = 200)
     {

@@ -354,28 +354,10 @@ private Q_SLOTS:
         QCOMPARE(code->height(ctx, code->naturalWidth(ctx) / 2), line);
     }
 
-    // A figure that folds: on one line while there is room, "Rs." over its number when short of
-    // it, and the number set smaller only when even that does not fit.
-    void foldedFigureBreaksAfterItsSymbol()
-    {
-        Document d(kFaces);
-        const Context &ctx = d.context();
-        auto total =
-            Text::folded(QStringLiteral("Rs. 3,35,36,62,500.00"), plain(10), Qt::AlignRight);
-        const double line = total->height(ctx, 1000);
-        const double number =
-            Text(QStringLiteral("3,35,36,62,500.00"), plain(10)).naturalWidth(ctx);
-        QCOMPARE(total->height(ctx, total->naturalWidth(ctx)), line);
-        QCOMPARE(total->height(ctx, number + 1), 2 * line);
-        QCOMPARE(total->height(ctx, number / 2), 2 * line);
-        pdfcheck::Pdf pdf(d.single(kA4, row({Row::fixed(total, number + 1)})));
-        QCOMPARE(pdf.text(0).simplified(), QStringLiteral("Rs. 3,35,36,62,500.00"));
-        QVERIFY(pdf.text(0).contains(u'\n'));
-    }
-
-    // A totals row far wider than the rows above it gives way: its figures fold, and the rows
-    // keep the width they need (here, the customer's name on one line).
-    void wideTotalDoesNotSqueezeTheRows()
+    // A register whose totals row is wider than its other rows: the totals are measured with
+    // them, so the table is as wide as its totals need, and when short of room a name wraps
+    // while every total keeps its one line.
+    void totalsAreMeasuredWithTheBody()
     {
         Document d(kFaces);
         const Context &ctx = d.context();
@@ -395,21 +377,66 @@ private Q_SLOTS:
                      Text::fitted(QStringLiteral("Rs. 1,29,660.17"), plain(10), Qt::AlignRight)});
             if (withTotal)
                 t->addRow({text(QStringLiteral("Total"), plain(10)),
-                           Text::folded(QStringLiteral("Rs. 3,35,36,62,500.00"), plain(10),
+                           Text::fitted(QStringLiteral("Rs. 3,35,36,62,500.00"), plain(10),
                                         Qt::AlignRight),
-                           Text::folded(QStringLiteral("Rs. 2,84,20,86,875.00"), plain(10),
+                           Text::fitted(QStringLiteral("Rs. 2,84,20,86,875.00"), plain(10),
                                         Qt::AlignRight)});
             return t;
         };
         const auto rows = register_(false);
         const auto withTotal = register_(true);
-        const double width = rows->naturalWidth(ctx);
-        QVERIFY(withTotal->naturalWidth(ctx) > width + 20);
         const double line = text(QStringLiteral("Total"), plain(10))->height(ctx, 100);
-        QCOMPARE(rows->height(ctx, width), 5 * (line + 8));
-        QCOMPARE(withTotal->height(ctx, width), 5 * (line + 8) + 2 * line + 8);
-        // With room, the totals stay on one line.
-        QCOMPARE(withTotal->height(ctx, withTotal->naturalWidth(ctx)), 6 * (line + 8));
+        const double wide = withTotal->naturalWidth(ctx);
+        QVERIFY(wide > rows->naturalWidth(ctx) + 20);
+        QCOMPARE(withTotal->height(ctx, wide), 6 * (line + 8));
+        // Narrower: the names take a second line, the totals keep their one line.
+        const double narrow = wide - 30;
+        QCOMPARE(withTotal->height(ctx, narrow), 5 * (2 * line + 8) + line + 8);
+        pdfcheck::Pdf pdf(d.single(kA4, row({Row::fixed(withTotal, narrow)})));
+        const QString all = pdf.text(0);
+        QVERIFY2(all.contains(QStringLiteral("Rs. 3,35,36,62,500.00")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("Rs. 2,84,20,86,875.00")), qPrintable(all));
+        const QList<QRectF> symbols = pdf.everywhere(0, QStringLiteral("Rs."));
+        QCOMPARE(symbols.size(), 12);
+        for (const QRectF &r : symbols)
+            QVERIFY(std::abs(r.width() - symbols[0].width()) < 0.05);
+    }
+
+    // Where not even the names' words leave room, the columns kept whole are set smaller, each
+    // as one: a short figure is set at the size of the longest one above it.
+    void aColumnKeptWholeIsSetAtOneSize()
+    {
+        Document d(kFaces);
+        const Context &ctx = d.context();
+        Table::Look look;
+        look.cellPad = QMarginsF(3, 4, 3, 4);
+        auto t = std::make_shared<Table>(
+            std::vector<Table::Column>{Table::natural(Qt::AlignLeft),
+                                       Table::natural(Qt::AlignRight, true)},
+            look);
+        const QStringList figures{QStringLiteral("Rs. 42,372.03"), QStringLiteral("Rs. 379.66"),
+                                  QStringLiteral("Rs. 1,52,999.00")};
+        for (const QString &f : figures)
+            t->addRow({text(QStringLiteral("Distributors"), plain(10)),
+                       Text::fitted(f, plain(10), Qt::AlignRight)});
+        const double word = Text(QStringLiteral("Distributors"), plain(10)).naturalWidth(ctx);
+        const double widest = Text(figures[2], plain(10)).naturalWidth(ctx);
+        const double width = word + 6 + widest * 0.8 + 6;
+        pdfcheck::Pdf pdf(d.single(kA4, row({Row::fixed(t, width)})));
+        const QString all = pdf.text(0);
+        for (const QString &f : figures)
+            QVERIFY2(all.contains(f), qPrintable(all));
+        QVERIFY(all.contains(QStringLiteral("Distributors")));
+        const QList<QRectF> symbols = pdf.everywhere(0, QStringLiteral("Rs."));
+        QCOMPARE(symbols.size(), 3);
+        for (const QRectF &r : symbols)
+            QVERIFY2(std::abs(r.width() - symbols[0].width()) < 0.05,
+                     qPrintable(QStringLiteral("%1 %2").arg(r.width()).arg(symbols[0].width())));
+        // Set smaller: given 80 % of the widest figure's line, the symbol is narrower than at
+        // full size.
+        Document alone(kFaces);
+        pdfcheck::Pdf full(alone.single(kA4, text(QStringLiteral("Rs. 1"), plain(10))));
+        QVERIFY(symbols[0].width() < full.where(0, QStringLiteral("Rs.")).width() * 0.9);
     }
 
     // Row heights are measured once and kept while every cell keeps its one line; at a width

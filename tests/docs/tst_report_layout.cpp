@@ -1,14 +1,17 @@
-// The report's table layout read back from the PDF: how many pages a fixed register takes, and
-// that text columns keep room for their text when amounts and dates crowd the page.
+// The report's table layout read back from the PDF: how many pages a fixed register takes, that
+// names wrap at their blanks while figures, dates and codes keep their one line, totals
+// included, and that each column reads at one size.
 
 #include "pdf_check.h"
 
+#include "base/format.h"
 #include "invoice/invoice_pdf.h"
 #include "report/report_pdf.h"
 #include "session/meta.h"
 #include "testing.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -49,6 +52,51 @@ json::object salesRegister(int rows)
     return json::object{{"rows", list}};
 }
 
+const std::array<const char *, 4> kSuppliers{"Shree Ganesh Mobile Distributors",
+                                             "Deccan Digital Pvt Ltd",
+                                             "Balaji Accessories Wholesale", "Metro Telecom LLP"};
+const std::array<double, 5> kBills{44940, 191860, 9990, 76460, 35860};
+
+// A purchase register as the demo shop's: bill number, date, supplier, GSTIN, five amounts of
+// up to lakhs and a status. The GSTIN's column may go under another key.
+json::object purchaseRegister(int rows, const char *codeKey = "gstin",
+                              const QString &code = QStringLiteral("27AAECS5678K1Z9"))
+{
+    json::array list;
+    for (int i = 0; i < rows; ++i) {
+        const double taxable = kBills[size_t(i) % kBills.size()];
+        const double gst = std::round(taxable * 18) / 100;
+        const double paid = i % 3 == 1 ? 20000 : taxable + gst;
+        list.push_back(json::object{
+            {"id", i},
+            {"bill_no", json::js(QStringLiteral("SGM/24-25/%1").arg(301 + i, 4, 10, QChar(u'0')))},
+            {"bill_date", "2024-11-" + std::to_string(10 + i % 20)},
+            {"supplier", kSuppliers[size_t(i) % kSuppliers.size()]},
+            {codeKey, json::js(code)},
+            {"taxable", taxable},
+            {"gst", gst},
+            {"total", taxable + gst},
+            {"paid", paid},
+            {"due", taxable + gst - paid},
+            {"status", paid < taxable + gst ? "due" : "paid"}});
+    }
+    return json::object{{"rows", list}};
+}
+
+// Each cell of a row as it is read back, split at its blanks: money into "Rs." and its digits, a
+// date into its day, month and year, a name into its words (which may stand on lines of their
+// own), so that the parts can be found and measured.
+QStringList cellParts(const json::object &row)
+{
+    QStringList out;
+    for (const auto &kv : row) {
+        if (kv.key() == "id")
+            continue;
+        out << ReportPdf::_cell(json::qs(kv.key()), &kv.value()).split(u' ');
+    }
+    return out;
+}
+
 QByteArray render(const json::object &data, const QString &title = QStringLiteral("Sales Register"))
 {
     return testing::await(
@@ -78,36 +126,184 @@ private Q_SLOTS:
             {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}}}}};
     }
 
-    // 400 rows of nine columns: every row on one line but the few whose customer has three
-    // words, so the register takes as many pages as its rows need and no more.
+    // 400 rows of nine columns, whose totals of crores set the width of the figures: the
+    // customers' names take two or three lines, so the register takes as many pages as its
+    // rows need and no more.
     void registerPageCount()
     {
         pdfcheck::Pdf pdf(render(salesRegister(400)));
         QVERIFY(pdf.ok());
-        QCOMPARE(pdf.pages(), 13);
+        QCOMPARE(pdf.pages(), 19);
         // A full page of the body holds more than 30 rows.
-        QVERIFY(pdf.text(1).count(QStringLiteral("SMP/24-25/")) > 30);
+        QVERIFY(pdf.text(1).count(QStringLiteral("SMP/24-25/")) > 20);
     }
 
-    // With five amount columns the table is wider than the page: the amounts give up a little
-    // (their widest cells set smaller) before the customer column wraps, and the customer
-    // column keeps room for its two-word names instead of shrinking to its longest word.
-    void textColumnsKeepRoom_data()
+    // With five amount columns the table is wider than the page: the customer column wraps
+    // before any amount is set smaller, and only at its blanks.
+    void namesWrapAtTheirBlanks_data()
     {
         QTest::addColumn<QString>("customer");
         QTest::newRow("two words") << "Priya Kulkarni";
-        QTest::newRow("two longer words") << "Mahesh Kulkarni";
+        QTest::newRow("three words") << "Shree Ganesh Telecom";
         QTest::newRow("hyphenated") << "Walk-in";
     }
-    void textColumnsKeepRoom()
+    void namesWrapAtTheirBlanks()
     {
         QFETCH(QString, customer);
         const QString text = pdfcheck::Pdf(render(salesRegister(40))).all();
-        // Read back on one line: no line break between the words.
-        QVERIFY2(text.contains(customer), qPrintable(customer));
-        // And the amounts of lakhs are still whole: "Rs." stays with its number.
+        for (const QString &word : customer.split(u' '))
+            QVERIFY2(text.contains(word), qPrintable(word));
+        QVERIFY(pdfcheck::squeeze(text).contains(pdfcheck::squeeze(customer)));
+        // The amounts of lakhs are still whole: "Rs." stays with its number.
         QVERIFY(text.contains(QStringLiteral("Rs. 1,52,999.00")));
         QVERIFY(text.contains(QStringLiteral("Rs. 1,29,660.17")));
+    }
+
+    // The totals row is measured with the rows above it: every total reads whole on one line
+    // beside "Total", however much wider than the rows' figures it is.
+    void totalsReadWhole_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("sales register of crores") << json::serialize(salesRegister(400));
+        QTest::newRow("purchase register") << json::serialize(purchaseRegister(10));
+        QTest::newRow("one bill") << json::serialize(purchaseRegister(1));
+    }
+    void totalsReadWhole()
+    {
+        QFETCH(QByteArray, data);
+        const json::object report = json::parse(data).get_object();
+        const json::array &rows = report.at("rows").as_array();
+        // The last title of the header, then the totals row: its first cell and the totals.
+        QStringList totals{QStringLiteral("Due"), QStringLiteral("Total")};
+        for (const char *key : {"taxable", "gst", "total", "paid", "due"}) {
+            double sum = 0;
+            for (const json::value &r : rows)
+                sum += common::numOf(r.as_object(), key);
+            totals << ReportPdf::rs(sum);
+        }
+        pdfcheck::Pdf pdf(render(report));
+        QVERIFY(pdf.ok());
+        const int last = pdf.pages() - 1;
+        const QList<QRectF> at = pdf.whereInOrder(last, totals);
+        for (qsizetype i = 1; i < totals.size(); ++i) {
+            QVERIFY2(!at[i].isEmpty(), qPrintable(totals[i] + u'\n' + pdf.text(last)));
+            QVERIFY2(std::abs(at[i].top() - at[1].top()) < 1 &&
+                         at[i].height() < 1.5 * at[1].height(),
+                     qPrintable(totals[i]));
+        }
+    }
+
+    // Every cell of a column is set at one size: at the body's size while there is room for
+    // every figure, else each column of figures and dates set smaller as one, never a long
+    // figure smaller than the short ones around it.
+    void oneSizePerColumn_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("fullSize");
+        QTest::newRow("sales register") << json::serialize(salesRegister(16)) << true;
+        QTest::newRow("purchase register") << json::serialize(purchaseRegister(40)) << false;
+    }
+    void oneSizePerColumn()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, fullSize);
+        const json::value bills = json::parse(data).at("rows");
+        const json::array &rows = bills.as_array();
+        // Beside the register, tables with room to spare: the takings by mode and the bills of
+        // a day, whose "Rs." and year are at the body's size.
+        const json::object report{
+            {"payment_modes", json::object{{"cash", 100}}},
+            {"rows", json::object{{"bills", bills},
+                                  {"days", json::array{json::object{{"invoice_date", "2024-11-01"},
+                                                                    {"bills", 3}}}}}}};
+        pdfcheck::Pdf pdf(render(report));
+        QVERIFY(pdf.ok());
+        const double symbol =
+            pdf.whereInOrder(0, {QStringLiteral("Cash"), QStringLiteral("Rs.")}).value(1).width();
+        QVERIFY(symbol > 0);
+        const int last = pdf.pages() - 1;
+        const double year =
+            pdf.whereInOrder(last, {QStringLiteral("Days (1)"), QStringLiteral("2024")})
+                .value(1)
+                .width();
+        QVERIFY(year > 0);
+        QMap<int, QList<double>> widths; // by the part's place in its row
+        QSet<int> money;                 // the places of "Rs."
+        int seen = 0;
+        for (int page = 0; page < pdf.pages(); ++page) {
+            const QString text = pdf.text(page);
+            for (const json::value &r : rows) {
+                const QStringList parts = cellParts(r.as_object());
+                if (!text.contains(parts.front() + u' ') && !text.contains(parts.front() + u'\n'))
+                    continue;
+                const QList<QRectF> at = pdf.whereInOrder(page, parts);
+                for (qsizetype i = 0; i < parts.size(); ++i) {
+                    QVERIFY2(!at[i].isEmpty(), qPrintable(parts.front() + u' ' + parts[i]));
+                    if (parts[i] == QLatin1String("Rs.") || parts[i] == QLatin1String("2024"))
+                        widths[int(i)] << at[i].width();
+                    if (parts[i] == QLatin1String("Rs."))
+                        money.insert(int(i));
+                }
+                ++seen;
+            }
+        }
+        QCOMPARE(seen, int(rows.size()));
+        QVERIFY(widths.size() >= 6);
+        for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+            const QList<double> &w = it.value();
+            const auto [least, most] = std::minmax_element(w.begin(), w.end());
+            QVERIFY2(*most - *least < 0.05,
+                     qPrintable(
+                         QStringLiteral("part %1: %2 to %3").arg(it.key()).arg(*least).arg(*most)));
+            const double full = money.contains(it.key()) ? symbol : year;
+            if (fullSize)
+                QVERIFY2(std::abs(w.front() - full) < 0.05, qPrintable(QString::number(it.key())));
+            else
+                QVERIFY2(w.front() < full - 0.2, qPrintable(QString::number(it.key())));
+        }
+    }
+
+    // A GSTIN, a document number or an IMEI reads whole on its one line in a register too wide
+    // for the page, while the supplier's name takes more lines.
+    void codesNeverBreak_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("gstin") << "gstin"
+                               << "27AAECS5678K1Z9";
+        QTest::newRow("supplier's gstin") << "supplier_gstin"
+                                          << "29AAGCD2468M1Z4";
+        QTest::newRow("imei") << "imei"
+                              << "356938035643809";
+        QTest::newRow("invoice number") << "invoice_no"
+                                        << "SM/26-27/000120";
+        QTest::newRow("credit note") << "credit_note_no"
+                                     << "CN/2024-25/00007";
+        QTest::newRow("hsn") << "hsn"
+                             << "85171300";
+    }
+    void codesNeverBreak()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, code);
+        pdfcheck::Pdf pdf(render(purchaseRegister(12, key.toLatin1().constData(), code)));
+        QVERIFY(pdf.ok());
+        // Read back line by line: a code broken in two would stand on two lines.
+        QStringList lines;
+        for (int page = 0; page < pdf.pages(); ++page)
+            lines << pdf.text(page).split(QRegularExpression(QStringLiteral("[\\r\\n]+")));
+        int codes = 0;
+        for (const QString &line : lines)
+            codes += int(line.count(code));
+        QCOMPARE(codes, 12);
+        for (int i = 0; i < 12; ++i) {
+            const QString bill = QStringLiteral("SGM/24-25/%1").arg(301 + i, 4, 10, QChar(u'0'));
+            QVERIFY2(!lines.filter(bill).isEmpty(), qPrintable(bill));
+        }
+        // The names are all there, on as many lines as they take.
+        QCOMPARE(pdfcheck::squeeze(lines.join(QString()))
+                     .count(QStringLiteral("ShreeGaneshMobileDistributors")),
+                 3);
     }
 
     // Every column keeps the room it needs, whatever one cell or the title holds: a name longer

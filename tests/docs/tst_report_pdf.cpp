@@ -4,6 +4,7 @@
 
 #include "doc/block.h"
 #include "report/report_pdf.h"
+#include "screens/reports/data/report_values.h"
 #include "session/meta.h"
 #include "testing.h"
 
@@ -21,9 +22,10 @@ const json::object kShop =
     "state_code":"27","pincode":"411002","mobile":"9876543210","gstin":"27AAKFS4821M1Z3"})");
 
 QByteArray render(const json::object &data, const json::object &shop = kShop,
-                  QDate from = QDate(2024, 11, 1), QDate to = QDate(2024, 11, 30))
+                  QDate from = QDate(2024, 11, 1), QDate to = QDate(2024, 11, 30),
+                  const QString &title = QStringLiteral("Sales"))
 {
-    return testing::await(ReportPdf::build(data, from, to, shop, QStringLiteral("Sales")));
+    return testing::await(ReportPdf::build(data, from, to, shop, title));
 }
 
 } // namespace
@@ -57,6 +59,28 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(bool, money);
         QCOMPARE(ReportPdf::_isMoneyKey(key), money);
+    }
+
+    // Codes a document never breaks: by whole words at the end of the key, so that a name
+    // or an amount whose key merely holds such a word is not taken for one.
+    void identifierKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("identifier");
+        for (const char *k :
+             {"gstin", "customer_gstin", "gstin_no", "invoice_no", "bill_no", "credit_note_no",
+              "bill_number", "invoice", "against_invoice", "imei", "imei_1", "imei2", "hsn", "sac"})
+            QTest::newRow(k) << QString::fromLatin1(k) << true;
+        for (const char *k : {"billed_by", "bills", "invoices", "invoice_date", "invoice_total",
+                              "credit_notes", "notes", "customer", "supplier_name", "status",
+                              "number_of_items", "phone", "no_tax", "GSTIN", ""})
+            QTest::newRow(k) << QString::fromLatin1(k) << false;
+    }
+    void identifierKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, identifier);
+        QCOMPARE(reports::isIdentifierColumn(key), identifier);
     }
 
     void cells_data()
@@ -237,6 +261,64 @@ private Q_SLOTS:
             QVERIFY2(text.contains(s), qPrintable(text));
         for (const QString &s : absent)
             QVERIFY2(!text.contains(s), qPrintable(text));
+    }
+
+    // The GST payable section: each head's output, credit notes, input and net are amounts,
+    // numbers or numeric text, with their totals; the head's name stays text.
+    void gstPayableInTheAmountFormat()
+    {
+        const json::object data = obj(R"({"rows":{"heads":[
+            {"head":"IGST","output":7626.81,"credit_notes":0.0,"input":4978.8,"net":2648.01},
+            {"head":"CGST","output":"1200.5","credit_notes":"10","input":"0","net":"1190.5"}]}})");
+        const QString text = pdfcheck::squeeze(pdfcheck::Pdf(render(data)).all());
+        for (const char *expected :
+             {"GSTpayable(Output-Creditnotes-Input=Net)(2)", "HeadOutputCreditnotesInputNet",
+              "IGSTRs.7,626.81Rs.0.00Rs.4,978.80Rs.2,648.01",
+              "CGSTRs.1,200.50Rs.10.00Rs.0.00Rs.1,190.50",
+              "TotalRs.8,827.31Rs.10.00Rs.4,978.80Rs.3,838.51"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("7626.81")));
+        QVERIFY(!text.contains(QStringLiteral("0.0R")));
+    }
+
+    // A title that says "Report" already takes no second one: not in the banner, the running
+    // header or the file's title.
+    void reportSaidOnce_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name"); // as the running header and the file's title say it
+        QTest::newRow("register") << "Sales Register"
+                                  << "Sales Register report";
+        QTest::newRow("says report") << "Stock Report"
+                                     << "Stock Report";
+        QTest::newRow("in small letters") << "profit report"
+                                          << "profit report";
+        QTest::newRow("a word ending in report") << "Cash Nonreport"
+                                                 << "Cash Nonreport report";
+    }
+    void reportSaidOnce()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        json::array rows;
+        for (int i = 0; i < 80; ++i)
+            rows.push_back(json::object{{"invoice_no", "INV-" + std::to_string(i)}, {"total", 5}});
+        pdfcheck::Pdf pdf(render(json::object{{"rows", rows}}, kShop, QDate(2024, 11, 1),
+                                 QDate(2024, 11, 30), title));
+        QVERIFY(pdf.pages() >= 2);
+        QVERIFY(pdfcheck::squeeze(pdf.text(0))
+                    .contains(QStringLiteral("PH:9876543210GSTIN:27AAKFS4821M1Z3") +
+                                  pdfcheck::squeeze(name.toUpper()) + QStringLiteral("01Nov2024"),
+                              Qt::CaseInsensitive));
+        QVERIFY2(pdfcheck::squeeze(pdf.text(1))
+                     .startsWith(pdfcheck::squeeze(QStringLiteral("Sai Mobile Point | ") + name) +
+                                 QStringLiteral("01Nov2024")),
+                 qPrintable(pdf.text(1).left(80)));
+        QCOMPARE(pdfcheck::pdfinfo(pdf.fileName()).value(QStringLiteral("Title")), name);
+        // The file's name is the title's own, which says "Report" once.
+        QCOMPARE(ReportPdf::fileName(title, QDate(2024, 11, 1), QDate(2024, 11, 30)),
+                 QStringLiteral("Velmora_") + QString(title).replace(u' ', u'_') +
+                     QStringLiteral("_2024-11-01_to_2024-11-30.pdf"));
     }
 
     void zeroPaymentModes()

@@ -558,6 +558,53 @@ private Q_SLOTS:
         QVERIFY(button(s, "savePdfButton")->isEnabled());
     }
 
+    // The GST payable section in the amount format, on screen (as a table when wide, stacked
+    // at phone width) and in the document "Save PDF" makes: output, credit notes and input
+    // are amounts though their keys pass no money test, as numbers or as numeric text.
+    void gstPayableInTheAmountFormat_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("table") << 1366;
+        QTest::newRow("stacked") << 412;
+    }
+    void gstPayableInTheAmountFormat()
+    {
+        QFETCH(int, width);
+        env->server.on("GET", "/reports/gst", Reply::json(obj(R"({"rows":{"heads":[
+            {"head":"IGST","output":7626.81,"credit_notes":0.0,"input":4978.8,"net":2648.01},
+            {"head":"CGST","output":"1200.5","credit_notes":"10","input":"0","net":"1190.5"}]}})")));
+        auto *s = open("gst", DateRange{QDate(2025, 4, 1), QDate(2025, 4, 13)}, width);
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
+        QCOMPARE(texts(s, QStringLiteral("gstOutput")), (QStringList{"₹7,626.81", "₹1,200.50"}));
+        QCOMPARE(texts(s, QStringLiteral("gstCreditNotes")), (QStringList{"—", "− ₹10"}));
+        QCOMPARE(texts(s, QStringLiteral("gstInput")), (QStringList{"− ₹4,978.80", "—"}));
+        QCOMPARE(texts(s, QStringLiteral("gstNet")), (QStringList{"₹2,648.01", "₹1,190.50"}));
+        button(s, "savePdfButton")->click();
+        QVERIFY(testing::waitUntil([this] { return sharer.shares.size() == 1; }, 60000));
+        const QString text = pdfcheck::squeeze(pdfcheck::Pdf(sharer.shares[0].bytes).all());
+        for (const char *expected : {"IGSTRs.7,626.81Rs.0.00Rs.4,978.80Rs.2,648.01",
+                                     "CGSTRs.1,200.50Rs.10.00Rs.0.00Rs.1,190.50",
+                                     "TotalRs.8,827.31Rs.10.00Rs.4,978.80Rs.3,838.51"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+    }
+
+    // A report whose title says "Report" is saved with it once: in the file's name, the
+    // banner and the document's title.
+    void stockReportSaysReportOnce()
+    {
+        env->server.on("GET", "/reports/stock", Reply::json(json::object{{"rows", rows(3)}}));
+        auto *s = open("stock", DateRange{QDate(2025, 4, 1), QDate(2025, 4, 13)});
+        QVERIFY(testing::waitUntil([s] { return s->data() != nullptr; }));
+        button(s, "savePdfButton")->click();
+        QVERIFY(testing::waitUntil([this] { return sharer.shares.size() == 1; }, 60000));
+        QCOMPARE(sharer.shares[0].fileName,
+                 QStringLiteral("Velmora_Stock_Report_2025-04-01_to_2025-04-13.pdf"));
+        pdfcheck::Pdf pdf(sharer.shares[0].bytes);
+        QVERIFY(pdfcheck::squeeze(pdf.all()).contains(QStringLiteral("STOCKREPORT01Apr2025")));
+        QCOMPARE(pdfcheck::pdfinfo(pdf.fileName()).value(QStringLiteral("Title")),
+                 QStringLiteral("Stock Report"));
+    }
+
     // The document is made away from the window's thread: the progress strip shows meanwhile
     // and the window goes on answering.
     void documentIsMadeWithProgressShown()

@@ -282,6 +282,12 @@ QString gstHeadName(const json::object &head)
     return common::str(json::first(head, {"head", "name", "label", "type"})).toUpper();
 }
 
+bool isGstHeadAmount(const QString &key)
+{
+    return key == QLatin1String("output") || key == QLatin1String("credit_notes") ||
+           key == QLatin1String("input") || key == QLatin1String("net");
+}
+
 GstHeadLine gstHeadLine(const json::object &head)
 {
     GstHeadLine out;

@@ -115,6 +115,9 @@ QList<ModeLine> modeLines(const json::object &modes);
 QString modesTotal(const json::object &modes);
 // The name of a GST head: head, else name, else label, else type, upper-cased.
 QString gstHeadName(const json::object &head);
+// Whether a member of a GST head holds an amount (output, credit_notes, input, net): numbers or
+// numeric text, whatever the money test says of their keys.
+bool isGstHeadAmount(const QString &key);
 GstHeadLine gstHeadLine(const json::object &head);
 GstTotal gstTotal(const std::vector<json::object> &heads);
 

@@ -45,6 +45,13 @@ bool isMoneyColumn(const QString &key, MoneyIn where)
            !key.contains(QLatin1String("gstin")) && key != QLatin1String("gst_rate");
 }
 
+bool isIdentifierColumn(const QString &key)
+{
+    static const QRegularExpression codes(
+        QStringLiteral("gstin|(^|_)(imei_?\\d*|no|number|invoice|bill|hsn|sac)$"));
+    return codes.match(key).hasMatch();
+}
+
 QString valueText(const QString &key, const json::value *value)
 {
     static const QRegularExpression pieces(

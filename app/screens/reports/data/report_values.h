@@ -25,6 +25,12 @@ enum class MoneyIn { Register, Table };
 // "gst_rate".
 bool isMoneyColumn(const QString &key, MoneyIn where = MoneyIn::Register);
 
+// True when the key names a code read as one piece, which a document never breaks: it contains
+// "gstin", or it is or ends in "imei" (with a number: imei_1, imei2), "no", "number", "invoice",
+// "bill", "hsn" or "sac" after an underscore (invoice_no, credit_note_no, bill_number, hsn).
+// Whole words at the end only: billed_by (a name) and credit_notes (an amount) are not codes.
+bool isIdentifierColumn(const QString &key);
+
 // The text of a value in a register line: money for a number in a money column; a count in
 // pieces for a number under a quantity key; a date under a key that contains "date"; a
 // percentage under "gst_rate" or a key ending in "percent"; otherwise the value's text.
