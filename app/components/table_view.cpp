@@ -278,6 +278,37 @@ TableView::Plan TableView::plan(int avail) const
     return p;
 }
 
+void TableView::keepFirstInView(Plan &p, int avail) const
+{
+    // Folded all the same, the first column must still leave room beside it to show any other
+    // column whole, or it would scroll away under them: the folds made last (the leftmost) go
+    // back first, as long as that brings the room (where nothing does, the figures are at least
+    // nearer the first column folded).
+    QHeaderView *header = horizontalHeader();
+    auto roomBesideFirst = [&] {
+        int lead = -1, widest = 0;
+        for (int v = 0; v < header->count(); ++v) {
+            const int i = header->logicalIndex(v);
+            if (p.folded.at(i))
+                continue;
+            if (lead < 0)
+                lead = i;
+            else
+                widest = std::max(widest, p.needs.at(i).least);
+        }
+        return lead < 0 || p.needs.at(lead).least + widest <= avail;
+    };
+    const Plan folded = p;
+    for (int i = 0; i < p.folded.size() && !roomBesideFirst(); ++i) {
+        if (!p.folded.at(i))
+            continue;
+        p.folded[i] = false;
+        measureAll(p);
+    }
+    if (!roomBesideFirst())
+        p = folded;
+}
+
 int TableView::leastWidth() const
 {
     if (m_columns.isEmpty() || horizontalHeader()->count() != m_columns.size())
@@ -294,8 +325,11 @@ void TableView::fitToContent()
     const int avail = viewport()->width();
     Plan p = plan(avail);
     // Where even folding leaves the table too wide, it scrolls sideways with its first column
-    // kept in view, and reads best one line per row: nothing folds.
-    if (!p.fits && p.anyFolded) {
+    // kept in view, and reads best one line per row: nothing folds, unless its figures are to
+    // come into view first.
+    if (!p.fits && p.anyFolded && m_foldsWhileScrolling) {
+        keepFirstInView(p, avail);
+    } else if (!p.fits && p.anyFolded) {
         p.folded = QList<bool>(n, false);
         measureAll(p);
     }
@@ -512,6 +546,14 @@ void TableView::setStriped(bool on)
 {
     m_striped = on;
     viewport()->update();
+}
+
+void TableView::setFoldsWhileScrolling(bool on)
+{
+    if (on == m_foldsWhileScrolling)
+        return;
+    m_foldsWhileScrolling = on;
+    fitColumns();
 }
 
 void TableView::setBottomRoom(int px)

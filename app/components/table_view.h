@@ -56,6 +56,13 @@ public:
     // Every other row on a faint fill, the first one white (report tables).
     void setStriped(bool on);
     bool striped() const { return m_striped; }
+    // Where even every fold leaves the columns wider than the room, a table whose figures come
+    // first keeps its folds and scrolls what is left sideways, so that its figures stand beside
+    // the first column (report tables), as long as the first column stays narrow enough to be
+    // kept in view beside any other; otherwise nothing folds there and its rows read on one
+    // line.
+    void setFoldsWhileScrolling(bool on);
+    bool foldsWhileScrolling() const { return m_foldsWhileScrolling; }
     // Free room under the last row (a floating button may sit over it).
     void setBottomRoom(int px);
     int bottomRoom() const { return m_bottomRoom; }
@@ -109,6 +116,7 @@ private:
         bool anyFolded = false;
     };
     Plan plan(int avail) const;
+    void keepFirstInView(Plan &p, int avail) const;
     void measureAll(Plan &p) const;
     void measure() const;
     QString foldedText(int column, const QString &text) const;
@@ -124,6 +132,7 @@ private:
     int m_hoverRow = -1;
     int m_bottomRoom = 0;
     bool m_striped = false;
+    bool m_foldsWhileScrolling = false;
     bool m_fitting = false;
     // Set by setColumns: widths follow what the columns hold.
     table::Columns m_columns;

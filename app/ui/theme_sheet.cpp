@@ -207,6 +207,7 @@ QToolButton[roundTile="true"]:focus { border: 2px solid @focus; }
 QToolButton[textLink="true"] { border: none; background: transparent; color: @brand;
     padding: 2px 6px; border-radius: 6px; }
 QToolButton[textLink="true"]:hover { background: @page; }
+QToolButton[textLink="true"]:focus { border: 2px solid @focus; padding: 0px 4px; }
 QProgressBar[meter="true"] { border: none; background: @page; }
 QProgressBar[meter="true"]::chunk { background: @brand; }
 QWidget[handle="true"] { background: @border; border-radius: 2px; }

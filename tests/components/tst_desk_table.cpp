@@ -407,6 +407,85 @@ private Q_SLOTS:
         QCOMPARE(across->value(), across->maximum());
     }
 
+    // A table whose figures come first (a report's) keeps its folds where it must scroll
+    // sideways all the same: its first amounts stand beside the first column before any scroll,
+    // and the first column stays in view. A fold that leaves the first column too wide to stay
+    // in view beside another column goes back, the leftmost first, where that brings the room.
+    void foldsWhileScrolling_data()
+    {
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("folded");
+        QTest::addColumn<bool>("kept");
+        const QString longCity = QStringLiteral("Chhatrapati Sambhajinagar Cantonment");
+        QTest::newRow("short city")
+            << QStringLiteral("Pune") << 420 << QStringList{"date", "city"} << true;
+        QTest::newRow("long city") << longCity << 420 << QStringList{"city"} << true;
+        QTest::newRow("long city, too little room")
+            << longCity << 340 << QStringList{"date", "city"} << false;
+    }
+    void foldsWhileScrolling()
+    {
+        QFETCH(QString, city);
+        QFETCH(int, width);
+        QFETCH(QStringList, folded);
+        QFETCH(bool, kept);
+        auto text = [](const char *key) {
+            return [key](const Record &r) -> Cell { return {.text = common::str(r, key)}; };
+        };
+        table::Columns cols = {
+            {.key = QStringLiteral("name"),
+             .title = QStringLiteral("Customer"),
+             .cell = text("name")},
+            {.key = QStringLiteral("date"),
+             .title = QStringLiteral("Date"),
+             .cell = text("date"),
+             .foldInto = QStringLiteral("name")},
+            {.key = QStringLiteral("city"),
+             .title = QStringLiteral("City"),
+             .cell = text("city"),
+             .foldInto = QStringLiteral("name")},
+        };
+        for (int i = 1; i <= 5; ++i)
+            cols << table::Column{.key = QStringLiteral("amount%1").arg(i),
+                                  .title = QStringLiteral("Amount %1").arg(i),
+                                  .kind = table::Kind::Money,
+                                  .cell = [](const Record &r) -> Cell {
+                                      return {.text = common::money(common::numOf(r, "amount")),
+                                              .bold = true};
+                                  }};
+        QList<Record> rows;
+        for (int i = 0; i < 30; ++i)
+            rows << Record{{"name", i ? "Asha More" : "Venkataraghavan Subramaniam"},
+                           {"date", "01 Apr 2025"},
+                           {"city", json::js(city)},
+                           {"amount", 1234567.89}};
+        model = new table::RecordModel(cols);
+        model->setRecords(rows);
+        auto *table = new DeskTable(model);
+        model->setParent(table);
+        table->view()->setFoldsWhileScrolling(true);
+        testing::showInWindow(table, width, 400);
+        TableView *view = table->view();
+        QVERIFY(view->overflows());
+        QStringList shownFolded;
+        for (int c = 0; c < cols.size(); ++c)
+            if (view->isFolded(c))
+                shownFolded << cols.at(c).key;
+        QCOMPARE(shownFolded, folded);
+        QCOMPARE(view->keptWidth() > 0, kept);
+        if (kept)
+            QCOMPARE(view->keptWidth(), view->columnWidth(0));
+        // Before any scroll: nothing cut, and with room for it, an amount beside the first
+        // column.
+        QCOMPARE(view->horizontalScrollBar()->value(), 0);
+        const QStringList cuts = testing::cutTexts(table);
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
+        if (folded.size() == 2 && kept)
+            QVERIFY(view->columnViewportPosition(3) + view->columnWidth(3) <=
+                    view->viewport()->width());
+    }
+
     void roomUnderTheLastRow()
     {
         DeskTable *table = show(100);

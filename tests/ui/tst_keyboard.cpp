@@ -20,6 +20,8 @@
 #include "screens/purchases/product_picker_screen.h"
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/purchases/purchases_list_screen.h"
+#include "screens/reports/data/report_info.h"
+#include "screens/reports/report_detail_screen.h"
 #include "screens/sales/invoice_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/sales/replace_screen.h"
@@ -143,6 +145,12 @@ const QList<Screen> &screens()
         {"delete account", [] { return new DeleteAccountScreen(); }, "reason"},
         {"home", [] { return new HomeScreen(); }, "rangeDrop"},
         {"home, phone width", [] { return new HomeScreen(); }, "periodDrop", 412},
+        // A report: the period chosen, then the body's switch, search and lines.
+        {"report",
+         [] {
+             return new ReportDetailScreen(reports::reportInfo(QStringLiteral("sales")).value());
+         },
+         "chip_thisMonth"},
     };
     return all;
 }
@@ -163,6 +171,12 @@ void serve(fake::FakeServer &server)
     server.on("GET", "/customers", Reply::json(json::array{}));
     server.on("GET", "/suppliers", Reply::json(json::array{}));
     server.on("GET", "/sales", Reply::json(json::array{}));
+    json::array entries;
+    for (int i = 0; i < 8; ++i)
+        entries.push_back(json::object{{"invoice_no", json::js(QStringLiteral("INV-%1").arg(i))},
+                                       {"customer", "Asha More"},
+                                       {"total", 100 * (i + 1)}});
+    server.on("GET", "/reports/sales", Reply::json(json::object{{"rows", entries}}));
     server.on("GET", "/pages",
               Reply::json(json::array{json::object{{"slug", "terms"}, {"title", "Terms"}}}));
     server.on("GET", "/pages/terms",
@@ -401,11 +415,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("index");
         for (const char *name :
-             {"sign-in",       "counter",       "invoice",      "return",    "replace phone",
-              "new customer",  "bill viewer",   "home",         "products",  "new product",
-              "catalog",       "IMEI search",   "new purchase", "purchases", "new expense",
-              "new staff",     "shop settings", "new ticket",   "support",   "notifications",
-              "delete account"}) {
+             {"sign-in",        "counter",       "invoice",      "return",    "replace phone",
+              "new customer",   "bill viewer",   "home",         "products",  "new product",
+              "catalog",        "IMEI search",   "new purchase", "purchases", "new expense",
+              "new staff",      "shop settings", "new ticket",   "support",   "notifications",
+              "delete account", "report"}) {
             for (int i = 0; i < screens().size(); ++i)
                 if (QLatin1String(screens().at(i).name) == QLatin1String(name))
                     QTest::newRow(name) << i;

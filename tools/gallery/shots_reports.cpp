@@ -1,5 +1,6 @@
 // The reports: the hub, and each report of the demo shop with this month's figures and for a
-// period before the shop opened (nothing recorded).
+// period before the shop opened (nothing recorded); the registers and the GST summary with
+// their sections as tables.
 
 #include "gallery.h"
 #include "screens/reports/data/report_info.h"
@@ -70,17 +71,26 @@ const gallery::Registrar salesLines({QStringLiteral("ReportDetailScreen-sales-li
                                              list->toggle(1);
                                          toSections(content);
                                      }});
-const gallery::Registrar gstTables({QStringLiteral("ReportDetailScreen-gst-tables"),
-                                    [] {
-                                        return gallery::inNavigator(new ReportDetailScreen(
-                                            reports::reportInfo(QStringLiteral("gst")).value()));
-                                    },
-                                    900,
-                                    [](QWidget *content) {
-                                        if (auto *view = content->findChild<ReportDetailScreen *>())
-                                            view->setAsTable(true);
-                                        QCoreApplication::processEvents();
-                                        toSections(content);
-                                    }});
+// Every section of a report as a table, scrolled to the first of them.
+gallery::Shot tables(const char *key, const char *name)
+{
+    const QString k = QString::fromLatin1(key);
+    return {QString::fromLatin1(name),
+            [k] {
+                return gallery::inNavigator(new ReportDetailScreen(reports::reportInfo(k).value()));
+            },
+            900,
+            [](QWidget *content) {
+                if (auto *view = content->findChild<ReportDetailScreen *>())
+                    view->setAsTable(true);
+                QCoreApplication::processEvents();
+                toSections(content);
+            }};
+}
+
+const gallery::Registrar gstTables(tables("gst", "ReportDetailScreen-gst-tables"));
+const gallery::Registrar salesTables(tables("sales", "ReportDetailScreen-sales-tables"));
+const gallery::Registrar purchasesTables(tables("purchases",
+                                                "ReportDetailScreen-purchases-tables"));
 
 } // namespace

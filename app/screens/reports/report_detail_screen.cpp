@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,6 +75,13 @@ public:
     QWidget *inner;
     QVBoxLayout *column;
 };
+
+// Controls that move by the scrolling keys themselves: a list's or a table's cursor, a search
+// field's text cursor.
+bool movesByScrollKeys(const QWidget *w)
+{
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QLineEdit *>(w);
+}
 
 // The reply as an object where it lies (a reply that is no object reads as an empty one). A
 // conditional between the reply and a new empty object would copy the whole reply.
@@ -144,8 +152,42 @@ ReportDetailScreen::ReportDetailScreen(ReportInfo info, std::optional<DateRange>
     m_slot->setContentsMargins(0, 0, 0, 0);
     outer->addLayout(m_slot, 1);
 
+    // A report is read rather than filled in: its body takes no Tab stop (the controls in it
+    // do), and scrolls by the keyboard wherever the keyboard is on the screen, as a page does,
+    // except on a list, a table or a search field, which move by these keys themselves.
+    const std::pair<QKeySequence, QAbstractSlider::SliderAction> keys[] = {
+        {QKeySequence(Qt::Key_Down), QAbstractSlider::SliderSingleStepAdd},
+        {QKeySequence(Qt::Key_Up), QAbstractSlider::SliderSingleStepSub},
+        {QKeySequence(Qt::Key_PageDown), QAbstractSlider::SliderPageStepAdd},
+        {QKeySequence(Qt::Key_PageUp), QAbstractSlider::SliderPageStepSub},
+        {QKeySequence(Qt::Key_Home), QAbstractSlider::SliderToMinimum},
+        {QKeySequence(Qt::Key_End), QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto &[key, action] : keys) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, action = action] {
+            if (m_scroll)
+                m_scroll->verticalScrollBar()->triggerAction(action);
+        });
+        m_scrollKeys << shortcut;
+    }
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            const bool own = now && isAncestorOf(now) && movesByScrollKeys(now);
+            for (QShortcut *key : std::as_const(m_scrollKeys))
+                key->setEnabled(!own);
+        });
+
     newLoader();
     redrawActions();
+}
+
+ReportDetailScreen::~ReportDetailScreen()
+{
+    // The controls go after the members, the keys with them: the keyboard leaving a control as
+    // it goes must no longer reach the keys.
+    disconnect(m_focusWatch);
 }
 
 void ReportDetailScreen::newLoader()
@@ -178,6 +220,8 @@ void ReportDetailScreen::newLoader()
             scroll->setWidgetResizable(true);
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             scroll->verticalScrollBar()->setSingleStep(24);
+            // No Tab stop and no ring round the whole body: the screen's keys scroll it.
+            scroll->setFocusPolicy(Qt::NoFocus);
             self->m_scroll = scroll;
             self->setBodyOf(data);
             scroll->setWidget(self->_body(objectOf(data)));

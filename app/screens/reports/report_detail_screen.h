@@ -3,7 +3,9 @@
 // header with the period and what the report means, the key figures, the GST payable table, the
 // B2C figures, the profit-and-loss statement, sales by staff, the money received by payment
 // mode, and every list of rows, each shown as register lines or as a sortable table. From here
-// the report document is printed, or saved through the share action.
+// the report document is printed, or saved through the share action. The body is read like a
+// page: it takes no Tab stop itself and scrolls by the keyboard wherever the keyboard is on the
+// screen, but on a list, a table or a search field.
 //
 // Each period gets a fresh load; the reply kept for the document is always the reply of the
 // period shown, whatever order late replies come back in.
@@ -28,6 +30,7 @@ class Loader;
 class QLineEdit;
 class QProgressBar;
 class QScrollArea;
+class QShortcut;
 class QToolButton;
 class QVBoxLayout;
 class RegisterList;
@@ -41,6 +44,7 @@ public:
     // Without a period the view opens on the current month.
     explicit ReportDetailScreen(ReportInfo info, std::optional<DateRange> range = std::nullopt,
                                 QWidget *parent = nullptr);
+    ~ReportDetailScreen() override;
 
     const ReportInfo &info() const { return m_info; }
     const DateRange &range() const { return m_range; }
@@ -102,6 +106,9 @@ private:
     QVBoxLayout *m_slot = nullptr;
     QPointer<Loader> m_loader;
     QPointer<QScrollArea> m_scroll;
+    // The keys that scroll the body, off while the keyboard is on a control that moves by them.
+    QList<QShortcut *> m_scrollKeys;
+    QMetaObject::Connection m_focusWatch;
     QList<QPointer<QLineEdit>> m_searches;
     QList<QPointer<RegisterList>> m_lists;
     QList<QPointer<ReportTable>> m_tables;

@@ -131,6 +131,10 @@ ReportTable::ReportTable(std::vector<const json::object *> rows, std::shared_ptr
     m_table->header()->setTitlesAsWritten(true);
     m_table->header()->setFill(headingTint());
     m_table->view()->setStriped(true);
+    // A report is read for its figures: where the table must scroll sideways all the same, its
+    // words still fold under the first column, so the amounts stand next to it and the scroll
+    // brings only more amounts.
+    m_table->view()->setFoldsWhileScrolling(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);

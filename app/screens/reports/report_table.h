@@ -6,7 +6,8 @@
 // scrolls on its own (its header stays). The columns take their room as every desk table's do:
 // each the room its title and cells need; short of it, free text gives up its room, then the
 // words of a row (dates, names, states) fold under the first column; only where that is not
-// enough does the table scroll sideways, its first column kept in view.
+// enough does the table scroll sideways, its first column kept in view, and its words stay
+// folded there, so that its amounts stand beside the first column before any scroll.
 //
 // The rows are read where they lie in the reply. A header click puts them in the column's order
 // at once when that order is known; for a long table the order of a column is worked out on a
