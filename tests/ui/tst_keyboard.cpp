@@ -437,6 +437,10 @@ private Q_SLOTS:
             return QApplication::focusWidget() &&
                    QApplication::focusWidget() == at(screen, QString::fromLatin1(s.focus));
         }));
+        // The keyboard may reach its entry before every load has answered (a list's search box
+        // takes it before the rows arrive): the stops are walked once nothing is on its way.
+        QVERIFY(testing::settle());
+        testing::flushPostedEvents();
         if (auto *pos = qobject_cast<PosScreen *>(screen))
             pos->_add(json::object{{"product_id", 30}, {"name", "Charger"}, {"sale_price", 499}});
         // Walk the chain once; each stop is drawn with and without the keyboard.
