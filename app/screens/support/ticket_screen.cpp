@@ -432,6 +432,8 @@ QWidget *TicketScreen::_composer()
     connect(send, &QPushButton::clicked, this, [this] { _send(); });
     row->addWidget(send, 0, Qt::AlignBottom);
     v->addLayout(row);
+    // What a paste left out is said under the reply.
+    v->addWidget(new LimitNote(reply, bar));
     rebuildAttachment();
     return bar;
 }
