@@ -68,6 +68,11 @@ QString linesLeftOut(qsizetype lines, const QString &holds)
            holds + u'.';
 }
 
+QString notSuited(Entry how)
+{
+    return notWhat(how) + QStringLiteral(": this field does not take that text.");
+}
+
 QString full(const QString &holds)
 {
     if (holds.isEmpty())
@@ -119,8 +124,23 @@ bool LineLimit::offer(const QString &text, limits::Entry how)
         return false;
     }
     // An empty clipboard still takes the selection away, as a paste does.
-    if (!text.isEmpty() || m_edit->hasSelectedText())
-        m_edit->insert(text);
+    if (text.isEmpty()) {
+        if (m_edit->hasSelectedText())
+            m_edit->insert(text);
+        return true;
+    }
+    // The field's own filter turned it away (letters into a PIN code) when the text never
+    // changed: said, not swallowed. A screen that takes a change back says its own words.
+    bool changed = m_edit->selectedText() == text;
+    const QMetaObject::Connection watch =
+        connect(m_edit, &QLineEdit::textChanged, this, [&changed] { changed = true; });
+    m_edit->insert(text);
+    disconnect(watch);
+    if (!changed) {
+        if (how != limits::Entry::Typed)
+            Q_EMIT refused(limits::notSuited(how));
+        return false;
+    }
     return true;
 }
 
@@ -150,13 +170,12 @@ bool LineLimit::eventFilter(QObject *watched, QEvent *event)
         // Text moved within the input changes nothing of its length.
         if (drop->source() == m_edit || !drop->mimeData() || !drop->mimeData()->hasText())
             return false;
-        // A drop goes in where it is let go, the selection staying.
-        const QString text = drop->mimeData()->text();
-        const qsizetype free = qMax<qsizetype>(0, most() - m_edit->text().size());
-        if (text.size() <= free)
-            return false;
-        drop->ignore();
-        Q_EMIT refused(limits::notTaken(limits::Entry::Dropped, text.size() - free, most()));
+        // A drop goes in where it is let go, in place of nothing.
+        m_edit->setCursorPosition(m_edit->cursorPositionAt(drop->position().toPoint()));
+        if (offer(drop->mimeData()->text(), limits::Entry::Dropped))
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
         return true;
     }
     case QEvent::MouseButtonRelease: {

@@ -28,12 +28,16 @@ QString notTaken(Entry how, const QString &holds);
 QString linesLeftOut(qsizetype lines, const QString &holds);
 // Typing at the most: "This field holds at most 100 characters."
 QString full(const QString &holds);
+// A text that fits but that the field's filter refuses (letters into a PIN code): "Not pasted:
+// this field does not take that text."
+QString notSuited(Entry how);
 
 } // namespace limits
 
 // Watches a one-line input (it is the input's child): a paste (keys, context menu, middle
 // button), a drop or an input method's text that does not fit in whole is refused whole, and a
-// key typed at the most is said. What fits goes in as before, through the input's validator.
+// key typed at the most is said. What fits goes in as before, through the input's validator; a
+// paste or drop that the validator turns away is said too.
 class LineLimit : public QObject {
     Q_OBJECT
 public:

@@ -389,6 +389,38 @@ private Q_SLOTS:
         QCOMPARE(shownUnder(page, editor), QString());
     }
 
+    // A text that fits but that the field's filter turns away is said too, pasted or dropped.
+    void aTextTheFieldDoesNotTakeIsSaid_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("pasted") << false << "Not pasted: this field does not take that text.";
+        QTest::newRow("dropped") << true << "Not dropped: this field does not take that text.";
+    }
+    void aTextTheFieldDoesNotTakeIsSaid()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(QString, said);
+        QWidget *page = openAndWait(*named("shop settings"));
+        QVERIFY(page);
+        QWidget *editor = inputOf(page, QStringLiteral("pincode"));
+        QVERIFY(editor);
+        editor->setFocus();
+        qobject_cast<QLineEdit *>(editor)->clear();
+        auto bring = [&](const QString &text) {
+            if (dropped)
+                dropOn(editor, text);
+            else
+                pasteInto(editor, text);
+        };
+        bring(QStringLiteral("4110O1"));
+        QCOMPARE(textOf(editor), QString());
+        QCOMPARE(shownUnder(page, editor), said);
+        bring(QStringLiteral("411001"));
+        QCOMPARE(textOf(editor), QStringLiteral("411001"));
+        QCOMPARE(shownUnder(page, editor), QString());
+    }
+
     // Typing at the limit stops as before, and the input says why; the next change takes the
     // words away.
     void typingAtTheLimitSaysSo_data()

@@ -119,8 +119,12 @@ void Env::reset()
     Shop::clear();
     Meta::data = {};
     toastLog().shown.clear();
+    // The windows the tests showed. A drop-down's popup is a window too, but its drop-down's
+    // to free: deleted first, it left the drop-down to hide a popup already gone as its own
+    // window went (a crash now and then, by the order the windows were listed in).
     for (QWidget *w : QApplication::topLevelWidgets())
-        w->deleteLater();
+        if (!w->parentWidget())
+            w->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -156,7 +156,8 @@ const gallery::Registrar withErrors({QStringLiteral("PurchaseFormScreenErrors"),
                                      300, errors});
 const gallery::Registrar pastMost({QStringLiteral("PurchaseFormScreenImeisPastTheMost"),
                                    [] { return gallery::inNavigator(new PurchaseFormScreen()); },
-                                   300, pastTheMost,
+                                   300,
+                                   pastTheMost,
                                    {QSize(1366, 820), QSize(1024, 768), QSize(412, 915)}});
 const gallery::Registrar list({QStringLiteral("PurchasesListScreen"),
                                [] { return gallery::inNavigator(new PurchasesListScreen()); },
