@@ -1,6 +1,7 @@
 #include "components/field.h"
 
 #include "components/icons.h"
+#include "components/input_limit.h"
 #include "components/text_box.h"
 #include "ui/theme.h"
 
@@ -93,6 +94,7 @@ Field::Field(const QString &label, int maxLines, QWidget *parent)
         m_rule = new TypingRule(this);
         m_line->setValidator(m_rule);
         connect(m_line, &QLineEdit::textChanged, this, &Field::changed);
+        connect(LineLimit::of(m_line), &LineLimit::refused, this, &Field::showNote);
     } else {
         m_multi = new TextBox(m_frame);
         m_multi->setObjectName(QStringLiteral("input"));
@@ -103,6 +105,7 @@ Field::Field(const QString &label, int maxLines, QWidget *parent)
         m_box->setContentsMargins(10, 4, 6, 4);
         m_box->addWidget(m_multi, 1);
         connect(m_multi, &QPlainTextEdit::textChanged, this, &Field::multiLineEdited);
+        connect(m_multi, &TextBox::refused, this, &Field::showNote);
     }
     editor()->installEventFilter(this);
     m_suffix = new QLabel(m_frame);
@@ -134,7 +137,13 @@ Field::~Field()
 void Field::multiLineEdited()
 {
     const QString t = m_multi->toPlainText();
-    // Typing past the most characters is undone; a longer text the program set stays whole.
+    // The box reports an edit of nothing too (a refused drop): no change to tell, and what was
+    // left out is still to be said.
+    if (t == m_accepted)
+        return;
+    // Past the most characters by a way the box does not watch (undo brings back what was
+    // deleted from a longer stored text): undone, and said; a longer text the program set stays
+    // whole.
     if (!m_filling && m_maxLength > 0 && t.size() > m_maxLength && t.size() > m_accepted.size()) {
         const int cursor = m_multi->textCursor().position();
         const int back = int(t.size() - m_accepted.size());
@@ -143,6 +152,7 @@ void Field::multiLineEdited()
         QTextCursor c = m_multi->textCursor();
         c.setPosition(std::clamp(cursor - back, 0, int(m_accepted.size())));
         m_multi->setTextCursor(c);
+        showNote(limits::full(limits::holds(m_maxLength)));
         return;
     }
     changed(t);
@@ -151,6 +161,11 @@ void Field::multiLineEdited()
 void Field::changed(const QString &text)
 {
     m_accepted = text;
+    // What was left out is said until the next change.
+    if (!m_note.isEmpty()) {
+        m_note.clear();
+        showErrorLine();
+    }
     if (m_onChanged)
         m_onChanged(text);
     Q_EMIT textChanged(text);
@@ -190,11 +205,26 @@ Field *Field::setRequired(bool required)
 
 Field *Field::setError(const QString &error)
 {
-    if (m_error->text() != error)
-        m_error->setText(error);
-    m_error->setVisible(!error.isEmpty());
-    setLook(m_frame, "error", !error.isEmpty());
+    m_errorText = error;
+    m_note.clear();
+    showErrorLine();
     return this;
+}
+
+void Field::showNote(const QString &note)
+{
+    m_note = note;
+    showErrorLine();
+}
+
+void Field::showErrorLine()
+{
+    // One line under the box: what was just left out, else the error.
+    const QString line = m_note.isEmpty() ? m_errorText : m_note;
+    if (m_error->text() != line)
+        m_error->setText(line);
+    m_error->setVisible(!line.isEmpty());
+    setLook(m_frame, "error", !line.isEmpty());
 }
 
 Field *Field::setKind(Kind kind)
@@ -240,6 +270,13 @@ Field *Field::setMaxLength(int maxLength)
     return this;
 }
 
+Field *Field::setMostLines(int most, const QString &unit)
+{
+    if (m_multi)
+        m_multi->setMostLines(most, unit);
+    return this;
+}
+
 int Field::inputLimit() const
 {
     if (m_maxLength > 0)
@@ -250,12 +287,15 @@ int Field::inputLimit() const
 void Field::applyInputLimit()
 {
     const int most = inputLimit();
-    if (m_line)
-        // The line edit's own limit cuts what is pasted to fit before anything else sees it; it
-        // would also cut the program's longer text, which it is therefore never below.
+    if (m_line) {
+        // Pastes, drops and keys meet the limit's watch first, which refuses what does not fit
+        // and says so; the line edit's own limit is the last stop. That one would also cut the
+        // program's longer text, which it is therefore never below.
+        LineLimit::of(m_line)->setMost(most);
         m_line->setMaxLength(qMax(most, int(m_line->text().size())));
-    else
-        static_cast<TextBox *>(m_multi)->setMaxLength(most);
+    } else {
+        m_multi->setMaxLength(most);
+    }
 }
 
 Field *Field::setIcon(const QString &icon)
@@ -349,7 +389,12 @@ QString Field::labelText() const
 
 QString Field::errorText() const
 {
-    return m_error->isHidden() ? QString() : m_error->text();
+    return m_errorText;
+}
+
+QPlainTextEdit *Field::textEdit() const
+{
+    return m_multi;
 }
 
 QWidget *Field::editor() const

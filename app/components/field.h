@@ -5,6 +5,10 @@
 // space below. One line gives a line edit; more lines a multi-line editor (a TextBox). The box
 // shows the theme's focus ring while its text has the keyboard.
 //
+// Nothing the user types, pastes, drops or scans is cut without a word (components/input_limit):
+// what does not fit is refused whole (whole lines kept on several lines), and the error line
+// says how much was left out and what the field holds, until the text next changes.
+//
 // Parts are named "label", "input", "error" and "box"; setName("mobile") names them
 // "mobileLabel", "mobile", "mobileError" and "mobileBox" (and the field "mobileField"), for
 // screens that hold several fields under one parent.
@@ -19,6 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QValidator;
 class QVBoxLayout;
+class TextBox;
 
 class Field : public QWidget {
     Q_OBJECT
@@ -39,11 +44,13 @@ public:
     // when longer, and goes back whole: the limit is for typing, the server judges the value.
     Field *setMaxLength(int maxLength);
     // Without a most, typing and pasting still stop at these (and check() names nothing): no
-    // field takes a pasted megabyte. A paste is cut to the room left.
+    // field takes a pasted megabyte. A paste that does not fit is refused, and the field says so.
     static constexpr int lineLimit = 255;  // one line
     static constexpr int textLimit = 2000; // several lines
     // The most characters of a postal address (a party's, the shop's).
     static constexpr int addressLimit = 500;
+    // Several lines only: the most lines holding text, and what one is called ("phones").
+    Field *setMostLines(int most, const QString &unit);
     Field *setIcon(const QString &icon);
     Field *setPrefix(const QString &prefix);     // "" hides it
     Field *setSuffixText(const QString &suffix); // "" hides it
@@ -56,14 +63,19 @@ public:
     QString text() const;
     void setText(const QString &text);
     QString labelText() const;
+    // The error set on the field (a check's, the server's); "" when none.
     QString errorText() const;
+    // What the field last left out of the user's text ("Not pasted: ..."); "" when nothing. It
+    // stands on the error line until the text changes or an error is set.
+    QString limitNote() const { return m_note; }
     bool isRequired() const { return m_required; }
     Kind kind() const { return m_kind; }
     int maxLines() const { return m_maxLines; }
 
     QWidget *editor() const;
     QLineEdit *lineEdit() const { return m_line; }
-    QPlainTextEdit *textEdit() const { return m_multi; }
+    QPlainTextEdit *textEdit() const;
+    TextBox *textBox() const { return m_multi; }
     QFrame *box() const { return m_frame; }
     QLabel *labelWidget() const { return m_labelWidget; }
 
@@ -80,6 +92,8 @@ private:
     void refreshLabel();
     void changed(const QString &text);
     void multiLineEdited();
+    void showNote(const QString &note);
+    void showErrorLine();
 
     QString m_label;
     QLabel *m_labelWidget;
@@ -89,8 +103,10 @@ private:
     QLabel *m_prefix;
     QLabel *m_suffix;
     QLineEdit *m_line = nullptr;
-    QPlainTextEdit *m_multi = nullptr;
+    TextBox *m_multi = nullptr;
     QLabel *m_error;
+    QString m_errorText;
+    QString m_note;
     std::function<void(const QString &)> m_onChanged;
     class TypingRule;
     TypingRule *m_rule = nullptr;

@@ -6,6 +6,7 @@
 #include "components/desk_table.h"
 #include "components/error_view.h"
 #include "components/icons.h"
+#include "components/input_limit.h"
 #include "components/search_box.h"
 #include "components/surface.h"
 #include "components/table_view.h"
@@ -91,6 +92,8 @@ PagedList::PagedList(Options options, QWidget *parent)
         connect(refresh, &QToolButton::clicked, this, [this] { this->refresh(); });
         box->addTrailing(refresh);
         m_frameLayout->addWidget(box);
+        // A paste longer than a search is refused whole and said here.
+        m_frameLayout->addWidget(new LimitNote(m_search, m_frame));
         connect(m_search, &QLineEdit::textChanged, this, [this] { m_timer->start(); });
         // The user types the search first; F5 still reaches the list from the box.
         setFocusProxy(m_search);

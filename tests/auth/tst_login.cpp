@@ -10,6 +10,8 @@
 #include "testing.h"
 #include "ui/nav.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +116,69 @@ private Q_SLOTS:
         QVERIFY(getOtp()->isEnabled());
         QCOMPARE(testing::find<NumberBox>(screen(), "mobileBox")->borderColour(),
                  QColor(0xFF1749D6));
+    }
+
+    // More digits than a number or a code has are refused whole, typed or pasted, and said
+    // under the field: never cut to the first ten or six. What is only dressed ("+91 ...") is
+    // cleaned as before.
+    void tooManyDigitsAreRefusedWhole_data()
+    {
+        QTest::addColumn<bool>("code");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("brought");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("mobile, twelve digits pasted")
+            << false << ""
+            << "98765 43210 12" << true << ""
+            << "Not pasted: this field holds at most 10 digits.";
+        QTest::newRow("mobile, an eleventh digit typed") << false << "9876543210"
+                                                         << "1" << false << "9876543210"
+                                                         << "This field holds at most 10 digits.";
+        QTest::newRow("mobile, dressed number pasted") << false << ""
+                                                       << "+91 98765 43210" << true << "9876543210"
+                                                       << "";
+        QTest::newRow("mobile, past the field pasted")
+            << false << "98"
+            << "+91 98765 43210" << true << "98"
+            << "Not pasted: 1 character over the limit of 16.";
+        QTest::newRow("code, seven digits pasted")
+            << true << ""
+            << "1234567" << true << ""
+            << "Not pasted: this field holds at most 6 digits.";
+        QTest::newRow("code, a text message pasted")
+            << true << ""
+            << "Your code is 123456" << true << ""
+            << "Not pasted: 7 characters over the limit of 12.";
+    }
+    void tooManyDigitsAreRefusedWhole()
+    {
+        QFETCH(bool, code);
+        QFETCH(QString, start);
+        QFETCH(QString, brought);
+        QFETCH(bool, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, said);
+        if (code) {
+            sendOk();
+            requestCode();
+        }
+        QLineEdit *field = code ? otpField() : mobileField();
+        field->setFocus();
+        testing::type(field, start);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(brought);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            QGuiApplication::clipboard()->clear();
+        } else {
+            testing::type(field, brought);
+        }
+        QCOMPARE(field->text(), kept);
+        QLabel *note = label(code ? "otpFieldNote" : "mobileFieldNote");
+        QCOMPARE(note->isVisible() ? note->text() : QString(), said);
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/auth/verify-otp"), 0);
     }
 
     void sendStartsCountdown_data()

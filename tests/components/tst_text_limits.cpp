@@ -1,8 +1,12 @@
-// No input takes text without bound: a megabyte pasted into a field is cut to the room the field
-// has before it reaches the editor (so the window keeps answering), and every text input of the
-// screens has a limit.
+// No input takes text without bound, and none cuts what the user brings without a word: a
+// megabyte pasted into a field is refused before it reaches the editor (so the window keeps
+// answering), a paste or drop that does not fit a one-line input is refused whole, a key typed at
+// the limit stops, and each time the input says under it how much was left out and what it
+// holds. Every text input of the screens has a limit.
 
+#include "base/format.h"
 #include "components/field.h"
+#include "components/input_limit.h"
 #include "components/text_box.h"
 #include "screens/auth/register_screen.h"
 #include "screens/catalog/catalog_screen.h"
@@ -25,8 +29,10 @@
 #include "ui/nav.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QtTest>
@@ -137,6 +143,45 @@ QString textOf(QWidget *input)
     return qobject_cast<QPlainTextEdit *>(input)->toPlainText();
 }
 
+// What is said under an input, as shown: a field's error line, else the note made for the input;
+// "" when nothing shows.
+QString shownUnder(QWidget *screen, QWidget *input)
+{
+    for (QWidget *w = input; w && w != screen; w = w->parentWidget()) {
+        if (auto *field = qobject_cast<Field *>(w)) {
+            for (QLabel *line : field->findChildren<QLabel *>())
+                if (line->property("fieldError").toBool() && line->parentWidget() == field)
+                    return line->isVisible() ? line->text() : QString();
+            return {};
+        }
+    }
+    for (LimitNote *note : screen->findChildren<LimitNote *>())
+        if (note->input() == input)
+            return note->isVisible() ? note->text() : QString();
+    return {};
+}
+
+// Text let go over an input, as a drag from another program brings it.
+void dropOn(QWidget *input, const QString &text)
+{
+    auto *plain = qobject_cast<QPlainTextEdit *>(input);
+    QWidget *target = plain ? plain->viewport() : input;
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(target->width() - 2, target->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+void pasteInto(QWidget *input, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->clear();
+}
+
 } // namespace
 
 class TestTextLimits : public QObject {
@@ -188,9 +233,9 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { env.reset(); }
 
-    // A megabyte on the clipboard, pasted with Ctrl+V: the field takes what fits and nothing
-    // more ever reaches its editor.
-    void aPastedMegabyteIsCutToTheRoomLeft_data()
+    // A megabyte on the clipboard, pasted with Ctrl+V: nothing of it reaches the editor, and
+    // the input says how far over its limit it was. What fits is then taken as before.
+    void aPastedMegabyteIsRefusedWhole_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("input");
@@ -219,8 +264,12 @@ private Q_SLOTS:
                                        << "reason" << Field::lineLimit;
         QTest::newRow("counter search") << "counter"
                                         << "searchField" << 100;
+        QTest::newRow("sales list search") << "sales list"
+                                           << "searchBox" << 100;
+        QTest::newRow("IMEI search") << "IMEI search"
+                                     << "searchField" << 100;
     }
-    void aPastedMegabyteIsCutToTheRoomLeft()
+    void aPastedMegabyteIsRefusedWhole()
     {
         QFETCH(QString, screen);
         QFETCH(QString, input);
@@ -245,17 +294,182 @@ private Q_SLOTS:
         megabyte.reserve(1 << 20);
         while (megabyte.size() < (1 << 20))
             megabyte += QStringLiteral("9876543210 ");
-        QGuiApplication::clipboard()->setText(megabyte);
         editor->setFocus();
-        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(textOf(editor).size(), qsizetype(most));
-        QCOMPARE(textOf(editor), megabyte.left(most));
-        QVERIFY2(largest <= most, qPrintable(QString::number(largest)));
-        // Nothing more comes in, typed or pasted.
-        QTest::keyClicks(editor, QStringLiteral("12"));
-        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(textOf(editor).size(), qsizetype(most));
-        QGuiApplication::clipboard()->clear();
+        pasteInto(editor, megabyte);
+        QCOMPARE(textOf(editor), QString());
+        QCOMPARE(largest, qsizetype(0));
+        QCOMPARE(shownUnder(page, editor),
+                 QStringLiteral("Not pasted: %1 characters over the limit of %2.")
+                     .arg(common::count(double(megabyte.size() - most)), common::count(most)));
+        // What fits goes in whole, and the words go with the change.
+        pasteInto(editor, QStringLiteral("98220"));
+        QCOMPARE(textOf(editor), QStringLiteral("98220"));
+        QCOMPARE(shownUnder(page, editor), QString());
+    }
+
+    // A paste or a drop that would take a one-line input past its limit is refused whole: half a
+    // mobile number or half a code is worse than none. The same text fits once there is room.
+    void aPasteOrDropOverTheLimitIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("brought");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("mobile, pasted")
+            << "new customer"
+            << "mobile"
+            << "98220"
+            << "1234567" << false << "Not pasted: 2 characters over the limit of 10.";
+        QTest::newRow("mobile, dropped")
+            << "new customer"
+            << "mobile"
+            << "98220"
+            << "1234567" << true << "Not dropped: 2 characters over the limit of 10.";
+        QTest::newRow("GSTIN, pasted")
+            << "new supplier"
+            << "gstin"
+            << "27"
+            << "AAPFU0939F1ZV1" << false << "Not pasted: 1 character over the limit of 15.";
+        QTest::newRow("counter search, dropped")
+            << "counter"
+            << "searchField"
+            << "Galaxy " << QString(100, u'8') << true
+            << "Not dropped: 7 characters over the limit of 100.";
+        QTest::newRow("reference, pasted") << "new expense"
+                                           << "reference"
+                                           << "INV-" << QString(252, u'7') << false
+                                           << "Not pasted: 1 character over the limit of 255.";
+        QTest::newRow("one long line into notes, dropped")
+            << "new expense"
+            << "notes"
+            << "Diwali lights" << QString(990, u'x') << true
+            << "Not dropped: 3 characters over the limit of 1,000.";
+        QTest::newRow("one long line into a reply, pasted")
+            << "ticket"
+            << "replyField"
+            << "Thanks " << QString(4995, u'x') << false
+            << "Not pasted: 2 characters over the limit of 5,000.";
+    }
+    void aPasteOrDropOverTheLimitIsRefusedWhole()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, input);
+        QFETCH(QString, start);
+        QFETCH(QString, brought);
+        QFETCH(bool, dropped);
+        QFETCH(QString, said);
+        const Screen *s = named(screen.toLatin1().constData());
+        QVERIFY(s);
+        QWidget *page = openAndWait(*s);
+        QVERIFY(page);
+        QWidget *editor = inputOf(page, input);
+        QVERIFY(editor);
+        editor->setFocus();
+        QTest::keyClicks(editor, start);
+        QCOMPARE(textOf(editor), start);
+        if (dropped)
+            dropOn(editor, brought);
+        else
+            pasteInto(editor, brought);
+        QCOMPARE(textOf(editor), start);
+        QCOMPARE(shownUnder(page, editor), said);
+        // With room made, the same text goes in whole and nothing is said any more.
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->clear();
+        else
+            qobject_cast<QPlainTextEdit *>(editor)->clear();
+        QCOMPARE(shownUnder(page, editor), QString());
+        if (dropped)
+            dropOn(editor, brought);
+        else
+            pasteInto(editor, brought);
+        QCOMPARE(textOf(editor), brought);
+        QCOMPARE(shownUnder(page, editor), QString());
+    }
+
+    // A text that fits but that the field's filter turns away is said too, pasted or dropped.
+    void aTextTheFieldDoesNotTakeIsSaid_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("pasted") << false << "Not pasted: this field does not take that text.";
+        QTest::newRow("dropped") << true << "Not dropped: this field does not take that text.";
+    }
+    void aTextTheFieldDoesNotTakeIsSaid()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(QString, said);
+        QWidget *page = openAndWait(*named("shop settings"));
+        QVERIFY(page);
+        QWidget *editor = inputOf(page, QStringLiteral("pincode"));
+        QVERIFY(editor);
+        editor->setFocus();
+        qobject_cast<QLineEdit *>(editor)->clear();
+        auto bring = [&](const QString &text) {
+            if (dropped)
+                dropOn(editor, text);
+            else
+                pasteInto(editor, text);
+        };
+        bring(QStringLiteral("4110O1"));
+        QCOMPARE(textOf(editor), QString());
+        QCOMPARE(shownUnder(page, editor), said);
+        bring(QStringLiteral("411001"));
+        QCOMPARE(textOf(editor), QStringLiteral("411001"));
+        QCOMPARE(shownUnder(page, editor), QString());
+    }
+
+    // Typing at the limit stops as before, and the input says why; the next change takes the
+    // words away.
+    void typingAtTheLimitSaysSo_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("most");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("mobile") << "new customer"
+                                << "mobile" << 10 << "This field holds at most 10 characters.";
+        QTest::newRow("return reason")
+            << "return"
+            << "reason" << Field::lineLimit << "This field holds at most 255 characters.";
+        QTest::newRow("customer address")
+            << "new customer"
+            << "address" << Field::addressLimit << "This field holds at most 500 characters.";
+        QTest::newRow("ticket reply")
+            << "ticket"
+            << "replyField" << 5000 << "This field holds at most 5,000 characters.";
+        QTest::newRow("sales list search")
+            << "sales list"
+            << "searchBox" << 100 << "This field holds at most 100 characters.";
+    }
+    void typingAtTheLimitSaysSo()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, input);
+        QFETCH(int, most);
+        QFETCH(QString, said);
+        const Screen *s = named(screen.toLatin1().constData());
+        QVERIFY(s);
+        QWidget *page = openAndWait(*s);
+        QVERIFY(page);
+        QWidget *editor = inputOf(page, input);
+        QVERIFY(editor);
+        editor->setFocus();
+        const QString upToTheLimit(most, u'7');
+        pasteInto(editor, upToTheLimit);
+        QCOMPARE(textOf(editor), upToTheLimit);
+        QCOMPARE(shownUnder(page, editor), QString());
+        QTest::keyClick(editor, Qt::Key_8);
+        QCOMPARE(textOf(editor), upToTheLimit);
+        QCOMPARE(shownUnder(page, editor), said);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QCOMPARE(textOf(editor), upToTheLimit.left(most - 1));
+        QCOMPARE(shownUnder(page, editor), QString());
+        QTest::keyClick(editor, Qt::Key_8);
+        QCOMPARE(textOf(editor), upToTheLimit.left(most - 1) + u'8');
+        QCOMPARE(shownUnder(page, editor), QString());
     }
 
     // Every line and every text box of the screens stops at a limit of its own.

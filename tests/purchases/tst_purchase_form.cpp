@@ -23,7 +23,9 @@
 #include "ui/screen_registry.h"
 #include "ui/theme.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,6 +79,30 @@ json::object ganesh()
 QByteArray normal(const QByteArray &text)
 {
     return json::serialize(json::parse(text));
+}
+
+// The i-th phone of a consignment: its IMEI, and with `dualSim` its second one on its line.
+QString phoneLine(int i, bool dualSim)
+{
+    const QString first = QString::number(356789100000000LL + 2LL * i);
+    return dualSim ? first + QStringLiteral(", ") + QString::number(356789100000001LL + 2LL * i)
+                   : first;
+}
+
+QStringList consignment(int from, int count, bool dualSim)
+{
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = from; i < from + count; ++i)
+        lines << phoneLine(i, dualSim);
+    return lines;
+}
+
+void paste(QWidget *input, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->clear();
 }
 
 } // namespace
@@ -371,6 +397,95 @@ private Q_SLOTS:
         const json::object item =
             env->server.last().object().at("items").as_array().at(0).as_object();
         QCOMPARE(common::str(item, "imeis"), A1 + separator + A2 + "\n" + B1);
+    }
+
+    // A distributor's consignment on one line: pasted from a list, or read code by code by a USB
+    // reader (digits, then Enter), every phone counts and every IMEI goes out, dual-SIM lines
+    // too.
+    void aConsignmentIsHeldWhole_data()
+    {
+        QTest::addColumn<int>("phones");
+        QTest::addColumn<bool>("dualSim");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("1,000 pasted") << 1000 << false << false;
+        QTest::newRow("1,000 typed by a reader") << 1000 << false << true;
+        QTest::newRow("5,000 dual-SIM pasted") << 5000 << true << false;
+    }
+    void aConsignmentIsHeldWhole()
+    {
+        QFETCH(int, phones);
+        QFETCH(bool, dualSim);
+        QFETCH(bool, typed);
+        env->server.on("POST", "/purchases",
+                       Reply::json(json::object{{"data", json::object{{"id", 150}}}}, 201));
+        PurchaseFormScreen *screen = open();
+        screen->setSupplier(ganesh());
+        screen->addProduct(phone());
+        Field *field = imeis(screen, 0);
+        QVERIFY(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->textEdit()->hasFocus(), testing::kPatience);
+        const QStringList lines = consignment(0, phones, dualSim);
+        if (typed) {
+            for (const QString &code : lines) {
+                QTest::keyClicks(QApplication::focusWidget(), code);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        } else {
+            paste(field->textEdit(), lines.join(u'\n'));
+        }
+        const QString pcs = QString::number(phones) + QStringLiteral(" pcs");
+        QVERIFY(testing::find<QLabel>(screen->lineCard(0), "lineSummary")
+                    ->text()
+                    .startsWith(pcs + QStringLiteral(" • ")));
+        QCOMPARE(subtitle(screen), QStringLiteral("1 product • ") + pcs);
+        QCOMPARE(field->limitNote(), QString());
+        QVERIFY(testing::find<QLabel>(field, "imeisError")->isHidden());
+        save(screen);
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        const json::object item =
+            env->server.last().object().at("items").as_array().at(0).as_object();
+        QCOMPARE(common::str(item, "imeis"), lines.join(u'\n'));
+    }
+
+    // Past the most phones a line holds, a paste keeps whole phones and says how many it left
+    // out; a scan or a reader's next code is refused and said the same way. No IMEI is cut.
+    void pastTheMostPhonesNothingIsCut()
+    {
+        PurchaseFormScreen *screen = open();
+        screen->setSupplier(ganesh());
+        screen->addProduct(phone());
+        Field *field = imeis(screen, 0);
+        QVERIFY(field);
+        const int held = purchases::mostPhones - 10;
+        const QString stored = consignment(0, held, true).join(u'\n') + u'\n';
+        field->setText(stored);
+        field->textEdit()->moveCursor(QTextCursor::End);
+        field->textEdit()->setFocus();
+        const QStringList more = consignment(held, 22, true);
+        paste(field->textEdit(), more.join(u'\n'));
+        const QString full = stored + more.mid(0, 10).join(u'\n');
+        QCOMPARE(field->text(), full);
+        QCOMPARE(screen->bill().items.at(0).count(), purchases::mostPhones);
+        QCOMPARE(subtitle(screen), QStringLiteral("1 product • 10000 pcs"));
+        const QString holds = QStringLiteral("this field holds at most 10,000 phones.");
+        auto *under = testing::find<QLabel>(field, "imeisError");
+        QCOMPARE(under->text(), QStringLiteral("12 lines were left out: ") + holds);
+        QVERIFY(under->isVisible());
+
+        scanInto(screen, 0, phoneLine(held + 10, false));
+        QCOMPARE(field->text(), full);
+        QCOMPARE(under->text(), QStringLiteral("Not added: ") + holds);
+        QVERIFY(under->isVisible());
+
+        // A reader's Enter makes a blank line, which holds no phone; its next code's first digit
+        // would begin one.
+        QTRY_VERIFY_WITH_TIMEOUT(field->textEdit()->hasFocus(), testing::kPatience);
+        QTest::keyClick(field->textEdit(), Qt::Key_Return);
+        QCOMPARE(field->limitNote(), QString());
+        QTest::keyClicks(field->textEdit(), phoneLine(held + 11, false));
+        QCOMPARE(field->text(), full + u'\n');
+        QCOMPARE(under->text(), QStringLiteral("This field holds at most 10,000 phones."));
+        QCOMPARE(screen->bill().items.at(0).count(), purchases::mostPhones);
     }
 
     // Three lines at 0.10 with 0.30 paid owe nothing, although the sum is a trace above 0.30;

@@ -221,6 +221,26 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/lookup"), 1);
     }
 
+    // A scanned code longer than a search is not searched for cut short: it is refused, and
+    // the counter says so under the box.
+    void aScannedCodeLongerThanASearchIsRefused()
+    {
+        open();
+        click(QStringLiteral("scanButton"));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
+        nav::close(navigator->top(), json::value(json::js(QString(120, u'7'))));
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        auto *note = in<QLabel>(screen, "searchFieldNote");
+        QVERIFY(testing::waitUntil([&] { return note->isVisible(); }));
+        QCOMPARE(note->text(), QStringLiteral("Not added: 20 characters over the limit of 100."));
+        QVERIFY(search()->text().isEmpty());
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("GET", "/lookup"), 0);
+        // The next code read goes in, and the words go.
+        QTest::keyClicks(search(), QStringLiteral("Galaxy"));
+        QVERIFY(note->isHidden());
+    }
+
     void scannedCodesFillTheSearchAndTheExchangeImei()
     {
         env->server.on("GET", "/lookup",

@@ -1,10 +1,11 @@
 // Purchases: the register of bills, the new purchase form (empty, filled with phones and
-// accessories, also inside the desktop shell, with errors), the product picker, and purchase
-// bills unpaid, part paid and paid.
+// accessories, also inside the desktop shell, with errors, with a consignment pasted past the
+// most phones a line holds), the product picker, and purchase bills unpaid, part paid and paid.
 
 #include "components/decimal_field.h"
 #include "components/field.h"
 #include "components/form.h"
+#include "components/text_box.h"
 #include "gallery.h"
 #include "net/api.h"
 #include "screens/desktop/desktop_shell.h"
@@ -109,6 +110,27 @@ void errors(QWidget *content)
     scrollToTop(content);
 }
 
+// A distributor's list pasted into a line already near its most phones: whole phones are kept
+// and the field says how many were left out.
+void pastTheMost(QWidget *content)
+{
+    PurchaseFormScreen *form = formOf(content);
+    if (!form)
+        return;
+    form->setSupplier(supplier());
+    form->addProduct(product("galaxy a15"));
+    QStringList lines;
+    for (qint64 i = 0; i < purchases::mostPhones + 3; ++i)
+        lines << QString::number(356789100000000LL + 2 * i) + QStringLiteral(", ") +
+                     QString::number(356789100000001LL + 2 * i);
+    Field *imeis = form->lineCard(0)->imeis();
+    imeis->setText(lines.mid(0, purchases::mostPhones - 2).join(u'\n') + u'\n');
+    imeis->textEdit()->moveCursor(QTextCursor::End);
+    imeis->textBox()->offer(lines.mid(purchases::mostPhones - 2).join(u'\n'),
+                            limits::Entry::Pasted);
+    scrollToTop(content);
+}
+
 const gallery::Registrar empty({QStringLiteral("PurchaseFormScreen"),
                                 [] { return gallery::inNavigator(new PurchaseFormScreen()); },
                                 300,
@@ -133,6 +155,11 @@ const gallery::Registrar inShell({QStringLiteral("DesktopShellPurchaseEntryFille
 const gallery::Registrar withErrors({QStringLiteral("PurchaseFormScreenErrors"),
                                      [] { return gallery::inNavigator(new PurchaseFormScreen()); },
                                      300, errors});
+const gallery::Registrar pastMost({QStringLiteral("PurchaseFormScreenImeisPastTheMost"),
+                                   [] { return gallery::inNavigator(new PurchaseFormScreen()); },
+                                   300,
+                                   pastTheMost,
+                                   {QSize(1366, 820), QSize(1024, 768), QSize(412, 915)}});
 const gallery::Registrar list({QStringLiteral("PurchasesListScreen"),
                                [] { return gallery::inNavigator(new PurchasesListScreen()); },
                                700,

@@ -1,6 +1,7 @@
 #include "screens/auth/login_screen.h"
 
 #include "components/icons.h"
+#include "components/input_limit.h"
 
 #include "net/api.h"
 #include "screens/auth/auth_routes.h"
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -38,7 +40,8 @@ QLabel *text(const QString &t, theme::Text style, QRgb colour, QWidget *parent)
     return l;
 }
 
-// Keeps digits only; a pasted "+91 98765 43210" or "098765 43210" becomes the ten digits.
+// Keeps digits only; a pasted "+91 98765 43210" or "098765 43210" becomes the ten digits. More
+// digits than a number has are left for the filter to refuse, never cut to ten.
 QString mobileDigits(const QString &typed)
 {
     QString digits;
@@ -49,7 +52,7 @@ QString mobileDigits(const QString &typed)
         digits = digits.mid(2);
     else if (digits.size() == 11 && digits.startsWith(u'0'))
         digits = digits.mid(1);
-    return digits.left(10);
+    return digits;
 }
 
 QString codeDigits(const QString &typed)
@@ -58,14 +61,26 @@ QString codeDigits(const QString &typed)
     for (QChar c : typed)
         if (c.isDigit() && c.unicode() < 128)
             digits += c;
-    return digits.left(6);
+    return digits;
 }
 
-// Applies a filter to what is typed or pasted, keeping the caret at the end.
-void filterInput(QLineEdit *field, QString (*filter)(const QString &))
+// Applies a filter to what is typed or pasted, keeping the caret at the end. A text that comes
+// to more digits than the field holds is refused whole (half a number is no number): the field
+// keeps what it held and the note under it says why.
+void filterInput(QLineEdit *field, QString (*filter)(const QString &), int mostDigits,
+                 LimitNote *note)
 {
-    QObject::connect(field, &QLineEdit::textChanged, field, [field, filter](const QString &t) {
+    auto held = std::make_shared<QString>(field->text());
+    QObject::connect(field, &QLineEdit::textChanged, field, [=](const QString &t) {
         const QString clean = filter(t);
+        if (clean.size() > mostDigits) {
+            const bool typed = t.size() == held->size() + 1;
+            field->setText(*held);
+            const QString holds = limits::holds(mostDigits, QStringLiteral("digits"));
+            note->say(typed ? limits::full(holds) : limits::notTaken(limits::Entry::Pasted, holds));
+            return;
+        }
+        *held = clean;
         if (clean != t)
             field->setText(clean);
     });
@@ -220,7 +235,7 @@ QWidget *LoginScreen::_mobileStep()
     theme::mark(m_mobile, "spaced");
     // The field's own length limit would cut a pasted "+91 ..." before it can be cleaned.
     m_mobile->setMaxLength(16);
-    filterInput(m_mobile, mobileDigits);
+    auto *mobileNote = new LimitNote(m_mobile, page);
     m_validMark = new QLabel(m_numberBox);
     m_validMark->setObjectName(QStringLiteral("mobileValidMark"));
     m_validMark->setPixmap(
@@ -229,6 +244,8 @@ QWidget *LoginScreen::_mobileStep()
     row->addWidget(m_mobile, 1);
     row->addWidget(m_validMark);
     col->addWidget(m_numberBox);
+    filterInput(m_mobile, mobileDigits, 10, mobileNote);
+    col->addWidget(mobileNote);
 
     m_mobileErrorLabel = text(QString(), theme::Text::Body, theme::red, page);
     theme::mark(m_mobileErrorLabel, "errorLine");
@@ -296,6 +313,8 @@ QWidget *LoginScreen::_otpStep()
     m_boxes = new OtpBoxes(page);
     m_boxes->field()->setAccessibleName(QStringLiteral("6-digit code"));
     col->addWidget(m_boxes);
+    auto *codeNote = new LimitNote(m_boxes->field(), page);
+    col->addWidget(codeNote);
 
     m_otpErrorRow = new QWidget(page);
     auto *errRow = new QHBoxLayout(m_otpErrorRow);
@@ -336,7 +355,7 @@ QWidget *LoginScreen::_otpStep()
     cd->addWidget(m_countdownLabel);
     col->addWidget(m_countdownRow, 0, Qt::AlignHCenter);
 
-    filterInput(m_boxes->field(), codeDigits);
+    filterInput(m_boxes->field(), codeDigits, 6, codeNote);
     connect(m_boxes->field(), &QLineEdit::textChanged, this, [this](const QString &code) {
         m_otpError.clear();
         refresh();

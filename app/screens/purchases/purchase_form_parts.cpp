@@ -224,6 +224,9 @@ TotalsPanel::TotalsPanel(QWidget *parent) : QWidget(parent)
     col->addWidget(_sum(QStringLiteral("total"), QStringLiteral("Bill total"), true));
     col->addWidget(_sum(QStringLiteral("paid"), QStringLiteral("Paid now")));
     col->addWidget(_sum(QStringLiteral("balance"), QStringLiteral("Balance due")));
+    // Their colours never change: set once, not on every key typed into the form.
+    for (const QString &key : {QStringLiteral("discount"), QStringLiteral("paid")})
+        ui::restyle(m_values[key], theme::Text::BodyStrong, QColor(theme::greenLight));
 }
 
 QWidget *TotalsPanel::_sum(const QString &key, const QString &label, bool big)
@@ -250,20 +253,20 @@ void TotalsPanel::show(const purchases::PurchaseBill &bill)
     const double discount = bill.discountValue();
     m_rows[QStringLiteral("discount")]->setVisible(discount > 0);
     m_values[QStringLiteral("discount")]->setText(QStringLiteral("- ") + common::money(discount));
-    ui::restyle(m_values[QStringLiteral("discount")], theme::Text::BodyStrong,
-                QColor(theme::greenLight));
     m_values[QStringLiteral("total")]->setText(common::money(bill.total()));
     m_values[QStringLiteral("paid")]->setText(common::money(bill.paidValue()));
-    ui::restyle(m_values[QStringLiteral("paid")], theme::Text::BodyStrong,
-                QColor(theme::greenLight));
     const double balance = bill.balance();
     m_values[QStringLiteral("balance")]->setText(common::money(balance));
     // Judged on the paise shown: 3 x 0.10 less 0.30 paid leaves a trace of a paisa in the
     // arithmetic, and "₹0.00" in red would say that something is owed.
     const std::optional<qint64> paise = common::paiseOf(balance);
-    m_owing = paise ? *paise > 0 : balance > 0;
-    ui::restyle(m_values[QStringLiteral("balance")], theme::Text::BodyStrong,
-                m_owing ? QColor(theme::redOnNavy) : QColor(Qt::white));
+    const bool owing = paise ? *paise > 0 : balance > 0;
+    // Restyled only when it turns: a restyle polishes the label again.
+    if (owing != m_owing || !m_shown)
+        ui::restyle(m_values[QStringLiteral("balance")], theme::Text::BodyStrong,
+                    owing ? QColor(theme::redOnNavy) : QColor(Qt::white));
+    m_owing = owing;
+    m_shown = true;
 }
 
 QString TotalsPanel::value(const QString &row) const

@@ -81,4 +81,5 @@ private:
     QMap<QString, QWidget *> m_rows;
     QMap<QString, QLabel *> m_values;
     bool m_owing = false;
+    bool m_shown = false;
 };

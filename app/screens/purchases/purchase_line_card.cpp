@@ -7,6 +7,7 @@
 #include "components/field.h"
 #include "components/icons.h"
 #include "components/surface.h"
+#include "components/text_box.h"
 #include "components/ui.h"
 #include "kit/brand_badge.h"
 #include "screens/products/data/product_names.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
 
@@ -123,6 +126,10 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
         m_imeis->setName(QStringLiteral("imeis"));
         m_imeis->setKind(Field::Kind::Multiline);
         m_imeis->setHint(QStringLiteral("IMEI1, IMEI2"));
+        // A distributor's consignment, not the few lines of a note: the bound is in phones, and
+        // a paste past it keeps whole phones and says how many were left out.
+        m_imeis->setMaxLength(purchases::imeiTextLimit);
+        m_imeis->setMostLines(purchases::mostPhones, QStringLiteral("phones"));
         // Monospaced, a size below the other inputs: a dual-SIM phone's line of two IMEIs
         // stays on one line also at phone width.
         theme::mark(m_imeis->textEdit(), "mono");
@@ -191,12 +198,26 @@ void PurchaseLineCard::appendCode(const QString &code)
 {
     if (!m_imeis)
         return;
-    QString text = m_imeis->text();
-    qsizetype keep = text.size();
-    while (keep > 0 && text.at(keep - 1).isSpace())
-        --keep;
-    text.truncate(keep);
-    m_imeis->setText(text.isEmpty() ? code : text + u'\n' + code);
+    // The code takes the place of the white space at the end, read from the last line back:
+    // the thousands of phones before it are neither copied nor laid out again.
+    TextBox *box = m_imeis->textBox();
+    QTextDocument *document = box->document();
+    int keep = 0;
+    for (QTextBlock b = document->lastBlock(); b.isValid() && keep == 0; b = b.previous()) {
+        const QString line = b.text();
+        for (qsizetype i = line.size(); i > 0; --i) {
+            if (!line.at(i - 1).isSpace()) {
+                keep = b.position() + int(i);
+                break;
+            }
+        }
+    }
+    QTextCursor c(document);
+    c.setPosition(keep);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    box->setTextCursor(c);
+    // A scan past the most phones is refused and said under the field, like a paste.
+    box->offer(keep == 0 ? code : u'\n' + code, limits::Entry::Scanned);
     focusEntry();
 }
 

@@ -4,6 +4,7 @@
 #include "components/chip_button.h"
 #include "components/date_presets.h"
 #include "components/icons.h"
+#include "components/input_limit.h"
 #include "components/search_box.h"
 #include "components/spinner.h"
 #include "components/surface.h"
@@ -420,6 +421,7 @@ QWidget *ReportDetailScreen::_body(const json::object &reply)
                 });
                 m_searches << search;
                 col->addWidget(search);
+                col->addWidget(new LimitNote(search, inner));
             }
             auto *model = new RegisterModel(std::move(section.rows), m_reply);
             if (m_texts[size_t(n)])

@@ -4,6 +4,7 @@
 #include "components/chip_button.h"
 #include "components/chip_row.h"
 #include "components/icons.h"
+#include "components/input_limit.h"
 #include "components/search_box.h"
 #include "components/surface.h"
 #include "components/ui.h"
@@ -180,6 +181,9 @@ QWidget *ImeiSearchScreen::_header()
     connect(scan, &QToolButton::clicked, this, [this] { _scan(); });
     row->addWidget(scan);
     v->addLayout(row);
+    auto *note = new LimitNote(m_search, panel);
+    note->onDark();
+    v->addWidget(note);
     return holder;
 }
 

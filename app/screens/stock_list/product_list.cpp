@@ -6,6 +6,7 @@
 #include "components/desk_table.h"
 #include "components/error_view.h"
 #include "components/icons.h"
+#include "components/input_limit.h"
 #include "components/search_box.h"
 #include "components/spinner.h"
 #include "components/surface.h"
@@ -153,6 +154,7 @@ void ProductList::build()
     m_spinner->setRunning(false);
     searchRow->addTrailing(m_spinner);
     col->addWidget(searchRow);
+    col->addWidget(new LimitNote(m_search, m_panel));
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("searchTimer"));
     m_timer->setSingleShot(true);

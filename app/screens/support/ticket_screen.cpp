@@ -432,6 +432,8 @@ QWidget *TicketScreen::_composer()
     connect(send, &QPushButton::clicked, this, [this] { _send(); });
     row->addWidget(send, 0, Qt::AlignBottom);
     v->addLayout(row);
+    // What a paste left out is said under the reply.
+    v->addWidget(new LimitNote(reply, bar));
     m_replyError = ui::label(QString(), theme::Text::Caption, QColor(theme::red), bar);
     m_replyError->setObjectName(QStringLiteral("replyError"));
     m_replyError->setWordWrap(true);

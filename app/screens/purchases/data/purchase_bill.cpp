@@ -3,7 +3,6 @@
 #include "base/format.h"
 #include "screens/products/data/product_names.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -48,7 +47,7 @@ qint64 PItem::count() const
 {
     if (!isPhone())
         return common::readWhole(qty).value_or(0);
-    return imeiPhones(imeis).size();
+    return phoneCount(imeis);
 }
 
 double PItem::rateValue() const
@@ -71,10 +70,38 @@ QString PItem::imeiText() const
 namespace {
 
 // The line breaks of an IMEI text, also a lone carriage return from a pasted text.
-const QRegularExpression &lineBreaks()
+bool breaksImeiLine(QChar c)
 {
-    static const QRegularExpression re(QStringLiteral("\\r\\n|\\r|\\n"));
-    return re;
+    return c == u'\n' || c == u'\r';
+}
+
+// What stands between the IMEIs of one phone: commas, white space or slashes.
+bool separatesImeis(QChar c)
+{
+    return c == u',' || c == u'/' || c.isSpace();
+}
+
+// Calls `line(from, to)` for each line of the text, in order, until it returns false; "\r\n"
+// is one break.
+template <typename Line> void eachImeiLine(const QString &text, Line line)
+{
+    const qsizetype n = text.size();
+    for (qsizetype at = 0;;) {
+        qsizetype end = at;
+        while (end < n && !breaksImeiLine(text.at(end)))
+            ++end;
+        if (!line(at, end) || end == n)
+            return;
+        at = end + (text.at(end) == u'\r' && end + 1 < n && text.at(end + 1) == u'\n' ? 2 : 1);
+    }
+}
+
+bool blankBetween(const QString &text, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i)
+        if (!text.at(i).isSpace())
+            return false;
+    return true;
 }
 
 } // namespace
@@ -82,45 +109,65 @@ const QRegularExpression &lineBreaks()
 QStringList imeiPhones(const QString &text)
 {
     QStringList phones;
-    for (const QString &line : text.split(lineBreaks())) {
-        const QString phone = line.trimmed();
-        if (!phone.isEmpty())
-            phones << phone;
-    }
+    eachImeiLine(text, [&](qsizetype from, qsizetype to) {
+        if (!blankBetween(text, from, to))
+            phones << text.mid(from, to - from).trimmed();
+        return true;
+    });
     return phones;
+}
+
+qint64 phoneCount(const QString &text)
+{
+    qint64 phones = 0;
+    bool holdsText = false;
+    for (QChar c : text) {
+        if (breaksImeiLine(c)) {
+            phones += holdsText ? 1 : 0;
+            holdsText = false;
+        } else if (!holdsText && !c.isSpace()) {
+            holdsText = true;
+        }
+    }
+    return phones + (holdsText ? 1 : 0);
 }
 
 ImeiCheck PurchaseBill::checkImeis(const ImeiTest &isImei) const
 {
-    // The tokens of a phone: what runs of commas, white space or slashes leave between them.
-    static const QRegularExpression token(QStringLiteral("[^,\\s/]+"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
     for (int li = 0; li < items.size(); ++li) {
         const PItem &line = items.at(li);
         if (!line.isPhone())
             continue;
         if (line.count() == 0)
             return ImeiCheck{QStringLiteral("Enter IMEIs for ") + line.title(), li, 0, 0};
-        // Phone by phone, keeping each one's place in the text for the token at fault.
+        // Phone by phone, token by token, keeping each token's place in the text for the one
+        // at fault. One pass over the text, however many phones it holds.
         const QString &text = line.imeis;
-        for (qsizetype at = 0;;) {
-            const QRegularExpressionMatch lineBreak = lineBreaks().match(text, at);
-            const qsizetype end = lineBreak.hasMatch() ? lineBreak.capturedStart() : text.size();
-            const QString phone = text.mid(at, end - at);
-            QRegularExpressionMatchIterator tokens = token.globalMatch(phone);
-            while (!phone.trimmed().isEmpty() && tokens.hasNext()) {
-                const QRegularExpressionMatch t = tokens.next();
-                if (isImei(t.captured()))
-                    continue;
-                return ImeiCheck{QStringLiteral("\"") + t.captured() +
-                                     QStringLiteral("\" is not a 15-digit IMEI (") + line.title() +
-                                     QStringLiteral("). Box barcodes are 13 digits."),
-                                 li, int(at + t.capturedStart()), int(t.capturedLength())};
+        ImeiCheck bad;
+        eachImeiLine(text, [&](qsizetype from, qsizetype to) {
+            for (qsizetype at = from; at < to;) {
+                while (at < to && separatesImeis(text.at(at)))
+                    ++at;
+                qsizetype end = at;
+                while (end < to && !separatesImeis(text.at(end)))
+                    ++end;
+                if (end > at) {
+                    const QString token = text.mid(at, end - at);
+                    if (!isImei(token)) {
+                        bad = ImeiCheck{QStringLiteral("\"") + token +
+                                            QStringLiteral("\" is not a 15-digit IMEI (") +
+                                            line.title() +
+                                            QStringLiteral("). Box barcodes are 13 digits."),
+                                        li, int(at), int(end - at)};
+                        return false;
+                    }
+                }
+                at = end;
             }
-            if (!lineBreak.hasMatch())
-                break;
-            at = lineBreak.capturedEnd();
-        }
+            return true;
+        });
+        if (!bad.ok())
+            return bad;
     }
     return {};
 }

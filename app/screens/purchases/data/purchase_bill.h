@@ -16,6 +16,13 @@
 
 namespace purchases {
 
+// What the IMEI field of a phone line holds: a distributor's whole consignment, dual-SIM phones
+// included. The characters follow from the phones: a phone's line holds two IMEIs and their
+// separator (33 characters with ", "), with room to spare for other separators and blanks.
+constexpr int mostPhones = 10000;
+constexpr int phoneLineRoom = 48;
+constexpr int imeiTextLimit = mostPhones * phoneLineRoom;
+
 // One bill line, made from the picked product. A line is a phone line exactly when the
 // product's type is "mobile": it counts its phones; every other line counts its quantity.
 struct PItem {
@@ -57,6 +64,9 @@ using ImeiTest = std::function<bool(const QString &)>;
 
 // The phones of an IMEI text: its lines, trimmed, blank ones dropped.
 QStringList imeiPhones(const QString &text);
+// How many there are, read in one pass without copying the text: the form counts them on every
+// key, in a text of thousands of phones.
+qint64 phoneCount(const QString &text);
 
 class PurchaseBill {
 public:

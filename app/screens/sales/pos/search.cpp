@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "components/icons.h"
+#include "components/input_limit.h"
 #include "components/search_box.h"
 #include "components/spinner.h"
 #include "components/tap.h"
@@ -117,6 +118,8 @@ Search::Search(QWidget *parent) : QWidget(parent)
         return true;
     }));
     col->addWidget(card);
+    // A paste longer than a search, or a reader's code past it, is refused whole and said here.
+    col->addWidget(new LimitNote(m_edit, this));
 
     m_resultsCard = panel(this, QStringLiteral("results"));
     m_resultsLayout = new QVBoxLayout(m_resultsCard);
@@ -242,7 +245,10 @@ QCoro::Task<void> Search::scanIntoBox()
     std::optional<QString> code = co_await scan::scanCode(this, false);
     if (!self || !code)
         co_return;
-    m_edit->setText(*code);
+    // The code takes the box's place whole, or, longer than a search, is refused and said
+    // under the box: never searched for cut short.
+    m_edit->selectAll();
+    LineLimit::of(m_edit)->offer(*code, limits::Entry::Scanned);
     focusBox();
 }
 
