@@ -28,7 +28,9 @@ fi
 status=0
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting the program under xvfb-run." >&2
-  xvfb-run -a -s "-screen 0 1400x900x24" build/host/velmora || status=$?
+  # Nobody sees this display: the program is told, so that it never waits on a message box.
+  VELMORA_VIRTUAL_DISPLAY=1 xvfb-run -a -s "-screen 0 1400x900x24" build/host/velmora ||
+    status=$?
 else
   build/host/velmora || status=$?
 fi

@@ -175,6 +175,12 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
                 if (e.status == 422 && hooks.onValidation) {
                     const QString notice = hooks.onValidation(e);
                     common::toast(screen, notice.isEmpty() ? e.message : notice);
+                } else if (e.unknownOutcome && e.status >= 200 && e.status < 400 &&
+                           !hooks.unexpectedReply.isEmpty()) {
+                    // An answer came, but none to the save: it was sent elsewhere, or a page
+                    // that is no JSON stood in for it (a captive portal). A form with words for
+                    // that says so rather than that no answer came.
+                    common::toast(screen, hooks.unexpectedReply);
                 } else if (e.unknownOutcome && e.status >= 300 && e.status < 400) {
                     // The server answered, but sent the save elsewhere: say so rather than that
                     // no answer came. It may still have been made, which the hook above has
@@ -280,6 +286,7 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
             self->m_refusal = Refusal{e.status, e.message};
     };
     hooks.unknownOutcome = m_unknown;
+    hooks.unexpectedReply = m_unexpected;
     hooks.onUnknownOutcome = [self] {
         if (self) {
             self->m_unknownOutcome = true;

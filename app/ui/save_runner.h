@@ -9,8 +9,9 @@
 // - no answer, a dropped connection or an unreadable answer (ApiException::unknownOutcome)
 //   says that the outcome is unknown (the form's own words, or a general text); a redirect
 //   (unknownOutcome with a 3xx status) says the server's answer was unexpected ("Unexpected
-//   reply from the server"). Either way the save may have gone through, so it is never
-//   reported as failed;
+//   reply from the server"). A form with words for an unexpected reply (setUnexpectedReply)
+//   shows them for a redirect and for a 2xx answer that is no JSON (a captive portal's page)
+//   alike. Either way the save may have gone through, so it is never reported as failed;
 // - any other failure is the server's message (common::showError, silent for 401 and 403);
 // - nothing is shown or done once the screen has closed, and the caller gets no value then;
 // - the keyboard stays on the screen while the save is on its way: where the control that held
@@ -64,6 +65,9 @@ struct Hooks {
     std::function<QString(const ApiException &)> onValidation;
     // Shown when no answer came (empty: unknownOutcome()).
     QString unknownOutcome;
+    // Shown when an answer came that is none to the save, a redirect or a 2xx that is no JSON
+    // (empty: a redirect shows the failure's message, the other counts as no answer).
+    QString unexpectedReply;
     // Told when the attempt ended without knowing whether it was carried out, also when the
     // screen has closed meanwhile.
     std::function<void()> onUnknownOutcome;
@@ -84,6 +88,9 @@ public:
     // The words for a save without an answer, e.g. "No answer from the server. The bill may
     // have been saved: check Sales before saving again."
     void setUnknownOutcome(const QString &text) { m_unknown = text; }
+    // The words for an answer that is none to the save (a redirect, a portal's page), e.g.
+    // "Unexpected reply from the server. Check Sales before billing again."
+    void setUnexpectedReply(const QString &text) { m_unexpected = text; }
     // A 422's notice is the whole error text (ApiException::full: every field message on its
     // own line) rather than the server's summary, for a sheet whose few inputs cannot hold
     // every key the server may name: no message is lost. Messages still stand under their
@@ -135,6 +142,7 @@ private:
 
     QPointer<QWidget> m_screen;
     QString m_unknown;
+    QString m_unexpected;
     QMap<QString, QList<int>> m_sentRows;
     std::function<QStringList(const Errors &)> m_place;
     std::function<void()> m_clear;

@@ -1,7 +1,8 @@
 // The main window's title as an X11 window manager reads it: exactly "Velmora - Billing &
 // Stock". Qt appends the application's display name to window titles under X11 ("... —
 // Velmora") when one is set, so the test reads the titles back from the X server. It runs under
-// Xvfb on the xcb platform (see tests/CMakeLists.txt).
+// Xvfb on the xcb platform (see tests/CMakeLists.txt). A refused server address is shown there
+// in a message box.
 
 #include "main.h"
 #include "testing.h"
@@ -79,6 +80,27 @@ private Q_SLOTS:
         program.kill();
         program.waitForFinished();
         QCOMPARE(names, QStringList{kTitle});
+    }
+
+    // Where a display is, a server address the program refuses is shown in a message box,
+    // which waits for the user (tst_server_address: where none is, the program ends at once).
+    void aRefusedAddressIsShownInABox()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("VELMORA_VIRTUAL_DISPLAY"));
+        environment.insert(QStringLiteral("VELMORA_API_URL"), QStringLiteral("http://example.com"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VELMORA_PROGRAM), {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(testing::waitUntil(
+            [&] { return velmoraWindows().contains(QStringLiteral("Velmora")); }, 60000));
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished();
+        QVERIFY(
+            program.readAllStandardError().contains("Velmora: The server address must use https"));
     }
 
     void theWindowOnceTheApplicationRunsInIt()

@@ -2,6 +2,7 @@
 // for both roles, going back, fresh pages, the entry page that closes itself, the role filters
 // of the menus, the title and status bars, the bell, log-out and the pages still to come.
 
+#include "components/chip_button.h"
 #include "components/field.h"
 #include "components/save_bar.h"
 #include "kit/unread_count.h"
@@ -11,6 +12,7 @@
 #include "screens/desktop/shell_menus.h"
 #include "screens/desktop/shell_parts.h"
 #include "screens/home/unavailable_screen.h"
+#include "screens/info/page_screen.h"
 #include "screens/info/pages_screen.h"
 #include "screens/parties/parties_screen.h"
 #include "screens/parties/party_form_screen.h"
@@ -21,6 +23,7 @@
 #include "screens/stock/stock_summary_screen.h"
 #include "screens/stock_list/products_tabs.h"
 #include "screens/support/delete_account_screen.h"
+#include "session/meta.h"
 #include "session/shop.h"
 #include "testing.h"
 #include "ui/nav.h"
@@ -278,6 +281,68 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil(
             [&] { return env->server.count("GET", "/dashboard") == loads + 2; }));
         QCOMPARE(shell->currentId(), QStringLiteral("dash"));
+    }
+
+    // F5 refreshes the screen shown as its own refresh button does: the IMEI search keeps its
+    // status chip and its search text, and nothing of the shell's stack is rebuilt.
+    void f5KeepsTheSearchAndItsChip()
+    {
+        Meta::data = json::object{{"imei_statuses", json::array{"in_stock", "sold"}}};
+        env->server.on("GET", "/stock/imeis", Reply::json(json::object{{"data", json::array{}}}));
+        DesktopShell *shell = open();
+        press(shell, Qt::Key_F3);
+        auto *search = qobject_cast<ImeiSearchScreen *>(shell->rootPage());
+        QVERIFY(search);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/stock/imeis") == 1; }));
+        search->chips().at(2)->click(); // "Sold"
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/stock/imeis") == 2; }));
+        search->searchField()->setFocus();
+        QTest::keyClicks(search->searchField(), QStringLiteral("3529"));
+        QTest::keyClick(search->searchField(), Qt::Key_Return);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/stock/imeis") == 3; }));
+        const int generation = shell->generation();
+
+        press(shell, Qt::Key_F5);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/stock/imeis") == 4; }));
+        const fake::Request again = env->server.requests("GET", "/stock/imeis").last();
+        QCOMPARE(again.queryValue(QStringLiteral("status")), QStringLiteral("sold"));
+        QCOMPARE(again.queryValue(QStringLiteral("q")), QStringLiteral("3529"));
+        QCOMPARE(shell->rootPage(), search);
+        QCOMPARE(shell->generation(), generation);
+        QCOMPARE(search->status(), json::value("sold"));
+        QVERIFY(search->chips().at(2)->isSelected());
+        QVERIFY(!search->chips().at(0)->isSelected());
+        QCOMPARE(search->searchField()->text(), QStringLiteral("3529"));
+    }
+
+    // F5 on a page opened from a list reloads that page; it does not go back to the list.
+    void f5StaysOnTheInformationPageShown()
+    {
+        env->server.on("GET", "/pages",
+                       Reply::json(json::array{
+                           json::object{{"slug", "terms"}, {"title", "Terms & conditions"}}}));
+        env->server.on("GET", "/pages/terms",
+                       Reply::json(json::object{{"title", "Terms"}, {"html", "<p>Fees</p>"}}));
+        DesktopShell *shell = open();
+        QVERIFY(shell->open(QStringLiteral("about")));
+        QVERIFY(qobject_cast<PagesScreen *>(shell->rootPage()));
+        PageTile *tile = nullptr;
+        QVERIFY(testing::waitUntil(
+            [&] { return (tile = shell->rootPage()->findChild<PageTile *>()) != nullptr; }));
+        QTest::mouseClick(tile, Qt::LeftButton);
+        PageScreen *page = nullptr;
+        QVERIFY(testing::waitUntil([&] {
+            return (page = qobject_cast<PageScreen *>(shell->inner()->top())) != nullptr &&
+                   env->server.count("GET", "/pages/terms") == 1;
+        }));
+        const int lists = env->server.count("GET", "/pages");
+
+        press(shell, Qt::Key_F5);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/pages/terms") == 2; }));
+        QCOMPARE(shell->inner()->top(), page);
+        QCOMPARE(shell->inner()->depth(), 2);
+        QCOMPARE(env->server.count("GET", "/pages"), lists);
+        QCOMPARE(shell->currentId(), QStringLiteral("about"));
     }
 
     void escGoesBackThenToTheDashboard()

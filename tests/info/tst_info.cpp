@@ -331,6 +331,8 @@ private Q_SLOTS:
             << R"(<html><head><link rel="stylesheet" type="text/css" href="%2"></head>)"
                R"(<body><p>Body</p></body></html>)";
         QTest::newRow("style sheet imported") << R"(<style>@import url("%2");</style><p>Body</p>)";
+        QTest::newRow("style sheet in the body")
+            << R"(<p>Before</p><link rel="stylesheet" type="text/css" href="%2"><p>Body</p>)";
         QTest::newRow("page background") << R"(<body background="%1"><p>Body</p></body>)";
         QTest::newRow("cell background")
             << R"(<p>Body</p><table><tr><td background="%1" width="90" height="60">x</td></tr>)"
@@ -366,6 +368,42 @@ private Q_SLOTS:
             for (int x = 0; x < shown.width(); ++x)
                 redPixels += shown.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
         QCOMPARE(redPixels, 0);
+    }
+
+    // A <link> written as pages write it, without a closing tag, is dropped alone: what stands
+    // after it shows, and so does what stands before it.
+    void theRestOfAPageShowsAfterALink_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("style sheet")
+            << R"(<p>Before</p><link rel="stylesheet" href="https://cdn.example.com/a.css">)"
+               R"(<p>After</p>)";
+        QTest::newRow("style sheet with its type")
+            << R"(<p>Before</p><link rel="stylesheet" type="text/css" href="/a.css"><p>After</p>)";
+        QTest::newRow("capitals, a quoted >")
+            << R"(<p>Before</p><LINK REL='stylesheet' TITLE="a>b" HREF="a.css"><p>After</p>)";
+        QTest::newRow("closed by itself")
+            << R"(<p>Before</p><link rel="icon" href="/favicon.ico"/><p>After</p>)";
+        QTest::newRow("with an end tag")
+            << R"(<p>Before</p><link rel="stylesheet" href="a.css"></link><p>After</p>)";
+        QTest::newRow("in the middle of a line")
+            << R"(<p>Before <link rel="preload" href="f.woff">and After</p>)";
+        QTest::newRow("two of them")
+            << R"(<html><head><link rel="icon" href="i.png"></head><body><p>Before</p>)"
+               R"(<link rel="stylesheet" href="a.css"><link rel="stylesheet" href="b.css">)"
+               R"(<p>After</p></body></html>)";
+    }
+    void theRestOfAPageShowsAfterALink()
+    {
+        QFETCH(QString, html);
+        env->server.on("GET", "/pages/terms", Reply::json(json::object{{"html", json::js(html)}}));
+        PageScreen *screen = openPage();
+        QVERIFY(testing::waitUntil([&] { return testing::find<PageBody>(screen, "pageBody"); }));
+        const QString shown = testing::find<PageBody>(screen, "pageBody")->toPlainText();
+        QVERIFY2(shown.contains(QLatin1String("Before")), qPrintable(shown));
+        QVERIFY2(shown.contains(QLatin1String("After")), qPrintable(shown));
+        QVERIFY2(!shown.contains(u'>') && !shown.contains(QLatin1String("stylesheet")),
+                 qPrintable(shown));
     }
 
     // The browser answers for every resource itself, with an empty picture: an answer of

@@ -542,9 +542,10 @@ private Q_SLOTS:
         QVERIFY(!screen->changed());
     }
 
-    // The bill read just before the payment brings no bill, or no paid amount to build on:
-    // that is a failed read, never a bill with nothing paid, whose total would wipe out the
-    // ₹20,000 paid earlier. Saving again reads again and still sends nothing.
+    // The bill read just before the payment brings no bill, or no paid amount to build on (none,
+    // no number, or one below 0): that is a failed read, never a bill with nothing paid, whose
+    // total would wipe out the ₹20,000 paid earlier. Saving again reads again and still sends
+    // nothing.
     void aBillReadWithoutAPaidAmountSendsNothing_data()
     {
         QTest::addColumn<QString>("reply");
@@ -556,6 +557,12 @@ private Q_SLOTS:
         QTest::newRow("paid amount as a map")
             << R"({"data":{"id":130,"total":35897.1,"paid_amount":{"value":20000}}})";
         QTest::newRow("no paid amount") << R"({"data":{"id":130,"total":35897.1,"due":15897.1}})";
+        QTest::newRow("paid amount below 0")
+            << R"({"data":{"id":130,"total":35897.1,"paid_amount":-5,"due":15897.1}})";
+        QTest::newRow("paid amount below 0 as text")
+            << R"({"data":{"id":130,"total":35897.1,"paid_amount":"-0.5","due":15897.1}})";
+        QTest::newRow("paid below 0")
+            << R"({"data":{"id":130,"total":35897.1,"paid":-20000,"due":15897.1}})";
     }
     void aBillReadWithoutAPaidAmountSendsNothing()
     {

@@ -572,16 +572,59 @@ private Q_SLOTS:
 
     // ---- Mended faults ----
 
-    void savedWithoutABodyClosesTheScreen()
+    // An answer that brings no bill back is no bill to print or share: the counter keeps the
+    // bill and says what happened, never "Bill saved". The bill may have been stored, so the
+    // words send the user to Sales first; the bill can still be created once checked.
+    void aReplyWithoutTheBillKeepsIt_data()
     {
-        env->server.on("POST", "/sales", Reply::empty(201));
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("notice");
+        const QString notSentBack = QStringLiteral(
+            "The server did not send the bill back. Check Sales before billing again.");
+        const QString unexpected =
+            QStringLiteral("Unexpected reply from the server. Check Sales before billing again.");
+        const QByteArray js("application/json");
+        QTest::newRow("201 without a body") << 201 << QByteArray() << js << notSentBack;
+        QTest::newRow("201 {}") << 201 << QByteArray("{}") << js << notSentBack;
+        QTest::newRow("201 data null")
+            << 201 << QByteArray(R"({"data":null})") << js << notSentBack;
+        QTest::newRow("201 a bill without its id")
+            << 201 << QByteArray(R"({"data":{"total":499}})") << js << notSentBack;
+        QTest::newRow("200 a portal's page")
+            << 200 << QByteArray("<html><body>Sign in to the Wi-Fi</body></html>")
+            << QByteArray("text/html") << unexpected;
+        QTest::newRow("302 sent elsewhere") << 302 << QByteArray() << js << unexpected;
+    }
+    void aReplyWithoutTheBillKeepsIt()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, notice);
+        env->server.on("POST", "/sales",
+                       status == 302 ? Reply::redirect(302, "/sales/9")
+                                     : Reply::raw(status, body, contentType));
+        env->server.on("GET", "/sales/9", Reply::json(json::object{{"id", 9}}));
         open();
         addHit(accessoryHit(30, "8901234567890", 499));
         click(QStringLiteral("createBill"));
-        QCOMPARE(testing::waitForToast(navigator), QStringLiteral("Bill saved"));
-        QVERIFY(testing::waitUntil([&] { return navigator->depth() == 1; }));
-        QCOMPARE(navigator->top()->objectName(), QStringLiteral("home"));
+        QCOMPARE(testing::waitForToast(screen), notice);
+        QVERIFY(testing::waitUntil([&] { return !screen->saving(); }));
+        QVERIFY(testing::settle());
+        QCOMPARE(navigator->top(), screen);
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(screen->bill().lines.size(), 1);
         QCOMPARE(env->server.count("POST", "/sales"), 1);
+        QCOMPARE(env->server.count("GET", "/sales/9"), 0);
+
+        // Checked, and billed again: this time the bill comes back and its invoice opens.
+        env->server.on("POST", "/sales", Reply::json(json::object{{"data", {{"id", 9}}}}, 201));
+        click(QStringLiteral("createBill"));
+        QVERIFY(testing::waitUntil(
+            [&] { return qobject_cast<InvoiceScreen *>(navigator->top()) != nullptr; }));
+        QCOMPARE(env->server.count("POST", "/sales"), 2);
     }
 
     void createBillPostsOnceWhileSaving()

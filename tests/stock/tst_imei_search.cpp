@@ -191,13 +191,16 @@ private Q_SLOTS:
 
     // Asking for the list again looks for the sales again: a sold phone that showed "Invoice
     // not found" shows its invoice once the sale is on the server, whichever way the user asks
-    // (F5 from the search box or from a card, the refresh button). Each asks once.
+    // (F5 from the search box or from a card, the refresh button, a new search, another status
+    // chip). Each asks once.
     void askingAgainSearchesAgain_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("F5 in the search box") << "f5Search";
         QTest::newRow("F5 on a card") << "f5Card";
         QTest::newRow("the refresh button") << "button";
+        QTest::newRow("a new search text") << "search";
+        QTest::newRow("another status chip") << "chip";
     }
     void askingAgainSearchesAgain()
     {
@@ -236,6 +239,12 @@ private Q_SLOTS:
             QVERIFY(copy);
             copy->setFocus();
             QTest::keyClick(copy, Qt::Key_F5);
+        } else if (how == QLatin1String("search")) {
+            screen->searchField()->setFocus();
+            QTest::keyClicks(screen->searchField(), QStringLiteral("3529"));
+            QTest::keyClick(screen->searchField(), Qt::Key_Return);
+        } else if (how == QLatin1String("chip")) {
+            screen->chips().at(2)->click(); // "Sold"
         } else {
             auto *refresh = screen->findChild<QToolButton *>(QStringLiteral("refreshButton"));
             QVERIFY(refresh);
@@ -385,7 +394,9 @@ private Q_SLOTS:
 
     // What a list of phones costs: each phone that left stock is looked for once until the
     // user asks for the list again; sales and lists read for one phone serve the others;
-    // building the cards again (the list starting over, another chip) asks nothing more.
+    // building the cards again (the list starting over by itself) asks nothing more. Another
+    // chip is the user asking again: its phones are looked for once more, within the same
+    // budget.
     void requestBudget()
     {
         json::array units;
@@ -482,12 +493,23 @@ private Q_SLOTS:
         waitForRequests(2);
         QVERIFY(testing::waitUntil([&] { return screen->list()->rows().size() == 13; }));
         QVERIFY(traced());
+        QCOMPARE(count(QStringLiteral("/sales")), before);
+        QCOMPARE(screen->book()->searches(), 8);
+
+        // The sold phones again: 7 searches by IMEI, the dated list for the one not found, and
+        // the 5 bills and 3 dated sales read once more.
         screen->chips().at(2)->click(); // sold
         waitForRequests(3);
         QVERIFY(testing::waitUntil([&] { return screen->list()->rows().size() == 8; }));
-        QVERIFY(traced());
-        QCOMPARE(count(QStringLiteral("/sales")), before);
-        QCOMPARE(screen->book()->searches(), 8);
+        QVERIFY(testing::waitUntil(traced));
+        QCOMPARE(screen->book()->searches(), 8 + 7);
+        QCOMPARE(env->server.count("GET", "/sales"), 9 + 8);
+        QCOMPARE(count(QStringLiteral("/sales")), before + 16);
+        QVERIFY(screen->book()->peakInFlight() <= 4);
+        found = 0;
+        for (QWidget *row : screen->list()->rows())
+            found += qobject_cast<PhoneCard *>(row)->sale() ? 1 : 0;
+        QCOMPARE(found, 7); // 6 found, 1 given
     }
 };
 

@@ -25,6 +25,8 @@
 
 using fake::Reply;
 
+Q_DECLARE_METATYPE(json::array)
+
 namespace {
 
 const char *const imeiA = "352915114182301";
@@ -402,6 +404,45 @@ private Q_SLOTS:
         QCOMPARE(common::str(qobject_cast<InvoiceScreen *>(navigator->top())->id()),
                  QStringLiteral("1042"));
         QVERIFY(!qobject_cast<InvoiceScreen *>(navigator->top())->justCreated());
+    }
+
+    // "Sold for" is what the phone's own bill line came to, not the bill's total: a bill of
+    // ₹49,998 with a second phone sold this one at ₹35,999. The total stands only where no line
+    // names the phone.
+    void soldForIsThePhonesLine_data()
+    {
+        QTest::addColumn<json::array>("items");
+        QTest::addColumn<QString>("soldFor"); // "" when no figure shows
+        const json::object other = phoneLine("869876543210987", {{"total", 13999}});
+        QTest::newRow("one of two phones")
+            << json::array{other, phoneLine(imeiA, {{"total", 35999}})} << "₹35,999.00";
+        QTest::newRow("the line's amount")
+            << json::array{phoneLine(imeiA, {{"amount", 35999}}), other} << "₹35,999.00";
+        QTest::newRow("named by its stock id")
+            << json::array{other, json::object{{"id", 9003}, {"imei_id", 501}, {"total", 35999}}}
+            << "₹35,999.00";
+        QTest::newRow("the line still sold before one that came back")
+            << json::array{phoneLine(imeiA, {{"total", 34999}, {"returned_qty", 1}}),
+                           phoneLine(imeiA, {{"total", 35999}})}
+            << "₹35,999.00";
+        QTest::newRow("no line names it") << json::array{accessoryLine(), other} << "₹49,998.00";
+        QTest::newRow("no lines") << json::array{} << "₹49,998.00";
+        QTest::newRow("its line without an amount") << json::array{other, phoneLine(imeiA)} << "";
+    }
+    void soldForIsThePhonesLine()
+    {
+        QFETCH(json::array, items);
+        QFETCH(QString, soldFor);
+        auto *card = show(unit("sold", {{"sale", sale(1042, items, {{"total", 49998}})}}));
+        QCOMPARE(textOf(card, "saleStep/stepTitle"), QStringLiteral("Sold to Priya Kulkarni"));
+        if (soldFor.isEmpty()) {
+            QCOMPARE(facts(card), (QStringList{"Cost=₹15,400.00", "Held for=3 days"}));
+            QCOMPARE(textOf(card, "saleStep/stepAmount"), QStringLiteral("<none>"));
+        } else {
+            QCOMPARE(facts(card), (QStringList{"Cost=₹15,400.00", "Held for=3 days",
+                                               QStringLiteral("Sold for=") + soldFor}));
+            QCOMPARE(textOf(card, "saleStep/stepAmount"), soldFor);
+        }
     }
 
     void soldAndFoundByItsImei()

@@ -54,6 +54,12 @@ json::object itemOf(const json::object &sale, size_t i)
     return json::arrayAt(sale, "items")->at(i).as_object();
 }
 
+// An amount in whole paise, as the figures are compared.
+qint64 paise(double amount)
+{
+    return qRound64(amount * 100);
+}
+
 } // namespace
 
 class TestDemoServer : public QObject {
@@ -406,6 +412,83 @@ private Q_SLOTS:
         // The demo shop keeps its own.
         testing::await(Api::saveToken(QStringLiteral("demo-token")));
         QVERIFY(!json::rows(get(QStringLiteral("/sales"))).empty());
+    }
+
+    // A credit note's GST is split into CGST and SGST as the bill's was: the two heads add up to
+    // the note to the paisa, each head's net is its own figures' difference, and "Net GST
+    // payable" the sum of the nets. A ₹16,999 phone carries ₹2,593.07 of GST, which has no
+    // even half. A shop of its own, so that no other note of the day evens the paisa out.
+    void aCreditNoteSplitsItsGstAsTheBillDid()
+    {
+        registerShop("9811122266", "Ganesh Mobile Care");
+        const json::object supplier =
+            post(QStringLiteral("/suppliers"), json::object{{"name", "Vidarbha Telecom"},
+                                                            {"mobile", "9822000111"},
+                                                            {"state_code", "27"}});
+        const json::object product =
+            post(QStringLiteral("/products"), json::object{{"type", "mobile"},
+                                                           {"name", "Galaxy M35"},
+                                                           {"brand_id", 1},
+                                                           {"gst_percent", 18},
+                                                           {"purchase_price", 14500},
+                                                           {"sale_price", 16999},
+                                                           {"low_stock_alert", 1}});
+        const QString imei = QStringLiteral("354812070019994");
+        post(QStringLiteral("/purchases"),
+             json::object{{"supplier_id", supplier.at("id")},
+                          {"bill_no", "VT-7"},
+                          {"bill_date", json::js(common::ymd(QDate::currentDate()))},
+                          {"discount", 0},
+                          {"paid_amount", 0},
+                          {"items", json::array{json::object{{"product_id", product.at("id")},
+                                                             {"rate", 14500},
+                                                             {"gst_percent", 18},
+                                                             {"imeis", json::js(imei)}}}}});
+        const json::object sale =
+            post(QStringLiteral("/sales"),
+                 bill(json::array{json::object{{"product_id", product.at("id")},
+                                               {"imei_id", onShelf(imei).at("imei_id")},
+                                               {"rate", 16999}}},
+                      {}));
+        const json::object line = itemOf(sale, 0);
+        QCOMPARE(paise(num(line, "cgst") + num(line, "sgst")), paise(2593.07));
+        post(QStringLiteral("/sales/") + common::str(sale, "id") + QStringLiteral("/return"),
+             json::object{
+                 {"items", json::array{json::object{{"sale_item_id", line.at("id")}, {"qty", 1}}}},
+                 {"refund_mode", "cash"},
+                 {"refund_amount", 16999},
+                 {"reason", "Changed mind"}});
+
+        const json::value report = get(QStringLiteral("/reports/gst"));
+        const json::object *rows = json::objectAt(report, "rows");
+        QVERIFY(rows);
+        const json::array *notes = json::arrayAt(*rows, "credit_notes");
+        QVERIFY(notes && notes->size() == 1);
+        QCOMPARE(paise(num(notes->at(0).as_object(), "gst")), paise(2593.07));
+        QMap<QString, json::object> heads;
+        for (const json::value &h : *json::arrayAt(*rows, "heads"))
+            heads.insert(common::str(json::at(h, "head")), h.as_object());
+        QCOMPARE(heads.size(), 3);
+        // Split as the bill was.
+        QCOMPARE(paise(num(heads[QStringLiteral("CGST")], "credit_notes")),
+                 paise(num(line, "cgst")));
+        QCOMPARE(paise(num(heads[QStringLiteral("SGST")], "credit_notes")),
+                 paise(num(line, "sgst")));
+        QCOMPARE(paise(num(heads[QStringLiteral("IGST")], "credit_notes")), 0);
+        qint64 nets = 0;
+        for (const json::object &h : heads) {
+            const qint64 net = paise(num(h, "net"));
+            QCOMPARE(net, paise(num(h, "output")) - paise(num(h, "credit_notes")) -
+                              paise(num(h, "input")));
+            nets += net;
+        }
+        QString payable;
+        for (const json::value &f : *json::arrayAt(report, "summary"))
+            if (common::str(json::at(f, "label")) == QLatin1String("Net GST payable"))
+                payable = common::str(json::at(f, "value"));
+        QVERIFY(!payable.isEmpty());
+        QCOMPARE(paise(common::numOf(payable)), nets);
+        testing::await(Api::saveToken(QStringLiteral("demo-token")));
     }
 
     void aNewShopKeepsItsOwnStockBillsAndReports()

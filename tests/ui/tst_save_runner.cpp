@@ -152,33 +152,50 @@ private Q_SLOTS:
     void failuresSayWhatHappened_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("words"); // the runner's own text for no answer, "" for none
+        QTest::addColumn<QString>("words");      // the runner's own text for no answer, "" for none
+        QTest::addColumn<QString>("unexpected"); // its text for an unexpected reply, "" for none
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("mayHaveChanged");
         const QString bill = QStringLiteral("No answer from the server. The bill may have been "
                                             "saved: check Sales before saving again.");
-        QTest::newRow("dropped connection, the form's words") << "drop" << bill << bill << true;
+        const QString odd =
+            QStringLiteral("Unexpected reply from the server. Check Sales before billing again.");
+        QTest::newRow("dropped connection, the form's words")
+            << "drop" << bill << "" << bill << true;
         QTest::newRow("dropped connection, general words")
             << "drop"
             << ""
+            << ""
             << "No answer from the server. It may have been saved: check before saving again."
             << true;
-        QTest::newRow("no answer in time") << "silent" << bill << bill << true;
-        QTest::newRow("a portal's page instead of the answer") << "portal" << bill << bill << true;
+        QTest::newRow("dropped connection is no unexpected reply")
+            << "drop" << bill << odd << bill << true;
+        QTest::newRow("no answer in time") << "silent" << bill << "" << bill << true;
+        QTest::newRow("no answer in time is no unexpected reply")
+            << "silent" << bill << odd << bill << true;
+        QTest::newRow("a portal's page instead of the answer")
+            << "portal" << bill << "" << bill << true;
+        // A form with words for an unexpected reply: a page came, not no answer.
+        QTest::newRow("a portal's page, the form's words for it")
+            << "portal" << bill << odd << odd << true;
         // The server answered: not with a save's answer, but an answer all the same.
         for (const char *status : {"301", "302", "303", "307", "308"})
             QTest::newRow(qPrintable(QStringLiteral("redirect %1").arg(QLatin1String(status))))
-                << QStringLiteral("redirect %1").arg(QLatin1String(status)) << bill
+                << QStringLiteral("redirect %1").arg(QLatin1String(status)) << bill << ""
                 << "Unexpected reply from the server" << true;
+        QTest::newRow("redirect, the form's words for it")
+            << "redirect 302" << bill << odd << odd << true;
         QTest::newRow("refused: surely not saved")
-            << "refused" << bill << "No internet connection" << false;
-        QTest::newRow("server error") << "500" << bill << "Server is down" << false;
-        QTest::newRow("signed out: the program handles it") << "401" << bill << "" << false;
+            << "refused" << bill << odd << "No internet connection" << false;
+        QTest::newRow("server error") << "500" << bill << odd << "Server is down" << false;
+        QTest::newRow("signed out: the program handles it") << "401" << bill << ""
+                                                            << "" << false;
     }
     void failuresSayWhatHappened()
     {
         QFETCH(QString, fault);
         QFETCH(QString, words);
+        QFETCH(QString, unexpected);
         QFETCH(QString, notice);
         QFETCH(bool, mayHaveChanged);
         if (fault == QLatin1String("drop"))
@@ -200,6 +217,7 @@ private Q_SLOTS:
         }
         auto *runner = new save::Runner(screen);
         runner->setUnknownOutcome(words);
+        runner->setUnexpectedReply(unexpected);
         QVERIFY(!testing::await(runner->post(QStringLiteral("/sales"), {})));
         if (notice.isEmpty()) {
             QCoreApplication::processEvents();

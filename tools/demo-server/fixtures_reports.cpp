@@ -320,11 +320,15 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Credit>
     double igstCn = 0, cgstCn = 0, sgstCn = 0;
     json::array credit;
     for (const Credit &c : credits) {
+        // A note's GST is split as a bill's is: CGST the half rounded to the paisa, SGST the
+        // rest, so the two heads add up to the note and to the figures beside them.
+        const double gst = r2(c.gst);
         if (c.igst) {
-            igstCn += c.gst;
+            igstCn += gst;
         } else {
-            cgstCn += c.gst / 2;
-            sgstCn += c.gst / 2;
+            const double half = r2(gst / 2);
+            cgstCn += half;
+            sgstCn += gst - half;
         }
         credit.push_back(json::object{{"credit_note_no", json::js(c.number)},
                                       {"invoice_no", json::js(c.invoice)},

@@ -1,5 +1,6 @@
 #include "screens/desktop/desktop_shell.h"
 
+#include "components/v_app_bar.h"
 #include "kit/unread_count.h"
 #include "screens/dashboard/links.h"
 #include "screens/desktop/shell_menus.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace desktop;
@@ -141,6 +143,16 @@ bool DesktopShell::open(const QString &id)
 
 void DesktopShell::refresh()
 {
+    refreshFrame();
+    // The screen shown refreshes as its own refresh button does: a search keeps its text and
+    // its filter, a page opened from a list stays on screen. A screen without one (the
+    // dashboard, a form) starts afresh with its item.
+    if (m_inner) {
+        if (QToolButton *button = VAppBar::refreshOf(m_inner->top())) {
+            button->click();
+            return;
+        }
+    }
     ++m_generation;
     rebuild();
 }

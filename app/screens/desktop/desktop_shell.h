@@ -3,7 +3,9 @@
 // the dark menu at the left, the content area with a screen stack of its own, the light menu
 // at the right and the status bar. Exactly one menu item is current; the content area shows
 // its page at the root of a fresh inner stack, and pages opened from it stack above it while
-// the menus stay. Every menu click, entry button, shortcut and F5 starts the item afresh.
+// the menus stay. Every menu click, entry button and shortcut starts the item afresh; F5
+// refreshes the screen shown as its refresh button does, and starts the item afresh only where
+// the screen has none.
 
 #include "base/json.h"
 #include "screens/desktop/desk_items.h"
@@ -39,7 +41,8 @@ public:
     // Makes the item current with a fresh page; an unknown item, or one the role may not open,
     // changes nothing. Returns whether it opened.
     bool open(const QString &id);
-    // F5: the current item afresh.
+    // F5: the screen shown presses its own refresh button (VAppBar::refreshOf); without one,
+    // the current item afresh.
     void refresh();
     // Esc: back inside the content area, else to the dashboard.
     void _back();

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -54,10 +55,23 @@ QString PageBody::styleSheet()
                        "a { color: @brand; font-weight: 600; }\n"));
 }
 
+QString PageBody::withoutLinks(const QString &html)
+{
+    // The document knows <link> only as an element that holds what follows it and is never
+    // shown: one written as HTML writes it, without a closing tag, would hide the rest of the
+    // page. What it names is not loaded anyway (loadResource), so the element goes, alone. A
+    // quoted value may hold ">".
+    static const QRegularExpression link(
+        QStringLiteral(R"(<\/?link(?=[\s/>])(?:[^>"']|"[^"]*"|'[^']*')*>)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = html;
+    return out.remove(link);
+}
+
 void PageBody::setPage(const QString &text, bool isHtml)
 {
     if (isHtml)
-        setHtml(text);
+        setHtml(withoutLinks(text));
     else
         setPlainText(text);
     // Lines 1.55 times the text size apart (Qt measures from the font's own line spacing).

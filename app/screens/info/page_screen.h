@@ -23,6 +23,8 @@ public:
     QSize minimumSizeHint() const override;
 
     static QString styleSheet();
+    // The page's HTML without its <link> elements (style sheets, icons and the like).
+    static QString withoutLinks(const QString &html);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

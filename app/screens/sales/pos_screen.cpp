@@ -31,6 +31,10 @@ namespace {
 
 const QString kBillUnknown = QStringLiteral(
     "No answer from the server. The bill may have been saved: check Sales before saving again.");
+const QString kBillUnexpected =
+    QStringLiteral("Unexpected reply from the server. Check Sales before billing again.");
+const QString kBillNotSentBack =
+    QStringLiteral("The server did not send the bill back. Check Sales before billing again.");
 
 QScrollArea *column(QWidget *parent, const QString &name)
 {
@@ -52,6 +56,7 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_StyledBackground, true);
     m_form = new Form(this);
     m_form->runner()->setUnknownOutcome(kBillUnknown);
+    m_form->runner()->setUnexpectedReply(kBillUnexpected);
     connect(m_form, &Form::busyChanged, this, [this](bool on) {
         m_saving = on;
         refresh();
@@ -441,15 +446,20 @@ QCoro::Task<void> PosScreen::_save()
     const std::optional<json::value> reply = co_await save;
     if (!self || !reply)
         co_return;
-    // Saved, whatever the reply holds: the screen must not stay open for a second bill.
-    m_saved = true;
-    const json::value &record = json::unwrap(*reply);
-    const json::value *id = json::at(record, "id");
-    nav::Navigator *navigator = nav::Navigator::of(this);
-    if (id && !id->is_null() && navigator) {
-        navigator->replace(this, sales::invoiceScreen(*id, true));
+    // The invoice opens by the bill's id. An answer without one (no body, {}, {"data": null})
+    // brought no bill to print or share: closing as though it had would pass a failure off as
+    // a success. The bill may have been stored all the same, so the counter keeps it and asks
+    // for a look at Sales first.
+    const std::optional<json::object> record = json::oneRecord(*reply);
+    const std::optional<json::value> id = record ? common::idOf(*record) : std::nullopt;
+    if (!id) {
+        common::toast(this, kBillNotSentBack);
         co_return;
     }
-    common::toast(this, QStringLiteral("Bill saved"));
-    nav::close(this);
+    // The bill is stored: the screen must not post it a second time.
+    m_saved = true;
+    if (nav::Navigator *navigator = nav::Navigator::of(this))
+        navigator->replace(this, sales::invoiceScreen(*id, true));
+    else
+        nav::close(this);
 }

@@ -89,7 +89,7 @@ ImeiSearchScreen::ImeiSearchScreen(QWidget *parent)
     m_list = new PagedList(std::move(o), column);
     m_list->setObjectName(QStringLiteral("imeiList"));
     // Asked for again, the list looks for every sale again: one that showed "Invoice not found"
-    // may have been entered since. A new search or status builds cards from what was found.
+    // may have been entered since. A new search or status does the same (_run, setStatus).
     connect(m_list, &PagedList::refreshing, m_book, &TraceBook::forget);
     col->addWidget(m_list, 1);
     root->addWidget(page, 1);
@@ -263,6 +263,8 @@ void ImeiSearchScreen::_run(const QString &text)
     // A closed screen (waiting for its deferred delete) searches no more.
     if (!m_list || !nav::isOpen(this))
         return;
+    // A new search is a reload: its cards look for their sales again.
+    m_book->forget();
     m_list->setQ(text.trimmed());
     m_list->reload();
 }
@@ -285,6 +287,8 @@ void ImeiSearchScreen::setStatus(const json::value &status)
         return;
     m_status = status;
     rebuild();
+    // Another status is a reload too: the cards look for their sales again.
+    m_book->forget();
     m_list->setQuery(m_list->path(), statusQuery(m_status));
 }
 

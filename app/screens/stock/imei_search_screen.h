@@ -6,8 +6,9 @@
 // phone without a click. The screen opens with the focus in its search box.
 //
 // The sales found for the phones are kept by one TraceBook: a phone whose card is built again
-// (scrolled back into view, another chip, another search) is not looked for again. Asking for
-// the list again (F5, the refresh button, Retry) starts every search over.
+// (scrolled back into view) is not looked for again. Every reload of the list (F5, the refresh
+// button, Retry, a new search, another status chip) starts every search over, so a phone that
+// showed "Invoice not found" is looked for again.
 
 #include "base/json.h"
 #include "screens/stock/imei_look.h"

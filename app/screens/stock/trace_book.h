@@ -1,10 +1,10 @@
 #pragma once
-// The sales found for the phones of one IMEI list, kept until the user asks for the list again.
+// The sales found for the phones of one IMEI list, kept until the list is loaded again.
 // A phone card asks the book for its phone's sale; the first card that asks starts the search,
-// and every later card of the same phone (the card built again, another status chosen, another
-// search) gets the kept result without a request. forget() starts over: the list's F5, refresh
-// button and Retry call it, so a phone that showed "Invoice not found" is looked for again once
-// its sale may have been entered.
+// and every later card of the same phone (the card built again as it comes back into view) gets
+// the kept result without a request. forget() starts over: every reload of the list (F5, the
+// refresh button, Retry, a new search text, another status) calls it, so a phone that showed
+// "Invoice not found" is looked for again once its sale may have been entered.
 //
 // The search (for a phone that has left stock and whose record names no sale):
 // 1. GET /sales with "q" = IMEI 1. Of its hits, the first 3 are read in full (GET

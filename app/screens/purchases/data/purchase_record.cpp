@@ -75,7 +75,12 @@ double paid(const json::object &bill)
 
 std::optional<double> paidStated(const json::object &bill)
 {
-    return common::numberIn(json::first(bill, {"paid_amount", "paid"}));
+    // Nothing is paid back to a supplier through a bill: a paid amount below 0 is a broken
+    // figure, and a payment built on it would send a total that drops what was paid before.
+    const std::optional<double> paid = common::numberIn(json::first(bill, {"paid_amount", "paid"}));
+    if (paid && *paid < 0)
+        return std::nullopt;
+    return paid;
 }
 
 double due(const json::object &bill)

@@ -30,7 +30,7 @@ QString dateText(const json::object &bill);
 double total(const json::object &bill); // total, else grand_total
 double paid(const json::object &bill);  // paid_amount, else paid
 // The amount paid as the bill states it: nothing when the first of paid_amount and paid that
-// is present is no number (or neither is), where paid() would count 0.
+// is present is no number or one below 0 (or neither is present), where paid() would count 0.
 std::optional<double> paidStated(const json::object &bill);
 double due(const json::object &bill);      // due, else balance_due, else total - paid
 double listDue(const json::object &bill);  // due, else balance_due, else 0 (list rows)

@@ -21,6 +21,43 @@ QString idText(const json::value *v)
 
 } // namespace
 
+const json::object *lineHolding(const json::object &sale, const json::object &unit, Holds *how)
+{
+    if (how)
+        *how = Holds::No;
+    const json::array *items = json::arrayAt(sale, "items");
+    if (!items)
+        return nullptr;
+    const QString imei = imeiOf(unit);
+    const QString unitId = idText(json::first(unit, {"id"}));
+    const json::object *cameBack = nullptr;
+    for (const json::value &v : *items) {
+        if (!v.is_object())
+            continue;
+        const json::object &item = v.get_object();
+        const json::object *imeiMap = json::objectAt(item, "imei");
+        const json::object &codes = imeiMap ? *imeiMap : item;
+        const bool match = (!imei.isEmpty() && (common::str(codes, "imei1") == imei ||
+                                                common::str(codes, "imei2") == imei)) ||
+                           (!unitId.isEmpty() && idText(json::first(item, {"imei_id"})) == unitId);
+        if (!match)
+            continue;
+        const json::value *qtyValue = json::first(item, {"qty"});
+        const double qty = qtyValue ? common::numOf(*qtyValue) : 1;
+        const double back = common::numOf(json::first(item, {"returned_qty"}));
+        if (!(back > 0 && back >= qty)) {
+            if (how)
+                *how = Holds::Sold;
+            return &item;
+        }
+        if (!cameBack)
+            cameBack = &item;
+    }
+    if (cameBack && how)
+        *how = Holds::CameBack;
+    return cameBack;
+}
+
 QString statusOf(const json::object &unit)
 {
     return common::str(unit, "status");
@@ -128,8 +165,12 @@ QString customerOf(const json::object &sale)
     return name.isEmpty() ? QStringLiteral("Walk-in") : name;
 }
 
-const json::value *saleAmountOf(const json::object &sale)
+const json::value *saleAmountOf(const json::object &sale, const json::object &unit)
 {
+    // A bill may hold other phones and accessories: its total is what the customer paid for
+    // all of them, not for this phone.
+    if (const json::object *line = lineHolding(sale, unit))
+        return json::first(*line, {"total", "amount"});
     return json::first(sale, {"total", "grand_total"});
 }
 
@@ -195,31 +236,8 @@ Steps stepsFor(const QString &status)
 
 Holds holds(const json::object &sale, const json::object &unit)
 {
-    const json::array *items = json::arrayAt(sale, "items");
-    if (!items)
-        return Holds::No;
-    const QString imei = imeiOf(unit);
-    const QString unitId = idText(json::first(unit, {"id"}));
     Holds found = Holds::No;
-    for (const json::value &v : *items) {
-        if (!v.is_object())
-            continue;
-        const json::object &item = v.get_object();
-        const json::object *imeiMap = json::objectAt(item, "imei");
-        const json::object &codes = imeiMap ? *imeiMap : item;
-        const bool match = (!imei.isEmpty() && (common::str(codes, "imei1") == imei ||
-                                                common::str(codes, "imei2") == imei)) ||
-                           (!unitId.isEmpty() && idText(json::first(item, {"imei_id"})) == unitId);
-        if (!match)
-            continue;
-        const json::value *qtyValue = json::first(item, {"qty"});
-        const double qty = qtyValue ? common::numOf(*qtyValue) : 1;
-        const double back = common::numOf(json::first(item, {"returned_qty"}));
-        if (back > 0 && back >= qty)
-            found = Holds::CameBack;
-        else
-            return Holds::Sold;
-    }
+    lineHolding(sale, unit, &found);
     return found;
 }
 

@@ -53,8 +53,11 @@ QString purchaseLine(const json::object &unit);
 
 // The customer: the customer map's name, else customer_name; "Walk-in" when empty.
 QString customerOf(const json::object &sale);
-// total, else grand_total; null when both are absent.
-const json::value *saleAmountOf(const json::object &sale);
+// What the phone was sold for: the amount (total, else amount) of the bill line that holds it
+// (as holds() finds it, a line still sold before one that came back) where the sale's lines
+// name it; the sale's total, else grand_total, only when no line does. Null when the figure
+// is absent.
+const json::value *saleAmountOf(const json::object &sale, const json::object &unit);
 // The invoice number and its date, the empty ones left out, joined by " • ".
 QString saleLine(const json::object &sale);
 
@@ -83,6 +86,11 @@ Steps stepsFor(const QString &status);
 // back in full (returned_qty at least qty).
 enum class Holds { No, Sold, CameBack };
 Holds holds(const json::object &sale, const json::object &unit);
+// The line of a sale that holds the phone (IMEI 1 or 2 of the line, or the stock id as its
+// imei_id): the first still sold, else the first that came back in full; null when none does.
+// `how`, when given, is set to which of the two it is.
+const json::object *lineHolding(const json::object &sale, const json::object &unit,
+                                Holds *how = nullptr);
 
 // The sales of a list reply: the maps of "data" (none when a map has no "data"), or of a bare
 // list; nullopt for any other reply, or a "data" that is not a list.
