@@ -93,6 +93,7 @@ PdfPreview::PdfPreview(Document document, int maxPageWidth, QWidget *parent)
 
     m_view = new BorderedPdfView(this);
     m_view->setObjectName(QStringLiteral("pdfView"));
+    m_view->setFocusPolicy(Qt::NoFocus);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setPalette(pal);
     m_view->viewport()->setPalette(pal);
@@ -132,6 +133,11 @@ int PdfPreview::pageCount() const
 QList<QRect> PdfPreview::pageRects() const
 {
     return m_view->pageRects();
+}
+
+QAbstractScrollArea *PdfPreview::pages() const
+{
+    return m_view;
 }
 
 QCoro::Task<void> PdfPreview::load(Document document)

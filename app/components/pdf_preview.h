@@ -2,7 +2,9 @@
 // An in-window preview of a PDF document that it builds itself: it asks its document function
 // for fresh bytes, shows the loading animation meanwhile, then the pages on a light grey
 // ground, each page white with a thin border, scaled to a comfortable reading width. A document
-// that cannot be built shows the failure in place of the pages. It has no controls of its own.
+// that cannot be built shows the failure in place of the pages. It has no controls of its own
+// and takes no Tab stop: a page is read, and the screen that shows it scrolls it by the keys of
+// a page (pages()).
 
 #include <QByteArray>
 #include <QPointer>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
+class QAbstractScrollArea;
 class QBuffer;
 class QLabel;
 class QPdfDocument;
@@ -36,6 +39,8 @@ public:
     int pageCount() const;
     // The page geometries as drawn in the view's viewport (for tests and the border painter).
     QList<QRect> pageRects() const;
+    // The scrolling view of the pages.
+    QAbstractScrollArea *pages() const;
 
 Q_SIGNALS:
     void finished();

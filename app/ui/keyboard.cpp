@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
 #include <functional>
@@ -249,6 +251,29 @@ void focusEntry(QWidget *screen)
         entry->setFocus(Qt::OtherFocusReason);
     else
         screen->setFocus(Qt::OtherFocusReason);
+}
+
+QList<QShortcut *> scrollByKeys(QWidget *screen, std::function<QAbstractScrollArea *()> scroll)
+{
+    const std::pair<Qt::Key, QAbstractSlider::SliderAction> keys[] = {
+        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    QList<QShortcut *> made;
+    for (const auto &[key, action] : keys) {
+        auto *shortcut = new QShortcut(QKeySequence(key), screen);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, screen, [scroll, action = action] {
+            if (QAbstractScrollArea *area = scroll ? scroll() : nullptr)
+                area->verticalScrollBar()->triggerAction(action);
+        });
+        made << shortcut;
+    }
+    return made;
 }
 
 } // namespace keyboard

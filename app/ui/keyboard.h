@@ -9,9 +9,12 @@
 //   drop-down it scrolls the page, so that a value never changes as it passes under the pointer.
 // - Where the keyboard goes when a screen opens (nav::Navigator calls focusEntry).
 
+#include <QList>
 #include <functional>
 
+class QAbstractScrollArea;
 class QApplication;
+class QShortcut;
 class QWidget;
 
 namespace keyboard {
@@ -35,5 +38,11 @@ QWidget *screenOf(QWidget *widget);
 // screen (a screen whose content arrives later calls it again then). A screen without a focus
 // proxy is first given the keyboard itself, so that its focusInEvent may place it.
 void focusEntry(QWidget *screen);
+
+// A page read rather than filled in scrolls by Up, Down, Page Up, Page Down, Home and End
+// wherever the keyboard is on the screen: these keys, as shortcuts of the screen, scroll the area
+// `scroll` gives at the time (none: nothing). The keys are returned, for a screen that switches
+// them off where a control moves by them itself.
+QList<QShortcut *> scrollByKeys(QWidget *screen, std::function<QAbstractScrollArea *()> scroll);
 
 } // namespace keyboard

@@ -63,6 +63,19 @@ QList<Record> products(int n)
     return out;
 }
 
+// Five money columns, each the row's "amount" in bold: figures that a table must keep in view.
+void addAmounts(QList<table::Column> &cols)
+{
+    for (int i = 1; i <= 5; ++i)
+        cols << table::Column{.key = QStringLiteral("amount%1").arg(i),
+                              .title = QStringLiteral("Amount %1").arg(i),
+                              .kind = table::Kind::Money,
+                              .cell = [](const Record &r) -> Cell {
+                                  return {.text = common::money(common::numOf(r, "amount")),
+                                          .bold = true};
+                              }};
+}
+
 } // namespace
 
 class TestDeskTable : public QObject {
@@ -364,14 +377,7 @@ private Q_SLOTS:
              .cell = [](const Record &r) -> Cell { return {.text = common::str(r, "city")}; },
              .foldInto = QStringLiteral("name")},
         };
-        for (int i = 1; i <= 5; ++i)
-            cols << table::Column{.key = QStringLiteral("amount%1").arg(i),
-                                  .title = QStringLiteral("Amount %1").arg(i),
-                                  .kind = table::Kind::Money,
-                                  .cell = [](const Record &r) -> Cell {
-                                      return {.text = common::money(common::numOf(r, "amount")),
-                                              .bold = true};
-                                  }};
+        addAmounts(cols);
         QList<Record> rows;
         for (int i = 0; i < 30; ++i)
             rows << Record{{"name", i ? "Asha More" : "Venkataraghavan Subramaniam"},
@@ -446,14 +452,7 @@ private Q_SLOTS:
              .cell = text("city"),
              .foldInto = QStringLiteral("name")},
         };
-        for (int i = 1; i <= 5; ++i)
-            cols << table::Column{.key = QStringLiteral("amount%1").arg(i),
-                                  .title = QStringLiteral("Amount %1").arg(i),
-                                  .kind = table::Kind::Money,
-                                  .cell = [](const Record &r) -> Cell {
-                                      return {.text = common::money(common::numOf(r, "amount")),
-                                              .bold = true};
-                                  }};
+        addAmounts(cols);
         QList<Record> rows;
         for (int i = 0; i < 30; ++i)
             rows << Record{{"name", i ? "Asha More" : "Venkataraghavan Subramaniam"},

@@ -151,9 +151,26 @@ Entry formScreen(DesktopShell *shell, QWidget *screen, const QString &fieldName,
     return e;
 }
 
-bool closedWithToast(const Entry &e)
+// An entry made in a dialog (or sheet) opened over the screen: the dialog is found anew each
+// time, since a refused payment opens it again.
+Entry dialogEntry(QWidget *screen, const QString &dialog, const QString &fieldName,
+                  const QString &saveName, const QString &text)
 {
-    return !e.screen && !testing::toastText(QApplication::activeWindow()).isEmpty();
+    testing::find<Field>(waitForDialog(dialog), fieldName)->setText(text);
+    auto field = [dialog, fieldName] {
+        return testing::find<Field>(dialogNamed(dialog), fieldName);
+    };
+    Entry e;
+    e.screen = screen;
+    e.form = [dialog] { return dialogNamed(dialog); };
+    e.save = [dialog, saveName] {
+        click(testing::find<QPushButton>(waitForDialog(dialog), saveName));
+    };
+    e.field = [field]() -> QWidget * { return field(); };
+    e.fieldError = [field] { return field() ? field()->errorText() : QString(); };
+    e.typed = [field] { return field() ? field()->text() : QString(); };
+    e.typedValue = text;
+    return e;
 }
 
 bool screenGone(const Entry &e)
@@ -275,31 +292,9 @@ QList<Case> cases()
              shell->inner()->push(screen);
              testing::DemoShells::settle();
              click(testing::find<QPushButton>(screen, "mainButton"));
-             QDialog *dialog = waitForDialog(QStringLiteral("collectDialog"));
-             testing::find<DecimalField>(dialog, "collectAmount")->setText(QStringLiteral("150"));
-             Entry e;
-             e.screen = screen;
-             e.form = [] { return dialogNamed(QStringLiteral("collectDialog")); };
-             e.save = [] {
-                 click(testing::find<QPushButton>(waitForDialog(QStringLiteral("collectDialog")),
-                                                  "collectSave"));
-             };
-             e.field = [] {
-                 return testing::find<QWidget>(dialogNamed(QStringLiteral("collectDialog")),
-                                               "collectAmount");
-             };
-             e.fieldError = [] {
-                 auto *f = testing::find<DecimalField>(dialogNamed(QStringLiteral("collectDialog")),
-                                                       "collectAmount");
-                 return f ? f->errorText() : QString();
-             };
-             e.typed = [] {
-                 auto *f = testing::find<DecimalField>(dialogNamed(QStringLiteral("collectDialog")),
-                                                       "collectAmount");
-                 return f ? f->text() : QString();
-             };
-             e.typedValue = QStringLiteral("150");
-             return e;
+             return dialogEntry(screen, QStringLiteral("collectDialog"),
+                                QStringLiteral("collectAmount"), QStringLiteral("collectSave"),
+                                QStringLiteral("150"));
          },
          [](const Entry &e) {
              return !dialogNamed(QStringLiteral("collectDialog")) && e.screen &&
@@ -314,31 +309,8 @@ QList<Case> cases()
              shell->inner()->push(screen);
              testing::DemoShells::settle();
              click(testing::find<QPushButton>(screen, "payButton"));
-             QDialog *sheet = waitForDialog(QStringLiteral("paySheet"));
-             testing::find<DecimalField>(sheet, "amountField")->setText(QStringLiteral("1500"));
-             Entry e;
-             e.screen = screen;
-             e.form = [] { return dialogNamed(QStringLiteral("paySheet")); };
-             e.save = [] {
-                 click(testing::find<QPushButton>(waitForDialog(QStringLiteral("paySheet")),
-                                                  "savePayment"));
-             };
-             e.field = [] {
-                 return testing::find<QWidget>(dialogNamed(QStringLiteral("paySheet")),
-                                               "amountField");
-             };
-             e.fieldError = [] {
-                 auto *f = testing::find<DecimalField>(dialogNamed(QStringLiteral("paySheet")),
-                                                       "amountField");
-                 return f ? f->errorText() : QString();
-             };
-             e.typed = [] {
-                 auto *f = testing::find<DecimalField>(dialogNamed(QStringLiteral("paySheet")),
-                                                       "amountField");
-                 return f ? f->text() : QString();
-             };
-             e.typedValue = QStringLiteral("1500");
-             return e;
+             return dialogEntry(screen, QStringLiteral("paySheet"), QStringLiteral("amountField"),
+                                QStringLiteral("savePayment"), QStringLiteral("1500"));
          },
          [](const Entry &e) {
              return !dialogNamed(QStringLiteral("paySheet")) && e.screen &&
@@ -353,31 +325,8 @@ QList<Case> cases()
              shell->inner()->push(screen);
              testing::DemoShells::settle();
              click(testing::find<QPushButton>(screen, "payButton"));
-             QDialog *sheet = waitForDialog(QStringLiteral("salaryPaySheet"));
-             testing::find<DecimalField>(sheet, "amount")->setText(QStringLiteral("2500"));
-             Entry e;
-             e.screen = screen;
-             e.form = [] { return dialogNamed(QStringLiteral("salaryPaySheet")); };
-             e.save = [] {
-                 click(testing::find<QPushButton>(dialogNamed(QStringLiteral("salaryPaySheet")),
-                                                  "savePayment"));
-             };
-             e.field = [] {
-                 return testing::find<QWidget>(dialogNamed(QStringLiteral("salaryPaySheet")),
-                                               "amount");
-             };
-             e.fieldError = [] {
-                 auto *f = testing::find<DecimalField>(
-                     dialogNamed(QStringLiteral("salaryPaySheet")), "amount");
-                 return f ? f->errorText() : QString();
-             };
-             e.typed = [] {
-                 auto *f = testing::find<DecimalField>(
-                     dialogNamed(QStringLiteral("salaryPaySheet")), "amount");
-                 return f ? f->text() : QString();
-             };
-             e.typedValue = QStringLiteral("2500");
-             return e;
+             return dialogEntry(screen, QStringLiteral("salaryPaySheet"), QStringLiteral("amount"),
+                                QStringLiteral("savePayment"), QStringLiteral("2500"));
          },
          [](const Entry &) { return !dialogNamed(QStringLiteral("salaryPaySheet")); }},
         {"stock adjustment", "POST", "/products/*", "qty",
@@ -391,31 +340,8 @@ QList<Case> cases()
              shell->inner()->push(screen);
              testing::DemoShells::settle();
              click(testing::find<QAbstractButton>(screen, "adjustAction"));
-             QDialog *dialog = waitForDialog(QStringLiteral("adjustDialog"));
-             testing::find<Field>(dialog, "adjustQty")->setText(QStringLiteral("3"));
-             Entry e;
-             e.screen = screen;
-             e.form = [] { return dialogNamed(QStringLiteral("adjustDialog")); };
-             e.save = [] {
-                 click(testing::find<QPushButton>(dialogNamed(QStringLiteral("adjustDialog")),
-                                                  "adjustSave"));
-             };
-             e.field = [] {
-                 return testing::find<QWidget>(dialogNamed(QStringLiteral("adjustDialog")),
-                                               "adjustQty");
-             };
-             e.fieldError = [] {
-                 auto *f =
-                     testing::find<Field>(dialogNamed(QStringLiteral("adjustDialog")), "adjustQty");
-                 return f ? f->errorText() : QString();
-             };
-             e.typed = [] {
-                 auto *f =
-                     testing::find<Field>(dialogNamed(QStringLiteral("adjustDialog")), "adjustQty");
-                 return f ? f->text() : QString();
-             };
-             e.typedValue = QStringLiteral("3");
-             return e;
+             return dialogEntry(screen, QStringLiteral("adjustDialog"), QStringLiteral("adjustQty"),
+                                QStringLiteral("adjustSave"), QStringLiteral("3"));
          },
          [](const Entry &) { return !dialogNamed(QStringLiteral("adjustDialog")); }},
         {"ticket reply", "POST", "/tickets/*", "message",

@@ -93,6 +93,35 @@ class TestDemoServer : public QObject {
             json::rows(get(QStringLiteral("/lookup"), json::object{{"q", json::js(imei)}}));
         return hits.size() == 1 ? hits.front().as_object() : json::object{};
     }
+    // A phone model of the shop signed in, bought at `cost` from a supplier of its own on a bill
+    // of one phone, and kept for sale at `price`: the product as the server stored it.
+    json::object stockOnePhone(const char *model, int cost, int price, const QString &imei,
+                               const char *billNo)
+    {
+        const json::object supplier =
+            post(QStringLiteral("/suppliers"), json::object{{"name", "Vidarbha Telecom"},
+                                                            {"mobile", "9822000111"},
+                                                            {"state_code", "27"}});
+        const json::object product =
+            post(QStringLiteral("/products"), json::object{{"type", "mobile"},
+                                                           {"name", model},
+                                                           {"brand_id", 1},
+                                                           {"gst_percent", 18},
+                                                           {"purchase_price", cost},
+                                                           {"sale_price", price},
+                                                           {"low_stock_alert", 1}});
+        post(QStringLiteral("/purchases"),
+             json::object{{"supplier_id", supplier.at("id")},
+                          {"bill_no", billNo},
+                          {"bill_date", json::js(common::ymd(QDate::currentDate()))},
+                          {"discount", 0},
+                          {"paid_amount", 0},
+                          {"items", json::array{json::object{{"product_id", product.at("id")},
+                                                             {"rate", cost},
+                                                             {"gst_percent", 18},
+                                                             {"imeis", json::js(imei)}}}}});
+        return product;
+    }
     double stockOf(const json::value &productId)
     {
         return num(json::record(get(QStringLiteral("/products/") + common::str(productId))),
@@ -421,29 +450,8 @@ private Q_SLOTS:
     void aCreditNoteSplitsItsGstAsTheBillDid()
     {
         registerShop("9811122266", "Ganesh Mobile Care");
-        const json::object supplier =
-            post(QStringLiteral("/suppliers"), json::object{{"name", "Vidarbha Telecom"},
-                                                            {"mobile", "9822000111"},
-                                                            {"state_code", "27"}});
-        const json::object product =
-            post(QStringLiteral("/products"), json::object{{"type", "mobile"},
-                                                           {"name", "Galaxy M35"},
-                                                           {"brand_id", 1},
-                                                           {"gst_percent", 18},
-                                                           {"purchase_price", 14500},
-                                                           {"sale_price", 16999},
-                                                           {"low_stock_alert", 1}});
         const QString imei = QStringLiteral("354812070019994");
-        post(QStringLiteral("/purchases"),
-             json::object{{"supplier_id", supplier.at("id")},
-                          {"bill_no", "VT-7"},
-                          {"bill_date", json::js(common::ymd(QDate::currentDate()))},
-                          {"discount", 0},
-                          {"paid_amount", 0},
-                          {"items", json::array{json::object{{"product_id", product.at("id")},
-                                                             {"rate", 14500},
-                                                             {"gst_percent", 18},
-                                                             {"imeis", json::js(imei)}}}}});
+        const json::object product = stockOnePhone("Galaxy M35", 14500, 16999, imei, "VT-7");
         const json::object sale =
             post(QStringLiteral("/sales"),
                  bill(json::array{json::object{{"product_id", product.at("id")},
@@ -494,29 +502,8 @@ private Q_SLOTS:
     void aNewShopKeepsItsOwnStockBillsAndReports()
     {
         registerShop("9811122244", "Krishna Mobiles");
-        const json::object supplier =
-            post(QStringLiteral("/suppliers"), json::object{{"name", "Vidarbha Telecom"},
-                                                            {"mobile", "9822000111"},
-                                                            {"state_code", "27"}});
-        const json::object product =
-            post(QStringLiteral("/products"), json::object{{"type", "mobile"},
-                                                           {"name", "Galaxy A06"},
-                                                           {"brand_id", 1},
-                                                           {"gst_percent", 18},
-                                                           {"purchase_price", 8200},
-                                                           {"sale_price", 9999},
-                                                           {"low_stock_alert", 1}});
         const QString imei = QStringLiteral("354812070012346");
-        post(QStringLiteral("/purchases"),
-             json::object{{"supplier_id", supplier.at("id")},
-                          {"bill_no", "VT-1"},
-                          {"bill_date", json::js(common::ymd(QDate::currentDate()))},
-                          {"discount", 0},
-                          {"paid_amount", 0},
-                          {"items", json::array{json::object{{"product_id", product.at("id")},
-                                                             {"rate", 8200},
-                                                             {"gst_percent", 18},
-                                                             {"imeis", json::js(imei)}}}}});
+        const json::object product = stockOnePhone("Galaxy A06", 8200, 9999, imei, "VT-1");
         QCOMPARE(stockOf(product.at("id")), 1.0);
         QCOMPARE(dashboard("mobiles_in_stock"), 1.0);
         const json::object phone = onShelf(imei);

@@ -8,6 +8,7 @@
 #include "invoice/invoice_pdf.h"
 #include "net/api.h"
 #include "session/shop.h"
+#include "ui/keyboard.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
 
@@ -103,8 +104,12 @@ BillViewerScreen::BillViewerScreen(json::object sale, bool thermal, QWidget *par
     actions->addWidget(m_share, 1);
     actions->addWidget(m_print, 1);
     outer->addWidget(bottom);
-    // The bill is looked at, then printed: Enter prints.
+    // The bill is looked at, then printed: Enter prints, and the arrow and page keys scroll the
+    // bill wherever the keyboard is.
     setFocusProxy(m_print);
+    keyboard::scrollByKeys(this, [this]() -> QAbstractScrollArea * {
+        return m_preview ? m_preview->pages() : nullptr;
+    });
 
     redraw();
 }

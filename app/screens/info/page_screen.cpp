@@ -8,6 +8,7 @@
 #include "net/api.h"
 #include "screens/info/info.h"
 
+#include "ui/keyboard.h"
 #include "ui/theme.h"
 #include <QToolButton>
 
@@ -19,8 +20,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -142,22 +141,7 @@ PageScreen::PageScreen(QString slug, QString title, QWidget *parent)
     col->addWidget(loader, 1);
 
     // The page scrolls by the keyboard wherever the keyboard is on the screen.
-    const std::pair<QKeySequence, QAbstractSlider::SliderAction> keys[] = {
-        {QKeySequence(Qt::Key_Down), QAbstractSlider::SliderSingleStepAdd},
-        {QKeySequence(Qt::Key_Up), QAbstractSlider::SliderSingleStepSub},
-        {QKeySequence(Qt::Key_PageDown), QAbstractSlider::SliderPageStepAdd},
-        {QKeySequence(Qt::Key_PageUp), QAbstractSlider::SliderPageStepSub},
-        {QKeySequence(Qt::Key_Home), QAbstractSlider::SliderToMinimum},
-        {QKeySequence(Qt::Key_End), QAbstractSlider::SliderToMaximum},
-    };
-    for (const auto &[key, action] : keys) {
-        auto *shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, action = action] {
-            if (m_scroll)
-                m_scroll->verticalScrollBar()->triggerAction(action);
-        });
-    }
+    keyboard::scrollByKeys(this, [this] { return m_scroll.data(); });
 }
 
 QScrollArea *PageScreen::scrollArea() const

@@ -21,6 +21,7 @@
 #include "screens/reports/report_document.h"
 #include "screens/reports/report_table.h"
 #include "session/shop.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
@@ -156,23 +157,7 @@ ReportDetailScreen::ReportDetailScreen(ReportInfo info, std::optional<DateRange>
     // A report is read rather than filled in: its body takes no Tab stop (the controls in it
     // do), and scrolls by the keyboard wherever the keyboard is on the screen, as a page does,
     // except on a list, a table or a search field, which move by these keys themselves.
-    const std::pair<QKeySequence, QAbstractSlider::SliderAction> keys[] = {
-        {QKeySequence(Qt::Key_Down), QAbstractSlider::SliderSingleStepAdd},
-        {QKeySequence(Qt::Key_Up), QAbstractSlider::SliderSingleStepSub},
-        {QKeySequence(Qt::Key_PageDown), QAbstractSlider::SliderPageStepAdd},
-        {QKeySequence(Qt::Key_PageUp), QAbstractSlider::SliderPageStepSub},
-        {QKeySequence(Qt::Key_Home), QAbstractSlider::SliderToMinimum},
-        {QKeySequence(Qt::Key_End), QAbstractSlider::SliderToMaximum},
-    };
-    for (const auto &[key, action] : keys) {
-        auto *shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, action = action] {
-            if (m_scroll)
-                m_scroll->verticalScrollBar()->triggerAction(action);
-        });
-        m_scrollKeys << shortcut;
-    }
+    m_scrollKeys = keyboard::scrollByKeys(this, [this] { return m_scroll.data(); });
     m_focusWatch =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
             const bool own = now && isAncestorOf(now) && movesByScrollKeys(now);
