@@ -54,11 +54,22 @@ void answer(QDialog *dialog, bool yes)
 // A server that takes an upload's first bytes and then reads no more, so that the upload stays
 // on its way, part sent, until the client stops it; every later connection is answered 204.
 class StallingServer final : public QTcpServer {
+    bool draining = false;
+
 public:
     QPointer<QTcpSocket> upload;
     qint64 received = 0; // of the upload, once it was stopped
     bool uploadEnded = false;
     int answered = 0;
+
+    // Reads what came, and all that comes after: a socket whose bounded buffer is full reads
+    // nothing more from the line, so it would never see the client go.
+    void drain()
+    {
+        draining = true;
+        upload->setReadBufferSize(0);
+        received += upload->readAll().size();
+    }
 
     StallingServer()
     {
@@ -69,6 +80,10 @@ public:
                     // What Qt takes from the line is bounded: once full, the client's bytes
                     // wait in the kernel, and then in the client.
                     socket->setReadBufferSize(64 * 1024);
+                    connect(socket, &QTcpSocket::readyRead, this, [this] {
+                        if (draining)
+                            received += upload->readAll().size();
+                    });
                     connect(socket, &QTcpSocket::disconnected, this, [this] {
                         received += upload->readAll().size();
                         uploadEnded = true;
@@ -190,7 +205,9 @@ private Q_SLOTS:
                  QStringLiteral("Log out of Velmora on this computer?\nA save is still on its "
                                 "way: it may still be recorded."));
         answer(ask, true);
-        QVERIFY(testing::waitUntil([&] { return *done && server.uploadEnded; }));
+        QVERIFY(testing::waitUntil([&] { return *done; }));
+        server.drain();
+        QVERIFY(testing::waitUntil([&] { return server.uploadEnded; }));
         QVERIFY(failure->has_value());
         QVERIFY((*failure)->unknownOutcome);
         QVERIFY(server.received < receipt.size());
