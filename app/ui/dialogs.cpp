@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -321,6 +322,23 @@ void presentSheet(QDialog *sheet, QWidget *context, int maxWidth)
 bool presentedAsDialog(const QWidget *sheet)
 {
     return sheet->property(kAsDialog).toBool();
+}
+
+QHBoxLayout *sheetActions(QDialog *sheet, QPushButton *main)
+{
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), sheet);
+    cancel->setObjectName(QStringLiteral("sheetCancel"));
+    theme::mark(cancel, "outline", "quiet");
+    cancel->setAutoDefault(false);
+    cancel->setCursor(Qt::PointingHandCursor);
+    cancel->setMinimumWidth(120);
+    cancel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    QObject::connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+    auto *actions = new QHBoxLayout();
+    actions->setSpacing(10);
+    actions->addWidget(cancel);
+    actions->addWidget(main, 1);
+    return actions;
 }
 
 bool windowsCanBeTranslucent()

@@ -23,18 +23,21 @@
 class QAbstractButton;
 class QCalendarWidget;
 class QColor;
+class QHBoxLayout;
+class QPushButton;
 
 namespace dialogs {
+
+// Gives the keyboard back to the window the dialog was opened over as it closes: a desktop
+// without a window manager (a bare X server) would leave it with the closed dialog. Both opens
+// below do it.
+void returnKeyboardOnClose(QDialog *dialog);
 
 // Opens the dialog (modal to its window) and completes with the code it finished with.
 async::Completion<int> open(QDialog *dialog);
 
 // Opens the dialog and completes with what `read` returns when it finishes accepted, else with
 // nothing.
-// Gives the keyboard back to the window the dialog was opened over as it closes: a desktop
-// without a window manager (a bare X server) would leave it with the closed dialog.
-void returnKeyboardOnClose(QDialog *dialog);
-
 template <typename T>
 async::Completion<std::optional<T>> open(QDialog *dialog, std::function<T()> read)
 {
@@ -89,6 +92,9 @@ void placeAtBottom(QDialog *sheet, int maxWidth);
 void presentSheet(QDialog *sheet, QWidget *context, int maxWidth);
 // Whether presentSheet shows the sheet as a dialog over its screen.
 bool presentedAsDialog(const QWidget *sheet);
+// The row of a sheet's main button: "Cancel" (named "sheetCancel", so shown on the desktop
+// dialog only; Esc does the same) beside it, the main button taking the rest of the width.
+QHBoxLayout *sheetActions(QDialog *sheet, QPushButton *main);
 
 // Whether windows of this desktop can be translucent: true but on an X11 desktop without a
 // compositor. Tests may decide it (nothing: ask the desktop again).

@@ -50,6 +50,23 @@ std::shared_ptr<Table> numberedTable(int rows, int headerRows, bool repeat)
     return t;
 }
 
+// Whether the same text found at each place is set at one size: all as wide as the first.
+bool oneSize(const QList<QRectF> &places)
+{
+    for (const QRectF &r : places)
+        if (std::abs(r.width() - places.front().width()) >= 0.05)
+            return false;
+    return true;
+}
+
+QString widths(const QList<QRectF> &places)
+{
+    QStringList out;
+    for (const QRectF &r : places)
+        out << QString::number(r.width());
+    return out.join(u' ');
+}
+
 } // namespace
 
 class TestDocLayout : public QObject {
@@ -398,8 +415,7 @@ private Q_SLOTS:
         QVERIFY2(all.contains(QStringLiteral("Rs. 2,84,20,86,875.00")), qPrintable(all));
         const QList<QRectF> symbols = pdf.everywhere(0, QStringLiteral("Rs."));
         QCOMPARE(symbols.size(), 12);
-        for (const QRectF &r : symbols)
-            QVERIFY(std::abs(r.width() - symbols[0].width()) < 0.05);
+        QVERIFY2(oneSize(symbols), qPrintable(widths(symbols)));
     }
 
     // Where not even the names' words leave room, the columns kept whole are set smaller, each
@@ -429,9 +445,7 @@ private Q_SLOTS:
         QVERIFY(all.contains(QStringLiteral("Distributors")));
         const QList<QRectF> symbols = pdf.everywhere(0, QStringLiteral("Rs."));
         QCOMPARE(symbols.size(), 3);
-        for (const QRectF &r : symbols)
-            QVERIFY2(std::abs(r.width() - symbols[0].width()) < 0.05,
-                     qPrintable(QStringLiteral("%1 %2").arg(r.width()).arg(symbols[0].width())));
+        QVERIFY2(oneSize(symbols), qPrintable(widths(symbols)));
         // Set smaller: given 80 % of the widest figure's line, the symbol is narrower than at
         // full size.
         Document alone(kFaces);

@@ -173,6 +173,16 @@ Entry dialogEntry(QWidget *screen, const QString &dialog, const QString &fieldNa
     return e;
 }
 
+// The same, for a screen pushed in the shell whose button `opener` opens the dialog.
+Entry dialogOver(DesktopShell *shell, QWidget *screen, const char *opener, const QString &dialog,
+                 const QString &fieldName, const QString &saveName, const QString &text)
+{
+    shell->inner()->push(screen);
+    testing::DemoShells::settle();
+    click(testing::find<QPushButton>(screen, opener));
+    return dialogEntry(screen, dialog, fieldName, saveName, text);
+}
+
 bool screenGone(const Entry &e)
 {
     return !e.screen || !e.screen->isVisible();
@@ -289,12 +299,9 @@ QList<Case> cases()
                  return common::numOf(s, "due") > 0 || common::numOf(s, "balance_due") > 0;
              });
              auto *screen = new InvoiceScreen(sale.at("id"), false);
-             shell->inner()->push(screen);
-             testing::DemoShells::settle();
-             click(testing::find<QPushButton>(screen, "mainButton"));
-             return dialogEntry(screen, QStringLiteral("collectDialog"),
-                                QStringLiteral("collectAmount"), QStringLiteral("collectSave"),
-                                QStringLiteral("150"));
+             return dialogOver(shell, screen, "mainButton", QStringLiteral("collectDialog"),
+                               QStringLiteral("collectAmount"), QStringLiteral("collectSave"),
+                               QStringLiteral("150"));
          },
          [](const Entry &e) {
              return !dialogNamed(QStringLiteral("collectDialog")) && e.screen &&
@@ -306,11 +313,9 @@ QList<Case> cases()
              const json::object bill = firstRow(
                  "/purchases", [](const json::object &p) { return common::numOf(p, "due") > 0; });
              auto *screen = new PurchaseDetailScreen(bill.at("id"));
-             shell->inner()->push(screen);
-             testing::DemoShells::settle();
-             click(testing::find<QPushButton>(screen, "payButton"));
-             return dialogEntry(screen, QStringLiteral("paySheet"), QStringLiteral("amountField"),
-                                QStringLiteral("savePayment"), QStringLiteral("1500"));
+             return dialogOver(shell, screen, "payButton", QStringLiteral("paySheet"),
+                               QStringLiteral("amountField"), QStringLiteral("savePayment"),
+                               QStringLiteral("1500"));
          },
          [](const Entry &e) {
              return !dialogNamed(QStringLiteral("paySheet")) && e.screen &&
@@ -322,11 +327,9 @@ QList<Case> cases()
              const json::object member =
                  firstRow("/staff", [](const json::object &) { return true; });
              auto *screen = new StaffDetailScreen(member.at("id"));
-             shell->inner()->push(screen);
-             testing::DemoShells::settle();
-             click(testing::find<QPushButton>(screen, "payButton"));
-             return dialogEntry(screen, QStringLiteral("salaryPaySheet"), QStringLiteral("amount"),
-                                QStringLiteral("savePayment"), QStringLiteral("2500"));
+             return dialogOver(shell, screen, "payButton", QStringLiteral("salaryPaySheet"),
+                               QStringLiteral("amount"), QStringLiteral("savePayment"),
+                               QStringLiteral("2500"));
          },
          [](const Entry &) { return !dialogNamed(QStringLiteral("salaryPaySheet")); }},
         {"stock adjustment", "POST", "/products/*", "qty",

@@ -145,13 +145,20 @@ class TestPurchaseForm : public QObject {
             ->text();
     }
 
-    // A form with a supplier, a phone line with two phones (the first dual-SIM) and a cable
-    // line of 20.
-    PurchaseFormScreen *filled()
+    // A form with a supplier and one phone line, its IMEIs still empty.
+    PurchaseFormScreen *withPhoneLine()
     {
         PurchaseFormScreen *screen = open();
         screen->setSupplier(ganesh());
         screen->addProduct(phone());
+        return screen;
+    }
+
+    // A form with a supplier, a phone line with two phones (the first dual-SIM) and a cable
+    // line of 20.
+    PurchaseFormScreen *filled()
+    {
+        PurchaseFormScreen *screen = withPhoneLine();
         screen->addProduct(cable());
         if (Field *f = imeis(screen, 0))
             f->setText(A1 + ", " + A2 + "\n" + B1);
@@ -299,9 +306,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, bad);
-        PurchaseFormScreen *screen = open();
-        screen->setSupplier(ganesh());
-        screen->addProduct(phone());
+        PurchaseFormScreen *screen = withPhoneLine();
         QVERIFY(imeis(screen, 0));
         imeis(screen, 0)->setText(text);
         testing::find<Field>(screen, "bill_no")->lineEdit()->setFocus();
@@ -323,9 +328,7 @@ private Q_SLOTS:
     {
         env->server.on("POST", "/purchases",
                        Reply::json(json::object{{"data", json::object{{"id", 140}}}}, 201));
-        PurchaseFormScreen *screen = open();
-        screen->setSupplier(ganesh());
-        screen->addProduct(phone());
+        PurchaseFormScreen *screen = withPhoneLine();
         QVERIFY(imeis(screen, 0));
         const QString text = A1 + "\n" + A1 + "\n" + A2 + "/" + B1 + "/" + C1;
         imeis(screen, 0)->setText("\n " + text + " \n\n");
@@ -341,9 +344,7 @@ private Q_SLOTS:
     // phones of one model (whose IMEIs share their first digits) count one by one.
     void aBarcodeReaderEntersOnePhonePerCode()
     {
-        PurchaseFormScreen *screen = open();
-        screen->setSupplier(ganesh());
-        screen->addProduct(phone());
+        PurchaseFormScreen *screen = withPhoneLine();
         screen->addProduct(cable());
         screen->lineCard(0)->focusEntry();
         Field *field = imeis(screen, 0);
@@ -381,9 +382,7 @@ private Q_SLOTS:
         QFETCH(QString, separator);
         env->server.on("POST", "/purchases",
                        Reply::json(json::object{{"data", json::object{{"id", 141}}}}, 201));
-        PurchaseFormScreen *screen = open();
-        screen->setSupplier(ganesh());
-        screen->addProduct(phone());
+        PurchaseFormScreen *screen = withPhoneLine();
         Field *field = imeis(screen, 0);
         QVERIFY(field);
         QTRY_VERIFY_WITH_TIMEOUT(field->textEdit()->hasFocus(), testing::kPatience);
@@ -418,9 +417,7 @@ private Q_SLOTS:
         QFETCH(bool, typed);
         env->server.on("POST", "/purchases",
                        Reply::json(json::object{{"data", json::object{{"id", 150}}}}, 201));
-        PurchaseFormScreen *screen = open();
-        screen->setSupplier(ganesh());
-        screen->addProduct(phone());
+        PurchaseFormScreen *screen = withPhoneLine();
         Field *field = imeis(screen, 0);
         QVERIFY(field);
         QTRY_VERIFY_WITH_TIMEOUT(field->textEdit()->hasFocus(), testing::kPatience);
@@ -451,9 +448,7 @@ private Q_SLOTS:
     // out; a scan or a reader's next code is refused and said the same way. No IMEI is cut.
     void pastTheMostPhonesNothingIsCut()
     {
-        PurchaseFormScreen *screen = open();
-        screen->setSupplier(ganesh());
-        screen->addProduct(phone());
+        PurchaseFormScreen *screen = withPhoneLine();
         Field *field = imeis(screen, 0);
         QVERIFY(field);
         const int held = purchases::mostPhones - 10;

@@ -103,22 +103,8 @@ PaySheet::PaySheet(double due, double paidEarlier, const QString &note, const QS
     m_save->setIcon(icons::icon(QStringLiteral("check"), Qt::white));
     m_save->setIconSize(QSize(20, 20));
     m_save->setCursor(Qt::PointingHandCursor);
-    // On the desktop a dialog's Cancel stands beside it (Esc does the same); the sheet that
-    // rises at phone width is dismissed by Esc or a tap outside.
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("sheetCancel"));
-    theme::mark(cancel, "outline", "quiet");
-    cancel->setAutoDefault(false);
-    cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setMinimumWidth(120);
-    cancel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *actions = new QHBoxLayout();
-    actions->setSpacing(10);
-    actions->addWidget(cancel);
-    actions->addWidget(m_save, 1);
     col->addSpacing(4);
-    col->addLayout(actions);
+    col->addLayout(dialogs::sheetActions(this, m_save));
     // Enter in the field saves too, but only an amount of a paisa or more closes the sheet.
     dialogs::acceptWith(this, m_save, [this] { return m_amount->check(); });
     refresh();

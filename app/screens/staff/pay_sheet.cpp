@@ -129,22 +129,8 @@ SalaryPaySheet::SalaryPaySheet(json::object member, QString month, QWidget *pare
     m_save->setIconSize(QSize(20, 20));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setDefault(true);
-    // On the desktop a dialog's Cancel stands beside it (Esc does the same); the sheet that
-    // rises at phone width is dismissed by Esc or a tap outside.
-    auto *cancel = new Tap(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("sheetCancel"));
-    theme::mark(cancel, "outline", "quiet");
-    cancel->setMinimumWidth(120);
-    cancel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    cancel->setAutoDefault(false);
-    cancel->setCursor(Qt::PointingHandCursor);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *actions = new QHBoxLayout();
-    actions->setSpacing(10);
-    actions->addWidget(cancel);
-    actions->addWidget(m_save, 1);
     col->addSpacing(4);
-    col->addLayout(actions);
+    col->addLayout(dialogs::sheetActions(this, m_save));
     connect(m_save, &QPushButton::clicked, this, [this] { _save(); });
 
     m_form->setButton(m_save);
