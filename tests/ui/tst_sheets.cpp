@@ -156,7 +156,18 @@ private Q_SLOTS:
         QCOMPARE(c.center().y(), s.center().y());
         QVERIFY(c.right() < s.left());
         QVERIFY(sheet->rect().contains(c) && sheet->rect().contains(s));
-        QTest::mouseClick(cancelButton, Qt::LeftButton);
+        // Enter on it, once Tab has brought the keyboard there, cancels as a click does: the
+        // dialog's default button (Save) does not take the key.
+        QVERIFY(testing::waitUntil([&] { return QApplication::activeWindow() == sheet; }));
+        // With the keyboard it shows the ring.
+        save->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QImage plain = cancelButton->grab().toImage();
+        cancelButton->setFocus(Qt::TabFocusReason);
+        QVERIFY(cancelButton->hasFocus());
+        QCoreApplication::processEvents();
+        QVERIFY(cancelButton->grab().toImage() != plain);
+        QTest::keyClick(cancelButton, Qt::Key_Return);
         QVERIFY(testing::waitUntil([&] { return result->done; }));
         QVERIFY(!result->gaveSomething);
         QCOMPARE(env->server.log().size(), 0);
