@@ -289,6 +289,14 @@ QString humanize(const QString &text)
     return out;
 }
 
+QString andList(const QStringList &parts)
+{
+    if (parts.size() <= 1)
+        return parts.isEmpty() ? QString() : parts.front();
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           parts.back();
+}
+
 QString countText(double n, const QString &label)
 {
     QString out;

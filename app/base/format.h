@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace common {
@@ -74,6 +75,8 @@ QDate parseDate(const QString &text); // that date; invalid when the text is non
 QDateTime serverTime(const QString &text);
 
 QString humanize(const QString &text); // "in_stock" -> "In stock"
+// Parts of a sentence joined as it is written: "a", "a and b", "a, b and c".
+QString andList(const QStringList &parts);
 QString countText(double n, const QString &label);
 QString figureText(const json::value &v, const QString &label);
 bool isMoneyLabel(const QString &label);

@@ -1,17 +1,34 @@
 #include "components/form.h"
 
+#include "base/format.h"
 #include "components/decimal_field.h"
+#include "components/drop.h"
 #include "components/field.h"
 #include "components/save_bar.h"
 
 #include "ui/keyboard.h"
+#include "ui/leave.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
 
-Form::Form(QWidget *screen) : QObject(screen), m_screen(screen), m_runner(new save::Runner(screen))
+Form::Form(QWidget *screen)
+    : QObject(screen), m_screen(screen), m_runner(new save::Runner(screen)),
+      m_edits(new leave::Edits(this))
 {
+    QPointer<leave::Edits> edits = m_edits;
+    leave::watch(screen, [edits]() -> std::optional<leave::Loss> {
+        const QStringList changed = edits ? edits->changed() : QStringList();
+        if (changed.isEmpty())
+            return std::nullopt;
+        return leave::Loss{QStringLiteral("this form"), leave::Edits::lostText(changed)};
+    });
+    // Saved: what the inputs hold is how the form stands now.
+    connect(m_runner, &save::Runner::saved, m_edits, [edits] {
+        if (edits)
+            edits->settle();
+    });
     m_runner->setErrorPlaces(
         [this](const save::Errors &errors) {
             QStringList unplaced = place(errors);
@@ -40,6 +57,29 @@ DecimalField *Form::decimal(const QString &key, const QString &label)
 void Form::addPlace(const QStringList &keys, Show show, QWidget *input)
 {
     m_places.append(Place{keys, std::move(show), input});
+    if (input)
+        m_edits->add(input, labelOf(input, keys));
+}
+
+void Form::addEntry(const QString &label, std::function<bool()> changed)
+{
+    m_edits->add(label, std::move(changed));
+}
+
+QString Form::labelOf(const QWidget *input, const QStringList &keys)
+{
+    QString label;
+    if (auto *field = qobject_cast<const Field *>(input))
+        label = field->labelText();
+    else if (auto *drop = qobject_cast<const Drop *>(input))
+        label = drop->labelText();
+    label = label.trimmed();
+    if (label.endsWith(u'*'))
+        label = label.chopped(1).trimmed();
+    if (!label.isEmpty() || keys.isEmpty())
+        return label;
+    // Unlabelled: the key says what it is ("opening_balance", "items.0.rate").
+    return common::humanize(keys.front().section(u'.', -1));
 }
 
 void Form::addLabel(const QStringList &keys, QLabel *label)

@@ -13,6 +13,9 @@
 //   const auto reply = co_await save;
 //   if (!reply) co_return;                         // failed, ignored or the screen closed
 //
+// Leaving the screen while an input the form holds was changed asks first what will be lost
+// (ui/leave); after a save that went through, what the inputs hold is how the form stands.
+//
 // A 422's messages stand under the inputs of their keys. A key that names no input finds the
 // input of its nearest parent key ("items.0.discount" -> "items.0" -> "items") or else the
 // first input under it ("payments.0" -> "payments.0.amount"); messages with no input at all
@@ -32,6 +35,9 @@
 #include <type_traits>
 #include <utility>
 
+namespace leave {
+class Edits;
+}
 class DecimalField;
 class SaveBar;
 class QAbstractButton;
@@ -70,8 +76,12 @@ public:
         return add(QStringList{key}, widget);
     }
     // Any other place for the messages of the keys (a label, a frame turning red). `input`, when
-    // given, is where the keyboard goes when the server refuses a save over these keys.
+    // given, is where the keyboard goes when the server refuses a save over these keys, and part
+    // of the entry that leaving the screen would lose (ui/leave).
     void addPlace(const QStringList &keys, Show show, QWidget *input = nullptr);
+    // A part of the entry that is no input the form holds (a picked picture, rows chosen):
+    // `changed` says whether the user changed it, for the question before leaving the screen.
+    void addEntry(const QString &label, std::function<bool()> changed);
     // A label that shows the keys' message and hides while there is none.
     void addLabel(const QStringList &keys, QLabel *label);
     // Forgets every place whose key starts with the prefix (rows that are rebuilt).
@@ -125,9 +135,12 @@ private:
     // Puts the keyboard on the first input, in Tab order, that shows a message of the server.
     void focusFirstRefused(const QList<int> &shown);
     int placeFor(const QString &key) const;
+    // What the question before leaving calls an input: its label, else its key.
+    static QString labelOf(const QWidget *input, const QStringList &keys);
 
     QWidget *m_screen;
     save::Runner *m_runner;
+    leave::Edits *m_edits;
     QList<Place> m_places;
     QList<QPointer<DecimalField>> m_decimals;
     QList<QPointer<SaveBar>> m_bars;

@@ -149,26 +149,6 @@ QToolButton *VAppBar::refreshAction(std::function<void()> onPressed, QWidget *pa
     return b;
 }
 
-QToolButton *VAppBar::refreshOf(const QWidget *screen)
-{
-    if (!screen)
-        return nullptr;
-    QToolButton *nearest = nullptr;
-    int nearestDepth = 0;
-    for (QToolButton *b : screen->findChildren<QToolButton *>(QStringLiteral("refreshButton"))) {
-        if (!qobject_cast<VAppBar *>(b->parentWidget()) || !b->isVisibleTo(screen))
-            continue;
-        int depth = 0;
-        for (const QWidget *w = b; w && w != screen; w = w->parentWidget())
-            ++depth;
-        if (!nearest || depth < nearestDepth) {
-            nearest = b;
-            nearestDepth = depth;
-        }
-    }
-    return nearest;
-}
-
 void VAppBar::addAction(QWidget *action)
 {
     action->setParent(this);

@@ -26,10 +26,6 @@ public:
                                std::function<void()> onPressed, QWidget *parent = nullptr);
     // The desktop stand-in for pull-to-refresh: a refresh button (F5 runs the same reload).
     static QToolButton *refreshAction(std::function<void()> onPressed, QWidget *parent = nullptr);
-    // The refresh button of a screen's own app bar (the bar nearest to the screen, not one of a
-    // part inside it), or null when the screen has none: what F5 presses where the key does
-    // not reach the screen itself (the desktop shell).
-    static QToolButton *refreshOf(const QWidget *screen);
 
     void setTitle(const QString &title);
     QString title() const;

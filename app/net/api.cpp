@@ -290,6 +290,10 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::Once
     if (const json::object *errs = json::objectAt(value, "errors"))
         errors = *errs;
     ApiException error(status, message, std::move(errors), value);
+    // A gateway that answers in the server's place may have passed the change on before it
+    // failed or gave up waiting: the change may have been carried out.
+    if (body && status >= 502 && status <= 504)
+        error.unknownOutcome = true;
     // Only a failure of the current sign-in is reported: several at once, or a late one of an
     // earlier sign-in, must not sign out again. The caller gets the failure too.
     if (session == g_session && (status == 401 || status == 403))

@@ -41,12 +41,13 @@ public:
     // True when the request may have been carried out although no usable answer came back:
     // the connection dropped or was reset after the request went out (status 0, "No internet
     // connection"), the time limit passed (status 0, "Network error. Please retry."), the reply
-    // was too large (status 0), or a 2xx reply was not JSON, a read was redirected away or a
-    // change was redirected at all (the reply's status, "Unexpected reply from the server"). A
-    // screen that saved something says then that the outcome is unknown instead of inviting a
-    // second save. False for every error status the server answered with, and when the request
-    // surely never left (connection refused, host not found, the program closing, a file that
-    // could not be read).
+    // was too large (status 0), a 2xx reply was not JSON, a read was redirected away or a change
+    // was redirected at all (the reply's status, "Unexpected reply from the server"), or a
+    // gateway answered a change in the server's place (502, 503, 504), having perhaps passed it
+    // on. A screen that saved something says then that the outcome is unknown instead of
+    // inviting a second save. False for every other error status the server answered with, and
+    // when the request surely never left (connection refused, host not found, the program
+    // closing, a file that could not be read).
     bool unknownOutcome = false;
 
     // The message when there are no field errors, else every field message on its own line.

@@ -1,6 +1,7 @@
 #include "ui/close_guard.h"
 
 #include "net/api.h"
+#include "ui/leave.h"
 #include "ui/notices.h"
 #include "ui/save_runner.h"
 
@@ -25,24 +26,39 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_window || event->type() != QEvent::Close || m_leaving ||
-            Api::changesUnderway() == 0)
+        if (watched != m_window || event->type() != QEvent::Close || m_leaving)
+            return false;
+        const QStringList saves = save::savesUnderway(m_window);
+        const std::optional<leave::Loss> loss = leave::lossWithin(m_window);
+        if (saves.isEmpty() && !loss)
             return false;
         event->ignore();
-        ask();
+        ask(saves, loss);
         return true;
     }
 
 private:
-    QCoro::Task<void> ask()
+    QCoro::Task<void> ask(QStringList saves, std::optional<leave::Loss> loss)
     {
         if (m_asking)
             co_return;
         m_asking = true;
         QPointer<CloseWatch> self = this;
-        auto answer = common::confirm(m_window, QStringLiteral("Close Velmora"),
-                                      save::stillOnItsWay() + QStringLiteral(" Close anyway?"));
-        const bool yes = co_await answer;
+        bool yes = false;
+        if (loss) {
+            // An entry would be lost: "Stay" is the answer Enter and Esc give.
+            QString question = QStringLiteral("Close Velmora? ") + loss->lost;
+            if (!saves.isEmpty())
+                question += u' ' + save::stillOnItsWay(saves);
+            auto answer = leave::ask(m_window, QStringLiteral("Close Velmora"), question,
+                                     QStringLiteral("Close"));
+            yes = co_await answer;
+        } else {
+            auto answer =
+                common::confirm(m_window, QStringLiteral("Close Velmora"),
+                                save::stillOnItsWay(saves) + QStringLiteral(" Close anyway?"));
+            yes = co_await answer;
+        }
         if (!self || !m_window)
             co_return;
         m_asking = false;

@@ -1,5 +1,7 @@
 #include "ui/dialogs.h"
 
+#include "ui/nav.h"
+
 #include "ui/keyboard.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
@@ -239,7 +241,8 @@ protected:
                     sheet->activateWindow();
                 }
             });
-        } else if (watched == m_screen && event->type() == QEvent::Hide && !event->spontaneous()) {
+        } else if (watched == m_screen && event->type() == QEvent::Hide && !event->spontaneous() &&
+                   !nav::isCarried(m_screen)) {
             // The screen it was opened for is no longer shown (closed, or left for another):
             // what the sheet would do belongs to nobody now.
             dismiss();

@@ -1,10 +1,13 @@
 #include "ui/keyboard.h"
 
+#include "ui/leave.h"
 #include "ui/nav.h"
+#include "ui/notices.h"
 #include "ui/save_runner.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +56,11 @@ protected:
                 drop->setFocusPolicy(Qt::StrongFocus);
             return false;
         }
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            save::underway(watched))
+            return holdBack(watched, static_cast<QKeyEvent *>(event));
+        if (holdsValue(event->type()) && save::underway(watched))
+            return holdValue(watched, event);
         if (event->type() == QEvent::Wheel) {
             // The wheel changes a drop-down only while the user is on it; otherwise it goes on
             // to the page around it, which scrolls.
@@ -62,9 +70,6 @@ protected:
             event->ignore();
             return true;
         }
-        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
-            save::underway(watched))
-            return holdBack(watched, static_cast<QKeyEvent *>(event));
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
@@ -105,41 +110,88 @@ protected:
     }
 
 private:
-    // While a save of the screen is on its way, a key pressed on it opens, closes or presses
+    // While a change of the screen is on its way, a key pressed on it opens, closes or presses
     // nothing: no shortcut of the screen or of the shell around it (F9 would make a new form,
     // Esc would close this one and its answer would find nobody), and no Enter or Space on a
-    // button. Typing goes on, and a field of several lines still takes its line breaks.
+    // button. A key that would leave the screen says why nothing happens. The inputs take no
+    // typing meanwhile (save::Hold makes them read-only).
     static bool holdBack(QObject *watched, QKeyEvent *key)
     {
+        auto *target = qobject_cast<QWidget *>(watched);
         if (key->type() == QEvent::ShortcutOverride) {
             // Taken by the focused control: the key comes to it as a plain key press instead
             // of reaching a shortcut.
             key->accept();
+            if (target && leavingKey(key) && !key->isAutoRepeat())
+                common::toast(target, leave::waitText());
             return true;
         }
-        auto *target = qobject_cast<QWidget *>(watched);
         QWidget *focus = target ? target->window()->focusWidget() : nullptr;
         if (focus && focus != target && target->isAncestorOf(focus))
             return false; // decided where the key was meant to go
         switch (key->key()) {
         case Qt::Key_Escape:
-            return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return !(key->modifiers() == Qt::NoModifier &&
-                     (qobject_cast<QPlainTextEdit *>(target) || qobject_cast<QTextEdit *>(target)));
+            return true;
         case Qt::Key_Space:
             return qobject_cast<QAbstractButton *>(target) || cards().contains(target);
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            // Tab goes round the screen's own controls: past its last one lies the shell.
-            if (qobject_cast<QPlainTextEdit *>(target) || qobject_cast<QTextEdit *>(target))
-                return false;
+            // Tab goes round the screen's own controls, from every one of them (a field of
+            // several lines that passes Tab on included): past its last one lies the shell.
             return tabWithin(target,
                              key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         default:
             return false;
         }
+    }
+
+    // The keys by which the user leaves a screen: Esc, the function keys, and Ctrl or Alt with a
+    // letter or a digit (the shell's menus), but the editing keys of a text.
+    static bool leavingKey(const QKeyEvent *key)
+    {
+        const int k = key->key();
+        if (k == Qt::Key_Escape || (k >= Qt::Key_F1 && k <= Qt::Key_F35))
+            return true;
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) &&
+            (k == Qt::Key_A || k == Qt::Key_C || k == Qt::Key_V || k == Qt::Key_X ||
+             k == Qt::Key_Y || k == Qt::Key_Z))
+            return false;
+        return (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
+    }
+
+    // Events that change the value of a drop-down, a switch or a box of numbers, or drop
+    // something into an input.
+    static bool holdsValue(QEvent::Type type)
+    {
+        return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+               type == QEvent::Wheel || type == QEvent::Drop || type == QEvent::DragEnter ||
+               type == QEvent::DragMove;
+    }
+
+    // While a change of the screen is on its way its values stay as they went out: a click on
+    // a drop-down, a switch or a number box, the wheel over them, a drop anywhere on the
+    // screen do nothing.
+    static bool holdValue(QObject *watched, QEvent *event)
+    {
+        if (event->type() == QEvent::Drop || event->type() == QEvent::DragEnter ||
+            event->type() == QEvent::DragMove) {
+            event->ignore();
+            return true;
+        }
+        auto *w = qobject_cast<QWidget *>(watched);
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        const bool valued = qobject_cast<QComboBox *>(watched) ||
+                            qobject_cast<QAbstractSpinBox *>(watched) ||
+                            (button && button->isCheckable());
+        if (!w || !valued)
+            return false;
+        event->accept();
+        return true;
     }
 
     static bool tabWithin(QWidget *from, bool forward)

@@ -2,6 +2,9 @@
 
 #include "base/async.h"
 #include "ui/keyboard.h"
+#include "ui/leave.h"
+#include "ui/notices.h"
+#include "ui/save_runner.h"
 
 #include <QApplication>
 
@@ -12,6 +15,7 @@ namespace nav {
 namespace {
 
 const char *const kClosed = "velmoraClosed";
+const char *const kCarried = "velmoraCarried";
 
 // A removed screen lingers until its deferred delete; mark it so that late replies of its
 // requests neither show notices nor navigate.
@@ -202,12 +206,90 @@ bool Navigator::back()
     QWidget *t = top();
     if (!t)
         return false;
+    // Nothing to go back to, and nobody on the screen to ask: the widgets around decide.
+    if (!dynamic_cast<BackHandler *>(t) && count() <= 1)
+        return false;
+    QPointer<Navigator> self = this;
+    QPointer<QWidget> page = t;
+    auto went = std::make_shared<bool>(true);
+    const bool now = leave::request(this, t, [self, page, went] {
+        if (self && page && self->top() == page)
+            *went = self->backNow();
+    });
+    return now ? *went : true;
+}
+
+bool Navigator::backNow()
+{
+    QWidget *t = top();
+    if (!t)
+        return false;
     if (auto *handler = dynamic_cast<BackHandler *>(t); handler && handler->handleBack())
         return true;
     if (count() <= 1)
         return false;
     finish(t, nullptr);
     return true;
+}
+
+QList<Navigator::Held> Navigator::release(int from)
+{
+    QList<Held> out;
+    from = std::max(from, 0);
+    QWidget *focused = QApplication::focusWidget();
+    while (count() > from) {
+        QWidget *page = widget(count() - 1);
+        Held held;
+        held.page = page;
+        held.waiter = m_waiters.take(page);
+        held.route = m_routeNames.take(page);
+        held.focus = m_focus.take(page);
+        if (focused && page->isAncestorOf(focused))
+            held.focus = focused;
+        page->setProperty(kCarried, true);
+        removeWidget(page);
+        out.prepend(std::move(held));
+    }
+    Q_EMIT stackChanged();
+    return out;
+}
+
+void Navigator::adopt(QList<Held> pages, int below)
+{
+    if (pages.isEmpty())
+        return;
+    int at = below < 0 ? count() : std::min(below + 1, count());
+    for (Held &h : pages) {
+        if (!h.page)
+            continue;
+        if (h.waiter)
+            m_waiters.insert(h.page, h.waiter);
+        if (!h.route.isEmpty())
+            m_routeNames.insert(h.page, h.route);
+        insertWidget(at++, h.page);
+        if (h.focus)
+            m_focus.insert(h.page, h.focus);
+    }
+    setCurrentWidget(top());
+    for (const Held &h : std::as_const(pages))
+        if (h.page)
+            h.page->setProperty(kCarried, QVariant());
+    focusTop();
+    Q_EMIT stackChanged();
+}
+
+void markCarried(QWidget *page)
+{
+    if (page)
+        page->setProperty(kCarried, true);
+}
+
+bool isCarried(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (w->property(kCarried).toBool())
+            return true;
+    return false;
 }
 
 QWidget *Navigator::top() const
@@ -238,7 +320,10 @@ void discard(QWidget *widget)
 QCoro::Task<json::value> push(QWidget *context, QWidget *screen)
 {
     Navigator *navigator = Navigator::of(context);
-    if (!navigator) {
+    // A screen whose change is on its way is not covered by another: its answer is shown on it.
+    if (!navigator || save::underway(context)) {
+        if (navigator)
+            common::toast(context, leave::waitText());
         delete screen;
         co_return json::value();
     }

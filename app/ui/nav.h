@@ -8,6 +8,7 @@
 #include "base/json.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QStackedWidget>
 #include <functional>
@@ -45,8 +46,27 @@ public:
     void replace(QWidget *old, QWidget *screen);
     // Removes every screen and shows the named route alone.
     void clearTo(const QString &route);
-    // The system back: asks the top screen, else pops it unless it is the only one.
+    // The system back (Esc, the back arrow): asks the top screen, else pops it unless it is the
+    // only one. The user leaves the top screen by it, so it goes through ui/leave first: not
+    // while a change of the screen is on its way, and after asking where an entry would be lost.
+    // True when it went back or is waiting on the user; false when there was nothing to go back
+    // to (the key goes on to the widgets around the stack).
     bool back();
+
+    // Pages on their way to another stack (the other layout of the home screen), each with
+    // whoever waits on its close value and where the keyboard was on it.
+    struct Waiter;
+    struct Held {
+        QWidget *page = nullptr;
+        std::shared_ptr<Waiter> waiter;
+        QString route;
+        QPointer<QWidget> focus;
+    };
+    // Takes the pages from `from` up out of this stack, bottom first, without closing them.
+    QList<Held> release(int from);
+    // Shows pages taken from another stack above the page at `below` (on top when -1), in their
+    // order; whoever waited on them now waits here, and the top one is shown as it was left.
+    void adopt(QList<Held> pages, int below = -1);
 
     QWidget *top() const;
     int depth() const { return count(); }
@@ -63,7 +83,7 @@ protected:
 private:
     // The page of this stack that holds the widget (the widget itself when it is one).
     QWidget *pageOf(QWidget *widget) const;
-    struct Waiter;
+    bool backNow();
     void finish(QWidget *screen, json::value result);
     void show(QWidget *screen);
     void keepFocus();
@@ -79,9 +99,16 @@ private:
 // delete): "the screen is still shown" for late replies.
 bool isOpen(const QWidget *widget);
 
+// True while the page that holds the widget moves from one stack to another (the home screen's
+// layouts): it is hidden for that moment only, and nothing of it closes.
+bool isCarried(const QWidget *widget);
+// Marks a page taken out of the frame it was shown in on its way to another stack (adopt ends it).
+void markCarried(QWidget *page);
+
 // Pushes the screen on the stack nearest to the context (inside the desktop shell that is its
 // content area) and completes with the value the screen closes with, null on back. Without a
-// stack the screen is deleted and the value is null.
+// stack, or while a change of the context's screen is on its way (which the notice says to wait
+// for), the screen is deleted and the value is null.
 QCoro::Task<json::value> push(QWidget *context, QWidget *screen);
 
 // Closes the screen on its navigator with a value (true after a save, a record for pickers).

@@ -115,6 +115,11 @@ void showError(QWidget *context, std::exception_ptr error)
 
 QCoro::Task<bool> confirm(QWidget *context, QString title, QString text)
 {
+    return confirm(context, std::move(title), std::move(text), Choice{});
+}
+
+QCoro::Task<bool> confirm(QWidget *context, QString title, QString text, Choice choice)
+{
     if (!context)
         co_return false;
     auto *dialog = new QDialog(context->window());
@@ -132,12 +137,12 @@ QCoro::Task<bool> confirm(QWidget *context, QString title, QString text)
     textLabel->setWordWrap(true);
     auto *row = new QHBoxLayout();
     row->addStretch();
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    auto *cancel = new QPushButton(choice.no, dialog);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setProperty("flat", true);
-    auto *yes = new QPushButton(QStringLiteral("Yes"), dialog);
+    cancel->setProperty(choice.noByDefault ? "filled" : "flat", true);
+    auto *yes = new QPushButton(choice.yes, dialog);
     yes->setObjectName(QStringLiteral("yesButton"));
-    yes->setProperty("filled", true);
+    yes->setProperty(choice.noByDefault ? "flat" : "filled", true);
     row->addWidget(cancel);
     row->addWidget(yes);
     layout->addWidget(titleLabel);
@@ -145,6 +150,14 @@ QCoro::Task<bool> confirm(QWidget *context, QString title, QString text)
     layout->addLayout(row);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     dialogs::acceptWith(dialog, yes);
+    if (choice.noByDefault) {
+        // Declining is the safe answer: Enter gives it, as Esc does, unless the user moves to
+        // the other button first.
+        yes->setDefault(false);
+        yes->setAutoDefault(false);
+        cancel->setDefault(true);
+        dialog->setFocusProxy(cancel);
+    }
     auto answer = dialogs::open(dialog);
     co_return co_await answer == QDialog::Accepted;
 }

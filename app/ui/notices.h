@@ -23,6 +23,15 @@ void keepClearOfNotices(QWidget *widget);
 void showError(QWidget *context, std::exception_ptr error);
 void showError(QWidget *context, const std::exception &error);
 QCoro::Task<bool> confirm(QWidget *context, QString title, QString text);
+// The same dialog with buttons of its own words, the one that declines (`no`, left) being the
+// default where `noByDefault` holds: Enter then declines as Esc does ("Stay" before leaving an
+// entry).
+struct Choice {
+    QString yes = QStringLiteral("Yes");
+    QString no = QStringLiteral("Cancel");
+    bool noByDefault = false;
+};
+QCoro::Task<bool> confirm(QWidget *context, QString title, QString text, Choice choice);
 
 // Runs a save: setBusy(true), the action, then setBusy(false) in every case. A 422 with
 // onValidation goes to it (plus a notice with the message); no answer says that the outcome is

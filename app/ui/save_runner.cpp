@@ -6,19 +6,29 @@
 #include "ui/notices.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QTextEdit>
 
 namespace save {
 
 namespace {
 const QString kSomethingWrong = QStringLiteral("Something went wrong.");
 
-// The screens with a save on their way, once for each save. Never destroyed: a runner may go
-// after the program's statics.
-QList<QPointer<QWidget>> &savingScreens()
+struct Underway {
+    QPointer<QWidget> screen;
+    Hold::Kind kind;
+};
+
+// The changes on their way, once for each. Never destroyed: a hold may go after the program's
+// statics.
+QList<Underway> &holds()
 {
-    static auto *screens = new QList<QPointer<QWidget>>();
-    return *screens;
+    static auto *all = new QList<Underway>();
+    return *all;
 }
 
 bool screenHolds(const QWidget *screen, const QWidget *w)
@@ -26,77 +36,158 @@ bool screenHolds(const QWidget *screen, const QWidget *w)
     return screen && w && (screen == w || screen->isAncestorOf(w));
 }
 
-// Keeps the keyboard on a screen while its save is on its way, and tells underway() so.
-class KeyboardKeeper {
-public:
-    explicit KeyboardKeeper(QWidget *screen) : m_screen(screen)
-    {
-        if (QWidget *focus = QApplication::focusWidget(); screenHolds(screen, focus))
-            m_kept = focus;
-        if (screen)
-            savingScreens().append(m_screen);
-    }
-    ~KeyboardKeeper() { release(); }
-    KeyboardKeeper(const KeyboardKeeper &) = delete;
-    KeyboardKeeper &operator=(const KeyboardKeeper &) = delete;
+const char *const kHeld = "held";
 
-    // Once the screen shows itself busy. The busy state disables the pressed button, and Qt
-    // hands the keyboard on to the next control of the window, which may lie outside the
-    // screen (the desktop shell's bell): a key pressed then would open something over the form.
-    // It waits on the nearest part of the screen that can hold it instead.
-    void hold()
-    {
-        QWidget *focus = QApplication::focusWidget();
-        if (!m_kept) {
-            // The entry was made in a dialog that closed to send it (a payment): the keyboard,
-            // left in the closed dialog, comes back to the screen it was opened over.
-            if (m_screen && m_screen->isVisible() && (!focus || !focus->window()->isVisible())) {
-                m_screen->window()->activateWindow();
-                QWidget *entry = keyboard::entryOf(m_screen);
-                (entry ? entry : m_screen.data())->setFocus(Qt::OtherFocusReason);
-            }
-            return;
+// Marks an input held for the wait, and the framed box it sits in (a field's), so that the
+// theme shows it.
+void showHeld(QWidget *input, bool held)
+{
+    const auto mark = [held](QWidget *w) {
+        w->setProperty(kHeld, held);
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+        w->update();
+    };
+    mark(input);
+    QWidget *w = input->parentWidget();
+    for (int up = 0; w && up < 3 && !w->isWindow(); ++up, w = w->parentWidget())
+        if (w->property("inputFrame").toBool()) {
+            mark(w);
+            break;
         }
-        if (screenHolds(m_screen, focus))
-            return;
-        for (QWidget *w = m_kept; w; w = w->parentWidget()) {
-            if (w->isEnabled() && w->isVisible()) {
-                w->setFocus(Qt::OtherFocusReason);
-                m_parked = QApplication::focusWidget();
-                return;
-            }
-            if (w == m_screen)
-                return;
+}
+
+// The title of a screen's own app bar, the nearest to the screen; "" without one.
+QString titleOf(const QWidget *screen)
+{
+    const QLabel *nearest = nullptr;
+    int nearestDepth = 0;
+    for (const QLabel *l : screen->findChildren<QLabel *>(QStringLiteral("appBarTitle"))) {
+        int depth = 0;
+        for (const QWidget *w = l; w && w != screen; w = w->parentWidget())
+            ++depth;
+        if (!nearest || depth < nearestDepth) {
+            nearest = l;
+            nearestDepth = depth;
         }
     }
-
-    // Once the answer is in and the screen is no longer busy: the keyboard goes back to the
-    // control it came from, unless the answer placed it (a refusal's first field) or the user
-    // moved it meanwhile.
-    void release()
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        savingScreens().removeOne(m_screen);
-        savingScreens().removeAll(QPointer<QWidget>());
-        if (!m_kept || !m_parked || QApplication::focusWidget() != m_parked)
-            return;
-        if (m_kept->isEnabled() && m_kept->isVisible() && screenHolds(m_screen, m_kept))
-            m_kept->setFocus(Qt::OtherFocusReason);
-    }
-
-private:
-    QPointer<QWidget> m_screen;
-    QPointer<QWidget> m_kept;   // had the keyboard when the save began
-    QPointer<QWidget> m_parked; // holds it meanwhile, when the other cannot
-    bool m_released = false;
-};
+    return nearest ? nearest->text().simplified() : QString();
+}
 } // namespace
 
-QString stillOnItsWay()
+struct Hold::Private {
+    QPointer<QWidget> screen;
+    QPointer<QWidget> kept;            // had the keyboard when the change was sent
+    QPointer<QWidget> parked;          // holds it meanwhile, when the other cannot
+    QList<QPointer<QWidget>> readOnly; // inputs made read-only for the wait
+    bool released = false;
+};
+
+Hold::Hold(QWidget *screen, Kind kind) : d(std::make_unique<Private>())
 {
-    return QStringLiteral("A save is still on its way: it may still be recorded.");
+    d->screen = screen;
+    if (QWidget *focus = QApplication::focusWidget(); screenHolds(screen, focus))
+        d->kept = focus;
+    if (!screen)
+        return;
+    holds().append(Underway{screen, kind});
+    // What is typed while the change is on its way would be lost to it: the inputs take none.
+    const auto hold = [this](QWidget *w, bool readOnly, auto setReadOnly) {
+        if (readOnly)
+            return;
+        setReadOnly(true);
+        d->readOnly << QPointer<QWidget>(w);
+        showHeld(w, true);
+    };
+    for (QLineEdit *e : screen->findChildren<QLineEdit *>())
+        hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
+    for (QPlainTextEdit *e : screen->findChildren<QPlainTextEdit *>())
+        hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
+    for (QTextEdit *e : screen->findChildren<QTextEdit *>())
+        hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
+}
+
+Hold::~Hold()
+{
+    release();
+}
+
+void Hold::keepKeyboard()
+{
+    // The busy state disables the pressed button, and Qt hands the keyboard on to the next
+    // control of the window, which may lie outside the screen (the desktop shell's bell): a key
+    // pressed then would open something over the form. It waits on the nearest part of the
+    // screen that can hold it instead.
+    QWidget *focus = QApplication::focusWidget();
+    const QPointer<QWidget> &screen = d->screen;
+    if (!d->kept) {
+        // The entry was made in a dialog that closed to send it (a payment): the keyboard, left
+        // in the closed dialog, comes back to the screen it was opened over.
+        if (screen && screen->isVisible() && (!focus || !focus->window()->isVisible())) {
+            screen->window()->activateWindow();
+            QWidget *entry = keyboard::entryOf(screen);
+            (entry ? entry : screen.data())->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    if (screenHolds(screen, focus))
+        return;
+    for (QWidget *w = d->kept; w; w = w->parentWidget()) {
+        if (w->isEnabled() && w->isVisible()) {
+            w->setFocus(Qt::OtherFocusReason);
+            d->parked = QApplication::focusWidget();
+            return;
+        }
+        if (w == screen)
+            return;
+    }
+}
+
+void Hold::release()
+{
+    // Once the answer is in: the keyboard goes back to the control it came from, unless the
+    // answer placed it (a refusal's first field) or the user moved it meanwhile.
+    if (d->released)
+        return;
+    d->released = true;
+    holds().removeIf([this](const Underway &u) { return !u.screen || u.screen == d->screen; });
+    // Another change of the same screen may still be on its way: its inputs stay held.
+    if (!underway(d->screen.data())) {
+        for (const QPointer<QWidget> &w : std::as_const(d->readOnly)) {
+            if (!w)
+                continue;
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                e->setReadOnly(false);
+            else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+                p->setReadOnly(false);
+            else if (auto *t = qobject_cast<QTextEdit *>(w))
+                t->setReadOnly(false);
+            showHeld(w, false);
+        }
+    }
+    if (!d->kept || !d->parked || QApplication::focusWidget() != d->parked)
+        return;
+    if (d->kept->isEnabled() && d->kept->isVisible() && screenHolds(d->screen, d->kept))
+        d->kept->setFocus(Qt::OtherFocusReason);
+}
+
+QString stillOnItsWay(const QStringList &what)
+{
+    QStringList named;
+    for (const QString &w : what)
+        if (!w.isEmpty() && !named.contains(w))
+            named << QStringLiteral("\u201C%1\u201D").arg(w);
+    if (named.isEmpty())
+        return QStringLiteral("A save is still on its way: it may still be recorded.");
+    const QString list = named.size() == 1
+                             ? named.front()
+                             : named.mid(0, named.size() - 1).join(QStringLiteral(", ")) +
+                                   QStringLiteral(" and ") + named.back();
+    return (named.size() == 1 ? QStringLiteral("The save of %1 is still on its way: it may still "
+                                               "be recorded.")
+                              : QStringLiteral("The saves of %1 are still on their way: they "
+                                               "may still be recorded."))
+        .arg(list);
 }
 
 bool underway(const QObject *object)
@@ -104,10 +195,30 @@ bool underway(const QObject *object)
     const auto *widget = qobject_cast<const QWidget *>(object);
     if (!widget)
         return false;
-    for (const QPointer<QWidget> &screen : std::as_const(savingScreens()))
-        if (screenHolds(screen, widget))
+    for (const Underway &u : std::as_const(holds()))
+        if (screenHolds(u.screen, widget))
             return true;
     return false;
+}
+
+bool underwayWithin(const QWidget *scope)
+{
+    if (!scope)
+        return false;
+    for (const Underway &u : std::as_const(holds()))
+        if (screenHolds(u.screen, scope) || screenHolds(scope, u.screen))
+            return true;
+    return false;
+}
+
+QStringList savesUnderway(const QWidget *widget)
+{
+    QStringList out;
+    const QWidget *window = widget ? widget->window() : nullptr;
+    for (const Underway &u : std::as_const(holds()))
+        if (u.screen && u.kind == Hold::Kind::Save && (!window || u.screen->window() == window))
+            out << titleOf(u.screen);
+    return out;
 }
 
 Errors fieldErrors(const ApiException &e)
@@ -127,6 +238,11 @@ Errors fieldErrors(const ApiException &e)
     return out;
 }
 
+QString gatewayOutcome()
+{
+    return QStringLiteral("The server may have recorded it: check before saving again.");
+}
+
 QString unknownOutcome()
 {
     return QStringLiteral(
@@ -143,9 +259,9 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
         } catch (...) {
         }
     };
-    KeyboardKeeper keeper(screen);
+    Hold keeper(screen);
     setBusy(true);
-    keeper.hold();
+    keeper.keepKeyboard();
     std::exception_ptr failure;
     try {
         json::value result = co_await action();
@@ -159,7 +275,7 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
         std::rethrow_exception(failure);
     } catch (const ApiException &e) {
         if (e.unknownOutcome && hooks.onUnknownOutcome)
-            hooks.onUnknownOutcome();
+            hooks.onUnknownOutcome(e.status);
         const bool refused =
             !e.unknownOutcome && e.status >= 400 && e.status != 401 && e.status != 403;
         if (refused && hooks.onRefusal)
@@ -186,6 +302,11 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
                     // no answer came. It may still have been made, which the hook above has
                     // recorded.
                     common::toast(screen, e.message);
+                } else if (e.unknownOutcome && e.status >= 502 && e.status <= 504) {
+                    // A gateway answered in the server's place: it may have passed the change
+                    // on before it failed.
+                    common::toast(screen, hooks.gatewayOutcome.isEmpty() ? gatewayOutcome()
+                                                                         : hooks.gatewayOutcome);
                 } else if (e.unknownOutcome) {
                     // The request may have reached the server before the line went quiet, or
                     // its answer could not be read.
@@ -270,6 +391,7 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
     QPointer<QWidget> screen = m_screen;
     m_errors.clear();
     m_unknownOutcome = false;
+    m_unknownStatus = 0;
     m_refusal.reset();
     if (m_clear)
         m_clear();
@@ -286,10 +408,12 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
             self->m_refusal = Refusal{e.status, e.message};
     };
     hooks.unknownOutcome = m_unknown;
+    hooks.gatewayOutcome = m_gateway;
     hooks.unexpectedReply = m_unexpected;
-    hooks.onUnknownOutcome = [self] {
+    hooks.onUnknownOutcome = [self](int status) {
         if (self) {
             self->m_unknownOutcome = true;
+            self->m_unknownStatus = status;
             self->m_mayHaveChanged = true;
         }
     };
@@ -301,6 +425,8 @@ QCoro::Task<std::optional<json::value>> Runner::run(Action action)
     std::optional<json::value> result = co_await task;
     if (!self || !nav::isOpen(screen))
         co_return std::nullopt;
+    if (result)
+        Q_EMIT self->saved();
     co_return result;
 }
 

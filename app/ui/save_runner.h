@@ -11,14 +11,14 @@
 //   (unknownOutcome with a 3xx status) says the server's answer was unexpected ("Unexpected
 //   reply from the server"). A form with words for an unexpected reply (setUnexpectedReply)
 //   shows them for a redirect and for a 2xx answer that is no JSON (a captive portal's page)
-//   alike. Either way the save may have gone through, so it is never reported as failed;
+//   alike. A gateway's answer in the server's place (502, 503, 504) is no answer of the server
+//   either: it may have passed the change on (setGatewayOutcome). Either way the save may have
+//   gone through, so it is never reported as failed and never offered again as it was;
 // - any other failure is the server's message (common::showError, silent for 401 and 403);
 // - nothing is shown or done once the screen has closed, and the caller gets no value then;
-// - the keyboard stays on the screen while the save is on its way: where the control that held
-//   it is disabled for the wait (a busy button), it waits on the nearest part of the screen that
-//   can hold it and goes back once the answer is in, unless the answer placed it (a refusal puts
-//   it on the first field it names). ui/keyboard holds back every key of the screen that would
-//   press, open or close something meanwhile (underway()).
+// - the save holds its screen while it is on its way (Hold, below): keys that would press, open
+//   or close something are held back, the inputs take no typing, nothing leaves the screen and
+//   the keyboard stays on it (a refusal puts it on the first field it names).
 //
 // Forms normally reach it through their Form (components/form.h).
 
@@ -32,6 +32,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -48,14 +49,53 @@ Errors fieldErrors(const ApiException &e);
 
 // What a save without an answer says when its form has no words of its own.
 QString unknownOutcome();
+// What a save answered by a gateway in the server's place (502, 503, 504) says when its form has
+// no words of its own for it.
+QString gatewayOutcome();
 
-// What the user is told before leaving (closing the window, signing out) while a change is on
-// its way (Api::changesUnderway()).
-QString stillOnItsWay();
+// What the user is told before leaving (closing the window, signing out) while a save is on its
+// way; `what` names the screens whose saves are on their way (none: a save of no name).
+QString stillOnItsWay(const QStringList &what = {});
 
-// Whether a save (of a Runner, or any attempt()) is on its way for the screen that holds `object`
-// (the screen itself or any widget inside it, in its own window).
+// A change on its way for a screen, from the moment it is sent until its answer is in (every
+// attempt() holds one; a change that is no form's save, a sign-in step, a delete, a mark-read,
+// holds one itself). While it lives:
+// - the screen is underway(): ui/keyboard holds back every key of the screen that would press,
+//   open or close something, and nothing leaves the screen (ui/leave);
+// - the screen's inputs take no typing, paste or drop (they are read-only and show that they
+//   are held), so that nothing typed meanwhile is lost to a save that went out without it;
+// - the keyboard stays on the screen: where the control that held it is disabled for the wait
+//   (a busy button), it waits on the nearest part of the screen that can hold it (keepKeyboard)
+//   and goes back once the answer is in, unless the answer placed it.
+class Hold {
+public:
+    // A save is named when the window closes while it is on its way (by its screen's title); a
+    // step is not (a code asked for, a notice marked read): nothing of the user's is lost with it.
+    enum class Kind { Save, Step };
+    explicit Hold(QWidget *screen, Kind kind = Kind::Save);
+    ~Hold();
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+
+    // Once the screen shows itself busy: see above.
+    void keepKeyboard();
+    // The answer is in (also done by the destructor).
+    void release();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Whether a change is on its way (a Hold lives) for the screen that holds `object` (the screen
+// itself or any widget inside it, in its own window).
 bool underway(const QObject *object);
+// Whether a change is on its way for any screen inside `scope` (a stack, the desktop shell's
+// content area, a window), or for a screen that holds it.
+bool underwayWithin(const QWidget *scope);
+// The saves on their way inside the window of `widget`, each named by its screen's title ("" for
+// a screen without one); steps are left out.
+QStringList savesUnderway(const QWidget *widget);
 
 // What one attempt does besides the action.
 struct Hooks {
@@ -65,12 +105,16 @@ struct Hooks {
     std::function<QString(const ApiException &)> onValidation;
     // Shown when no answer came (empty: unknownOutcome()).
     QString unknownOutcome;
+    // Shown when a gateway answered in the server's place (502, 503, 504): it may have passed
+    // the change on before it failed (empty: gatewayOutcome()).
+    QString gatewayOutcome;
     // Shown when an answer came that is none to the save, a redirect or a 2xx that is no JSON
     // (empty: a redirect shows the failure's message, the other counts as no answer).
     QString unexpectedReply;
     // Told when the attempt ended without knowing whether it was carried out, also when the
-    // screen has closed meanwhile.
-    std::function<void()> onUnknownOutcome;
+    // screen has closed meanwhile; with the status of the answer that left it unknown (a
+    // gateway's 502, 503 or 504, a redirect, a 2xx that is no JSON; 0 when none came).
+    std::function<void(int status)> onUnknownOutcome;
     // Told of the server's answer when it refused the change (any error status but the sign-in's
     // 401 and 403), also when the screen has closed meanwhile.
     std::function<void(const ApiException &)> onRefusal;
@@ -88,6 +132,9 @@ public:
     // The words for a save without an answer, e.g. "No answer from the server. The bill may
     // have been saved: check Sales before saving again."
     void setUnknownOutcome(const QString &text) { m_unknown = text; }
+    // The words for a gateway's answer (502, 503, 504), which may have passed the change on
+    // (none set: gatewayOutcome()).
+    void setGatewayOutcome(const QString &text) { m_gateway = text; }
     // The words for an answer that is none to the save (a redirect, a portal's page), e.g.
     // "Unexpected reply from the server. Check Sales before billing again."
     void setUnexpectedReply(const QString &text) { m_unexpected = text; }
@@ -113,6 +160,10 @@ public:
     // dropped line, an unreadable or redirected reply): what the server holds must be read
     // before the same change is offered again.
     bool outcomeUnknown() const { return m_unknownOutcome; }
+    // Of such a save, the status of the answer that came (0: none came), so that a screen can
+    // tell a gateway's answer (which the server behind it may have carried out and can be read
+    // again) from a line gone quiet.
+    int unknownStatus() const { return m_unknownStatus; }
     // Whether any change of this runner ended without an answer, so that it may have been
     // carried out: what the screen came from should be read again.
     bool mayHaveChanged() const { return m_mayHaveChanged; }
@@ -135,6 +186,8 @@ public:
 
 Q_SIGNALS:
     void busyChanged(bool busy);
+    // A save went through (the server answered it).
+    void saved();
 
 private:
     QString validation(const ApiException &e);
@@ -142,6 +195,7 @@ private:
 
     QPointer<QWidget> m_screen;
     QString m_unknown;
+    QString m_gateway;
     QString m_unexpected;
     QMap<QString, QList<int>> m_sentRows;
     std::function<QStringList(const Errors &)> m_place;
@@ -149,6 +203,7 @@ private:
     Errors m_errors;
     bool m_running = false;
     bool m_unknownOutcome = false;
+    int m_unknownStatus = 0;
     bool m_fullNotice = false;
     bool m_mayHaveChanged = false;
     std::optional<Refusal> m_refusal;

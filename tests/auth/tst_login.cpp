@@ -535,6 +535,30 @@ private Q_SLOTS:
         QCOMPARE(label("otpError")->text(), QStringLiteral("Wrong"));
     }
 
+    // Going back to the number while the code is checked waits for the answer: the step stays
+    // and the answer is shown on it, never on a step the user moved to.
+    void backWaitsWhileTheCodeIsChecked()
+    {
+        sendOk();
+        requestCode();
+        fake::Gate verifying =
+            env->server.hold("POST", "/auth/verify-otp",
+                             Reply::json(json::object{{"message", "The OTP is wrong."}}, 422));
+        testing::type(otpField(), QStringLiteral("123456"));
+        QVERIFY(verifying.waitForArrival());
+        QTest::keyClick(otpField(), Qt::Key_Escape);
+        QCOMPARE(testing::waitForToast(screen()),
+                 QStringLiteral("Saving\u2026 wait for the answer"));
+        testing::find<QPushButton>(screen(), "editButton")->click();
+        QVERIFY(screen()->otpStep());
+        QCOMPARE(otpField()->text(), QStringLiteral("123456"));
+        verifying.release();
+        QVERIFY(testing::waitUntil([&] { return !screen()->busy(); }));
+        QVERIFY(screen()->otpStep());
+        QCOMPARE(label("otpError")->text(), QStringLiteral("The OTP is wrong."));
+        QVERIFY(screen()->mobileError().isEmpty());
+    }
+
     void infoLinksOpenPages_data()
     {
         QTest::addColumn<QString>("button");

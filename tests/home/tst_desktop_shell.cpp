@@ -283,12 +283,17 @@ private Q_SLOTS:
         QCOMPARE(shell->currentId(), QStringLiteral("dash"));
     }
 
-    // F5 refreshes the screen shown as its own refresh button does: the IMEI search keeps its
-    // status chip and its search text, and nothing of the shell's stack is rebuilt.
-    void f5KeepsTheSearchAndItsChip()
+    // F5 starts the shown item afresh, as its menu item does: the IMEI search forgets its chip
+    // and its text, and a page opened from a list gives way to the list.
+    void f5StartsTheItemAfresh()
     {
         Meta::data = json::object{{"imei_statuses", json::array{"in_stock", "sold"}}};
         env->server.on("GET", "/stock/imeis", Reply::json(json::object{{"data", json::array{}}}));
+        env->server.on("GET", "/pages",
+                       Reply::json(json::array{
+                           json::object{{"slug", "terms"}, {"title", "Terms & conditions"}}}));
+        env->server.on("GET", "/pages/terms",
+                       Reply::json(json::object{{"title", "Terms"}, {"html", "<p>Fees</p>"}}));
         DesktopShell *shell = open();
         press(shell, Qt::Key_F3);
         auto *search = qobject_cast<ImeiSearchScreen *>(shell->rootPage());
@@ -303,45 +308,29 @@ private Q_SLOTS:
         const int generation = shell->generation();
 
         press(shell, Qt::Key_F5);
+        auto *fresh = qobject_cast<ImeiSearchScreen *>(shell->rootPage());
+        QVERIFY(fresh && fresh != search);
+        QCOMPARE(shell->generation(), generation + 1);
+        QCOMPARE(shell->currentId(), QStringLiteral("e_imei"));
+        QVERIFY(fresh->searchField()->text().isEmpty());
+        QVERIFY(fresh->chips().at(0)->isSelected());
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/stock/imeis") == 4; }));
         const fake::Request again = env->server.requests("GET", "/stock/imeis").last();
-        QCOMPARE(again.queryValue(QStringLiteral("status")), QStringLiteral("sold"));
-        QCOMPARE(again.queryValue(QStringLiteral("q")), QStringLiteral("3529"));
-        QCOMPARE(shell->rootPage(), search);
-        QCOMPARE(shell->generation(), generation);
-        QCOMPARE(search->status(), json::value("sold"));
-        QVERIFY(search->chips().at(2)->isSelected());
-        QVERIFY(!search->chips().at(0)->isSelected());
-        QCOMPARE(search->searchField()->text(), QStringLiteral("3529"));
-    }
+        QVERIFY(again.queryValue(QStringLiteral("q")).isEmpty());
+        QVERIFY(again.queryValue(QStringLiteral("status")) != QLatin1String("sold"));
 
-    // F5 on a page opened from a list reloads that page; it does not go back to the list.
-    void f5StaysOnTheInformationPageShown()
-    {
-        env->server.on("GET", "/pages",
-                       Reply::json(json::array{
-                           json::object{{"slug", "terms"}, {"title", "Terms & conditions"}}}));
-        env->server.on("GET", "/pages/terms",
-                       Reply::json(json::object{{"title", "Terms"}, {"html", "<p>Fees</p>"}}));
-        DesktopShell *shell = open();
         QVERIFY(shell->open(QStringLiteral("about")));
-        QVERIFY(qobject_cast<PagesScreen *>(shell->rootPage()));
         PageTile *tile = nullptr;
         QVERIFY(testing::waitUntil(
             [&] { return (tile = shell->rootPage()->findChild<PageTile *>()) != nullptr; }));
         QTest::mouseClick(tile, Qt::LeftButton);
-        PageScreen *page = nullptr;
-        QVERIFY(testing::waitUntil([&] {
-            return (page = qobject_cast<PageScreen *>(shell->inner()->top())) != nullptr &&
-                   env->server.count("GET", "/pages/terms") == 1;
-        }));
-        const int lists = env->server.count("GET", "/pages");
-
+        QVERIFY(testing::waitUntil(
+            [&] { return qobject_cast<PageScreen *>(shell->inner()->top()) != nullptr; }));
+        QWidget *list = shell->rootPage();
         press(shell, Qt::Key_F5);
-        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/pages/terms") == 2; }));
-        QCOMPARE(shell->inner()->top(), page);
-        QCOMPARE(shell->inner()->depth(), 2);
-        QCOMPARE(env->server.count("GET", "/pages"), lists);
+        QCOMPARE(shell->inner()->depth(), 1);
+        QVERIFY(qobject_cast<PagesScreen *>(shell->rootPage()));
+        QVERIFY(shell->rootPage() != list);
         QCOMPARE(shell->currentId(), QStringLiteral("about"));
     }
 

@@ -267,6 +267,33 @@ private Q_SLOTS:
                  QStringLiteral("tel:98220123451"));
     }
 
+    // Esc, or the back arrow, while the delete is on its way leaves nothing: the screen says to
+    // wait, and the server's refusal is then shown on it.
+    void leavingWaitsForTheDelete()
+    {
+        fake::Gate gate =
+            env->server.hold("DELETE", "/customers/*",
+                             Reply::error(409, QStringLiteral("This customer has bills.")));
+        std::shared_ptr<json::value> result;
+        auto *screen = openLoaded(QStringLiteral("customers"), customer(), &result);
+        screen->findChild<QAbstractButton *>(QStringLiteral("deleteAction"))->click();
+        QDialog *dialog = confirmDialog();
+        QVERIFY(dialog);
+        dialog->findChild<QPushButton *>(QStringLiteral("yesButton"))->click();
+        QVERIFY(gate.waitForArrival());
+        QVERIFY(testing::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+        screen->setFocus();
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QCOMPARE(testing::waitForToast(navigator),
+                 QStringLiteral("Saving\u2026 wait for the answer"));
+        QVERIFY(navigator->back());
+        QCOMPARE(navigator->top(), screen);
+        QCOMPARE(*result, json::value("pending"));
+        gate.release();
+        QCOMPARE(testing::waitForToast(navigator), QStringLiteral("This customer has bills."));
+        QCOMPARE(navigator->top(), screen);
+    }
+
     void deleteAnswers_data()
     {
         QTest::addColumn<QString>("answer"); // "cancel" or a reply

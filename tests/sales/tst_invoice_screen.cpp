@@ -433,6 +433,36 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/sales/7"), 1); // nothing known, nothing reloaded
     }
 
+    // A gateway's answer in the server's place may follow a payment the server recorded: no
+    // dialog comes back ready to post it again, the notice says to check the bill, and the bill
+    // is read again.
+    void aGatewayAnswerIsAnUnknownOutcome_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("502") << 502;
+        QTest::newRow("503") << 503;
+        QTest::newRow("504") << 504;
+    }
+    void aGatewayAnswerIsAnUnknownOutcome()
+    {
+        QFETCH(int, status);
+        serve(sale());
+        env->server.on("POST", "/sales/7/payments",
+                       Reply::json(json::object{{"message", "Bad gateway"}}, status));
+        InvoiceScreen *screen = open();
+        screen->bar()->mainButton()->click();
+        QDialog *dialog = nullptr;
+        QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
+        testing::find<QPushButton>(dialog, "collectSave")->click();
+        QCOMPARE(testing::waitForToast(screen),
+                 QStringLiteral("The server may have recorded it. Check the bill before paying "
+                                "again."));
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales/7") == 2; }));
+        QVERIFY(testing::waitUntil([&] { return !screen->collecting(); }));
+        QVERIFY(!collectDialog());
+        QCOMPARE(env->server.count("POST", "/sales/7/payments"), 1);
+    }
+
     void collectFailureShowsTheErrorAndKeepsTheRecord()
     {
         serve(sale());

@@ -1,6 +1,7 @@
-// Leaving while a save is on its way: closing the window and logging out first ask, saying that
-// the save may still be recorded; going on stops what has not gone out yet, and nothing of it is
-// sent afterwards. Without a save on its way both go as before.
+// Leaving while a save is on its way: closing the window and logging out first ask, naming the
+// save that may still be recorded; going on stops what has not gone out yet, and nothing of it is
+// sent afterwards. Without a save on its way (a step that is no save counts as none) both go as
+// before.
 
 #include "components/field.h"
 #include "components/save_bar.h"
@@ -10,6 +11,7 @@
 #include "testing.h"
 #include "ui/close_guard.h"
 #include "ui/nav.h"
+#include "ui/save_runner.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -101,17 +103,19 @@ public:
     }
 };
 
-QCoro::Task<void> sendUpload(QString file, std::shared_ptr<std::optional<ApiException>> failure,
+// An upload of the expenses form's kind, sent through the save kit for the screen.
+QCoro::Task<void> sendUpload(QWidget *screen, QString file, std::shared_ptr<bool> unknown,
                              std::shared_ptr<bool> done)
 {
-    try {
-        auto upload = Api::multipart(QStringLiteral("/expenses"),
-                                     {{QStringLiteral("amount"), QStringLiteral("4321")}}, file,
-                                     QStringLiteral("receipt"));
-        co_await upload;
-    } catch (const ApiException &e) {
-        *failure = e;
-    }
+    save::Action action = [file] {
+        return Api::multipart(QStringLiteral("/expenses"),
+                              {{QStringLiteral("amount"), QStringLiteral("4321")}}, file,
+                              QStringLiteral("receipt"));
+    };
+    save::Hooks hooks;
+    hooks.onUnknownOutcome = [unknown](int) { *unknown = true; };
+    auto upload = save::attempt(screen, std::move(action), std::move(hooks));
+    co_await upload;
     *done = true;
 }
 
@@ -146,8 +150,8 @@ private Q_SLOTS:
         QDialog *ask = question();
         QVERIFY(ask);
         QCOMPARE(questionText(ask),
-                 QStringLiteral("A save is still on its way: it may still be recorded. Close "
-                                "anyway?"));
+                 QStringLiteral("The save of \u201CNew Customer\u201D is still on its way: it "
+                                "may still be recorded. Close anyway?"));
         answer(ask, false);
         QVERIFY(testing::waitUntil([&] { return !ask->isVisible(); }));
         QVERIFY(window->isVisible());
@@ -190,14 +194,15 @@ private Q_SLOTS:
         for (int i = 0; i < 48; ++i)
             QCOMPARE(receipt.write(block), block.size());
         receipt.flush();
-        auto failure = std::make_shared<std::optional<ApiException>>();
+        auto unknown = std::make_shared<bool>(false);
         auto done = std::make_shared<bool>(false);
-        sendUpload(receipt.fileName(), failure, done);
+        auto *context = new QWidget();
+        testing::showInWindow(context);
+        sendUpload(context, receipt.fileName(), unknown, done);
         QVERIFY(
             testing::waitUntil([&] { return server.upload && server.upload->bytesAvailable(); }));
         QCOMPARE(Api::changesUnderway(), 1);
 
-        QWidget *context = testing::showInWindow(new QWidget());
         home::logout(context, QStringLiteral("computer"));
         QDialog *ask = question();
         QVERIFY(ask);
@@ -208,13 +213,43 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return *done; }));
         server.drain();
         QVERIFY(testing::waitUntil([&] { return server.uploadEnded; }));
-        QVERIFY(failure->has_value());
-        QVERIFY((*failure)->unknownOutcome);
+        QVERIFY(*unknown);
         QVERIFY(server.received < receipt.size());
         // The sign-out itself still goes out, after the upload was stopped.
         QVERIFY(testing::waitUntil([&] { return server.answered == 1; }));
         QVERIFY(testing::waitUntil([] { return !Api::token(); }));
         QCOMPARE(Api::changesUnderway(), 0);
+    }
+
+    // A step that is no save (a sign-in code asked for, a notice marked read) is not asked about:
+    // the window closes at once, and the log-out's question is the plain one.
+    void aStepOnItsWayIsNoSave()
+    {
+        fake::Gate gate = env->server.hold("POST", "/notifications/read-all");
+        env->server.on("POST", "/auth/logout", Reply::empty());
+        auto *screen = new QWidget();
+        QPointer<QWidget> window = testing::showInWindow(screen);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        closeGuard::install(window);
+        save::Hold step(screen, save::Hold::Kind::Step);
+        auto read = Api::post(QStringLiteral("/notifications/read-all"));
+        QVERIFY(gate.waitForArrival());
+        QCOMPARE(Api::changesUnderway(), 1);
+        QVERIFY(save::savesUnderway(screen).isEmpty());
+
+        home::logout(screen, QStringLiteral("computer"));
+        QDialog *ask = question();
+        QVERIFY(ask);
+        QCOMPARE(questionText(ask), QStringLiteral("Log out of Velmora on this computer?"));
+        answer(ask, false);
+        QVERIFY(testing::waitUntil([&] { return !ask->isVisible(); }));
+
+        QVERIFY(window->close());
+        QVERIFY(!window->isVisible());
+        step.release();
+        gate.release();
+        QVERIFY(testing::settle());
+        delete window;
     }
 
     // Nothing on its way: the question is the plain one.

@@ -10,7 +10,9 @@
 #include "screens/auth/login_hero.h"
 #include "screens/info/links.h"
 #include "session/shop.h"
+#include "ui/leave.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -512,6 +514,8 @@ void LoginScreen::_setBusy(bool busy)
 void LoginScreen::_showOtpStep()
 {
     const bool wasOtp = m_otpStep;
+    if (!wasOtp)
+        ++m_stepGen;
     m_otpStep = true;
     refresh();
     setFocusProxy(m_boxes->field());
@@ -532,16 +536,31 @@ QCoro::Task<void> LoginScreen::_send()
         co_return;
     }
     _setBusy(true);
+    // The step stays until the answer is in; an answer for a step the user has left (were it
+    // ever left) would belong to nobody.
+    save::Hold hold(this, save::Hold::Kind::Step);
+    hold.keepKeyboard();
+    const quint64 step = m_stepGen;
     try {
         const json::value reply = co_await Api::post(kSendPath, sendBody(mobile()));
+        hold.release();
         if (!self)
             co_return;
+        if (step != m_stepGen) {
+            _setBusy(false);
+            co_return;
+        }
         _showOtpStep();
         _countdown(AuthResult::resendAfter(reply));
         common::toast(this, AuthResult::sentMessage(reply));
     } catch (const ApiException &e) {
+        hold.release();
         if (!self)
             co_return;
+        if (step != m_stepGen) {
+            _setBusy(false);
+            co_return;
+        }
         if (e.status == 429) {
             if (const auto wait = AuthResult::retryAfter(e.body))
                 _countdown(*wait);
@@ -549,8 +568,13 @@ QCoro::Task<void> LoginScreen::_send()
         }
         m_mobileError = e.field("mobile").value_or(e.message);
     } catch (...) {
+        hold.release();
         if (!self)
             co_return;
+        if (step != m_stepGen) {
+            _setBusy(false);
+            co_return;
+        }
         m_mobileError = kNetworkError;
     }
     _setBusy(false);
@@ -587,11 +611,20 @@ QCoro::Task<void> LoginScreen::_verify()
     m_otpError.clear();
     _setBusy(true);
     const QString number = mobile();
+    save::Hold hold(this, save::Hold::Kind::Step);
+    hold.keepKeyboard();
+    const quint64 step = m_stepGen;
     try {
         const json::value reply =
             co_await Api::post(kVerifyPath, verifyBody(number, m_boxes->field()->text().trimmed()));
+        hold.release();
+        // A code checked for a step the user has left signs nobody in and says nothing.
         if (!self)
             co_return;
+        if (step != m_stepGen) {
+            _setBusy(false);
+            co_return;
+        }
         const AuthResult result = AuthResult::read(reply);
         if (result.loggedIn()) {
             if (result.token.isEmpty()) {
@@ -620,12 +653,22 @@ QCoro::Task<void> LoginScreen::_verify()
             auth::openRegistration(this, result.registrationToken, number);
         }
     } catch (const ApiException &e) {
+        hold.release();
         if (!self)
             co_return;
+        if (step != m_stepGen) {
+            _setBusy(false);
+            co_return;
+        }
         m_otpError = e.field("otp").value_or(e.message);
     } catch (...) {
+        hold.release();
         if (!self)
             co_return;
+        if (step != m_stepGen) {
+            _setBusy(false);
+            co_return;
+        }
         m_otpError = kNetworkError;
     }
     if (self)
@@ -634,6 +677,12 @@ QCoro::Task<void> LoginScreen::_verify()
 
 void LoginScreen::_backToMobile()
 {
+    // Not while a code is asked for or checked: its answer belongs to this step.
+    if (save::underway(this)) {
+        common::toast(this, leave::waitText());
+        return;
+    }
+    ++m_stepGen;
     m_otpStep = false;
     m_otpError.clear();
     m_boxes->field()->clear();

@@ -63,6 +63,8 @@ private:
 
     // State.
     bool m_otpStep = false;
+    // Counts the moves between the two steps: an answer for a step left meanwhile is dropped.
+    quint64 m_stepGen = 0;
     bool m_busy = false;
     QString m_mobileError;
     QString m_otpError;

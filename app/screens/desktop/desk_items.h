@@ -59,7 +59,7 @@ bool framed(const Item &item);
 QString tipOf(const Item &item);
 
 // The targets of the shell's own keys, which open no item.
-inline const QString refreshTarget = QStringLiteral("#refresh"); // the screen shown refreshed
+inline const QString refreshTarget = QStringLiteral("#refresh"); // the current item afresh
 inline const QString backTarget = QStringLiteral("#back");       // back, then the dashboard
 
 // One key of the shell and what it does: an item's id, or one of the targets above.

@@ -1,6 +1,5 @@
 #include "screens/desktop/desktop_shell.h"
 
-#include "components/v_app_bar.h"
 #include "kit/unread_count.h"
 #include "screens/dashboard/links.h"
 #include "screens/desktop/shell_menus.h"
@@ -8,19 +7,20 @@
 #include "screens/home/links.h"
 #include "session/shop.h"
 #include "ui/desktop.h"
+#include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/screen_registry.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace desktop;
 
-DesktopShell::DesktopShell(QWidget *parent) : QWidget(parent)
+DesktopShell::DesktopShell(QWidget *parent, QList<nav::Navigator::Held> carried) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DesktopShell"));
     desktop::applyTheme(this, desktop::desktopTheme());
@@ -92,7 +92,10 @@ DesktopShell::DesktopShell(QWidget *parent) : QWidget(parent)
     // and in the role filter of the menus.
     connect(Shop::notifier(), &Shop::changed, this, [this] { refreshFrame(); });
     installKeys();
-    rebuild();
+    if (carried.isEmpty())
+        rebuild();
+    else
+        adopt(std::move(carried));
 }
 
 void DesktopShell::installKeys()
@@ -135,26 +138,29 @@ bool DesktopShell::open(const QString &id)
     const std::optional<Item> item = byId(id);
     if (!item || !_ok(*item, Shop::isOwner()))
         return false;
+    // Every page of the content area goes: not while one of them saves, and only after asking
+    // where one holds an entry.
+    QPointer<DesktopShell> self = this;
+    return leave::request(this, m_content, [self, id] {
+        if (self)
+            self->start(id);
+    });
+}
+
+void DesktopShell::start(const QString &id)
+{
     m_current = id;
     ++m_generation;
     rebuild();
-    return true;
 }
 
 void DesktopShell::refresh()
 {
-    refreshFrame();
-    // The screen shown refreshes as its own refresh button does: a search keeps its text and
-    // its filter, a page opened from a list stays on screen. A screen without one (the
-    // dashboard, a form) starts afresh with its item.
-    if (m_inner) {
-        if (QToolButton *button = VAppBar::refreshOf(m_inner->top())) {
-            button->click();
-            return;
-        }
-    }
-    ++m_generation;
-    rebuild();
+    QPointer<DesktopShell> self = this;
+    leave::request(this, m_content, [self] {
+        if (self)
+            self->start(self->m_current);
+    });
 }
 
 void DesktopShell::_back()
@@ -227,10 +233,9 @@ void DesktopShell::refreshFrame()
     m_status->refresh();
 }
 
-void DesktopShell::rebuild()
+nav::Navigator *DesktopShell::freshStack()
 {
     refreshFrame();
-    const Item current = _cur(m_current, Shop::isOwner());
     // A fresh stack for every opening: the old one and every page in it go.
     if (m_inner)
         nav::discard(m_inner);
@@ -243,9 +248,66 @@ void DesktopShell::rebuild()
         // An entry page that closed itself after saving leaves the stack empty: show the
         // dashboard rather than an empty content area.
         if (self && self->m_inner == inner && inner->depth() == 0)
-            self->open(QStringLiteral("dash"));
+            self->start(QStringLiteral("dash"));
     });
-    inner->push(_page(current));
+    return inner;
+}
+
+void DesktopShell::rebuild()
+{
+    nav::Navigator *inner = freshStack();
+    inner->push(_page(_cur(m_current, Shop::isOwner())));
+}
+
+void DesktopShell::adopt(QList<nav::Navigator::Held> pages)
+{
+    pages.removeIf([](const nav::Navigator::Held &h) { return !h.page; });
+    if (pages.isEmpty()) {
+        rebuild();
+        return;
+    }
+    // An entry page at the bottom is that entry's page, in its frame, as the entry bar opens it;
+    // any other page stands above the dashboard.
+    const bool owner = Shop::isOwner();
+    std::optional<Item> entry;
+    for (const Item &item : _all())
+        if (!entry && item.id.startsWith(QLatin1String("e_")) && _ok(item, owner) &&
+            item.screen == pages.front().page->objectName())
+            entry = item;
+    m_current = entry ? entry->id : QStringLiteral("dash");
+    ++m_generation;
+    nav::Navigator *inner = freshStack();
+    if (entry && framed(*entry)) {
+        QWidget *page = pages.front().page;
+        pages.front().page = new EntryFrame(page);
+        page->show();
+    } else if (!entry) {
+        inner->push(_page(_cur(m_current, owner)));
+    }
+    inner->adopt(std::move(pages));
+}
+
+QList<nav::Navigator::Held> DesktopShell::release()
+{
+    if (!m_inner)
+        return {};
+    // The stack goes to the other layout: its emptying here opens nothing.
+    disconnect(m_inner.data(), nullptr, this, nullptr);
+    // The dashboard at the root is the shell's own; the other layout has one of its own.
+    const bool dashRoot = m_current == QLatin1String("dash");
+    QList<nav::Navigator::Held> pages = m_inner->release(dashRoot ? 1 : 0);
+    for (nav::Navigator::Held &h : pages) {
+        auto *frame = qobject_cast<EntryFrame *>(h.page);
+        if (!frame)
+            continue;
+        // Out of the entry frame, which is the shell's way of showing an entry page.
+        QWidget *page = frame->page();
+        nav::markCarried(page);
+        page->setParent(nullptr);
+        h.page = page;
+        frame->deleteLater();
+    }
+    return pages;
 }
 
 void DesktopShell::showEvent(QShowEvent *)
@@ -255,8 +317,10 @@ void DesktopShell::showEvent(QShowEvent *)
     m_started = true;
     home::loadShop(this);
     notifications::refreshUnread();
+    // The keyboard goes to the page, unless it is already on it (a page carried over from the
+    // other layout keeps the input the user was typing in).
     if (m_inner)
-        if (QWidget *top = m_inner->top())
+        if (QWidget *top = m_inner->top(); top && !top->isAncestorOf(QApplication::focusWidget()))
             top->setFocus();
 }
 

@@ -3,20 +3,17 @@
 // the dark menu at the left, the content area with a screen stack of its own, the light menu
 // at the right and the status bar. Exactly one menu item is current; the content area shows
 // its page at the root of a fresh inner stack, and pages opened from it stack above it while
-// the menus stay. Every menu click, entry button and shortcut starts the item afresh; F5
-// refreshes the screen shown as its refresh button does, and starts the item afresh only where
-// the screen has none.
+// the menus stay. Every menu click, entry button, shortcut and F5 starts the item afresh, once
+// the pages it replaces may go (ui/leave: not while one saves; after asking where one holds an
+// entry).
 
 #include "base/json.h"
 #include "screens/desktop/desk_items.h"
+#include "ui/nav.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
-
-namespace nav {
-class Navigator;
-}
 
 namespace desktop {
 class TitleBar;
@@ -29,7 +26,8 @@ class StatusBar;
 class DesktopShell final : public QWidget {
     Q_OBJECT
 public:
-    explicit DesktopShell(QWidget *parent = nullptr);
+    // `carried`: the pages the phone layout had open, shown in the content area (see adopt).
+    explicit DesktopShell(QWidget *parent = nullptr, QList<nav::Navigator::Held> carried = {});
 
     QString currentId() const { return m_current; }
     int generation() const { return m_generation; }
@@ -39,10 +37,9 @@ public:
     QWidget *rootPage() const;
 
     // Makes the item current with a fresh page; an unknown item, or one the role may not open,
-    // changes nothing. Returns whether it opened.
+    // changes nothing. Returns whether it opened at once (it may wait for the user's answer).
     bool open(const QString &id);
-    // F5: the screen shown presses its own refresh button (VAppBar::refreshOf); without one,
-    // the current item afresh.
+    // F5: the current item afresh.
     void refresh();
     // Esc: back inside the content area, else to the dashboard.
     void _back();
@@ -51,6 +48,14 @@ public:
     // Pushes a page on the content area's stack; completes with its close value.
     QCoro::Task<json::value> _push(QWidget *page);
     QCoro::Task<void> _logout();
+
+    // The pages of the other layout, kept as they were (what was typed, a save on its way), in
+    // a fresh content area: an entry page at the bottom as that entry's page, any other above
+    // the dashboard.
+    void adopt(QList<nav::Navigator::Held> pages);
+    // The pages the user works in, out of the content area for the other layout, the
+    // dashboard at its root left behind; the shell is to go after this.
+    QList<nav::Navigator::Held> release();
     // The delete-account page over the whole window.
     void _deleteAccount();
 
@@ -66,6 +71,9 @@ protected:
     void keyPressEvent(QKeyEvent *) override;
 
 private:
+    // The item current with a fresh page, the pages before it gone.
+    void start(const QString &id);
+    nav::Navigator *freshStack();
     void rebuild();
     void refreshFrame();
     QWidget *_page(const desktop::Item &item);

@@ -3,6 +3,7 @@
 #include "net/api.h"
 #include "session/push.h"
 #include "session/shop.h"
+#include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/save_runner.h"
@@ -48,12 +49,23 @@ QCoro::Task<void> logout(QWidget *context, QString where)
 {
     QPointer<QWidget> self = context;
     QString question = QStringLiteral("Log out of Velmora on this %1?").arg(where);
-    // A change still on its way would reach the server after the sign-out, or not at all: the
-    // user decides knowing it.
-    if (Api::changesUnderway() > 0)
-        question += u'\n' + save::stillOnItsWay();
-    auto ask = common::confirm(context, QStringLiteral("Log out"), question);
-    const bool yes = co_await ask;
+    // An entry begun would be lost, and a save still on its way would reach the server after
+    // the sign-out, or not at all: the user decides knowing it.
+    const std::optional<leave::Loss> loss =
+        context ? leave::lossWithin(context->window()) : std::nullopt;
+    if (loss)
+        question += u' ' + loss->lost;
+    if (const QStringList saves = save::savesUnderway(context); !saves.isEmpty())
+        question += u'\n' + save::stillOnItsWay(saves);
+    bool yes = false;
+    if (loss) {
+        auto ask =
+            leave::ask(context, QStringLiteral("Log out"), question, QStringLiteral("Log out"));
+        yes = co_await ask;
+    } else {
+        auto ask = common::confirm(context, QStringLiteral("Log out"), question);
+        yes = co_await ask;
+    }
     if (!yes)
         co_return;
     // Nothing more of this sign-in goes out: an upload not yet sent whole stops here.

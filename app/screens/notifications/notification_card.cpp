@@ -7,6 +7,7 @@
 #include "screens/notifications/notifications.h"
 #include "ui/keyboard.h"
 #include "ui/nav.h"
+#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -123,6 +124,8 @@ QCoro::Task<void> NotificationCard::tap()
     const std::function<void()> done = m_onDone;
     const QString id = common::str(n.id);
     if (!n.read && !id.isEmpty()) {
+        // The list stays until the answer is in; a mark-read is no save to ask about.
+        save::Hold hold(keyboard::screenOf(this), save::Hold::Kind::Step);
         try {
             co_await Api::post(QStringLiteral("/notifications/") + Api::seg(id) +
                                QStringLiteral("/read"));

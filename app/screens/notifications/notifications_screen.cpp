@@ -9,6 +9,7 @@
 #include "screens/notifications/notification_card.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -118,9 +119,13 @@ QCoro::Task<void> NotificationsScreen::_readAll()
     m_readingAll = true;
     m_readAll->setEnabled(false);
     QPointer<NotificationsScreen> self = this;
+    // A mark-read is no save: the window closes without asking while it is on its way.
+    save::Hold hold(this, save::Hold::Kind::Step);
     try {
         co_await Api::post(QStringLiteral("/notifications/read-all"));
+        hold.release();
     } catch (...) {
+        hold.release();
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;

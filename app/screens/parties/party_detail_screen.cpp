@@ -20,6 +20,7 @@
 #include "session/meta.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QAbstractButton>
@@ -576,6 +577,8 @@ QCoro::Task<void> PartyDetailScreen::_delete(json::object party)
     m_deleting = true;
     QString failure;
     bool deleted = false;
+    // The screen stays until the answer is in: a refusal (409, the party has bills) is said here.
+    save::Hold hold(this);
     try {
         co_await Api::del(QStringLiteral("/") + m_kind + u'/' + Api::seg(m_id));
         deleted = true;
@@ -589,6 +592,7 @@ QCoro::Task<void> PartyDetailScreen::_delete(json::object party)
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
+    hold.release();
     if (!nav::isOpen(self))
         co_return;
     m_deleting = false;

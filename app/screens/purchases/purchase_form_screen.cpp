@@ -13,11 +13,13 @@
 #include "components/v_app_bar.h"
 #include "screens/parties/links.h"
 
+#include "screens/purchases/data/purchase_loss.h"
 #include "screens/purchases/product_picker_screen.h"
 #include "screens/purchases/purchase_form_parts.h"
 #include "screens/purchases/purchase_line_card.h"
 #include "screens/scan/links.h"
 #include "ui/dialogs.h"
+#include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
@@ -42,6 +44,13 @@ PurchaseFormScreen::PurchaseFormScreen(QWidget *parent) : QWidget(parent)
     setProperty("page", true);
     setAttribute(Qt::WA_StyledBackground, true);
     build();
+    // Leaving with a bill begun asks first, saying what of it would be lost.
+    leave::watch(this, [this]() -> std::optional<leave::Loss> {
+        const QString lost = purchases::purchaseLoss(m_bill);
+        if (lost.isEmpty())
+            return std::nullopt;
+        return leave::Loss{QStringLiteral("this purchase"), lost};
+    });
     refresh();
 }
 

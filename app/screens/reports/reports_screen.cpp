@@ -36,7 +36,7 @@ using namespace reports;
 
 namespace {
 
-constexpr int bodyMaxWidth = 980;
+constexpr int hubMaxWidth = 980;
 
 // The main four, in the order of the glance box.
 const char *const glanceKeys[] = {"sales", "purchases", "pnl", "gst"};
@@ -287,7 +287,7 @@ void ReportsScreen::redraw()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addStretch();
     auto *inner = new QWidget(page);
-    inner->setMaximumWidth(bodyMaxWidth);
+    inner->setMaximumWidth(hubMaxWidth);
     outer->addWidget(inner, 100);
     outer->addStretch();
     auto *col = new QVBoxLayout(inner);

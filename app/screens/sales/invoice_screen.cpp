@@ -43,6 +43,9 @@ namespace {
 const QString kPaymentUnknown = QStringLiteral(
     "No answer from the server. The payment may have been recorded: check the bill before "
     "collecting again.");
+// A gateway answered in the server's place: it may have passed the payment on.
+const QString kPaymentGateway =
+    QStringLiteral("The server may have recorded it. Check the bill before paying again.");
 
 // Room under the last row so that the bottom bar never covers it.
 constexpr int bottomRoom = 24;
@@ -333,6 +336,7 @@ QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
     if (!m_payments) {
         m_payments = new save::Runner(this);
         m_payments->setUnknownOutcome(kPaymentUnknown);
+        m_payments->setGatewayOutcome(kPaymentGateway);
     }
     invoice_detail::CollectEntry entry;
     for (;;) {
@@ -352,8 +356,13 @@ QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
         // Refused: the dialog comes back with what was typed and why. A payment without an
         // answer may have been recorded, and is not offered again.
         const std::optional<save::Runner::Refusal> &refusal = m_payments->refusal();
-        if (!refusal)
+        if (!refusal) {
+            // A gateway answered in the server's place: whether the server recorded the
+            // payment is for the bill to say, which is read again.
+            if (m_payments->outcomeUnknown() && m_payments->unknownStatus() >= 500)
+                co_await self->reload();
             co_return;
+        }
         entry = got->typed;
         entry.refused = m_payments->errors();
         if (entry.refused.isEmpty())

@@ -5,6 +5,7 @@
 #include "components/form.h"
 #include "components/icons.h"
 #include "components/v_app_bar.h"
+#include "screens/sales/data/bill_loss.h"
 #include "screens/sales/links.h"
 #include "screens/sales/pos/customer.h"
 #include "screens/sales/pos/exchange.h"
@@ -14,6 +15,7 @@
 #include "screens/sales/pos/summary.h"
 #include "session/shop.h"
 #include "ui/dialogs.h"
+#include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
@@ -60,6 +62,13 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent)
     connect(m_form, &Form::busyChanged, this, [this](bool on) {
         m_saving = on;
         refresh();
+    });
+    // Leaving with a bill begun asks first, saying what of it would be lost.
+    leave::watch(this, [this]() -> std::optional<leave::Loss> {
+        const QString lost = sales::billLoss(m_bill);
+        if (lost.isEmpty())
+            return std::nullopt;
+        return leave::Loss{QStringLiteral("this bill"), lost};
     });
     initState();
     build();

@@ -59,6 +59,13 @@ ReturnScreen::ReturnScreen(json::object sale, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     m_form = new Form(this);
     m_form->runner()->setUnknownOutcome(kReturnMaybeSaved);
+    // The items chosen to return are part of the entry, as the refund and the reason are.
+    m_form->addEntry(QStringLiteral("Items to return"), [this] {
+        for (const auto &[index, n] : m_counts)
+            if (n > 0)
+                return true;
+        return false;
+    });
     build();
     refresh();
 }

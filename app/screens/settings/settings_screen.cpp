@@ -117,6 +117,7 @@ QWidget *SettingsScreen::buildForm()
         if (header)
             header->setError(m);
     });
+    m_form->addEntry(QStringLiteral("Logo"), [this] { return m_picked || m_removed; });
 
     // Business.
     Field *shopName = addField(QStringLiteral("shop_name"), QStringLiteral("Shop name"));

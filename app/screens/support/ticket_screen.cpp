@@ -14,6 +14,7 @@
 #include "net/api.h"
 #include "screens/support/data/ticket_data.h"
 #include "screens/support/support.h"
+#include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/theme.h"
@@ -229,6 +230,18 @@ TicketScreen::TicketScreen(json::value id, QWidget *parent) : QWidget(parent), m
     col->addWidget(_composer());
     root->addWidget(page, 1);
     setFocusProxy(m_reply);
+    // Leaving with a reply begun asks first.
+    leave::watch(this, [this]() -> std::optional<leave::Loss> {
+        const bool text = !m_reply->toPlainText().trimmed().isEmpty();
+        if (!text && !m_attachment)
+            return std::nullopt;
+        const QString lost = text && m_attachment
+                                 ? QStringLiteral("The reply you typed and the "
+                                                  "file you attached will be lost.")
+                             : text ? QStringLiteral("The reply you typed will be lost.")
+                                    : QStringLiteral("The file you attached will be lost.");
+        return leave::Loss{QStringLiteral("this ticket"), lost};
+    });
 }
 
 void TicketScreen::setTicket(const json::value &data)

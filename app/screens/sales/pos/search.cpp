@@ -149,6 +149,31 @@ void Search::focusAndSelect()
     m_edit->selectAll();
 }
 
+bool Search::closeResults()
+{
+    if (m_results.empty() && !m_searching && !m_timer.isActive())
+        return false;
+    // A reply still on its way would open them again.
+    m_timer.stop();
+    ++m_seq;
+    m_lastQuery.clear();
+    setSearching(false);
+    m_results.clear();
+    rebuildRows();
+    focusAndSelect();
+    return true;
+}
+
+void Search::keyPressEvent(QKeyEvent *event)
+{
+    // Esc closes what the search opened before it goes on to leave the bill.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && closeResults()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void Search::setSearching(bool on)
 {
     m_searching = on;

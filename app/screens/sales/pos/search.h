@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 class QFrame;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -38,9 +39,14 @@ public:
     void clear();
     void focusBox();
     void focusAndSelect();
+    // Esc with results shown: they close, the text stays selected for the next code.
+    bool closeResults();
 
     // The keyboard chain: the box, the scan button, the result rows.
     QList<QWidget *> tabOrder() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 Q_SIGNALS:
     void picked(const json::object &hit);

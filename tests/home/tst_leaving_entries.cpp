@@ -1,0 +1,507 @@
+// Every way of leaving a screen of the desktop shell, over an entry as it opened, one the user
+// typed into, and one whose save the server holds and then refuses: an untouched form is left at
+// once; a typed one asks, "Stay" keeps everything and "Leave" leaves; while the save is on its way
+// nothing leaves (closing and logging out ask), and the refusal then stands under its field with
+// the text kept. A narrower window never drops a page: it goes to the phone layout and back.
+
+#include "base/format.h"
+#include "components/field.h"
+#include "components/save_bar.h"
+#include "components/text_box.h"
+#include "demo_shell.h"
+#include "screens/desktop/shell_menus.h"
+#include "screens/desktop/shell_parts.h"
+#include "screens/home/phone_home.h"
+#include "screens/parties/party_form_screen.h"
+#include "screens/purchases/purchase_form_screen.h"
+#include "screens/purchases/purchase_line_card.h"
+#include "screens/sales/pos/search.h"
+#include "screens/sales/pos_screen.h"
+#include "ui/close_guard.h"
+#include "ui/notices.h"
+#include "ui/screen_registry.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using fake::Reply;
+
+namespace {
+
+const QString kTaken = QStringLiteral("This name is taken.");
+const QString kTyped = QStringLiteral("Kavya Reddy");
+
+enum class Way { Menu, EntryBar, Bell, BackArrow, Esc, F3, CtrlN, F5, Narrower, Logout, Close };
+enum class Entry { Untouched, Typed, Saving };
+
+// The program's window: the home screen on the program's stack, as "/home" is shown.
+struct Window {
+    QPointer<QWidget> window;
+    QPointer<nav::Navigator> app;
+    QPointer<HomeScreen> home;
+
+    DesktopShell *shell() const
+    {
+        return home ? qobject_cast<DesktopShell *>(home->shell()) : nullptr;
+    }
+};
+
+Window openWindow(int width = 1366)
+{
+    Window w;
+    w.app = new nav::Navigator();
+    w.app->setRoutes({{QStringLiteral("/login"), [] {
+                           auto *page = new QWidget();
+                           page->setObjectName(QStringLiteral("signInPage"));
+                           return page;
+                       }}});
+    w.home = new HomeScreen();
+    w.app->push(w.home);
+    w.window = testing::showInWindow(w.app, width, 820);
+    w.window->setAttribute(Qt::WA_DeleteOnClose, false);
+    closeGuard::install(w.window);
+    w.window->activateWindow();
+    return w;
+}
+
+// The question asked before leaving (or logging out, or closing), once it shows.
+QDialog *question()
+{
+    QDialog *found = nullptr;
+    testing::waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w);
+                d && d->isVisible() && d->objectName() == QLatin1String("confirmDialog"))
+                found = d;
+        return found != nullptr;
+    });
+    return found;
+}
+
+bool anyQuestion()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w);
+            d && d->isVisible() && d->objectName() == QLatin1String("confirmDialog"))
+            return true;
+    return false;
+}
+
+QString textOf(QDialog *dialog)
+{
+    return dialog->findChild<QLabel *>(QStringLiteral("dialogText"))->text();
+}
+
+void answer(QDialog *dialog, bool leave)
+{
+    QPointer<QDialog> d = dialog;
+    QTest::mouseClick(dialog->findChild<QPushButton *>(leave ? QStringLiteral("yesButton")
+                                                             : QStringLiteral("cancelButton")),
+                      Qt::LeftButton);
+    QVERIFY(testing::waitUntil([&] { return !d || !d->isVisible(); }));
+}
+
+template <typename T> T *byId(const QList<T *> &items, const QString &id)
+{
+    for (T *t : items)
+        if (t->item().id == id)
+            return t;
+    return nullptr;
+}
+
+// The key as the user presses it, where the keyboard is.
+void press(Window &w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target || target->window() != w.window)
+        target = w.window;
+    QTest::keyClick(target, Qt::Key(key), mods);
+}
+
+// Takes the way out of the customer form.
+void leaveBy(Window &w, Way way, PartyFormScreen *form)
+{
+    DesktopShell *shell = w.shell();
+    switch (way) {
+    case Way::Menu:
+        QTest::mouseClick(byId(shell->leftMenu()->items(), QStringLiteral("stock")),
+                          Qt::LeftButton);
+        break;
+    case Way::EntryBar:
+        QTest::mouseClick(byId(shell->entryBar()->buttons(), QStringLiteral("e_sale")),
+                          Qt::LeftButton);
+        break;
+    case Way::Bell:
+        QTest::mouseClick(shell->titleBar()->bell(), Qt::LeftButton);
+        break;
+    case Way::BackArrow:
+        QTest::mouseClick(testing::find<QToolButton>(form, QStringLiteral("backButton")),
+                          Qt::LeftButton);
+        break;
+    case Way::Esc:
+        press(w, Qt::Key_Escape);
+        break;
+    case Way::F3:
+        press(w, Qt::Key_F3);
+        break;
+    case Way::CtrlN:
+        press(w, Qt::Key_N, Qt::ControlModifier);
+        break;
+    case Way::F5:
+        press(w, Qt::Key_F5);
+        break;
+    case Way::Logout:
+        QTest::mouseClick(shell->rightMenu()->logoutTile(), Qt::LeftButton);
+        break;
+    case Way::Close:
+        w.window->close();
+        break;
+    case Way::Narrower:
+        break;
+    }
+}
+
+// Whether the form is gone from the screen the way took the user to.
+bool leftBy(const Window &w, Way way, const QPointer<PartyFormScreen> &form)
+{
+    if (way == Way::Close)
+        return !w.window->isVisible();
+    if (way == Way::Logout)
+        return w.app->top() && w.app->top()->objectName() == QLatin1String("signInPage");
+    return !form || !nav::isOpen(form);
+}
+
+} // namespace
+
+class TestLeavingEntries : public QObject {
+    Q_OBJECT
+    testing::Env env;
+    testing::DemoShells shells;
+
+    // The customer form above the customers list in the shell's content area, with the
+    // keyboard in its name.
+    PartyFormScreen *customerForm(Window &w)
+    {
+        DesktopShell *shell = w.shell();
+        [&] { QVERIFY(shell); }();
+        shell->open(QStringLiteral("customers"));
+        auto *form = qobject_cast<PartyFormScreen *>(registry::screen(
+            QStringLiteral("PartyFormScreen"), {{"kind", "customers"}}, QStringLiteral("")));
+        shell->inner()->push(form);
+        testing::DemoShells::settle();
+        [&] {
+            QVERIFY(testing::waitUntil([&] {
+                return testing::find<Field>(form, QStringLiteral("name"))->lineEdit()->hasFocus();
+            }));
+        }();
+        return form;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        shells.signIn(env);
+        env->server.on("POST", "/auth/logout", Reply::empty());
+    }
+
+    void everyWayOfLeaving_data()
+    {
+        QTest::addColumn<int>("wayIndex");
+        QTest::addColumn<int>("entryIndex");
+        const std::pair<const char *, Way> ways[] = {
+            {"menu click", Way::Menu},   {"entry bar", Way::EntryBar},
+            {"bell", Way::Bell},         {"back arrow", Way::BackArrow},
+            {"Esc", Way::Esc},           {"F3", Way::F3},
+            {"Ctrl+N", Way::CtrlN},      {"F5", Way::F5},
+            {"narrower", Way::Narrower}, {"log out", Way::Logout},
+            {"close", Way::Close},
+        };
+        const std::pair<const char *, Entry> entries[] = {
+            {"untouched", Entry::Untouched}, {"typed", Entry::Typed}, {"saving", Entry::Saving}};
+        for (const auto &[wayName, way] : ways)
+            for (const auto &[entryName, entry] : entries)
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2").arg(QLatin1String(wayName), QLatin1String(entryName))))
+                    << int(way) << int(entry);
+    }
+
+    void everyWayOfLeaving()
+    {
+        QFETCH(int, wayIndex);
+        QFETCH(int, entryIndex);
+        const auto way = Way(wayIndex);
+        const auto entry = Entry(entryIndex);
+        Window w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        testing::DemoShells::settle();
+        QPointer<PartyFormScreen> form = customerForm(w);
+        QVERIFY(form);
+        auto *name = testing::find<Field>(form, QStringLiteral("name"));
+        fake::Gate gate = env->server.hold(
+            "POST", "/customers",
+            Reply::json(
+                json::object{{"message", json::js(kTaken)},
+                             {"errors", json::object{{"name", json::array{json::js(kTaken)}}}}},
+                422));
+        if (entry != Entry::Untouched)
+            QTest::keyClicks(name->lineEdit(), kTyped);
+        if (entry == Entry::Saving) {
+            QTest::mouseClick(testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button(),
+                              Qt::LeftButton);
+            QVERIFY(gate.waitForArrival());
+        }
+        const qsizetype sent = env->server.log().size();
+
+        if (way == Way::Narrower) {
+            // Across 1000 pixels and back: the form goes to the phone layout and back, as it
+            // was, and nothing asks.
+            w.window->resize(960, 820);
+            QVERIFY(testing::waitUntil([&] { return w.home->phone() != nullptr; }));
+            QCOMPARE(w.app->top(), form.data());
+            QVERIFY(form->isVisible());
+            QVERIFY(!anyQuestion());
+            QCOMPARE(name->text(), entry == Entry::Untouched ? QString() : kTyped);
+            if (entry == Entry::Saving) {
+                // The answer of the save on its way finds the form where it now is.
+                gate.release(0);
+                QVERIFY(testing::waitUntil([&] { return name->errorText() == kTaken; }));
+            }
+            w.window->resize(1366, 820);
+            QVERIFY(testing::waitUntil([&] { return w.shell() != nullptr; }));
+            QVERIFY(testing::waitUntil([&] { return form && form->isVisible(); }));
+            QCOMPARE(w.shell()->inner()->top(), form.data());
+            QCOMPARE(w.app->top(), w.home.data());
+            QCOMPARE(name->text(), entry == Entry::Untouched ? QString() : kTyped);
+            if (entry == Entry::Saving)
+                QCOMPARE(name->errorText(), kTaken);
+            QVERIFY(!anyQuestion());
+            return;
+        }
+
+        leaveBy(w, way, form);
+        if (entry == Entry::Untouched) {
+            if (way == Way::Logout)
+                answer(question(), true); // the log-out's own question, as ever
+            QVERIFY(testing::waitUntil([&] { return leftBy(w, way, form); }));
+            return;
+        }
+
+        if (entry == Entry::Saving && way != Way::Logout && way != Way::Close) {
+            // Nothing leaves while the save is on its way, and the screen says why.
+            QCOMPARE(testing::waitForToast(w.window),
+                     QStringLiteral("Saving\u2026 wait for the answer"));
+            QVERIFY(!anyQuestion());
+            QVERIFY(form && nav::isOpen(form) && form->isVisible());
+            QCOMPARE(w.shell()->currentId(), QStringLiteral("customers"));
+            QCOMPARE(env->server.log().size(), sent);
+            gate.release(0);
+            QVERIFY(testing::waitUntil([&] { return name->errorText() == kTaken; }));
+            QVERIFY(testing::waitUntil([&] { return name->lineEdit()->hasFocus(); }));
+            QCOMPARE(name->text(), kTyped);
+            QVERIFY(!name->lineEdit()->isReadOnly());
+            return;
+        }
+
+        // The question says what would be lost; "Stay" keeps everything.
+        QDialog *ask = question();
+        QVERIFY(ask);
+        const QString lost = QStringLiteral("What you entered in Customer name will be lost.");
+        const QString expected =
+            way == Way::Logout  ? QStringLiteral("Log out of Velmora on this computer? ") + lost
+            : way == Way::Close ? QStringLiteral("Close Velmora? ") + lost
+                                : QStringLiteral("Leave this form? ") + lost;
+        QVERIFY2(textOf(ask).startsWith(expected), qPrintable(textOf(ask)));
+        if (entry == Entry::Saving)
+            QVERIFY2(textOf(ask).contains(
+                         QStringLiteral("\u201CNew Customer\u201D is still on its way")),
+                     qPrintable(textOf(ask)));
+        answer(ask, false);
+        QVERIFY(form && nav::isOpen(form) && form->isVisible());
+        QCOMPARE(name->text(), kTyped);
+        QCOMPARE(w.shell()->currentId(), QStringLiteral("customers"));
+        QVERIFY(w.window->isVisible());
+        if (entry == Entry::Saving) {
+            gate.release(0);
+            QVERIFY(testing::waitUntil([&] { return name->errorText() == kTaken; }));
+            QCOMPARE(name->text(), kTyped);
+        }
+
+        // Asked again, "Leave" leaves.
+        if (way == Way::Esc || way == Way::F3 || way == Way::CtrlN || way == Way::F5)
+            name->lineEdit()->setFocus();
+        leaveBy(w, way, form);
+        ask = question();
+        QVERIFY(ask);
+        answer(ask, true);
+        QVERIFY(testing::waitUntil([&] { return leftBy(w, way, form); }));
+    }
+
+    // Enter and Esc on the question both stay.
+    void enterAndEscStay()
+    {
+        Window w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        QPointer<PartyFormScreen> form = customerForm(w);
+        auto *name = testing::find<Field>(form, QStringLiteral("name"));
+        QTest::keyClicks(name->lineEdit(), kTyped);
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+            QVERIFY(QTest::qWaitForWindowActive(w.window));
+            press(w, Qt::Key_F7);
+            QDialog *ask = question();
+            QVERIFY(ask);
+            QVERIFY(testing::waitUntil([&] { return QApplication::activeWindow() == ask; }));
+            QPointer<QDialog> d = ask;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QVERIFY(testing::waitUntil([&] { return !d || !d->isVisible(); }));
+            QVERIFY(form && nav::isOpen(form));
+            QCOMPARE(name->text(), kTyped);
+            QCOMPARE(w.shell()->currentId(), QStringLiteral("customers"));
+        }
+    }
+
+    // Typing while the save is held changes nothing: the inputs are held, and what was saved is
+    // what the screen shows.
+    void typingWhileSavingChangesNothing()
+    {
+        Window w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        QPointer<PartyFormScreen> form = customerForm(w);
+        auto *name = testing::find<Field>(form, QStringLiteral("name"));
+        auto *mobile = testing::find<Field>(form, QStringLiteral("mobile"));
+        QTest::keyClicks(name->lineEdit(), kTyped);
+        fake::Gate gate =
+            env->server.hold("POST", "/customers",
+                             Reply::json(json::object{{"id", 77}, {"name", "Kavya Reddy"}}, 201));
+        QTest::mouseClick(testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button(),
+                          Qt::LeftButton);
+        QVERIFY(gate.waitForArrival());
+        QVERIFY(mobile->lineEdit()->isReadOnly());
+        QVERIFY(mobile->lineEdit()->property("held").toBool());
+        mobile->lineEdit()->setFocus();
+        QTest::keyClicks(mobile->lineEdit(), QStringLiteral("9876543210"));
+        QCOMPARE(mobile->text(), QString());
+        QTest::keyClicks(name->lineEdit(), QStringLiteral(" Rao"));
+        QCOMPARE(name->text(), kTyped);
+        const json::object sent = gate.request(0).object();
+        QCOMPARE(json::qs(sent.at("name").as_string()), name->text());
+        QVERIFY(!sent.contains("mobile"));
+        gate.release();
+        QVERIFY(testing::waitUntil([&] { return !form || !nav::isOpen(form); }));
+    }
+
+    // At the counter Esc first closes the search's results; with a line on the bill, a key of
+    // the shell asks before the bill goes, and "Leave" gives the item afresh.
+    void theCounterClosesItsResultsThenAsks()
+    {
+        pos::Search::pauseMs = 0;
+        Window w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        testing::DemoShells::settle();
+        press(w, Qt::Key_F2);
+        auto *counter = qobject_cast<PosScreen *>(w.shell()->rootPage());
+        QVERIFY(counter);
+        auto *search = testing::find<QLineEdit>(counter, QStringLiteral("searchField"));
+        QVERIFY(testing::waitUntil([&] { return search->hasFocus(); }));
+        QTest::keyClicks(search, QStringLiteral("Samsung"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(testing::waitUntil([&] { return counter->results().size() > 1; }));
+        const json::object hit = counter->results().front().as_object();
+
+        press(w, Qt::Key_Escape);
+        QVERIFY(counter->results().empty());
+        QVERIFY(!anyQuestion());
+        QCOMPARE(w.shell()->rootPage(), counter);
+        QCOMPARE(search->selectedText(), QStringLiteral("Samsung"));
+
+        counter->_add(hit);
+        QCOMPARE(counter->bill().lines.size(), 1);
+        press(w, Qt::Key_F3);
+        QDialog *ask = question();
+        QVERIFY(ask);
+        QCOMPARE(textOf(ask), QStringLiteral("Leave this bill? The line you typed will be lost."));
+        answer(ask, false);
+        QCOMPARE(w.shell()->rootPage(), counter);
+        QCOMPARE(counter->bill().lines.size(), 1);
+
+        press(w, Qt::Key_F2);
+        ask = question();
+        QVERIFY(ask);
+        answer(ask, true);
+        QVERIFY(testing::waitUntil([&] { return w.shell()->rootPage() != counter; }));
+        auto *fresh = qobject_cast<PosScreen *>(w.shell()->rootPage());
+        QVERIFY(fresh);
+        QVERIFY(fresh->bill().lines.isEmpty());
+    }
+
+    // A dialog open over the window keeps the screen behind it: nothing opens in its place.
+    void nothingLeavesBehindAnOpenDialog()
+    {
+        Window w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        testing::DemoShells::settle();
+        DesktopShell *shell = w.shell();
+        QWidget *dashboard = shell->rootPage();
+        auto asked = common::confirm(shell, QStringLiteral("Delete?"), QStringLiteral("Sure?"));
+        QDialog *dialog = question();
+        QVERIFY(dialog);
+        w.window->activateWindow();
+        QVERIFY(!shell->open(QStringLiteral("e_purchase")));
+        shell->refresh();
+        QCOMPARE(shell->rootPage(), dashboard);
+        QCOMPARE(shell->currentId(), QStringLiteral("dash"));
+        QVERIFY(dialog->isVisible());
+        answer(dialog, false);
+        QVERIFY(shell->open(QStringLiteral("e_purchase")));
+    }
+
+    // A purchase of 1,000 phones survives a window snapped to half a screen and widened again.
+    void aLongPurchaseSurvivesANarrowerWindow()
+    {
+        Window w = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        testing::DemoShells::settle();
+        press(w, Qt::Key_F4);
+        auto *form = qobject_cast<PurchaseFormScreen *>(w.shell()->rootPage());
+        QVERIFY(form);
+        const json::value products =
+            testing::await(Api::get(QStringLiteral("/products"), json::object{{"type", "mobile"}}));
+        json::object phone;
+        for (const json::value &p : json::rows(products))
+            if (p.is_object() && common::str(p.as_object(), "type") == QLatin1String("mobile"))
+                phone = p.as_object();
+        QVERIFY(!phone.empty());
+        form->addProduct(phone);
+        QStringList imeis;
+        for (int i = 0; i < 1000; ++i)
+            imeis << QStringLiteral("35%1").arg(i, 13, 10, QLatin1Char('0'));
+        QPlainTextEdit *box = form->lineCard(0)->findChild<QPlainTextEdit *>();
+        QVERIFY(box);
+        box->setFocus();
+        box->setPlainText(imeis.join(u'\n'));
+        QCOMPARE(form->bill().pieces(), qint64(1000));
+
+        w.window->resize(960, 820);
+        QVERIFY(testing::waitUntil([&] { return w.home->phone() != nullptr; }));
+        QCOMPARE(w.app->top(), form);
+        QCOMPARE(form->bill().pieces(), qint64(1000));
+        QCOMPARE(box->toPlainText(), imeis.join(u'\n'));
+
+        w.window->resize(1366, 820);
+        QVERIFY(testing::waitUntil([&] { return w.shell() != nullptr; }));
+        QCOMPARE(w.shell()->currentId(), QStringLiteral("e_purchase"));
+        QCOMPARE(w.shell()->rootPage(), form);
+        QVERIFY(form->isVisible());
+        QCOMPARE(box->toPlainText(), imeis.join(u'\n'));
+        QCOMPARE(form->bill().pieces(), qint64(1000));
+        QVERIFY(!anyQuestion());
+    }
+};
+
+QTEST_MAIN(TestLeavingEntries)
+#include "tst_leaving_entries.moc"
