@@ -297,6 +297,23 @@ QString andList(const QStringList &parts)
            parts.back();
 }
 
+QString typedLoss(const QStringList &parts)
+{
+    if (parts.isEmpty())
+        return {};
+    QString list = andList(parts);
+    list[0] = list.at(0).toUpper();
+    return list + QStringLiteral(" you typed will be lost.");
+}
+
+QString theCount(qsizetype n, const QString &one, const QString &many)
+{
+    if (n <= 0)
+        return {};
+    return n == 1 ? QStringLiteral("the ") + one
+                  : QStringLiteral("the %1 %2").arg(QString::number(n), many);
+}
+
 QString countText(double n, const QString &label)
 {
     QString out;

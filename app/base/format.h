@@ -77,6 +77,11 @@ QDateTime serverTime(const QString &text);
 QString humanize(const QString &text); // "in_stock" -> "In stock"
 // Parts of a sentence joined as it is written: "a", "a and b", "a, b and c".
 QString andList(const QStringList &parts);
+// What leaving an entry would lose, from its parts: {"the 3 lines", "the customer"} gives "The 3
+// lines and the customer you typed will be lost."; no parts, "".
+QString typedLoss(const QStringList &parts);
+// "the line" for one, "the 3 lines" for more (`many`: the plural), "" for none.
+QString theCount(qsizetype n, const QString &one, const QString &many);
 QString countText(double n, const QString &label);
 QString figureText(const json::value &v, const QString &label);
 bool isMoneyLabel(const QString &label);

@@ -12,8 +12,10 @@
 #include "testing.h"
 #include "ui/nav.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace testing {
@@ -41,6 +43,27 @@ public:
             window = testing::showInWindow(app, size.width(), size.height());
         }
         return window->findChild<DesktopShell *>();
+    }
+
+    // Opens the item in the shell; where a page an earlier row left holds an entry (a bill rung
+    // up), the question before it is lost is answered "Leave".
+    static bool open(DesktopShell *shell, const QString &id)
+    {
+        if (shell->open(id))
+            return true;
+        QDialog *ask = nullptr;
+        testing::waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(w);
+                    d && d->isVisible() && d->objectName() == QLatin1String("confirmDialog"))
+                    ask = d;
+            return ask != nullptr;
+        });
+        if (!ask)
+            return false;
+        if (auto *leave = ask->findChild<QPushButton *>(QStringLiteral("yesButton")))
+            leave->click();
+        return testing::waitUntil([&] { return shell->currentId() == id; });
     }
 
     // Lets every load of the screen end, and the layouts that follow.

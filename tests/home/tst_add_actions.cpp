@@ -65,7 +65,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         DesktopShell *shell = shellAt(size);
         QVERIFY(shell);
-        QVERIFY(shell->open(item));
+        QVERIFY(testing::DemoShells::open(shell, item));
         settle();
         // The purchase form's product picker, where its "New product" stands.
         if (item == QLatin1String("e_purchase")) {

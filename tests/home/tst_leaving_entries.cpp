@@ -67,6 +67,8 @@ Window openWindow(int width = 1366)
     w.window->setAttribute(Qt::WA_DeleteOnClose, false);
     closeGuard::install(w.window);
     w.window->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(w.window)); }();
+    testing::DemoShells::settle();
     return w;
 }
 
@@ -238,8 +240,6 @@ private Q_SLOTS:
         const auto way = Way(wayIndex);
         const auto entry = Entry(entryIndex);
         Window w = openWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.window));
-        testing::DemoShells::settle();
         QPointer<PartyFormScreen> form = customerForm(w);
         QVERIFY(form);
         auto *name = testing::find<Field>(form, QStringLiteral("name"));
@@ -346,7 +346,6 @@ private Q_SLOTS:
     void enterAndEscStay()
     {
         Window w = openWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.window));
         QPointer<PartyFormScreen> form = customerForm(w);
         auto *name = testing::find<Field>(form, QStringLiteral("name"));
         QTest::keyClicks(name->lineEdit(), kTyped);
@@ -370,7 +369,6 @@ private Q_SLOTS:
     void typingWhileSavingChangesNothing()
     {
         Window w = openWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.window));
         QPointer<PartyFormScreen> form = customerForm(w);
         auto *name = testing::find<Field>(form, QStringLiteral("name"));
         auto *mobile = testing::find<Field>(form, QStringLiteral("mobile"));
@@ -401,8 +399,6 @@ private Q_SLOTS:
     {
         pos::Search::pauseMs = 0;
         Window w = openWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.window));
-        testing::DemoShells::settle();
         press(w, Qt::Key_F2);
         auto *counter = qobject_cast<PosScreen *>(w.shell()->rootPage());
         QVERIFY(counter);
@@ -443,8 +439,6 @@ private Q_SLOTS:
     void nothingLeavesBehindAnOpenDialog()
     {
         Window w = openWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.window));
-        testing::DemoShells::settle();
         DesktopShell *shell = w.shell();
         QWidget *dashboard = shell->rootPage();
         auto asked = common::confirm(shell, QStringLiteral("Delete?"), QStringLiteral("Sure?"));
@@ -464,8 +458,6 @@ private Q_SLOTS:
     void aLongPurchaseSurvivesANarrowerWindow()
     {
         Window w = openWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.window));
-        testing::DemoShells::settle();
         press(w, Qt::Key_F4);
         auto *form = qobject_cast<PurchaseFormScreen *>(w.shell()->rootPage());
         QVERIFY(form);

@@ -1,8 +1,9 @@
 // A save on its way inside the desktop shell, on every form and sheet that saves: the user clicks
-// Save, then presses Enter, Esc and a shortcut of the shell while the server holds the reply.
-// Nothing else opens and nothing else is sent: the keyboard stays on the form. The server then
-// refuses the save (422): the message stands under its field, the keyboard is on that field and
-// what was typed is still there. A second save, answered 201, ends as the form's success does.
+// Save, then presses Enter, Esc, a shortcut of the shell and Tab while the server holds the reply.
+// Nothing else opens and nothing else is sent: the keyboard stays on the form, also from a field
+// of several lines. The server then refuses the save (422): the message stands under its field,
+// the keyboard is on that field and what was typed is still there. A second save, answered 201,
+// ends as the form's success does.
 
 #include "components/decimal_field.h"
 #include "components/field.h"
@@ -407,7 +408,7 @@ private Q_SLOTS:
         QVERIFY(shell);
         shell->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(shell->window()));
-        QVERIFY(shell->open(QStringLiteral("dash")));
+        QVERIFY(testing::DemoShells::open(shell, QStringLiteral("dash")));
         testing::DemoShells::settle();
 
         fake::Gate gate = env->server.hold(
@@ -426,7 +427,8 @@ private Q_SLOTS:
 
         // Keys pressed while the save is out reach nothing but the form.
         for (const int key :
-             {int(Qt::Key_Return), int(Qt::Key_Escape), int(Qt::Key_F9), int(Qt::Key_Return)}) {
+             {int(Qt::Key_Return), int(Qt::Key_Escape), int(Qt::Key_F9), int(Qt::Key_Tab),
+              int(Qt::Key_Tab), int(Qt::Key_Backtab), int(Qt::Key_Return)}) {
             QWidget *focus = QApplication::focusWidget();
             QVERIFY2(focus, "the keyboard is nowhere");
             QVERIFY2(holds(e.screen, focus) || holds(e.form(), focus),

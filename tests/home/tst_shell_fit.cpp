@@ -152,7 +152,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         DesktopShell *shell = shellAt(size);
         QVERIFY(shell);
-        QVERIFY(shell->open(item));
+        QVERIFY(testing::DemoShells::open(shell, item));
         settle();
         if (QWidget *over = pageNamed(page)) {
             shell->_push(over);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         env->server.on("GET", "/sales", page(sales));
         DesktopShell *shell = shellAt(size);
         QVERIFY(shell);
-        QVERIFY(shell->open(item));
+        QVERIFY(testing::DemoShells::open(shell, item));
         settle();
         const QStringList cuts = testing::cutTexts(shell) + testing::sidewaysScrolls(shell);
         QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QStringLiteral("\n  "))));

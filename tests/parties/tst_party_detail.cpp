@@ -290,7 +290,9 @@ private Q_SLOTS:
         QCOMPARE(navigator->top(), screen);
         QCOMPARE(*result, json::value("pending"));
         gate.release();
-        QCOMPARE(testing::waitForToast(navigator), QStringLiteral("This customer has bills."));
+        QVERIFY(testing::waitUntil([&] {
+            return testing::toastText(navigator) == QLatin1String("This customer has bills.");
+        }));
         QCOMPARE(navigator->top(), screen);
     }
 

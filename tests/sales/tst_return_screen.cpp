@@ -402,7 +402,8 @@ private Q_SLOTS:
         QWidget *below = navigator->widget(0);
         button(screen, "plus_0")->click();
         button(screen, "saveReturnButton")->click();
-        navigator->back();
+        // Closed while the return is out (the user cannot leave it then; the sign-in lost can).
+        navigator->close(screen);
         QVERIFY(closedWith.has_value());
         QCOMPARE(*closedWith, json::value());
         QVERIFY(saving.waitForArrival());

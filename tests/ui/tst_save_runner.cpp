@@ -278,7 +278,9 @@ private Q_SLOTS:
         Outcome out;
         auto task = record(runner->run(held.action()), &out);
         QWidget *below = navigator->widget(0);
-        navigator->back(); // the screen closes while the save is out
+        // The screen closes while the save is out (the user cannot leave it then; the sign-in
+        // lost can).
+        navigator->close(screen);
         held.release.complete(true);
         QVERIFY(testing::waitUntil([&] { return out.done; }));
         QVERIFY(!out.value); // the caller acts on nothing

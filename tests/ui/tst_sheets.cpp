@@ -173,7 +173,8 @@ private Q_SLOTS:
         QCOMPARE(env->server.log().size(), 0);
     }
 
-    // The screen that opened the sheet goes back: the sheet goes with it, and nothing is sent.
+    // The screen that opened the sheet closes (the user's back waits for the sheet; the sign-in
+    // lost does not): the sheet goes with it, and nothing is sent.
     void closesWithItsScreen_data() { eachSheet_data(); }
     void closesWithItsScreen()
     {
@@ -181,7 +182,10 @@ private Q_SLOTS:
         auto result = open(kind);
         QPointer<QDialog> sheet = shownSheet();
         QVERIFY(sheet);
-        QVERIFY(navigator->back());
+        QWidget *screen = navigator->top();
+        QVERIFY(!navigator->back() || navigator->top() == screen);
+        QVERIFY(sheet->isVisible());
+        navigator->close(screen);
         QVERIFY(testing::waitUntil([&] { return result->done; }));
         QVERIFY(!result->gaveSomething);
         QVERIFY(!sheet || !sheet->isVisible());

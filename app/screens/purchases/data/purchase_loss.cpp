@@ -9,10 +9,9 @@ namespace purchases {
 QString purchaseLoss(const PurchaseBill &bill)
 {
     QStringList parts;
-    if (bill.items.size() == 1)
-        parts << QStringLiteral("the line");
-    else if (bill.items.size() > 1)
-        parts << QStringLiteral("the %1 lines").arg(bill.items.size());
+    if (!bill.items.isEmpty())
+        parts << common::theCount(bill.items.size(), QStringLiteral("line"),
+                                  QStringLiteral("lines"));
     qint64 phones = 0;
     for (const PItem &item : bill.items)
         if (item.isPhone())
@@ -33,11 +32,7 @@ QString purchaseLoss(const PurchaseBill &bill)
         parts << QStringLiteral("the discount");
     if (typed(bill.paid))
         parts << QStringLiteral("the payment");
-    if (parts.isEmpty())
-        return {};
-    QString list = common::andList(parts);
-    list[0] = list.at(0).toUpper();
-    return list + QStringLiteral(" you typed will be lost.");
+    return common::typedLoss(parts);
 }
 
 } // namespace purchases

@@ -9,10 +9,9 @@ namespace sales {
 QString billLoss(const Bill &bill)
 {
     QStringList parts;
-    if (bill.lines.size() == 1)
-        parts << QStringLiteral("the line");
-    else if (bill.lines.size() > 1)
-        parts << QStringLiteral("the %1 lines").arg(bill.lines.size());
+    if (!bill.lines.isEmpty())
+        parts << common::theCount(bill.lines.size(), QStringLiteral("line"),
+                                  QStringLiteral("lines"));
     const bool customer =
         !bill.customerName.trimmed().isEmpty() || !bill.customerMobile.trimmed().isEmpty() ||
         !bill.customerGstin.trimmed().isEmpty() || !bill.customerAddress.trimmed().isEmpty();
@@ -29,11 +28,7 @@ QString billLoss(const Bill &bill)
         payment = payment || !p.amount.trimmed().isEmpty() || !p.reference.trimmed().isEmpty();
     if (payment || bill.pays.size() > 1)
         parts << QStringLiteral("the payment");
-    if (parts.isEmpty())
-        return {};
-    QString list = common::andList(parts);
-    list[0] = list.at(0).toUpper();
-    return list + QStringLiteral(" you typed will be lost.");
+    return common::typedLoss(parts);
 }
 
 } // namespace sales
