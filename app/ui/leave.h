@@ -20,6 +20,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QEvent;
 class QWidget;
 
 namespace leave {
