@@ -76,6 +76,10 @@ struct Column {
     // An empty cell stays blank rather than showing "—" (report tables, where a row without
     // the key has nothing to say).
     bool blankWhenEmpty = false;
+    // A figure the table is read for (a register's amount, the balance still due): where the
+    // table must scroll sideways all the same, it stands next to the first column, so that it
+    // shows before any scroll; where the table fits, the columns keep their order.
+    bool leads = false;
 };
 
 // What a cell of the column shows: its text, or "—" for an empty one unless the column stays

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 TableView::TableView(QWidget *parent) : QTableView(parent)
@@ -309,6 +310,82 @@ void TableView::keepFirstInView(Plan &p, int avail) const
         p = folded;
 }
 
+TableView::Plan TableView::planFor(int avail) const
+{
+    Plan p = plan(avail);
+    // Where even folding leaves the table too wide, it scrolls sideways with its first column
+    // kept in view, and reads best one line per row: nothing folds, unless its figures are to
+    // come into view first.
+    if (!p.fits && p.anyFolded && m_foldsWhileScrolling) {
+        keepFirstInView(p, avail);
+    } else if (!p.fits && p.anyFolded) {
+        p.folded = QList<bool>(int(m_columns.size()), false);
+        measureAll(p);
+    }
+    return p;
+}
+
+void TableView::keepLeadsBesideFirst(Plan &p, int avail) const
+{
+    // The leading figures show whole beside the first column before any scroll: where the words
+    // folded under the first column make it too wide for that, they go back to columns of
+    // their own (after the figures), the leftmost first, each only where it narrows the first.
+    const int n = int(p.folded.size());
+    auto besideFirst = [&](const Plan &q) {
+        int w = q.needs.at(0).least;
+        for (int i = 1; i < n; ++i)
+            if (m_columns.at(i).leads && !q.folded.at(i))
+                w += q.needs.at(i).least;
+        return w;
+    };
+    bool any = false;
+    for (int i = 1; i < n; ++i)
+        any = any || m_columns.at(i).leads;
+    for (int i = 1; i < n && any && besideFirst(p) > avail; ++i) {
+        if (!p.folded.at(i))
+            continue;
+        Plan unfolded = p;
+        unfolded.folded[i] = false;
+        measureAll(unfolded);
+        if (unfolded.needs.at(0).least < p.needs.at(0).least)
+            p = unfolded;
+    }
+}
+
+bool TableView::arrange(bool leadsFirst)
+{
+    // The order wanted: the columns' own, or the first column, the leading figures and then
+    // the rest, each in their own order.
+    const int n = int(m_columns.size());
+    QList<int> order;
+    if (leadsFirst && n > 0) {
+        order << 0;
+        for (int i = 1; i < n; ++i)
+            if (m_columns.at(i).leads)
+                order << i;
+        for (int i = 1; i < n; ++i)
+            if (!m_columns.at(i).leads)
+                order << i;
+    } else {
+        for (int i = 0; i < n; ++i)
+            order << i;
+    }
+    QHeaderView *header = horizontalHeader();
+    bool moved = false;
+    // Moving a section is no resize by the user: the weights stay.
+    const bool fitting = m_fitting;
+    m_fitting = true;
+    for (int v = 0; v < order.size() && v < header->count(); ++v) {
+        const int from = header->visualIndex(order.at(v));
+        if (from == v)
+            continue;
+        header->moveSection(from, v);
+        moved = true;
+    }
+    m_fitting = fitting;
+    return moved;
+}
+
 int TableView::leastWidth() const
 {
     if (m_columns.isEmpty() || horizontalHeader()->count() != m_columns.size())
@@ -323,16 +400,14 @@ void TableView::fitToContent()
     if (n == 0 || m_columns.size() != n)
         return;
     const int avail = viewport()->width();
-    Plan p = plan(avail);
-    // Where even folding leaves the table too wide, it scrolls sideways with its first column
-    // kept in view, and reads best one line per row: nothing folds, unless its figures are to
-    // come into view first.
-    if (!p.fits && p.anyFolded && m_foldsWhileScrolling) {
-        keepFirstInView(p, avail);
-    } else if (!p.fits && p.anyFolded) {
-        p.folded = QList<bool>(n, false);
-        measureAll(p);
-    }
+    // Where the table must scroll all the same, the figures it is read for come next to the
+    // first column. The room the columns need together is the same in any order; only which
+    // columns keep the row's edges changes, so the widths are worked out again after a move.
+    Plan p = planFor(avail);
+    if (arrange(p.least > avail))
+        p = planFor(avail);
+    if (p.least > avail)
+        keepLeadsBesideFirst(p, avail);
     const QList<bool> &folded = p.folded;
     const QList<Need> &needs = p.needs;
     const int whole = p.whole;
@@ -596,8 +671,55 @@ QModelIndex TableView::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     }
 }
 
+void TableView::scrollAcross(bool forward)
+{
+    QHeaderView *header = horizontalHeader();
+    QScrollBar *across = horizontalScrollBar();
+    const int offset = across->value();
+    const int width = viewport()->width();
+    const int lead = TableHeader::firstShown(header);
+    // Scrolled at all, the kept first column covers the left of the view.
+    const int kept = keptWidth();
+    int target = offset;
+    if (forward) {
+        // The next column that does not show whole at the right comes whole into view there.
+        for (int v = 0; v < header->count(); ++v) {
+            const int c = header->logicalIndex(v);
+            if (header->isSectionHidden(c))
+                continue;
+            const int right = header->sectionPosition(c) + header->sectionSize(c);
+            if (right > offset + width) {
+                target = right - width;
+                break;
+            }
+        }
+    } else {
+        // The column before the first one shown whole comes whole into view beside the kept one.
+        target = 0;
+        for (int v = header->count() - 1; v >= 0; --v) {
+            const int c = header->logicalIndex(v);
+            if (header->isSectionHidden(c) || c == lead)
+                continue;
+            const int left = header->sectionPosition(c);
+            if (left < offset + (offset > 0 ? kept : 0)) {
+                target = std::max(0, left - kept);
+                break;
+            }
+        }
+    }
+    across->setValue(std::clamp(target, 0, across->maximum()));
+}
+
 void TableView::keyPressEvent(QKeyEvent *e)
 {
+    // A grid wider than its room scrolls sideways by Left and Right, a column at a time (the
+    // cursor is a row's and stays).
+    if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && overflows()) {
+        scrollAcross(e->key() == Qt::Key_Right);
+        e->accept();
+        return;
+    }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         e->modifiers() == Qt::NoModifier) {
         if (currentIndex().isValid()) {

@@ -10,7 +10,9 @@
 // up its room first, then columns that may fold leave and show as a second line under another
 // column, so that a figure or a name is never cut while there is anything else to give. Where
 // even that is not enough, nothing folds and the grid scrolls sideways, its first column kept
-// in view at the left while the others pass under it.
+// in view at the left while the others pass under it, and the figures the table is read for
+// (table::Column::leads) moved next to it so that they show before any scroll. Left and Right
+// scroll such a grid sideways a column at a time.
 
 #include "base/table_columns.h"
 
@@ -117,6 +119,10 @@ private:
     };
     Plan plan(int avail) const;
     void keepFirstInView(Plan &p, int avail) const;
+    Plan planFor(int avail) const;
+    bool arrange(bool leadsFirst);
+    void keepLeadsBesideFirst(Plan &p, int avail) const;
+    void scrollAcross(bool forward);
     void measureAll(Plan &p) const;
     void measure() const;
     QString foldedText(int column, const QString &text) const;

@@ -2,6 +2,8 @@
 
 #include "components/icons.h"
 
+#include <QToolButton>
+
 namespace ui {
 
 QString css(const QColor &c)
@@ -57,6 +59,23 @@ QLabel *iconTile(const QString &icon, const QColor &tone, int side, int iconSize
         QStringLiteral("background: %1; border-radius: %2px;").arg(css(bg)).arg(side / 4));
     tile->setPixmap(icons::pixmap(icon, iconSize, tone, 2.0));
     return tile;
+}
+
+QToolButton *refreshButton(std::function<void()> onPressed, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("refreshButton"));
+    b->setToolTip(QStringLiteral("Refresh (F5)"));
+    b->setIcon(icons::icon(QStringLiteral("refresh"), QColor(theme::muted)));
+    b->setIconSize(QSize(18, 18));
+    b->setFixedSize(36, 36);
+    b->setCursor(Qt::PointingHandCursor);
+    theme::mark(b, "quiet");
+    QObject::connect(b, &QToolButton::clicked, b, [onPressed = std::move(onPressed)] {
+        if (onPressed)
+            onPressed();
+    });
+    return b;
 }
 
 } // namespace ui

@@ -8,6 +8,9 @@
 #include <QColor>
 #include <QLabel>
 #include <QString>
+#include <functional>
+
+class QToolButton;
 
 namespace ui {
 
@@ -27,5 +30,9 @@ QLabel *iconLabel(const QString &icon, int size, const QColor &color, QWidget *p
 // A square tinted with the tone at 12 % holding the icon in the tone, corners of a quarter side.
 QLabel *iconTile(const QString &icon, const QColor &tone, int side, int iconSize,
                  QWidget *parent = nullptr);
+
+// The desktop stand-in for pull-to-refresh in a screen's own header that is no app bar (a
+// list's search row, a strip of tabs): a quiet grey refresh button, "Refresh (F5)".
+QToolButton *refreshButton(std::function<void()> onPressed, QWidget *parent = nullptr);
 
 } // namespace ui

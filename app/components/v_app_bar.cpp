@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -251,4 +252,27 @@ void VAppBar::showEvent(QShowEvent *)
 {
     applyLook();
     updateBack();
+    // F5 that no part of the screen takes reaches the screen itself; the bar answers it there.
+    QWidget *screen = parentWidget();
+    if (screen && screen != m_keyed && findChild<QToolButton *>(QStringLiteral("refreshButton"))) {
+        if (m_keyed)
+            m_keyed->removeEventFilter(this);
+        m_keyed = screen;
+        screen->installEventFilter(this);
+    }
+}
+
+bool VAppBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_keyed || event->type() != QEvent::KeyPress || m_wide)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_F5 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QToolButton *refresh = findChild<QToolButton *>(QStringLiteral("refreshButton"));
+    if (!refresh || !refresh->isVisible() || !refresh->isEnabled())
+        return false;
+    if (!key->isAutoRepeat())
+        refresh->click();
+    return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The app bar of every screen, 52 pixels high. Narrow windows show a navy bar with white title
 // and icons; wide ones a flat light bar with a heavy dark title and blue action icons. A back
-// control shows whenever the screen can go back on its navigator.
+// control shows whenever the screen can go back on its navigator. In the narrow look a bar with
+// a refresh button gives the screen F5 as well: the key, wherever the keyboard is on the screen
+// and nothing there takes it, presses the button (inside the desktop shell F5 is the shell's).
 
 #include <QColor>
 #include <QList>
@@ -38,6 +40,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void showEvent(QShowEvent *) override;
@@ -54,6 +57,7 @@ private:
     QToolButton *m_back = nullptr;
     QWidget *m_trail = nullptr;
     QPointer<QWidget> m_watched;
+    QPointer<QWidget> m_keyed; // the screen whose F5 presses the refresh button
     bool m_wide = false;
     bool m_styled = false;
 };

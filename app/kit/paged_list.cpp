@@ -81,16 +81,13 @@ PagedList::PagedList(Options options, QWidget *parent)
         m_search->setPlaceholderText(m_o.hint);
         m_search->setClearButtonEnabled(true);
         theme::mark(m_search, "bare");
-        auto *refresh = new QToolButton(box);
-        refresh->setObjectName(QStringLiteral("refreshButton"));
-        refresh->setToolTip(QStringLiteral("Refresh (F5)"));
-        refresh->setIcon(icons::icon(QStringLiteral("refresh"), QColor(theme::muted)));
-        refresh->setIconSize(QSize(18, 18));
-        refresh->setFixedSize(36, 36);
-        refresh->setCursor(Qt::PointingHandCursor);
-        theme::mark(refresh, "quiet");
-        connect(refresh, &QToolButton::clicked, this, [this] { this->refresh(); });
-        box->addTrailing(refresh);
+        QPointer<PagedList> self = this;
+        box->addTrailing(ui::refreshButton(
+            [self] {
+                if (self)
+                    self->refresh();
+            },
+            box));
         m_frameLayout->addWidget(box);
         // A paste longer than a search is refused whole and said here.
         m_frameLayout->addWidget(new LimitNote(m_search, m_frame));

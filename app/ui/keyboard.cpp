@@ -61,6 +61,16 @@ protected:
             return holdBack(watched, static_cast<QKeyEvent *>(event));
         if (holdsValue(event->type()) && save::underway(watched))
             return holdValue(watched, event);
+        if (event->type() == QEvent::FocusIn) {
+            // A control that Tab reaches outside the visible part of its page is scrolled into
+            // view as it takes the keyboard, also where Tab came from outside the page (the
+            // page scrolls to what Tab reaches within it by itself).
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                if (auto *w = qobject_cast<QWidget *>(watched))
+                    showInPages(w);
+            return false;
+        }
         if (event->type() == QEvent::Wheel) {
             // The wheel changes a drop-down only while the user is on it; otherwise it goes on
             // to the page around it, which scrolls.
@@ -110,6 +120,15 @@ protected:
     }
 
 private:
+    // Every page around the widget scrolls it into view, the innermost first.
+    static void showInPages(QWidget *w)
+    {
+        for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (auto *page = qobject_cast<QScrollArea *>(p);
+                page && page->widget() && page->widget()->isAncestorOf(w))
+                page->ensureWidgetVisible(w);
+    }
+
     // While a change of the screen is on its way, a key pressed on it opens, closes or presses
     // nothing: no shortcut of the screen or of the shell around it (F9 would make a new form,
     // Esc would close this one and its answer would find nobody), and no Enter or Space on a

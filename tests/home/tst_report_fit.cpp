@@ -75,6 +75,28 @@ const std::vector<Sideways> sideways = {
     {"gst", "by hsn code", "long", {412}},
 };
 
+// The figures each register is read for, which show whole without a sideways scroll inside
+// the desktop shell, however much else scrolls: the report, its section and the titles.
+struct InView {
+    const char *report;
+    const char *section;
+    QStringList titles;
+};
+const std::vector<InView> inView = {
+    {"sales", "entries", {"Total", "Due"}},
+    {"purchases", "entries", {"Total", "Due"}},
+    {"profit", "entries", {"Profit"}},
+    {"stock", "items", {"Stock value"}},
+};
+
+QStringList mainFigures(const QString &report, const QString &section)
+{
+    for (const InView &v : inView)
+        if (report == QLatin1String(v.report) && section == QLatin1String(v.section))
+            return v.titles;
+    return {};
+}
+
 bool allowed(const QString &report, const QString &section, int width, const QString &data)
 {
     for (const Sideways &s : sideways)
@@ -351,6 +373,20 @@ private Q_SLOTS:
             TableView *view = table->table()->view();
             const QString section = sectionOf(table);
             const bool listed = allowed(report, section, size.width(), data);
+            // Inside the shell the figures the register is read for show before any scroll.
+            const QHeaderView *titles = view->horizontalHeader();
+            for (const QString &title : mainFigures(report, section)) {
+                if (size.width() < 1000)
+                    break;
+                int c = 0;
+                while (c < titles->count() &&
+                       titles->model()->headerData(c, Qt::Horizontal).toString() != title)
+                    ++c;
+                const int at = titles->sectionViewportPosition(c);
+                if (c == titles->count() || titles->isSectionHidden(c) || at < 0 ||
+                    at + titles->sectionSize(c) > view->viewport()->width())
+                    problems << QStringLiteral("%1: %2 is out of view").arg(section, title);
+            }
             if (!view->overflows()) {
                 if (listed)
                     problems << QStringLiteral("%1 reads whole now: drop it from `sideways`")
@@ -406,6 +442,23 @@ private Q_SLOTS:
                                             .arg(section, d.text);
                     }
                 problems << testing::overlappingTexts(table);
+            }
+            // Right and Left scroll it sideways, each press further, to either end.
+            across->setValue(0);
+            for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+                const int end = key == Qt::Key_Right ? across->maximum() : 0;
+                for (int press = 0; press < header->count() && across->value() != end; ++press) {
+                    const int before = across->value();
+                    QTest::keyClick(view, key);
+                    if (across->value() == before) {
+                        problems << QStringLiteral("%1: %2 does not scroll it")
+                                        .arg(section, QKeySequence(key).toString());
+                        break;
+                    }
+                }
+                if (across->value() != end)
+                    problems << QStringLiteral("%1: %2 does not reach its end")
+                                    .arg(section, QKeySequence(key).toString());
             }
             across->setValue(0);
             for (int c = 0; c < header->count(); ++c) {

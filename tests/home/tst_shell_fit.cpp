@@ -6,34 +6,50 @@
 // shortened with an ellipsis, run past its room or shrunk unreadably, no part hidden at a side,
 // and no sideways scrolling.
 //
+// At phone width (412 x 915) the phone-style home reads whole in the same way, each of its tabs
+// and every page the More tab opens, and the pages above (where a card's name on one line may
+// end in an ellipsis, as the Parts have it, but no money figure is cut): every list and loader
+// among them offers the stand-in for pull-to-refresh (a refresh button of its own, and F5 where the
+// keyboard is on it), and every page the More tab names is served.
+//
 // Screens not yet mended are listed in `notYetMended` below: each is expected to fail, with its
 // reason, and the test fails as soon as a listed screen reads whole, so that mending a screen
 // means deleting its row.
 
+#include "components/error_view.h"
 #include "demo_shell.h"
 #include "fixtures.h"
 #include "fixtures_invoice.h"
+#include "kit/loader.h"
+#include "kit/paged_list.h"
 #include "net/api.h"
+#include "screens/dashboard/dashboard.h"
 #include "screens/desktop/desk_items.h"
 #include "screens/desktop/desktop_shell.h"
 #include "screens/home/home_screen.h"
+#include "screens/home/more_tab.h"
+#include "screens/home/phone_home.h"
 #include "screens/parties/party_detail_screen.h"
 #include "screens/products/product_detail_screen.h"
 #include "screens/purchases/purchase_detail_screen.h"
 #include "screens/sales/invoice_screen.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/staff/staff_detail_screen.h"
+#include "screens/stock_list/product_list.h"
 #include "screens/support/ticket_screen.h"
 #include "session/meta.h"
 #include "session/shop.h"
 #include "shell_names.h"
 #include "testing.h"
 #include "text_fit.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -67,6 +83,20 @@ const Page pages[] = {
     {"SaleEntryBill", "e_sale"},
 };
 
+// The tabs of the phone-style home, by index.
+const char *const phoneTabs[] = {"Home", "Sales", "Stock", "Reports", "More"};
+
+// A shown part of the screen that loads from the server and would be pulled down to refresh
+// on a phone: a list or a loader.
+bool loadsData(QWidget *screen)
+{
+    for (QWidget *w : screen->findChildren<QWidget *>())
+        if (w->isVisible() && (qobject_cast<Loader *>(w) || qobject_cast<PagedList *>(w) ||
+                               qobject_cast<ProductList *>(w) || qobject_cast<Dashboard *>(w)))
+            return true;
+    return false;
+}
+
 QWidget *pageNamed(const QString &name)
 {
     if (name == QLatin1String("Bill"))
@@ -90,6 +120,24 @@ class TestShellFit : public QObject {
     Q_OBJECT
     testing::Env env;
     testing::DemoShells shells;
+    QPointer<QWidget> phoneWindow;
+    nav::Navigator *phoneApp = nullptr;
+
+    // The phone-style home in a window of phone width, back at its tabs.
+    HomeScreen *phoneHome()
+    {
+        if (!phoneWindow) {
+            phoneApp = new nav::Navigator();
+            phoneApp->push(new HomeScreen());
+            phoneWindow = testing::showInWindow(phoneApp, 412, 915);
+        }
+        while (phoneApp->depth() > 1)
+            phoneApp->back();
+        settle();
+        return phoneWindow->findChild<HomeScreen *>();
+    }
+
+    int requests() const { return int(env->server.log().size()); }
 
     DesktopShell *shellAt(QSize size) { return shells.at(size); }
     static void settle() { testing::DemoShells::settle(); }
@@ -122,7 +170,11 @@ class TestShellFit : public QObject {
 private Q_SLOTS:
     void initTestCase() { shells.signIn(env); }
 
-    void cleanupTestCase() { shells.closeAll(); }
+    void cleanupTestCase()
+    {
+        delete phoneWindow;
+        shells.closeAll();
+    }
 
     void readsWhole_data()
     {
@@ -179,6 +231,108 @@ private Q_SLOTS:
                                                 .arg(size.width())
                                                 .arg(size.height())
                                                 .arg(cuts.join(QStringLiteral("\n  ")))));
+    }
+
+    void phoneReadsWhole_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("page");
+        for (const char *tab : phoneTabs)
+            QTest::newRow(tab) << QString::fromLatin1(tab) << QString() << QString();
+        // Every row of the More tab that opens a page.
+        MoreTab more;
+        for (const QString &section : more.sections())
+            for (const QString &row : more.rows(section))
+                if (row != QLatin1String("Log out"))
+                    QTest::newRow(qPrintable(QStringLiteral("More-") + row))
+                        << QStringLiteral("More") << row << QString();
+        for (const Page &p : pages)
+            QTest::newRow(p.name) << QString() << QString() << QString::fromLatin1(p.name);
+    }
+    void phoneReadsWhole()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, row);
+        QFETCH(QString, page);
+        HomeScreen *home = phoneHome();
+        QVERIFY(home && home->phone());
+        QWidget *screen = nullptr;
+        if (!tab.isEmpty()) {
+            const int index = int(std::find(std::begin(phoneTabs), std::end(phoneTabs), tab) -
+                                  std::begin(phoneTabs));
+            home->phone()->select(index);
+            settle();
+            screen = home->phone()->page(index);
+        }
+        if (!row.isEmpty()) {
+            auto *more = qobject_cast<MoreTab *>(screen);
+            QVERIFY(more);
+            auto *r = more->findChild<QWidget *>(
+                QStringLiteral("more_") + QString(row).remove(u' ').remove(u',').remove(u'&'));
+            QVERIFY(r);
+            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(30, 20));
+            QVERIFY(testing::waitUntil([&] { return phoneApp->depth() == 2; }));
+            settle();
+            screen = phoneApp->top();
+        }
+        if (!page.isEmpty()) {
+            if (QWidget *over = pageNamed(page)) {
+                phoneApp->push(over);
+            } else {
+                auto *pos = new PosScreen();
+                phoneApp->push(pos);
+                settle();
+                ringUp(pos);
+            }
+            settle();
+            screen = phoneApp->top();
+        }
+        QVERIFY(screen);
+        // A phone-width card writes a party's or a report's name on one line ending in an
+        // ellipsis where it runs out of room, as its Part says; nothing else is cut, and never
+        // a money figure.
+        QStringList problems;
+        for (const QString &p :
+             testing::cutTexts(phoneWindow) + testing::sidewaysScrolls(phoneWindow))
+            if (!p.contains(QLatin1String(" is cut short (")) || p.contains(u'₹'))
+                problems << p;
+        for (ErrorView *e : screen->findChildren<ErrorView *>())
+            if (e->isVisible())
+                problems << QStringLiteral("shows an error instead of its page");
+        if (loadsData(screen)) {
+            // The stand-in for pull-to-refresh: a button of the screen's own, and F5.
+            QToolButton *refresh = nullptr;
+            for (QToolButton *b :
+                 screen->findChildren<QToolButton *>(QStringLiteral("refreshButton")))
+                if (b->isVisible())
+                    refresh = b;
+            if (!refresh) {
+                problems << QStringLiteral("has no refresh button");
+            } else {
+                const int before = requests();
+                refresh->click();
+                settle();
+                if (requests() == before)
+                    problems << QStringLiteral("its refresh button loads nothing");
+            }
+            QWidget *entry = keyboard::entryOf(screen);
+            if (entry) {
+                entry->setFocus(Qt::OtherFocusReason);
+                const int before = requests();
+                QTest::keyClick(entry, Qt::Key_F5);
+                settle();
+                if (requests() == before)
+                    problems << QStringLiteral("F5 on %1 loads nothing").arg(entry->objectName());
+            }
+        }
+        if (problems.size() > 12) {
+            const qsizetype more = problems.size() - 12;
+            problems = problems.mid(0, 12) << QStringLiteral("... and %1 more").arg(more);
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 at 412 x 915:\n  %2")
+                                                    .arg(QTest::currentDataTag(),
+                                                         problems.join(QStringLiteral("\n  ")))));
     }
 
     // The screens whose arrangement changes with the room between the two sizes above, at

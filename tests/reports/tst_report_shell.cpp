@@ -260,7 +260,8 @@ private Q_SLOTS:
 
     // A register of more amounts than the content area of a 1024 x 768 window holds still
     // scrolls sideways, but its dates, GSTINs and states fold under the first column as where
-    // it fits: its first amounts stand beside the first column before any scroll.
+    // it fits, and the amounts it is read for, its total and the balance due, stand beside the
+    // first column before any scroll.
     void registerTablesShowTheirAmountsFirst_data()
     {
         QTest::addColumn<int>("key");
@@ -269,10 +270,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("inView");
         QTest::newRow("Sale Register")
             << int(Qt::Key_6) << int(Qt::ControlModifier) << QStringList{"invoice_date", "status"}
-            << QStringList{"taxable", "gst"};
+            << QStringList{"total", "due"};
         QTest::newRow("Purchase Register")
             << int(Qt::Key_2) << int(Qt::AltModifier) << QStringList{"bill_date", "gstin", "status"}
-            << QStringList{"taxable"};
+            << QStringList{"total", "due"};
     }
     void registerTablesShowTheirAmountsFirst()
     {
@@ -400,6 +401,39 @@ private Q_SLOTS:
         QTest::keyClick(chip, Qt::Key_Home);
         QCOMPARE(down->value(), 0);
         QCOMPARE(QApplication::focusWidget(), chip);
+    }
+
+    // A Tab stop below the visible part of the body, the list/table switch under many key
+    // figures, is scrolled into view as Tab gives it the keyboard from the period chips above.
+    void tabScrollsItsStopIntoView()
+    {
+        json::array figures;
+        for (int i = 0; i < 24; ++i)
+            figures.push_back(json::object{{"label", json::js(QStringLiteral("Figure %1").arg(i))},
+                                           {"value", 1000 + i}});
+        env->server.on("GET", "/reports/sales",
+                       Reply::json(json::object{{"summary", figures}, {"rows", saleRows()}}));
+        DesktopShell *shell = open(QStringLiteral("owner"), QSize(1024, 768));
+        press(shell, Qt::Key_6, Qt::ControlModifier);
+        auto *view = qobject_cast<ReportDetailScreen *>(shell->rootPage());
+        QVERIFY(view);
+        QVERIFY(testing::waitUntil([view] { return view->data() != nullptr; }));
+        testing::flushPostedEvents();
+        auto *body = testing::find<QScrollArea>(view, QStringLiteral("reportBody"));
+        auto *toggle = view->findChild<QToolButton *>(QStringLiteral("tableToggle"));
+        QVERIFY(body && toggle);
+        auto inSight = [body](QWidget *w) {
+            const QRect r(w->mapTo(body->viewport(), QPoint(0, 0)), w->size());
+            return body->viewport()->rect().contains(r);
+        };
+        QCOMPARE(body->verticalScrollBar()->value(), 0);
+        QVERIFY(!inSight(toggle));
+        QWidget *chip = view->presets()->chip(QStringLiteral("custom"));
+        chip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chip, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), toggle);
+        QVERIFY(body->verticalScrollBar()->value() > 0);
+        QVERIFY(inSight(toggle));
     }
 
     void allReportsOpensTheHub()

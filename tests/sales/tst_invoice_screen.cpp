@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -178,6 +180,55 @@ private Q_SLOTS:
         QCOMPARE(text(screen, "paymentMode"), QStringLiteral("Cash"));
         QCOMPARE(text(screen, "paymentSub"), QStringLiteral("Counter • 05 Mar 2025"));
         QVERIFY(!testing::find<QWidget>(screen, "createdBanner"));
+    }
+
+    // The bill scrolls by the page keys wherever the keyboard is on the screen, which keeps it
+    // where it was: on the bottom bar, on an action, on the customer's call button.
+    void pageKeysScrollTheBill_data()
+    {
+        QTest::addColumn<QString>("on");
+        QTest::newRow("main button") << "mainButton";
+        QTest::newRow("return") << "returnButton";
+        QTest::newRow("view bill") << "viewBillButton";
+        QTest::newRow("call") << "callButton";
+    }
+    void pageKeysScrollTheBill()
+    {
+        QFETCH(QString, on);
+        json::array items;
+        for (int i = 0; i < 12; ++i) {
+            json::object item = phoneItem();
+            item["id"] = 100 + i;
+            items.push_back(item);
+        }
+        serve(sale(json::object{{"items", items}}));
+        InvoiceScreen *screen = open();
+        QWidget *window = screen->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *control = testing::find<QWidget>(screen, on);
+        QVERIFY(control);
+        control->setFocus(Qt::TabFocusReason);
+        QVERIFY(control->hasFocus());
+        auto *scroll = testing::find<QScrollArea>(screen, "invoiceScroll");
+        QVERIFY(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > bar->pageStep());
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(control, Qt::Key_PageDown);
+        const int page = bar->value();
+        QVERIFY(page > 0);
+        QTest::keyClick(control, Qt::Key_Down);
+        QVERIFY(bar->value() > page);
+        QTest::keyClick(control, Qt::Key_Up);
+        QCOMPARE(bar->value(), page);
+        QTest::keyClick(control, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(control, Qt::Key_PageUp);
+        QVERIFY(bar->value() < bar->maximum());
+        QTest::keyClick(control, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(control->hasFocus());
     }
 
     void justCreatedShowsTheBanner()

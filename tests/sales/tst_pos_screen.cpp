@@ -10,11 +10,13 @@
 #include "session/meta.h"
 #include "session/shop.h"
 #include "testing.h"
+#include "text_fit.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -219,6 +221,38 @@ private Q_SLOTS:
         QVERIFY(search()->hasFocus()); // ready for the next scan
         QCOMPARE(in<QLabel>(screen, "line_0/imeiChip") != nullptr, phone);
         QCOMPARE(env->server.count("GET", "/lookup"), 1);
+    }
+
+    // A bill line shows its product's whole name, on as many lines as it takes: a phone's name
+    // ends in its variant and colour, which the cashier checks against the box.
+    void aLineShowsItsWholeName_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("phone width") << 412;
+        QTest::newRow("desktop") << 1366;
+    }
+    void aLineShowsItsWholeName()
+    {
+        QFETCH(int, width);
+        const QString name = QStringLiteral(
+            "Samsung Galaxy S24 Ultra 5G 12 GB RAM 512 GB Storage Titanium Violet with "
+            "Galaxy AI and S Pen");
+        json::object hit = accessoryHit(30, "8901234567890", 129999);
+        hit["name"] = json::js(name);
+        open(width);
+        addHit(hit);
+        QVERIFY(testing::waitUntil([&] { return in(screen, "line_0/title") != nullptr; }));
+        testing::flushPostedEvents();
+        auto *title = in<QLabel>(screen, "line_0/title");
+        QCOMPARE(title->text(), name);
+        QVERIFY2(title->height() >= title->heightForWidth(title->width()),
+                 qPrintable(QStringLiteral("%1 px of %2")
+                                .arg(title->height())
+                                .arg(title->heightForWidth(title->width()))));
+        if (width < 1000)
+            QVERIFY(title->height() > 2 * title->fontMetrics().lineSpacing());
+        const QStringList cuts = testing::cutTexts(in(screen, "line_0"));
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(u'\n')));
     }
 
     // A scanned code longer than a search is not searched for cut short: it is refused, and

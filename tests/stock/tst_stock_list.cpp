@@ -476,6 +476,53 @@ private Q_SLOTS:
         QCOMPARE(tabs->list(0)->filter(), stock_list::StockFilter::low);
         QCOMPARE(tabs->list(0)->items().size(), 2);
     }
+
+    // Embedded in the phone-style home, whose app bar is not its own, the tabs carry the
+    // stand-in for pull-to-refresh: a refresh button beside them and F5 on them, each loading
+    // the list shown again, keeping its filter.
+    void embeddedTabsRefreshTheListShown_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("mobiles, button") << 0 << false;
+        QTest::newRow("mobiles, F5") << 0 << true;
+        QTest::newRow("accessories, button") << 1 << false;
+        QTest::newRow("accessories, F5") << 1 << true;
+    }
+    void embeddedTabsRefreshTheListShown()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, byKey);
+        const QString type = tab == 0 ? QStringLiteral("mobile") : QStringLiteral("accessory");
+        env->server.on("GET", "/products", Reply::json(page(1, 3)));
+        navigator = new nav::Navigator();
+        auto *tabs = new ProductsTabs(true, tab);
+        navigator->push(tabs);
+        testing::showInWindow(navigator, 412, 915);
+        QVERIFY(testing::waitUntil([&] { return done(tabs->list(tab)); }));
+        QVERIFY(testing::settle());
+        tabs->list(tab)->setFilter(stock_list::StockFilter::low);
+        auto asked = [this, &type] {
+            int n = 0;
+            for (const fake::Request &r : env->server.log())
+                n += r.path == QLatin1String("/products") &&
+                     r.queryValue(QStringLiteral("type")) == type;
+            return n;
+        };
+        QCOMPARE(asked(), 1);
+        auto *refresh = testing::find<QToolButton>(tabs, "refreshButton");
+        QVERIFY(refresh && refresh->isVisible());
+        if (byKey) {
+            tabs->tabBar()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(tabs->tabBar(), Qt::Key_F5);
+        } else {
+            QTest::mouseClick(refresh, Qt::LeftButton);
+        }
+        QVERIFY(testing::waitUntil([&] { return asked() == 2; }));
+        QVERIFY(testing::waitUntil([&] { return done(tabs->list(tab)); }));
+        QCOMPARE(tabs->list(tab)->filter(), stock_list::StockFilter::low);
+        QCOMPARE(tabs->list(tab)->items().size(), 3);
+    }
 };
 
 QTEST_MAIN(TestStockList)

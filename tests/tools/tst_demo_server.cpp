@@ -499,6 +499,66 @@ private Q_SLOTS:
         testing::await(Api::saveToken(QStringLiteral("demo-token")));
     }
 
+    // The GST summary's sections count the same bills alike, whole as billed, a return given
+    // back by its credit note alone: "By HSN code" and "By GST rate" add up to the same taxable
+    // value and GST, which are the B2B and B2C bills' taxable value and the heads' output. The
+    // demo shop's past holds a returned phone; a bill returned today is added to the month.
+    void theGstSummarysSectionsAddUpAlike_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<bool>("returnOneToday");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("the shop's whole past") << QDate(2020, 1, 1) << false;
+        QTest::newRow("this month") << QDate(today.year(), today.month(), 1) << false;
+        QTest::newRow("this month with a return today")
+            << QDate(today.year(), today.month(), 1) << true;
+    }
+    void theGstSummarysSectionsAddUpAlike()
+    {
+        QFETCH(QDate, from);
+        QFETCH(bool, returnOneToday);
+        if (returnOneToday) {
+            const json::object sale =
+                post(QStringLiteral("/sales"),
+                     bill(json::array{chargerLine(3)}, json::object{{"name", "Ravi Kumar"}}));
+            const json::object line = itemOf(sale, 0);
+            post(QStringLiteral("/sales/") + common::str(sale, "id") + QStringLiteral("/return"),
+                 json::object{{"items", json::array{json::object{{"sale_item_id", line.at("id")},
+                                                                 {"qty", 2}}}},
+                              {"refund_mode", "cash"},
+                              {"refund_amount", 998},
+                              {"reason", "Not needed"}});
+        }
+        const json::value report =
+            get(QStringLiteral("/reports/gst"),
+                json::object{{"from", json::js(common::ymd(from))},
+                             {"to", json::js(common::ymd(QDate::currentDate()))}});
+        const json::object *rows = json::objectAt(report, "rows");
+        QVERIFY(rows);
+        // Each section's sum, in whole paise.
+        auto sum = [rows](const char *section, std::initializer_list<std::string_view> keys) {
+            qint64 out = 0;
+            if (const json::array *list = json::arrayAt(*rows, section))
+                for (const json::value &r : *list)
+                    for (std::string_view k : keys)
+                        out += paise(num(r.as_object(), k));
+            return out;
+        };
+        const json::object *b2c = json::objectAt(*rows, "b2c");
+        QVERIFY(b2c);
+        const qint64 taxable = sum("by_rate", {"taxable"});
+        const qint64 gst = sum("by_rate", {"total_tax"});
+        QVERIFY(taxable > 0);
+        QVERIFY(gst > 0);
+        QCOMPARE(sum("by_hsn", {"taxable"}), taxable);
+        QCOMPARE(sum("by_hsn", {"gst_amount"}), gst);
+        QCOMPARE(sum("by_rate", {"cgst", "sgst", "igst"}), gst);
+        QCOMPARE(sum("b2b", {"taxable"}) + paise(num(*b2c, "taxable")), taxable);
+        QCOMPARE(sum("heads", {"output"}), gst);
+        if (returnOneToday || from.year() == 2020)
+            QVERIFY(sum("credit_notes", {"taxable"}) > 0);
+    }
+
     void aNewShopKeepsItsOwnStockBillsAndReports()
     {
         registerShop("9811122244", "Krishna Mobiles");

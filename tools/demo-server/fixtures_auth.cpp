@@ -158,6 +158,18 @@ const Page kPages[] = {
      "<h3>Call or WhatsApp</h3><p><a href=\"tel:+919000000001\">+91 90000 00001</a></p>"
      "<h3>Email</h3><p><a href=\"mailto:help@velmora.in\">help@velmora.in</a></p>"
      "<h3>Office</h3><p>Velmora Software, 4th floor, Baner Road, Pune 411045</p>"},
+    {"faq", "Frequently asked questions", "2025-01-08T10:30:00Z",
+     "<h3>How do I bill a phone by its IMEI?</h3><p>Open <i>New Bill</i>, scan the box or type "
+     "the 15-digit IMEI in the search, and the phone is added with its price.</p>"
+     "<h3>Can I give a discount on the whole bill?</h3><p>Yes. Enter it in rupees or as a "
+     "percentage under <i>Bill discount</i>; it is shared across the items before GST.</p>"
+     "<h3>How do I take back a phone?</h3><p>Open the bill and press <i>Return</i>. The phone "
+     "goes back into stock and a credit note is made for the GST return.</p>"
+     "<h3>Where do I file my GST numbers from?</h3><p><i>Reports</i> &rarr; <i>GST Summary</i> "
+     "shows the output tax, credit notes and input tax of the period, by rate and by HSN "
+     "code.</p>"
+     "<h3>Can my staff see my profit?</h3><p>No. Staff logins bill and check stock; reports, "
+     "purchases and expenses are the owner's alone.</p>"},
 };
 
 const demo::Registrar auth(10, [](fake::FakeServer &server) {

@@ -53,6 +53,17 @@ struct Line {
     bool phone = false;
 };
 
+// One line of a saved bill as the GST summary reads it: the whole line as billed. What came
+// back later is given back by its credit note, as in every other section of the summary, so the
+// sections add up to the same taxable value and tax.
+struct BilledLine {
+    QString hsn;
+    double rate = 0; // GST percent
+    double qty = 0;
+    double taxable = 0;
+    double cgst = 0, sgst = 0, igst = 0;
+};
+
 // One saved bill as the reports read it.
 struct Sale {
     QString number;
@@ -61,6 +72,7 @@ struct Sale {
     QString gstin;
     QString staffName;
     std::vector<Line> lines;
+    std::vector<BilledLine> billed;
     std::vector<std::pair<QString, double>> payments;
     double total = 0, paid = 0, taxable = 0, cgst = 0, sgst = 0, igst = 0;
     QString status;
@@ -102,6 +114,10 @@ std::vector<Sale> salesOf(const QString &shop, QDate from, QDate to)
                     continue;
                 const json::object &it = v.get_object();
                 const double qty = std::max(1.0, common::numOf(it, "qty"));
+                s.billed.push_back(
+                    BilledLine{common::str(it, "hsn"), common::numOf(it, "gst_percent"), qty,
+                               common::numOf(it, "taxable"), common::numOf(it, "cgst"),
+                               common::numOf(it, "sgst"), common::numOf(it, "igst")});
                 const double kept = std::max(0.0, qty - common::numOf(it, "returned_qty"));
                 if (kept <= 0)
                     continue;
@@ -286,18 +302,26 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Credit>
                        const std::vector<json::object> &bills)
 {
     double b2cTaxable = 0, b2cCgst = 0, b2cSgst = 0, igstOut = 0, cgstOut = 0, sgstOut = 0;
-    double taxable = 0;
     int b2cCount = 0;
     json::array b2b;
-    std::map<QString, std::pair<double, double>> byHsn; // qty, taxable
+    struct Sum {
+        double qty = 0, taxable = 0, cgst = 0, sgst = 0, igst = 0;
+        double tax() const { return cgst + sgst + igst; }
+    };
+    std::map<QString, Sum> byHsn;
+    std::map<double, Sum> byRate;
     for (const Sale &s : sales) {
-        taxable += s.taxable;
         igstOut += s.igst;
         cgstOut += s.cgst;
         sgstOut += s.sgst;
-        for (const Line &l : s.lines) {
-            byHsn[l.hsn].first += l.qty;
-            byHsn[l.hsn].second += l.taxable;
+        for (const BilledLine &l : s.billed) {
+            for (Sum *sum : {&byHsn[l.hsn], &byRate[l.rate]}) {
+                sum->qty += l.qty;
+                sum->taxable += l.taxable;
+                sum->cgst += l.cgst;
+                sum->sgst += l.sgst;
+                sum->igst += l.igst;
+            }
         }
         if (!s.gstin.isEmpty()) {
             b2b.push_back(json::object{{"invoice_no", json::js(s.number)},
@@ -360,15 +384,23 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Credit>
         {QStringLiteral("8518"), "Earphones"},         {QStringLiteral("7007"), "Screen guards"},
         {QStringLiteral("3926"), "Covers and guards"}, {QStringLiteral("8544"), "Cables"}};
     json::array hsnRows;
-    for (const auto &[hsn, figures] : byHsn) {
+    for (const auto &[hsn, sum] : byHsn) {
         const auto name = hsnNames.find(hsn);
         hsnRows.push_back(
             json::object{{"hsn", json::js(hsn)},
                          {"description", name == hsnNames.end() ? "Accessories" : name->second},
-                         {"qty", count(figures.first)},
-                         {"taxable", r2(figures.second)},
-                         {"gst_amount", r2(figures.second * 0.18)}});
+                         {"qty", count(sum.qty)},
+                         {"taxable", r2(sum.taxable)},
+                         {"gst_amount", r2(sum.tax())}});
     }
+    json::array rateRows;
+    for (const auto &[rate, sum] : byRate)
+        rateRows.push_back(json::object{{"gst_rate", count(rate)},
+                                        {"taxable", r2(sum.taxable)},
+                                        {"cgst", r2(sum.cgst)},
+                                        {"sgst", r2(sum.sgst)},
+                                        {"igst", r2(sum.igst)},
+                                        {"total_tax", r2(sum.tax())}});
     return json::object{
         {"summary", json::array{figure("Output GST", money(igstOut + cgstOut + sgstOut)),
                                 figure("Input GST", money(igstIn + cgstIn + sgstIn)),
@@ -378,13 +410,7 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Credit>
                                                    {"taxable", r2(b2cTaxable)},
                                                    {"cgst", r2(b2cCgst)},
                                                    {"sgst", r2(b2cSgst)}}},
-                              {"by_rate", json::array{json::object{
-                                              {"gst_rate", 18},
-                                              {"taxable", r2(taxable)},
-                                              {"cgst", r2(cgstOut)},
-                                              {"sgst", r2(sgstOut)},
-                                              {"igst", r2(igstOut)},
-                                              {"total_tax", r2(igstOut + cgstOut + sgstOut)}}}},
+                              {"by_rate", rateRows},
                               {"by_hsn", hsnRows},
                               {"b2b", b2b},
                               {"credit_notes", credit}}}};

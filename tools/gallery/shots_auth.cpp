@@ -57,4 +57,12 @@ const gallery::Registrar page({QStringLiteral("PageScreen"),
                                700,
                                {}});
 
+const gallery::Registrar faq({QStringLiteral("PageScreenFaq"),
+                              [] {
+                                  return gallery::inNavigator(
+                                      new PageScreen(QStringLiteral("faq"), QStringLiteral("FAQ")));
+                              },
+                              700,
+                              {}});
+
 } // namespace

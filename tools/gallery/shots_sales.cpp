@@ -105,6 +105,12 @@ const gallery::Registrar customers(
      [] { return gallery::inNavigator(new PartiesScreen(QStringLiteral("customers"), false)); },
      700,
      {}});
+// Suppliers with dues in lakhs beside their call and chat buttons.
+const gallery::Registrar suppliers(
+    {QStringLiteral("PartiesScreenSuppliers"),
+     [] { return gallery::inNavigator(new PartiesScreen(QStringLiteral("suppliers"), false)); },
+     700,
+     {}});
 const gallery::Registrar suppliersPick(
     {QStringLiteral("PartiesScreenPick"),
      [] { return gallery::inNavigator(new PartiesScreen(QStringLiteral("suppliers"), true)); },

@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -376,10 +377,12 @@ void Dashboard::refreshHeader()
     const QString badge = badgeFor(notifications::unreadNotifications());
     m_badge->setText(badge);
     m_badge->setVisible(!badge.isEmpty());
-    m_badge->adjustSize();
+    // Placed by the width it is given (at least 16), so that it stays inside the bell.
+    m_badge->ensurePolished();
     m_badge->setFixedHeight(16);
     m_badge->setMinimumWidth(16);
-    m_badge->move(40 - m_badge->sizeHint().width() - 1, 1);
+    m_badge->resize(std::max(16, m_badge->sizeHint().width()), 16);
+    m_badge->move(m_bellButton->width() - m_badge->width() - 1, 1);
     row->addWidget(m_bellButton);
     if (Shop::isOwner()) {
         auto *settings = headerButton(QStringLiteral("account"), QStringLiteral("Shop settings"),

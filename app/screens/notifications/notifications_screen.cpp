@@ -44,7 +44,12 @@ NotificationsScreen::NotificationsScreen(QWidget *parent) : QWidget(parent)
         if (self)
             self->_readAll();
     });
-    outer->addWidget(new VAppBar(QStringLiteral("Notifications"), {m_readAll}, this));
+    // The stand-in for pull-to-refresh: the list starts over (F5 does the same).
+    QToolButton *refresh = VAppBar::refreshAction([self] {
+        if (self && self->m_list)
+            self->m_list->refresh();
+    });
+    outer->addWidget(new VAppBar(QStringLiteral("Notifications"), {refresh, m_readAll}, this));
 
     PagedList::Options o;
     o.path = QStringLiteral("/notifications");

@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "components/add_button.h"
 #include "components/elided_label.h"
+#include "components/flow_layout.h"
 #include "components/icons.h"
 #include "components/ui.h"
 #include "components/v_app_bar.h"
@@ -90,6 +91,11 @@ PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
     : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("partyCard"));
+    // As tall as its width needs: the dues may take a line of their own (a button is otherwise
+    // held to the height of its one-line size hint).
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, true);
@@ -135,8 +141,9 @@ PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
         line->addStretch(1);
         texts->addLayout(line);
     }
-    // The GST number on a line of its own, then the state and the dues: two short lines that
-    // fit a phone-width card.
+    // The GST number on a line of its own, then the state and the dues. The dues never give
+    // way: where the call and chat buttons leave too little room beside the state, they go
+    // whole onto a line of their own.
     QList<QList<QWidget *>> tagLines(2);
     if (const QString gstin = common::str(party, "gstin"); !gstin.isEmpty())
         tagLines[0] << tag(QStringLiteral("GST ") + gstin, QColor(theme::brand));
@@ -152,14 +159,12 @@ PartyCard::PartyCard(const json::object &party, bool supplier, bool pick,
     for (const auto &tags : tagLines) {
         if (tags.isEmpty())
             continue;
-        auto *line = new QHBoxLayout();
-        line->setSpacing(6);
+        auto *line = new FlowLayout(nullptr, 6, 4);
         for (QWidget *t : tags) {
             t->setParent(this);
             t->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->addWidget(t);
         }
-        line->addStretch(1);
         texts->addLayout(line);
     }
     row->addLayout(texts, 1);

@@ -272,8 +272,8 @@ QWidget *PurchaseDetailScreen::_itemCard(const json::object &item, std::optional
     texts->setSpacing(4);
     auto *title = named(ui::label(itemTitle(item), theme::Text::Item, QColor(theme::ink), card),
                         QStringLiteral("itemTitle"));
+    // The whole name, on as many lines as it takes.
     title->setWordWrap(true);
-    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 8);
     texts->addWidget(title);
     texts->addWidget(
         named(ui::label(qtyText(itemQty(item)) + QStringLiteral(" × ") +

@@ -39,6 +39,9 @@ table::Columns columnsOf(const std::vector<const json::object *> &rows)
             c.foldInto = shape.keys.first();
         c.freeText = shape.freeText[i];
         c.blankWhenEmpty = true;
+        // Where the table must scroll sideways, its amount and balance stand by the first
+        // column, in view before any scroll.
+        c.leads = shape.leads[i];
         c.cell = [key, k](const table::Record &r) {
             const json::value *v = json::at(r, k);
             return table::Cell{.text = reports::tableText(key, v),

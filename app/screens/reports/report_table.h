@@ -7,7 +7,9 @@
 // each the room its title and cells need; short of it, free text gives up its room, then the
 // words of a row (dates, names, states) fold under the first column; only where that is not
 // enough does the table scroll sideways, its first column kept in view, and its words stay
-// folded there, so that its amounts stand beside the first column before any scroll.
+// folded there, so that its amounts stand beside the first column before any scroll: first
+// the amount the rows are read for and the balance still due, then the others. Left and Right
+// scroll it sideways.
 //
 // The rows are read where they lie in the reply. A header click puts them in the column's order
 // at once when that order is known; for a long table the order of a column is worked out on a

@@ -22,6 +22,7 @@
 #include "screens/sales/return_screen.h"
 #include "session/shop.h"
 #include "ui/dialogs.h"
+#include "ui/keyboard.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/save_runner.h"
@@ -70,7 +71,13 @@ InvoiceScreen::InvoiceScreen(json::value id, bool justCreated, QWidget *parent)
                 self->_shareBill();
         });
     share->setObjectName(QStringLiteral("shareAction"));
-    outer->addWidget(new VAppBar(QStringLiteral("Invoice"), QList<QWidget *>{share}, this));
+    // The stand-in for pull-to-refresh: the bill is loaded again (F5 does the same).
+    auto *refresh = VAppBar::refreshAction([self] {
+        if (self)
+            self->reload();
+    });
+    outer->addWidget(
+        new VAppBar(QStringLiteral("Invoice"), QList<QWidget *>{refresh, share}, this));
 
     const json::value id_ = m_id;
     m_loader = new Loader(
@@ -98,8 +105,10 @@ InvoiceScreen::InvoiceScreen(json::value id, bool justCreated, QWidget *parent)
         this);
     outer->addWidget(m_bar);
     // Nothing to type here: the keyboard starts on the main action, so Enter collects the
-    // balance or starts the next bill.
+    // balance or starts the next bill, while the page keys scroll the bill from there.
     setFocusProxy(m_bar->mainButton());
+    keyboard::scrollByKeys(
+        this, [self]() -> QAbstractScrollArea * { return self ? self->m_scroll.data() : nullptr; });
 }
 
 QCoro::Task<void> InvoiceScreen::reload()
@@ -118,6 +127,7 @@ QWidget *InvoiceScreen::_content(const json::value &data)
     m_bar->rebuild();
 
     auto *scroll = new QScrollArea();
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("invoiceScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

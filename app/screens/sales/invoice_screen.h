@@ -3,7 +3,9 @@
 // amounts; the document actions (A4 bill, thermal receipt, share, save); the customer with call
 // and chat; the items with their GST split and, for the owner, phone replacement; the bill
 // summary; the payments; and a bottom bar to return items and to collect the balance or start
-// a new bill. The view's parts are in screens/sales/invoice_detail/.
+// a new bill. The view's parts are in screens/sales/invoice_detail/. The bill is read like a
+// page: Up, Down, Page Up, Page Down, Home and End scroll it wherever the keyboard is on the
+// screen, the bottom bar's buttons included.
 
 #include "base/json.h"
 #include "screens/sales/invoice_bar.h"
@@ -14,6 +16,7 @@
 #include <qcoro/qcorotask.h>
 
 class Loader;
+class QScrollArea;
 namespace save {
 class Runner;
 }
@@ -61,4 +64,6 @@ private:
     InvoiceBar *m_bar = nullptr;
     save::Runner *m_payments = nullptr;
     bool m_collecting = false;
+    // The bill's scrolling page, made again with every record the loader hands over.
+    QPointer<QScrollArea> m_scroll;
 };

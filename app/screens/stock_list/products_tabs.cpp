@@ -1,14 +1,16 @@
 #include "screens/stock_list/products_tabs.h"
 
 #include "components/surface.h"
+#include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "screens/stock_list/product_list.h"
 #include "ui/theme.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -27,15 +29,14 @@ ProductsTabs::ProductsTabs(bool embedded, int initialIndex, QWidget *parent)
     m_lists[1] = new ProductList(QStringLiteral("accessory"));
     m_lists[1]->setObjectName(QStringLiteral("accessoryList"));
 
-    if (!embedded) {
-        QPointer<ProductsTabs> self = this;
-        auto *refreshButton = VAppBar::refreshAction([self] {
-            if (self)
-                self->list(self->currentIndex())->reload();
-        });
-        outer->addWidget(
-            new VAppBar(QStringLiteral("Products"), QList<QWidget *>{refreshButton}, this));
-    }
+    QPointer<ProductsTabs> self = this;
+    auto reload = [self] {
+        if (self)
+            self->reloadShown();
+    };
+    if (!embedded)
+        outer->addWidget(new VAppBar(QStringLiteral("Products"),
+                                     QList<QWidget *>{VAppBar::refreshAction(reload)}, this));
 
     auto *body = new QVBoxLayout();
     body->setContentsMargins(12, 12, 12, 0);
@@ -43,7 +44,7 @@ ProductsTabs::ProductsTabs(bool embedded, int initialIndex, QWidget *parent)
     auto *box = new Surface(this);
     box->setObjectName(QStringLiteral("tabBox"));
     box->setLook(theme::Surface::Panel);
-    auto *boxRow = new QVBoxLayout(box);
+    auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(6, 0, 6, 0);
     m_tabs = new QTabBar(box);
     m_tabs->setObjectName(QStringLiteral("stockTabs"));
@@ -51,7 +52,11 @@ ProductsTabs::ProductsTabs(bool embedded, int initialIndex, QWidget *parent)
     m_tabs->addTab(QStringLiteral("Accessories"));
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
-    boxRow->addWidget(m_tabs);
+    boxRow->addWidget(m_tabs, 1);
+    if (embedded) {
+        // The home's app bar is not the screen's own: the refresh button stands by the tabs.
+        boxRow->addWidget(ui::refreshButton(reload, box), 0, Qt::AlignVCenter);
+    }
     body->addWidget(box);
 
     m_pages = new QStackedWidget(this);
@@ -83,4 +88,21 @@ void ProductsTabs::setCurrentIndex(int index)
 ProductList *ProductsTabs::list(int index) const
 {
     return m_lists[std::clamp(index, 0, 1)];
+}
+
+void ProductsTabs::reloadShown()
+{
+    list(currentIndex())->reload();
+}
+
+void ProductsTabs::keyPressEvent(QKeyEvent *e)
+{
+    // F5 from anywhere on the screen that does not take it itself (the tabs, the refresh
+    // button); a list takes it where the keyboard is inside it.
+    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
+        reloadShown();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }

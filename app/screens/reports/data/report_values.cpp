@@ -30,6 +30,22 @@ bool shown(const QString &key, const json::value &v)
     return !common::str(v).isEmpty();
 }
 
+// The key of a row's amount among the keys shown: the first of the usual names that holds a
+// number, else the last money column that does.
+template <typename ValueOf> QString amountKeyOf(const QStringList &keys, const ValueOf &valueOf)
+{
+    for (const char *n : {"total", "grand_total", "amount", "profit", "value", "stock_value",
+                          "taxable", "sales", "net"}) {
+        const QString k = QString::fromLatin1(n);
+        if (keys.contains(k) && isNumber(valueOf(k)))
+            return k;
+    }
+    for (auto it = keys.crbegin(); it != keys.crend(); ++it)
+        if (isNumber(valueOf(*it)) && isMoneyColumn(*it))
+            return *it;
+    return {};
+}
+
 } // namespace
 
 bool isMoneyColumn(const QString &key, MoneyIn where)
@@ -114,23 +130,7 @@ RegisterLine registerLine(const json::object &row)
             break;
         }
     }
-    QString amountKey;
-    for (const char *n : {"total", "grand_total", "amount", "profit", "value", "stock_value",
-                          "taxable", "sales", "net"}) {
-        const QString k = QString::fromLatin1(n);
-        if (keys.contains(k) && isNumber(valueOf(k))) {
-            amountKey = k;
-            break;
-        }
-    }
-    if (amountKey.isEmpty()) {
-        for (auto it = keys.crbegin(); it != keys.crend(); ++it) {
-            if (isNumber(valueOf(*it)) && isMoneyColumn(*it)) {
-                amountKey = *it;
-                break;
-            }
-        }
-    }
+    const QString amountKey = amountKeyOf(keys, valueOf);
 
     RegisterLine line;
     line.title = titleKey.isEmpty() ? QStringLiteral("—") : valueText(titleKey, valueOf(titleKey));
@@ -198,6 +198,23 @@ TableShape tableShapeOf(const std::vector<const json::object *> &rows)
         shape.freeText << prose.match(key).hasMatch();
         shape.wraps << (!numeric && !shape.freeText.last() && name.match(key).hasMatch());
     }
+    // What the table is read for, by its first row as the register reads a row: its amount and
+    // a balance still due. The first column names the row and stands first anyway.
+    static const QRegularExpression due(QStringLiteral("(^|_)due($|_)"));
+    QString amountKey;
+    if (!rows.empty()) {
+        QStringList keys;
+        for (const auto &kv : *rows.front())
+            if (const QString k = keyOf(kv.key()); shown(k, kv.value()))
+                keys << k;
+        amountKey = amountKeyOf(
+            keys, [&rows](const QString &k) { return json::at(*rows.front(), json::ss(k)); });
+    }
+    for (int i = 0; i < shape.keys.size(); ++i)
+        shape.leads << (i > 0 && shape.numeric.at(i) &&
+                        (shape.keys.at(i) == amountKey ||
+                         (due.match(shape.keys.at(i)).hasMatch() &&
+                          isMoneyColumn(shape.keys.at(i), MoneyIn::Table))));
     return shape;
 }
 

@@ -71,6 +71,9 @@ struct TableShape {
     QList<bool> freeText; // may be cut short where room runs out
     QList<bool> wraps;    // a name (a party's, a product's): takes a second line rather than
                           // push the figures out of view
+    QList<bool> leads;    // what the table is read for: the rows' amount (the register line's,
+                          // by the first row) and a balance still due; where the table must
+                          // scroll sideways, these stand next to the first column
 };
 TableShape tableShape(const std::vector<json::object> &rows);
 // The same over rows read where they lie.

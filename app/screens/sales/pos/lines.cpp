@@ -109,9 +109,10 @@ void Lines::rebuild(bool wide)
         texts->setSpacing(3);
         auto *title = new QLabel(sales::lookupTitle(line.item), v.card);
         title->setObjectName(QStringLiteral("title"));
+        // The whole name, on as many lines as it takes: a phone's name tells its variant and
+        // colour at its end, which the cashier checks against the box.
         title->setWordWrap(true);
         theme::text(title, theme::Text::BodyStrong);
-        title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 6);
         texts->addWidget(title);
         if (phone) {
             auto *chip =
