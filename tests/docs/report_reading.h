@@ -12,11 +12,14 @@
 #include "doc/column.h"
 #include "doc/document.h"
 #include "doc/text.h"
+#include "invoice/invoice_pdf.h"
 #include "report/report_pdf.h"
 #include "screens/reports/data/report_payload.h"
 #include "screens/reports/data/report_values.h"
 #include "session/meta.h"
 
+#include <QFont>
+#include <QFontInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -30,6 +33,16 @@ namespace reading {
 
 // The size the report's tables are made at.
 inline constexpr double kBody = 8.5;
+
+// Which face "Helvetica" finds depends on the fonts a machine has: the documents' own Noto Sans
+// stands in for it, so that widths and page counts are the same on every machine.
+inline bool useNotoSans()
+{
+    if (!InvoicePdf::_fonts())
+        return false;
+    QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Noto Sans"));
+    return QFontInfo(QFont(QStringLiteral("Helvetica"))).family() == QLatin1String("Noto Sans");
+}
 
 // One table of the report as the document should show it.
 struct Table {

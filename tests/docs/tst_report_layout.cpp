@@ -3,9 +3,9 @@
 // included, and that each column reads at one size.
 
 #include "pdf_check.h"
+#include "report_reading.h"
 
 #include "base/format.h"
-#include "invoice/invoice_pdf.h"
 #include "report/report_pdf.h"
 #include "session/meta.h"
 #include "testing.h"
@@ -112,12 +112,8 @@ class TestReportLayout : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        // Which face "Helvetica" finds depends on the fonts a machine has; page counts are
-        // pinned against the documents' own Noto Sans.
-        QVERIFY(InvoicePdf::_fonts());
-        QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Noto Sans"));
-        QCOMPARE(QFontInfo(QFont(QStringLiteral("Helvetica"))).family(),
-                 QStringLiteral("Noto Sans"));
+        // Page counts are pinned against the documents' own Noto Sans.
+        QVERIFY(reading::useNotoSans());
     }
     void init()
     {

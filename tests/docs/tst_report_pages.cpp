@@ -8,7 +8,6 @@
 #include "report_reading.h"
 
 #include "fixtures.h"
-#include "invoice/invoice_pdf.h"
 #include "net/api.h"
 #include "screens/reports/data/report_info.h"
 #include "session/meta.h"
@@ -45,30 +44,22 @@ json::object longest(const QString &key, int rows)
         const QString date = QStringLiteral("2026-04-%1").arg(1 + i % 28, 2, 10, QChar(u'0'));
         const QString name = QString::fromLatin1(kNames[size_t(i) % kNames.size()]);
         json::object row;
-        if (key == QLatin1String("sales"))
+        if (key == QLatin1String("sales") || key == QLatin1String("purchases")) {
+            // A register: the document, its date and party, the supplier's GSTIN, the amounts.
+            const bool sales = key == QLatin1String("sales");
             row = json::object{{"id", i},
-                               {"invoice_no", json::js(number)},
-                               {"invoice_date", json::js(date)},
-                               {"customer", json::js(name)},
-                               {"taxable", taxable},
-                               {"gst", gst},
-                               {"total", total},
-                               {"paid", paid},
-                               {"due", total - paid},
-                               {"status", paid < total ? "due" : "paid"}};
-        else if (key == QLatin1String("purchases"))
-            row = json::object{{"id", i},
-                               {"bill_no", json::js(number)},
-                               {"bill_date", json::js(date)},
-                               {"supplier", json::js(name)},
-                               {"gstin", "27AAGCP4521L1Z3"},
-                               {"taxable", taxable},
-                               {"gst", gst},
-                               {"total", total},
-                               {"paid", paid},
-                               {"due", total - paid},
-                               {"status", paid < total ? "due" : "paid"}};
-        else if (key == QLatin1String("gst"))
+                               {sales ? "invoice_no" : "bill_no", json::js(number)},
+                               {sales ? "invoice_date" : "bill_date", json::js(date)},
+                               {sales ? "customer" : "supplier", json::js(name)}};
+            if (!sales)
+                row["gstin"] = "27AAGCP4521L1Z3";
+            row["taxable"] = taxable;
+            row["gst"] = gst;
+            row["total"] = total;
+            row["paid"] = paid;
+            row["due"] = total - paid;
+            row["status"] = paid < total ? "due" : "paid";
+        } else if (key == QLatin1String("gst"))
             row = json::object{{"invoice_no", json::js(number)},
                                {"invoice_date", json::js(date)},
                                {"customer", json::js(name)},
@@ -204,9 +195,7 @@ class TestReportPages : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        // The documents' own face stands in for "Helvetica", whatever fonts the machine has.
-        QVERIFY(InvoicePdf::_fonts());
-        QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Noto Sans"));
+        QVERIFY(reading::useNotoSans());
         // Signed in to the demo shop once: its past is replayed on the first request.
         env->reset();
         demo::install(env->server);
