@@ -1,8 +1,9 @@
 // Times the documents in-process: a 14-line A4 invoice, a 200-line invoice over several pages, a
 // thermal receipt and sales reports of 5,000 and 100,000 rows (the longer must cost at most 20
 // times the shorter: the document grows in a straight line with its rows); and, as the floor
-// the report is held to, a minimal program that draws the same report cells straight onto a
-// QPdfWriter. Not part of the test run.
+// the report is held to (the 5,000 rows within 1.3 times it), a minimal program that draws the
+// same report cells straight onto a QPdfWriter, on the page the report is laid out on; both
+// page counts are printed. Not part of the test run.
 //
 //   bench_documents [--runs N] [--rounds R] [--only NAME]
 //                                       the timings (median of N runs, default 5; the reports
