@@ -47,6 +47,13 @@ public:
         Edge left, top, right, bottom; // around each part of the table
         bool repeatHeader = true;      // print the header rows again where the table continues
         bool fillWidth = true; // natural columns share the spare width when none is flexible
+        // The least size the texts of the header and body may be set at, where the natural
+        // columns do not fit at the size their cells are made at: all of them at one size,
+        // never a column on its own. 0: always the size they are made at.
+        double leastSize = 0;
+        // The last body row is a totals row: it never stands on a page without the body rows
+        // before it (two of them, or the one there is).
+        bool totalsRow = false;
     };
 
     Table(std::vector<Column> columns, Look look);
@@ -65,6 +72,13 @@ public:
     void setRows(int count, RowMaker make);
 
     int rowCount() const { return m_end - m_begin; }
+    // How the table fits a width at best, set no smaller than its least size and its columns
+    // kept whole on their one line: with its wrapping columns (names) in two lines at most;
+    // with their words whole, but for words longer than a dozen characters; or not at all.
+    enum class Fit { No, Words, TwoLines };
+    Fit fit(const Context &ctx, double width) const;
+    // The size the body texts are set at for the width (that of the first text cell made).
+    double bodySize(const Context &ctx, double width) const;
 
     double naturalWidth(const Context &ctx) const override;
     double height(const Context &ctx, double width) const override;
@@ -78,6 +92,9 @@ public:
 private:
     struct Sizes {
         double width = -1;
+        double scale = 1;  // of every text cell's size, header and body alike
+        int reach = 0;     // the narrowest stage the widths are chosen for (sizes())
+        bool rows = false; // the heights below are for these widths
         std::vector<double> columns;
         std::vector<double> header;
         std::vector<double> body;
@@ -90,8 +107,13 @@ private:
         bool done = false;
         std::vector<double> natural;  // row by row, a width per column; <0: no cell
         std::vector<bool> fixedLines; // the same cells: a text whose lines no width changes
-        std::vector<double> oneLine;  // per row, padding included; <0: a cell that is not text
+        std::vector<double> oneLine;  // per row, padding excluded; <0: a cell that is not text
         std::vector<double> widest;   // per column kept whole, its widest cell; else 0
+        std::vector<double> most;     // per column, its widest cell on one line
+        std::vector<double> word;     // per wrapping column, its longest word
+        std::vector<double> twoLines; // per wrapping column, the width its cells take two lines at
+        Style lineStyle;              // of the first text cell: one-line heights scale as its
+        double size = 0;              // the size of the first text cell; 0: none
     };
     struct Data {
         std::vector<Column> columns;
@@ -104,14 +126,22 @@ private:
         Sizes sizes;       // for the last width asked, shared by every part of the table
 
         int bodyCount() const { return maker ? made : int(body.size()); }
-        std::vector<Ptr> row(int i) const;
+        // A body row, its texts set at `scale` times the size they are made at.
+        std::vector<Ptr> row(int i, double scale) const;
     };
     Table(std::shared_ptr<Data> data, int begin, int end, bool withHeader);
+    // The column widths and the heights of the rows for a width.
     const Sizes &sizes(const Context &ctx, double width) const;
+    // The column widths alone: a width that is only asked whether the table fits makes no row.
+    const Sizes &columnsFor(const Context &ctx, double width) const;
+    void rowsFor(const Context &ctx, Sizes &s) const;
     const Measured &measured(const Context &ctx) const;
     double rowHeight(const Context &ctx, const std::vector<Ptr> &cells,
                      const std::vector<double> &widths) const;
     double headerHeight(const Sizes &s) const;
+    // The first row a part may end after and leave the rest on the next page: a totals row
+    // keeps the rows before it.
+    int lastBreak() const;
 
     std::shared_ptr<Data> m_data;
     int m_begin = 0;

@@ -3,7 +3,10 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace doc {
 
@@ -11,6 +14,15 @@ namespace {
 
 // Widths closer than this count as equal (points): a text given its natural width fits.
 constexpr double kSlack = 1e-3;
+// A text fits a width up to this much wider: a table sets a text at a smaller size in the room
+// its width at its own size takes in proportion, and the smaller font's rounding may make it
+// wider by a hair; that goes into the cell's padding rather than onto a line of its own.
+constexpr double kRounding = 1.005;
+
+bool fitsIn(double natural, double width)
+{
+    return natural <= width * kRounding + kSlack;
+}
 // No line is longer than this (device units).
 constexpr double kUnlimited = 1e7;
 
@@ -34,6 +46,13 @@ std::shared_ptr<Text> Text::fitted(QString text, Style style, Qt::Alignment alig
 {
     auto t = std::make_shared<Text>(std::move(text), std::move(style), align, false);
     t->m_fit = true;
+    return t;
+}
+
+std::shared_ptr<Text> Text::atSize(double size) const
+{
+    auto t = std::make_shared<Text>(m_text, m_style.withSize(size), m_align, m_wrap);
+    t->m_fit = m_fit;
     return t;
 }
 
@@ -135,13 +154,48 @@ double Text::longestWord(const Context &ctx) const
     return m_min;
 }
 
+double Text::twoLineWidth(const Context &ctx) const
+{
+    if (m_fit || !m_wrap || m_text.contains(QChar::LineSeparator))
+        return naturalWidth(ctx);
+    std::vector<qsizetype> blanks;
+    for (qsizetype i = 0; i < m_text.size(); ++i)
+        if (breaksAt(m_text.at(i)))
+            blanks.push_back(i);
+    // The longer of the two lines when the text breaks at a blank (a line is laid out without
+    // the blanks at its ends, as a wrapped line is). The first line grows and the second
+    // shrinks as the break moves on, so the best break is where the first overtakes the second.
+    auto lines = [&](size_t k) {
+        const qsizetype at = blanks[k];
+        return std::pair{ctx.advance(m_style, m_text.left(at).trimmed()),
+                         ctx.advance(m_style, m_text.mid(at + 1).trimmed())};
+    };
+    size_t lo = 0, hi = blanks.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        const auto [first, second] = lines(mid);
+        if (first < second)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    double best = naturalWidth(ctx);
+    for (size_t k : {lo - 1, lo}) {
+        if (k >= blanks.size())
+            continue; // also lo - 1 when lo is 0
+        const auto [first, second] = lines(k);
+        best = std::min(best, std::max(first, second) + 0.5);
+    }
+    return std::min(best, naturalWidth(ctx));
+}
+
 Style Text::fittedStyle(const Context &ctx, double width) const
 {
     Style style = m_style;
     if (m_fit) {
         // What must fit: the one line, or the line it is set as.
         const double natural = std::max(naturalWidth(ctx), m_fitAs);
-        if (natural > width + kSlack && natural > 0)
+        if (!fitsIn(natural, width) && natural > 0)
             style.size =
                 std::max(style.size * 0.5, std::floor(style.size * width / natural * 10) / 10);
     }
@@ -159,7 +213,7 @@ const Shaped &Text::shapedFor(const Context &ctx, double width) const
             m_narrow = std::make_unique<Shaped>(shape(ctx, -1, style));
         return *m_narrow;
     }
-    if (!m_wrap || natural <= width + kSlack)
+    if (!m_wrap || fitsIn(natural, width))
         return *m_natural;
     if (!m_narrow || m_narrow->width != width)
         m_narrow = std::make_unique<Shaped>(shape(ctx, width, m_style));

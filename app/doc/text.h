@@ -26,8 +26,16 @@ public:
     // short figure is not larger than a long one above or below it. 0: its own line.
     void fitAs(double widest) { m_fitAs = widest; }
 
+    // The same text set at another size (a table whose body is set smaller to fit).
+    std::shared_ptr<Text> atSize(double size) const;
+    double size() const { return m_style.size; }
+    const Style &style() const { return m_style; }
+
     double naturalWidth(const Context &ctx) const override;
     double minWidth(const Context &ctx) const override;
+    // The least width at which the text takes at most two lines without breaking inside a
+    // word: its one line when it has no blank to break at.
+    double twoLineWidth(const Context &ctx) const;
     double height(const Context &ctx, double width) const override;
     void paint(QPainter &p, const Context &ctx, const QRectF &rect) const override;
 

@@ -36,9 +36,13 @@ const QColor zebra{0xF6, 0xF8, 0xFD};
 // The page's margins, left and right, and the banner's padding (also the gap between its sides).
 constexpr double kMarginX = 28;
 constexpr double kBannerPad = 16;
-// The title's side of the banner takes at most half of the banner's inside: a long title wraps
-// there and leaves the shop's name and address their room.
-constexpr double kTitleSide = (a4Width - 2 * kMarginX - 3 * kBannerPad) / 2;
+// Tables are set at the body's size where their columns fit, and no smaller than the footer's
+// where they do not.
+constexpr double kBodySize = 8.5;
+constexpr double kLeastSize = 7.5;
+// A4 upright; turned, for a table whose figures do not fit the upright page's width whole.
+const PageSetup kUpright{QSizeF(a4Width, a4Height), QMarginsF(kMarginX, 26, kMarginX, 30)};
+const PageSetup kTurned{QSizeF(a4Height, a4Width), kUpright.margins};
 // A title or running header longer than this is cut off with "…": a few lines of the banner,
 // and no more than a line or two over every page, rather than a page of its own that is laid
 // out again on each.
@@ -114,13 +118,15 @@ Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::v
     look.rowRule = Edge{0.5, line};
     look.ruleUnderLast = true;
     look.repeatHeader = true;
+    look.leastSize = kLeastSize;
+    look.totalsRow = boldLast >= 0 && boldLast == int(rows.size()) - 1;
     auto t = std::make_shared<Table>(columns, look);
-    t->addHeader(header, st(8.5, true, Qt::white));
+    t->addHeader(header, st(kBodySize, true, Qt::white));
     // The cells are made each time the table measures or paints a row, from the texts kept
     // here: a report of 100,000 rows keeps its texts, not a block per cell.
     auto texts = std::make_shared<const std::vector<QStringList>>(std::move(rows));
-    const Style plain = st(8.5);
-    const Style bold = st(8.5, true);
+    const Style plain = st(kBodySize);
+    const Style bold = st(kBodySize, true);
     t->setRows(int(texts->size()), [texts, columns, plain, bold, boldLast](int i) {
         const QStringList &cells = (*texts)[size_t(i)];
         const Style &style = i == boldLast ? bold : plain;
@@ -136,7 +142,7 @@ Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::v
     return t;
 }
 
-Ptr bannerBlock(const json::object &shop, const QString &title, const QString &period)
+Ptr bannerBlock(const json::object &shop, const QString &title, const QString &period, double width)
 {
     const QString name = common::str(shop, "shop_name");
     std::vector<Ptr> left{
@@ -168,7 +174,10 @@ Ptr bannerBlock(const json::object &shop, const QString &title, const QString &p
     s.fill = navy;
     s.radius = 6;
     s.pad = QMarginsF(kBannerPad, 13, kBannerPad, 13);
-    return box(row({Row::flex(column(left, 1.5)), Row::natural(atMost(right, kTitleSide))},
+    // The title's side takes at most half of the banner's inside: a long title wraps there and
+    // leaves the shop's name and address their room.
+    const double titleSide = (width - 3 * kBannerPad) / 2;
+    return box(row({Row::flex(column(left, 1.5)), Row::natural(atMost(right, titleSide))},
                    Row::Cross::Center, kBannerPad),
                s);
 }
@@ -424,7 +433,8 @@ QString ReportPdf::fileName(const QString &title, const QDate &from, const QDate
 }
 
 std::vector<Ptr> ReportPdf::reportBody(const json::object &data, const json::object &shop,
-                                       const QString &title, const QString &period)
+                                       const QString &title, const QString &period,
+                                       const Context &ctx, PageSetup &page)
 {
     std::vector<json::object> summary;
     if (const json::value *s = json::at(data, "summary"); s && !s->is_null()) {
@@ -439,7 +449,7 @@ std::vector<Ptr> ReportPdf::reportBody(const json::object &data, const json::obj
         modes = *m;
     const auto sections = sectionsOf(data);
 
-    std::vector<Ptr> body{bannerBlock(shop, title, period)};
+    std::vector<Ptr> body;
     if (!summary.empty()) {
         body.push_back(sectionTitle(QStringLiteral("Summary")));
         std::vector<Ptr> cards;
@@ -460,6 +470,24 @@ std::vector<Ptr> ReportPdf::reportBody(const json::object &data, const json::obj
         body.push_back(pad(
             text(QStringLiteral("No data for this period."), st(10, false, grey), Qt::AlignHCenter),
             0, 30, 0, 0));
+    // The page is turned for the whole document where a table's figures, dates and codes do not
+    // fit the upright width whole at the least size beside its names' words, or where its names
+    // would take more than two lines upright and turned they do not: every page then has the
+    // same running header and footer, and the tables one width.
+    page = kUpright;
+    for (const Ptr &b : body) {
+        const auto *t = dynamic_cast<const Table *>(b.get());
+        if (!t)
+            continue;
+        const Table::Fit upright = t->fit(ctx, kUpright.content().width());
+        if (upright == Table::Fit::No ||
+            (upright == Table::Fit::Words &&
+             t->fit(ctx, kTurned.content().width()) == Table::Fit::TwoLines)) {
+            page = kTurned;
+            break;
+        }
+    }
+    body.insert(body.begin(), bannerBlock(shop, title, period, page.content().width()));
     return body;
 }
 
@@ -471,9 +499,9 @@ QByteArray ReportPdf::render(const json::object &data, const QDate &from, const 
     const QString shopName = common::str(shop, "shop_name");
     const QString stamp =
         QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy, hh:mm AP"));
-    std::vector<Ptr> body = reportBody(data, shop, title, period);
-
     Document d({QStringLiteral("Helvetica"), QStringLiteral("Helvetica")});
+    PageSetup page;
+    std::vector<Ptr> body = reportBody(data, shop, title, period, d.context(), page);
     d.setTitle(reportName(title));
     d.setAuthor(shopName);
     d.setCreator(QStringLiteral("Velmora"));
@@ -481,8 +509,7 @@ QByteArray ReportPdf::render(const json::object &data, const QDate &from, const 
         upTo(shopName + QStringLiteral("  |  ") + reportName(title), kLongestTitle);
     d.setHeader([left, period](int, int) { return runningHeader(left, period); }, 2);
     d.setFooter([stamp](int page, int count) { return footer(stamp, page, count); });
-    return d.flow({QSizeF(a4Width, a4Height), QMarginsF(kMarginX, 26, kMarginX, 30)},
-                  std::move(body));
+    return d.flow(page, std::move(body));
 }
 
 QCoro::Task<QByteArray> ReportPdf::build(json::object data, QDate from, QDate to, json::object shop,

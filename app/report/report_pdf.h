@@ -6,6 +6,7 @@
 
 #include "base/json.h"
 #include "doc/block.h"
+#include "doc/document.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -35,7 +36,9 @@ public:
     // The period as printed: one day once, else both days joined by " to ".
     static QString _period(const QDate &from, const QDate &to);
 
-    // The body blocks for the flowing pages.
+    // The body blocks for the flowing pages, measured in the document's context, and the page
+    // they flow on: A4 upright, or turned where a table does not fit the upright width.
     static std::vector<doc::Ptr> reportBody(const json::object &data, const json::object &shop,
-                                            const QString &title, const QString &period);
+                                            const QString &title, const QString &period,
+                                            const doc::Context &ctx, doc::PageSetup &page);
 };

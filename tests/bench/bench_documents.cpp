@@ -1,8 +1,9 @@
 // Times the documents in-process: a 14-line A4 invoice, a 200-line invoice over several pages, a
 // thermal receipt and sales reports of 5,000 and 100,000 rows (the longer must cost at most 20
 // times the shorter: the document grows in a straight line with its rows); and, as the floor
-// the report is held to, a minimal program that draws the same report cells straight onto a
-// QPdfWriter. Not part of the test run.
+// the report is held to (the 5,000 rows within 1.3 times it), a minimal program that draws the
+// same report cells straight onto a QPdfWriter, on the page the report is laid out on; both
+// page counts are printed. Not part of the test run.
 //
 //   bench_documents [--runs N] [--rounds R] [--only NAME]
 //                                       the timings (median of N runs, default 5; the reports
@@ -16,6 +17,7 @@
 //                                       report-5000.json); html_documents.py turns them into
 //                                       the equivalent HTML for other renderers
 
+#include "doc/document.h"
 #include "invoice/invoice_pdf.h"
 #include "report/report_pdf.h"
 
@@ -207,8 +209,9 @@ int pagesOf(const QByteArray &pdf)
 }
 
 // The floor: the report's cells drawn straight onto a QPdfWriter, one drawText per cell, with
-// the same fonts, sizes, row height, fills and rules, and nothing measured or laid out.
-QByteArray floorReport(const json::object &data)
+// the same fonts, sizes, row height, fills and rules, on the page the report is laid out on (A4
+// upright or turned), and nothing measured or laid out.
+QByteArray floorReport(const json::object &data, const doc::PageSetup &page)
 {
     const json::array &rows = data.at("rows").as_array();
     const QStringList keys{"invoice_no", "invoice_date", "customer", "taxable", "gst",
@@ -223,15 +226,19 @@ QByteArray floorReport(const json::object &data)
             c << ReportPdf::_cell(k, json::at(r, json::ss(k)));
         cells.push_back(c);
     }
-    // Widths in points, as a person would fix them for this report by hand.
-    const std::array<double, 9> widths{70, 55, 95, 60, 52, 62, 62, 54, 29};
+    // Widths in points, as a person would fix them for this report by hand on the upright page,
+    // spread over the page's width.
+    std::array<double, 9> widths{70, 55, 95, 60, 52, 62, 62, 54, 29};
+    const double pageWidth = page.content().width();
+    for (double &w : widths)
+        w *= pageWidth / 539.28;
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageSize(QPageSize(page.size, QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     const double k = 1200 / 72.0;
     QFont regular(QStringLiteral("Helvetica"));
@@ -240,8 +247,9 @@ QByteArray floorReport(const json::object &data)
     bold.setBold(true);
     const double line = QFontMetricsF(regular, &writer).height();
     const double rowH = line + 8 * k;
-    const double left = 28 * k, top = 26 * k, width = 539.28 * k;
-    const double bottom = (841.89 - 30 - 25) * k;
+    const double left = page.margins.left() * k, top = page.margins.top() * k,
+                 width = pageWidth * k;
+    const double bottom = (page.size.height() - page.margins.bottom() - 25) * k;
     const int perPage = int((bottom - top - 25 * k - rowH) / (rowH + 0.5 * k));
     const int pages = int((cells.size() + size_t(perPage) - 1) / size_t(perPage));
     QPainter p(&writer);
@@ -468,10 +476,21 @@ int main(int argc, char **argv)
                             << QString::number(double(b.pages) / a.pages, 'f', 1)
                             << "x for 20x the rows\n";
     }
+    // The floor draws on the page the report is laid out on.
+    doc::PageSetup page;
+    {
+        doc::Document probe({QStringLiteral("Helvetica"), QStringLiteral("Helvetica")});
+        ReportPdf::reportBody(r, s, QStringLiteral("Sales Register"), ReportPdf::_period(from, to),
+                              probe.context(), page);
+        QTextStream(stdout) << "The report's page: A4 "
+                            << (page.size.width() > page.size.height() ? "turned" : "upright")
+                            << "\n";
+    }
     // The floor grows as QPdfWriter does: what the report costs past 20x, the floor may too.
     const Growth floor = grows(
         "Floor: the report's cells on a bare QPdfWriter", "Floor: the report's cells, 100,000 rows",
-        runs, rounds, [&] { return floorReport(r); }, [&] { return floorReport(r100k); });
+        runs, rounds, [&] { return floorReport(r, page); },
+        [&] { return floorReport(r100k, page); });
     if (floor.ran) {
         QTextStream(stdout) << "Floor, 100,000 rows against 5,000: "
                             << QString::number(floor.large.fastest() / floor.small.fastest(), 'f',
@@ -484,7 +503,11 @@ int main(int argc, char **argv)
             QTextStream(stdout) << "Report against the floor: "
                                 << QString::number(report.small.fastest() / floor.small.fastest(),
                                                    'f', 2)
-                                << "x at 5,000 rows\n";
+                                << "x at 5,000 rows, fastest against fastest ("
+                                << QString::number(median(report.small.ms) / median(floor.small.ms),
+                                                   'f', 2)
+                                << "x median against median; " << report.small.pages
+                                << " pages against " << floor.small.pages << ") (at most 1.3x)\n";
     }
     QTextStream(stdout) << "Peak memory of the run: " << QString::number(peakMiB(), 'f', 0)
                         << " MiB\n";

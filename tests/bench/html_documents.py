@@ -2,7 +2,7 @@
 """Writes the benchmark documents as plain HTML, for timing an HTML-to-PDF renderer on the same
 invoices and report that velmora-pdf renders.
 
-    html_documents.py DIR [ZOOM]
+    html_documents.py DIR [ZOOM] [--upright | --turned]
 
 reads DIR/shop.json, DIR/bill-14.json, DIR/bill-200.json and DIR/report-5000.json (written by
 `bench_documents --fixtures DIR`) and writes DIR/invoice-14.html, DIR/invoice-200.html and
@@ -11,6 +11,11 @@ the same blocks and tables as the PDF documents: a plain HTML table per table, t
 automatic column widths, and the UPI code as an SVG of the same number of modules. The page
 margins are left to the renderer's options. ZOOM (default 1) scales the whole page, for a
 renderer that prints CSS sizes smaller or larger than they are.
+
+With --upright or --turned the report sets its own page as the report document does: A4 upright
+or turned to landscape, the document's margins with the room of its running header and footer
+added (a browser prints neither), and its figures, dates and codes kept on one line, as the
+document keeps them; the invoices are left as they are.
 """
 
 import datetime
@@ -94,6 +99,13 @@ def qr_svg(text, modules=33, size=62):
 
 
 ZOOM = 1.0
+# The report's page: None (the renderer's), "upright" or "turned".
+REPORT_PAGE = None
+# The report document's margins (points) and the room its running header (from the second
+# page on) and footer take inside them.
+MARGINS = (26, 28, 30, 28)
+HEADER_ROOM = 25
+FOOTER_ROOM = 25
 
 
 def page(title, style, body, font):
@@ -244,12 +256,15 @@ def report(shop, data):
     rows = data["rows"]
     keys = [k for k in rows[0] if k != "id"]
     right = {k for k in keys if isinstance(rows[0][k], (int, float))}
+    # Dates and codes, kept on one line as figures are.
+    kept = {k for k in keys if "date" in k or k.endswith("_no") or k.endswith("gstin")}
     head = "".join(f'<th class="{"r" if k in right else ""}">'
                    f'{esc(k.replace("_", " ").capitalize())}</th>' for k in keys)
     body = []
     for i, r in enumerate(rows):
-        cells = "".join(f'<td class="{"r" if k in right else ""}">{esc(cell(k, r.get(k)))}</td>'
-                        for k in keys)
+        cells = "".join(
+            f'<td class="{"r" if k in right else "k" if k in kept else ""}">'
+            f'{esc(cell(k, r.get(k)))}</td>' for k in keys)
         body.append(f'<tr class="{"z" if i % 2 else ""}">{cells}</tr>')
     totals = "".join(
         f'<td class="r">{rs(sum(r[k] for r in rows))}</td>' if k in right and k != "status"
@@ -264,7 +279,14 @@ def report(shop, data):
         f'<tr><td>{esc(k.upper() if k == "upi" else k.capitalize())}</td>'
         f'<td class="r">{v / whole * 100:.1f}%</td><td class="r">{rs(v)}</td></tr>'
         for k, v in modes.items())
-    style = """
+    page_rule = ""
+    if REPORT_PAGE:
+        top, right, bottom, left = MARGINS
+        size = "A4 landscape" if REPORT_PAGE == "turned" else "A4"
+        page_rule = (f"@page {{ size: {size}; margin: {top + HEADER_ROOM}pt {right}pt "
+                     f"{bottom + FOOTER_ROOM}pt {left}pt; }}\n"
+                     "td.r, td.k { white-space: nowrap; }\n")
+    style = page_rule + """
 .banner { background: #0B1F4D; border-radius: 6pt; padding: 13pt 16pt; color: #fff;
           display: table; width: 507pt; }
 .banner > div { display: table-cell; vertical-align: middle; }
@@ -306,12 +328,17 @@ tr.t td { font-weight: bold; }
 
 
 def main():
-    global ZOOM
-    if len(sys.argv) not in (2, 3):
+    global ZOOM, REPORT_PAGE
+    args = sys.argv[1:]
+    for flag in ("--upright", "--turned"):
+        if flag in args:
+            args.remove(flag)
+            REPORT_PAGE = flag[2:]
+    if len(args) not in (1, 2):
         sys.exit(__doc__)
-    folder = Path(sys.argv[1])
-    if len(sys.argv) == 3:
-        ZOOM = float(sys.argv[2])
+    folder = Path(args[0])
+    if len(args) == 2:
+        ZOOM = float(args[1])
     load = lambda name: json.loads((folder / name).read_text(encoding="utf-8"))
     shop = load("shop.json")
     for n in (14, 200):

@@ -52,6 +52,11 @@ public:
             return {};
         return m_doc.getSelectionAtIndex(page, int(at), int(needle.size())).boundingRectangle();
     }
+    // Where the text at an index of the page's text stands.
+    QRectF where(int page, qsizetype at, qsizetype length)
+    {
+        return m_doc.getSelectionAtIndex(page, int(at), int(length)).boundingRectangle();
+    }
     // Where each of the texts stands on a page, each looked for after the one before it (the
     // cells of a row, in the order they are drawn); an empty box for a text not found there.
     QList<QRectF> whereInOrder(int page, const QStringList &needles)

@@ -418,6 +418,111 @@ private Q_SLOTS:
         QVERIFY2(oneSize(symbols), qPrintable(widths(symbols)));
     }
 
+    // A totals row never starts a page alone: it takes the last two rows of the body with it,
+    // or the one there is, and where that leaves no row before them, the whole table moves on.
+    // Nor does a header end a page without a row under it.
+    void totalsRowKeepsItsRows_data()
+    {
+        QTest::addColumn<int>("rows");      // of the body
+        QTest::addColumn<int>("room");      // body rows the first page has room for
+        QTest::addColumn<int>("firstPage"); // body rows printed there
+        QTest::newRow("five rows, room for all but the total") << 5 << 5 << 3;
+        QTest::newRow("five rows, room for four") << 5 << 4 << 3;
+        QTest::newRow("five rows, room for three") << 5 << 3 << 3;
+        QTest::newRow("five rows, room for two") << 5 << 2 << 2;
+        QTest::newRow("two rows, room for both") << 2 << 2 << 0;
+        QTest::newRow("one row, room for it") << 1 << 1 << 0;
+        QTest::newRow("room for the header only") << 5 << 0 << 0;
+        QTest::newRow("all of it fits") << 5 << 6 << 5;
+    }
+    void totalsRowKeepsItsRows()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, room);
+        QFETCH(int, firstPage);
+        Document d(kFaces);
+        const Context &ctx = d.context();
+        Table::Look look;
+        look.totalsRow = true;
+        auto t = std::make_shared<Table>(
+            std::vector<Table::Column>{Table::natural(Qt::AlignLeft),
+                                       Table::natural(Qt::AlignRight, true)},
+            look);
+        t->addHeader({QStringLiteral("HEAD"), QStringLiteral("Amount")}, plain().withBold());
+        for (int i = 1; i <= rows; ++i)
+            t->addRow({QStringLiteral("R%1X").arg(i), QStringLiteral("1,180.00")}, plain());
+        t->addRow({QStringLiteral("TOTAL"), QStringLiteral("9,999.00")}, plain().withBold());
+        const double width = kA4.content().width();
+        const double whole = t->height(ctx, width);
+        // Rows are of one height: the header's is what the table is without them.
+        auto header = std::make_shared<Table>(
+            std::vector<Table::Column>{Table::natural(Qt::AlignLeft),
+                                       Table::natural(Qt::AlignRight, true)},
+            Table::Look{});
+        header->addHeader({QStringLiteral("HEAD"), QStringLiteral("Amount")}, plain().withBold());
+        const double headerH = header->height(ctx, width);
+        const double rowH = (whole - headerH) / (rows + 1);
+        const double before = kA4.content().height() - headerH - room * rowH - rowH / 2;
+        pdfcheck::Pdf pdf(d.flow(kA4, {space(0, before), t}));
+        const QString first = pdfcheck::squeeze(pdf.text(0));
+        QCOMPARE(int(first.count(QRegularExpression(QStringLiteral("R\\d+X")))), firstPage);
+        QCOMPARE(first.contains(QStringLiteral("HEAD")), firstPage > 0);
+        const QString last = pdfcheck::squeeze(pdf.text(pdf.pages() - 1));
+        QVERIFY(last.contains(QStringLiteral("TOTAL")));
+        for (int i = std::max(1, rows - 1); i <= rows; ++i)
+            QVERIFY2(last.contains(QStringLiteral("R%1X").arg(i)), qPrintable(last));
+        QCOMPARE(pdf.pages(), firstPage == rows ? 1 : 2);
+    }
+
+    // A table that may be set smaller to fit sets all its texts at one size, names and figures
+    // alike: the size they are made at while the columns fit, else the largest that fits, down
+    // to the least; below that it says it does not fit.
+    void tableSetSmallerAsOne()
+    {
+        Document d(kFaces);
+        const Context &ctx = d.context();
+        Table::Look look;
+        look.cellPad = QMarginsF(3, 4, 3, 4);
+        look.leastSize = 7.5;
+        auto t = std::make_shared<Table>(
+            std::vector<Table::Column>{Table::natural(Qt::AlignLeft),
+                                       Table::natural(Qt::AlignRight, true),
+                                       Table::natural(Qt::AlignRight, true)},
+            look);
+        const QString name = QStringLiteral("Shree Ganesh Distributors");
+        const QString figure = QStringLiteral("Rs. 1,52,99,999.00");
+        for (int i = 0; i < 3; ++i)
+            t->addRow({text(name, plain(8.5)), Text::fitted(figure, plain(8.5), Qt::AlignRight),
+                       Text::fitted(figure, plain(8.5), Qt::AlignRight)});
+        const double figureW = Text(figure, plain(8.5)).naturalWidth(ctx);
+        const double half =
+            std::max(Text(QStringLiteral("Shree Ganesh"), plain(8.5)).naturalWidth(ctx),
+                     Text(QStringLiteral("Distributors"), plain(8.5)).naturalWidth(ctx));
+        // Room for the figures and the name in two lines at 8 pt, not at 8.1.
+        const double at8 = 3 * 6 + (2 * figureW + half + 0.5) * 8 / 8.5 + 0.2;
+        QCOMPARE(t->bodySize(ctx, 1e6), 8.5);
+        QCOMPARE(t->fit(ctx, at8), Table::Fit::TwoLines);
+        QCOMPARE(qRound(t->bodySize(ctx, at8) * 10), 80);
+        // Short of the least size: it does not fit, and is not set below it for its figures.
+        const double below = 3 * 6 + 2 * figureW * 7.4 / 8.5;
+        QCOMPARE(t->fit(ctx, below), Table::Fit::No);
+        pdfcheck::Pdf pdf(d.single(kA4, row({Row::fixed(t, at8)})));
+        const QList<QRectF> symbols = pdf.everywhere(0, QStringLiteral("Rs."));
+        QCOMPARE(symbols.size(), 6);
+        QVERIFY2(oneSize(symbols), qPrintable(widths(symbols)));
+        Document alone(kFaces);
+        pdfcheck::Pdf full(alone.single(kA4, text(QStringLiteral("Rs. 1"), plain(8.5))));
+        const double ratio = symbols[0].width() / full.where(0, QStringLiteral("Rs.")).width();
+        QVERIFY2(std::abs(ratio - 8.0 / 8.5) < 0.01, qPrintable(QString::number(ratio)));
+        // The name is set at the figures' size, on two lines.
+        const QList<QRectF> names = pdf.everywhere(0, QStringLiteral("Shree"));
+        QCOMPARE(names.size(), 3);
+        Document plainName(kFaces);
+        pdfcheck::Pdf named(plainName.single(kA4, text(QStringLiteral("Shree"), plain(8.5))));
+        QVERIFY(std::abs(names[0].width() / named.where(0, QStringLiteral("Shree")).width() -
+                         8.0 / 8.5) < 0.01);
+    }
+
     // Where not even the names' words leave room, the columns kept whole are set smaller, each
     // as one: a short figure is set at the size of the longest one above it.
     void aColumnKeptWholeIsSetAtOneSize()

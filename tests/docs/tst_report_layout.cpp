@@ -3,9 +3,9 @@
 // included, and that each column reads at one size.
 
 #include "pdf_check.h"
+#include "report_reading.h"
 
 #include "base/format.h"
-#include "invoice/invoice_pdf.h"
 #include "report/report_pdf.h"
 #include "session/meta.h"
 #include "testing.h"
@@ -112,12 +112,8 @@ class TestReportLayout : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        // Which face "Helvetica" finds depends on the fonts a machine has; page counts are
-        // pinned against the documents' own Noto Sans.
-        QVERIFY(InvoicePdf::_fonts());
-        QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Noto Sans"));
-        QCOMPARE(QFontInfo(QFont(QStringLiteral("Helvetica"))).family(),
-                 QStringLiteral("Noto Sans"));
+        // Page counts are pinned against the documents' own Noto Sans.
+        QVERIFY(reading::useNotoSans());
     }
     void init()
     {
@@ -127,15 +123,16 @@ private Q_SLOTS:
     }
 
     // 400 rows of nine columns, whose totals of crores set the width of the figures: the
-    // customers' names take two or three lines, so the register takes as many pages as its
-    // rows need and no more.
+    // register stays upright, set a little smaller as one so that the customers' names keep to
+    // two lines, and takes as many pages as its rows need and no more.
     void registerPageCount()
     {
         pdfcheck::Pdf pdf(render(salesRegister(400)));
         QVERIFY(pdf.ok());
-        QCOMPARE(pdf.pages(), 19);
-        // A full page of the body holds more than 30 rows.
-        QVERIFY(pdf.text(1).count(QStringLiteral("SMP/24-25/")) > 20);
+        QVERIFY(pdf.size(0).width() < pdf.size(0).height());
+        QCOMPARE(pdf.pages(), 14);
+        // A full page of the body holds 30 rows.
+        QCOMPARE(pdf.text(1).count(QStringLiteral("SMP/24-25/")), 30);
     }
 
     // With five amount columns the table is wider than the page: the customer column wraps
@@ -193,15 +190,17 @@ private Q_SLOTS:
         }
     }
 
-    // Every cell of a column is set at one size: at the body's size while there is room for
-    // every figure, else each column of figures and dates set smaller as one, never a long
-    // figure smaller than the short ones around it.
+    // Every cell of a column is set at one size, and every column of a table at that one: at
+    // the body's size where the figures fit whole with the names in two lines, else smaller as
+    // one (the sales register of lakhs, upright), never a long figure smaller than the short
+    // ones around it. The purchase register's GSTINs and amounts do not fit upright: turned, it
+    // is set at the body's size.
     void oneSizePerColumn_data()
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("fullSize");
-        QTest::newRow("sales register") << json::serialize(salesRegister(16)) << true;
-        QTest::newRow("purchase register") << json::serialize(purchaseRegister(40)) << false;
+        QTest::newRow("sales register") << json::serialize(salesRegister(16)) << false;
+        QTest::newRow("purchase register") << json::serialize(purchaseRegister(40)) << true;
     }
     void oneSizePerColumn()
     {

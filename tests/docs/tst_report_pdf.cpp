@@ -61,19 +61,58 @@ private Q_SLOTS:
         QCOMPARE(ReportPdf::_isMoneyKey(key), money);
     }
 
-    // Codes a document never breaks: by whole words at the end of the key, so that a name
-    // or an amount whose key merely holds such a word is not taken for one.
+    // Codes a document never breaks and the screen never takes for a name: by what the key
+    // names, whatever its case, so that a name or an amount whose key merely holds such a word
+    // is not taken for one.
     void identifierKeys_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("identifier");
-        for (const char *k :
-             {"gstin", "customer_gstin", "gstin_no", "invoice_no", "bill_no", "credit_note_no",
-              "bill_number", "invoice", "against_invoice", "imei", "imei_1", "imei2", "hsn", "sac"})
+        for (const char *k : {"gstin",
+                              "customer_gstin",
+                              "GSTIN",
+                              "Supplier_GSTIN",
+                              "gstin_no",
+                              "invoice_no",
+                              "INVOICE_NO",
+                              "bill_no",
+                              "credit_note_no",
+                              "bill_number",
+                              "Invoice_Number",
+                              "invoice",
+                              "against_invoice",
+                              "imei",
+                              "imei_1",
+                              "imei2",
+                              "hsn",
+                              "hsn_code",
+                              "HSN_Code",
+                              "sac",
+                              "sac_code",
+                              "item_hsn"})
             QTest::newRow(k) << QString::fromLatin1(k) << true;
-        for (const char *k : {"billed_by", "bills", "invoices", "invoice_date", "invoice_total",
-                              "credit_notes", "notes", "customer", "supplier_name", "status",
-                              "number_of_items", "phone", "no_tax", "GSTIN", ""})
+        for (const char *k : {"gstin_legal_name",
+                              "qty_no",
+                              "amount_no",
+                              "AMOUNT_NO",
+                              "total_number",
+                              "quantity_number",
+                              "billed_by",
+                              "bills",
+                              "invoices",
+                              "invoice_date",
+                              "invoice_total",
+                              "credit_notes",
+                              "notes",
+                              "customer",
+                              "supplier_name",
+                              "status",
+                              "number_of_items",
+                              "phone",
+                              "no_tax",
+                              "hsn_description",
+                              "no",
+                              ""})
             QTest::newRow(k) << QString::fromLatin1(k) << false;
     }
     void identifierKeys()

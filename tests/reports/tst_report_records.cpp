@@ -304,6 +304,22 @@ private Q_SLOTS:
         QVERIFY(tableShape({}).keys.isEmpty());
     }
 
+    // The on-screen table and the document tell a code from a name by the one test: a legal
+    // name is a name that takes a second line, a GSTIN a code that never does.
+    void tableShapeCodesAndNames()
+    {
+        const std::vector<json::object> rows = {obj(
+            R"({"invoice_no":"SM/1","gstin_legal_name":"Shree Ganesh Mobile Distributors",
+                "supplier_gstin":"27AAECS5678K1Z9","HSN_CODE":"85171300","total":10})")};
+        const TableShape s = tableShape(rows);
+        QCOMPARE(s.wraps, (QList<bool>{false, true, false, false, false}));
+        QCOMPARE(s.freeText, (QList<bool>{false, false, false, false, false}));
+        for (qsizetype i = 0; i < s.keys.size(); ++i)
+            QVERIFY(!(s.wraps[i] && isIdentifierColumn(s.keys[i])));
+        QVERIFY(isIdentifierColumn(QStringLiteral("supplier_gstin")));
+        QVERIFY(isIdentifierColumn(QStringLiteral("HSN_CODE")));
+    }
+
     void keyValuesOfB2c()
     {
         const QList<KeyValue> kv = keyValues(

@@ -63,9 +63,18 @@ bool isMoneyColumn(const QString &key, MoneyIn where)
 
 bool isIdentifierColumn(const QString &key)
 {
-    static const QRegularExpression codes(
-        QStringLiteral("gstin|(^|_)(imei_?\\d*|no|number|invoice|bill|hsn|sac)$"));
-    return codes.match(key).hasMatch();
+    // By what the key names, whatever its case: its last word, and for a number the word
+    // before it, so that a name or an amount that merely holds such a word is not a code.
+    static const QRegularExpression codes(QStringLiteral(
+        "(^|_)(gstin|(hsn|sac)(_code)?|imei_?\\d*|invoice|bill)$|^(.*_)?([a-z0-9]+)_(no|number)$"));
+    static const QRegularExpression amountsOrCounts(QStringLiteral(
+        "^(amount|total|value|taxable|gst|cgst|sgst|igst|profit|cost|price|sales|due|paid|net|"
+        "margin|qty|quantity|units|pcs|stock|count)$"));
+    const QRegularExpressionMatch m = codes.match(key.toLower());
+    if (!m.hasMatch())
+        return false;
+    const QString named = m.captured(6);
+    return named.isEmpty() || !amountsOrCounts.match(named).hasMatch();
 }
 
 QString valueText(const QString &key, const json::value *value)
@@ -194,9 +203,12 @@ TableShape tableShapeOf(const std::vector<const json::object *> &rows)
         shape.keys << key;
         shape.titles << common::humanize(key);
         shape.numeric << numeric;
+        // A code is read in one piece on the screen as in the document: never a name that
+        // takes a second line, nor free text cut short.
+        const bool code = isIdentifierColumn(key);
         shape.folds << (!shape.folds.isEmpty() && !numeric && !isMoneyColumn(key, MoneyIn::Table));
-        shape.freeText << prose.match(key).hasMatch();
-        shape.wraps << (!numeric && !shape.freeText.last() && name.match(key).hasMatch());
+        shape.freeText << (!code && prose.match(key).hasMatch());
+        shape.wraps << (!numeric && !code && !shape.freeText.last() && name.match(key).hasMatch());
     }
     // What the table is read for, by its first row as the register reads a row: its amount and
     // a balance still due. The first column names the row and stands first anyway.

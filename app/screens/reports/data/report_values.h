@@ -25,10 +25,13 @@ enum class MoneyIn { Register, Table };
 // "gst_rate".
 bool isMoneyColumn(const QString &key, MoneyIn where = MoneyIn::Register);
 
-// True when the key names a code read as one piece, which a document never breaks: it contains
-// "gstin", or it is or ends in "imei" (with a number: imei_1, imei2), "no", "number", "invoice",
-// "bill", "hsn" or "sac" after an underscore (invoice_no, credit_note_no, bill_number, hsn).
-// Whole words at the end only: billed_by (a name) and credit_notes (an amount) are not codes.
+// True when the key names a code read as one piece, which neither the report document nor the
+// on-screen table ever breaks or takes for a name. Compared without case: a GSTIN (the key is
+// "gstin" or ends in "_gstin"), an HSN or SAC code ("hsn", "hsn_code", "sac", "sac_code", or a
+// key ending in one of them after an underscore), an IMEI ("imei", "imei_1", "imei2"), a
+// document ("invoice", "bill") and a number ("invoice_no", "bill_number") unless what it
+// numbers is an amount or a quantity ("amount_no", "qty_no"). So "gstin_legal_name" is a name,
+// "billed_by" a name and "credit_notes" an amount.
 bool isIdentifierColumn(const QString &key);
 
 // The text of a value in a register line: money for a number in a money column; a count in
