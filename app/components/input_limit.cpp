@@ -16,6 +16,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextDocument>
+#include <QValidator>
+#include <algorithm>
 
 namespace limits {
 
@@ -73,6 +75,35 @@ QString notSuited(Entry how)
     return notWhat(how) + QStringLiteral(": this field does not take that text.");
 }
 
+namespace {
+
+class RuleValidator final : public QValidator {
+public:
+    RuleValidator(inputs::Rule rule, QObject *parent) : QValidator(parent), m_rule(rule) {}
+    State validate(QString &input, int &pos) const override
+    {
+        const std::optional<QString> kept = inputs::typed(m_rule, input);
+        if (!kept)
+            return Invalid;
+        if (*kept != input) {
+            pos = int(std::min<qsizetype>(pos, kept->size()));
+            input = *kept;
+        }
+        return Acceptable;
+    }
+
+private:
+    inputs::Rule m_rule;
+};
+
+} // namespace
+
+void keepOnly(QLineEdit *edit, inputs::Rule rule)
+{
+    LineLimit::of(edit)->setRule(rule);
+    edit->setValidator(new RuleValidator(rule, edit));
+}
+
 QString full(const QString &holds)
 {
     if (holds.isEmpty())
@@ -112,10 +143,17 @@ qsizetype LineLimit::room() const
     return qMax<qsizetype>(0, most() - (m_edit->text().size() - m_edit->selectionLength()));
 }
 
-bool LineLimit::offer(const QString &text, limits::Entry how)
+bool LineLimit::offer(const QString &brought, limits::Entry how)
 {
     if (m_edit->isReadOnly())
         return false;
+    // The input judges what it keeps before it measures it: a spreadsheet cell's line break, the
+    // blanks and "+91" of a written mobile, the words of a text message around its code.
+    const QString text = how == limits::Entry::Typed ? brought : inputs::kept(m_rule, brought);
+    if (text.isEmpty() && !brought.trimmed().isEmpty()) {
+        Q_EMIT refused(limits::notSuited(how));
+        return false;
+    }
     const qsizetype free = room();
     if (text.size() > free) {
         Q_EMIT refused(how == limits::Entry::Typed

@@ -37,7 +37,7 @@ json::object bill(json::object extra = {})
     json::object b = J(R"({
         "id": 130, "bill_no": "SGM/24-25/0412", "bill_date": "2025-03-05",
         "supplier": {"id": 21, "name": "Shree Ganesh Mobile Distributors",
-                     "mobile": "9822098220", "gstin": "27AAECS5678K1Z9"},
+                     "mobile": "9822098220", "gstin": "27AAECS5678K1ZP"},
         "items": [
           {"product": {"id": 201, "type": "mobile", "name": "Galaxy A15 5G", "brand_name": "Acme",
                        "variant": "8GB/128GB"},
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(text(screen, "paidPercent"), QStringLiteral("56% paid"));
         QCOMPARE(text(screen, "supplierInitials"), QStringLiteral("SG"));
         QCOMPARE(text(screen, "supplierMobile"), QStringLiteral("+91 9822098220"));
-        QCOMPARE(text(screen, "supplierGstin"), QStringLiteral("GSTIN 27AAECS5678K1Z9"));
+        QCOMPARE(text(screen, "supplierGstin"), QStringLiteral("GSTIN 27AAECS5678K1ZP"));
         QCOMPARE(testing::find<QWidget>(screen, "call")->property("link").toString(),
                  QStringLiteral("tel:9822098220"));
         QCOMPARE(text(screen, "sectionBadge"), QStringLiteral("2 • 3 pcs"));

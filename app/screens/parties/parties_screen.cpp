@@ -239,6 +239,7 @@ PartiesScreen::PartiesScreen(QString kind, bool pick, QWidget *parent)
     o.searchable = true;
     o.hint = QStringLiteral("Search name or mobile");
     o.flat = true;
+    o.pickOnEnter = m_pick;
     // Pick mode keeps the cards in every width.
     if (!m_pick) {
         o.columns = parties::listColumns();
