@@ -438,7 +438,7 @@ private Q_SLOTS:
         QTest::newRow("a title") << R"(<title>Terms</title><p>Before</p><p>After</p>)"
                                  << "Terms";
         QTest::newRow("a comment holding an unfinished link")
-            << R"(<p>Before</p><!-- <link rel="stylesheet" href="a.css --><p>After</p>)"
+            << R"(<p>Before</p><!-- <link rel=stylesheet href=a.css --><p>After</p>)"
             << "stylesheet";
         QTest::newRow("a comment never closed")
             << R"(<p>Before</p><!-- note <p>After</p>)" << QString();

@@ -689,7 +689,8 @@ private Q_SLOTS:
         }
         QCOMPARE(common::str(drop->value()), state);
         QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/sales") == 1; }));
-        const json::object customer = env->server.last().object().at("customer").as_object();
+        const json::object customer =
+            env->server.requests("POST", "/sales").first().object().at("customer").as_object();
         QCOMPARE(common::str(customer, "state_code"), state);
         QCOMPARE(common::str(customer, "gstin"), typed.toUpper());
     }
