@@ -16,8 +16,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextDocument>
-#include <QValidator>
-#include <algorithm>
 
 namespace limits {
 
@@ -73,35 +71,6 @@ QString linesLeftOut(qsizetype lines, const QString &holds)
 QString notSuited(Entry how)
 {
     return notWhat(how) + QStringLiteral(": this field does not take that text.");
-}
-
-namespace {
-
-class RuleValidator final : public QValidator {
-public:
-    RuleValidator(inputs::Rule rule, QObject *parent) : QValidator(parent), m_rule(rule) {}
-    State validate(QString &input, int &pos) const override
-    {
-        const std::optional<QString> kept = inputs::typed(m_rule, input);
-        if (!kept)
-            return Invalid;
-        if (*kept != input) {
-            pos = int(std::min<qsizetype>(pos, kept->size()));
-            input = *kept;
-        }
-        return Acceptable;
-    }
-
-private:
-    inputs::Rule m_rule;
-};
-
-} // namespace
-
-void keepOnly(QLineEdit *edit, inputs::Rule rule)
-{
-    LineLimit::of(edit)->setRule(rule);
-    edit->setValidator(new RuleValidator(rule, edit));
 }
 
 QString full(const QString &holds)

@@ -34,10 +34,6 @@ QString full(const QString &holds);
 // this field does not take that text."
 QString notSuited(Entry how);
 
-// A plain input (one outside a Field) that keeps only what the rule keeps, typed or brought:
-// the IMEI search. Its validator reads other scripts' digits as 0-9 and refuses other keys.
-void keepOnly(QLineEdit *edit, inputs::Rule rule);
-
 } // namespace limits
 
 // Watches a one-line input (it is the input's child): a paste (keys, context menu, middle

@@ -522,21 +522,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("paidEarlier");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("too large to hold in paise") << 1e308 << "5000";
-        QTest::newRow("the total overflows")
-            << 1.7e308 << (QStringLiteral("1") + QString(308, u'0'));
+        QTest::addColumn<bool>("byTheField"); // the amount itself is refused under its field
+        QTest::newRow("too large to hold in paise") << 1e308 << "5000" << false;
+        // An amount past the most a money input takes never reaches the sum.
+        QTest::newRow("the amount is past the most")
+            << 1.7e308 << (QStringLiteral("1") + QString(308, u'0')) << true;
     }
     void aPaymentThatCannotBeWrittenIsNotSent()
     {
         QFETCH(double, paidEarlier);
         QFETCH(QString, typed);
+        QFETCH(bool, byTheField);
         serve(bill({{"paid_amount", paidEarlier}, {"due", 5000}}));
         PurchaseDetailScreen *screen = open();
         PaySheet *s = openSheet(screen);
         s->amountField()->setText(typed);
         s->saveButton()->click();
-        QCOMPARE(testing::waitForToast(screen),
-                 QStringLiteral("Check the amounts: one of them is too large or not a number."));
+        if (byTheField)
+            QCOMPARE(s->amountField()->errorText(),
+                     QStringLiteral("Enter at most ₹99,99,99,999.99"));
+        else
+            QCOMPARE(
+                testing::waitForToast(screen),
+                QStringLiteral("Check the amounts: one of them is too large or not a number."));
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
         QVERIFY(!screen->changed());

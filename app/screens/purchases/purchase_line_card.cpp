@@ -17,6 +17,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +29,32 @@
 using purchases::PItem;
 
 namespace {
+
+// A wrapped label that asks for the height of its lines at the width it is given: the card's
+// layout would otherwise keep the height of one line and squeeze the IMEIs above it.
+class KeepsItsLines final : public QObject {
+public:
+    explicit KeepsItsLines(QLabel *label) : QObject(label), m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+    static void fit(QLabel *label)
+    {
+        const int h = label->text().isEmpty() ? 0 : label->heightForWidth(label->width());
+        if (h > 0 && label->minimumHeight() != h)
+            label->setMinimumHeight(h);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            fit(m_label);
+        return false;
+    }
+
+private:
+    QLabel *m_label;
+};
+
 // The IMEI field's height in lines: the least, and the most it grows to with the phones.
 constexpr int minImeiLines = 3;
 constexpr int maxImeiLines = 8;
@@ -159,6 +186,7 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
         m_imeiShape = ui::label(QString(), theme::Text::Caption, QColor(theme::red), box);
         m_imeiShape->setObjectName(QStringLiteral("imeiShape"));
         m_imeiShape->setWordWrap(true);
+        new KeepsItsLines(m_imeiShape);
         m_imeiShape->hide();
         col->addWidget(m_imeiShape);
         fitImeis();
@@ -170,8 +198,10 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
 void PurchaseLineCard::judgeImeis()
 {
     const purchases::ImeiShape shape = purchases::imeiShape(line().imeis);
-    if (m_imeiShape->text() != shape.problem)
+    if (m_imeiShape->text() != shape.problem) {
         m_imeiShape->setText(shape.problem);
+        KeepsItsLines::fit(m_imeiShape);
+    }
     m_imeiShape->setVisible(!shape.ok());
 }
 

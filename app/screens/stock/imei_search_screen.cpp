@@ -143,9 +143,6 @@ QWidget *ImeiSearchScreen::_header()
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("IMEI (any part)"));
     m_search->setInputMethodHints(Qt::ImhPreferNumbers);
-    // Any part of an IMEI: digits, also of other scripts read as 0-9, and a pasted cell's
-    // line break left out.
-    limits::keepOnly(m_search, inputs::Rule::Digits);
     theme::text(m_search, theme::Text::Section, QColor(theme::ink));
     theme::mark(m_search, "bare");
     theme::mark(m_search, "mono");
