@@ -1,6 +1,9 @@
 #include "components/decimal_field.h"
 
+#include "base/amount_limit.h"
 #include "base/format.h"
+
+#include <cmath>
 
 const QString DecimalField::notANumber = QStringLiteral("Enter a number");
 const QString DecimalField::belowZero = QStringLiteral("Enter 0 or more");
@@ -10,14 +13,21 @@ DecimalField::DecimalField(const QString &label, QWidget *parent) : Field(label,
 {
     setKind(Kind::Decimal);
     connect(this, &Field::textChanged, this, [this](const QString &text) {
-        const QString answer = problem(text, m_nonNegative, m_payment);
+        const QString answer = problem(text, m_nonNegative, m_payment, m_money);
         // Only the field's own answer is taken back; a server message stays until the next
         // save.
         if (!answer.isEmpty())
             setError(answer);
-        else if (errorText() == notANumber || errorText() == belowZero || errorText() == noAmount)
+        else if (errorText() == notANumber || errorText() == belowZero || errorText() == noAmount ||
+                 errorText() == common::aboveMostRupees())
             setError({});
     });
+}
+
+DecimalField *DecimalField::setMoney(bool on)
+{
+    m_money = on;
+    return this;
 }
 
 DecimalField *DecimalField::setNonNegative(bool on)
@@ -32,7 +42,7 @@ DecimalField *DecimalField::setPayment(bool on)
     return this;
 }
 
-QString DecimalField::problem(const QString &text, bool nonNegative, bool payment)
+QString DecimalField::problem(const QString &text, bool nonNegative, bool payment, bool money)
 {
     if (text.trimmed().isEmpty())
         return {};
@@ -41,6 +51,8 @@ QString DecimalField::problem(const QString &text, bool nonNegative, bool paymen
         return notANumber;
     if ((nonNegative || payment) && *n < 0)
         return belowZero;
+    if (money && std::fabs(*n) > common::mostRupees)
+        return common::aboveMostRupees();
     // 0 itself is left to check(): it is on the way to "0.50" while typing.
     if (payment && *n > 0 && !common::aboveZero(*n))
         return noAmount;
@@ -70,7 +82,7 @@ bool DecimalField::isBlank() const
 
 bool DecimalField::check()
 {
-    QString answer = problem(text(), m_nonNegative, m_payment);
+    QString answer = problem(text(), m_nonNegative, m_payment, m_money);
     if (answer.isEmpty() && m_payment && !hasAmount())
         answer = noAmount;
     if (!answer.isEmpty())

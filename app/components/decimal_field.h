@@ -19,6 +19,10 @@ public:
 
     explicit DecimalField(const QString &label, QWidget *parent = nullptr);
 
+    // Money (the default): an amount above ₹99,99,99,999.99 answers "Enter at most
+    // ₹99,99,99,999.99", so that a code scanned into it is not taken as a price. A count (a
+    // quantity, an alert level) turns it off.
+    DecimalField *setMoney(bool on = true);
     // Refuses amounts below 0 (payments, discounts).
     DecimalField *setNonNegative(bool on = true);
     // An amount paid or collected: 0 or more, and a number that comes to no paise once rounded
@@ -39,9 +43,11 @@ public:
     // the field and the result is false.
     bool check();
     // "" for a blank or acceptable text, else what the field answers.
-    static QString problem(const QString &text, bool nonNegative = false, bool payment = false);
+    static QString problem(const QString &text, bool nonNegative = false, bool payment = false,
+                           bool money = true);
 
 private:
+    bool m_money = true;
     bool m_nonNegative = false;
     bool m_payment = false;
 };

@@ -12,10 +12,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
 
 // What typing may do to a one-line field: the most characters (a longer text from the program
@@ -36,6 +36,17 @@ public:
         const int most = m_field->m_maxLength;
         if (most > 0 && input.size() > most && input.size() > before)
             return Invalid;
+        // The field's rule: other scripts' digits are read as 0-9, a GSTIN's letters upper-cased,
+        // and a key it never keeps (a letter in a mobile) is refused.
+        if (m_field->m_inputRule != inputs::Rule::Text) {
+            const std::optional<QString> kept = inputs::typed(m_field->m_inputRule, input);
+            if (!kept)
+                return input.size() < before ? Intermediate : Invalid;
+            if (*kept != input) {
+                pos = int(std::min<qsizetype>(pos, kept->size()));
+                input = *kept;
+            }
+        }
         if (!inner)
             return Acceptable;
         const State s = inner->validate(input, pos);
@@ -231,6 +242,20 @@ Field *Field::setKind(Kind kind)
 {
     m_kind = kind;
     applyKind();
+    if (kind == Kind::Phone)
+        setRule(inputs::Rule::Mobile);
+    else if (kind == Kind::Code)
+        setRule(inputs::Rule::Digits);
+    return this;
+}
+
+Field *Field::setRule(inputs::Rule rule)
+{
+    m_inputRule = rule;
+    if (m_line)
+        LineLimit::of(m_line)->setRule(rule);
+    else
+        m_multi->setLatinDigits(rule != inputs::Rule::Text);
     return this;
 }
 
@@ -351,7 +376,7 @@ Field *Field::setValidator(QValidator *validator)
 
 Field *Field::setDigitsOnly(int maxDigits)
 {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+    setRule(inputs::Rule::Digits);
     if (maxDigits > 0)
         setMaxLength(maxDigits);
     return this;

@@ -13,6 +13,8 @@
 // "mobileLabel", "mobile", "mobileError" and "mobileBox" (and the field "mobileField"), for
 // screens that hold several fields under one parent.
 
+#include "base/input_rules.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -58,6 +60,11 @@ public:
     Field *setHint(const QString &placeholder);
     Field *setValidator(QValidator *validator); // one-line fields only; typing only
     Field *setDigitsOnly(int maxDigits = -1);   // a digit filter for numbers and codes
+    // What the field keeps of what is typed, pasted, dropped or scanned (base/input_rules.h):
+    // the digits of a code, a mobile's ten digits, a GSTIN's upper-case letters and digits. A
+    // phone keyboard (Kind::Phone) keeps a mobile's digits, a code keyboard a code's.
+    Field *setRule(inputs::Rule rule);
+    inputs::Rule rule() const { return m_inputRule; }
     Field *onChanged(std::function<void(const QString &)> callback);
 
     QString text() const;
@@ -116,6 +123,7 @@ private:
     int m_maxLines = 1;
     int m_maxLength = -1;
     bool m_required = false;
+    inputs::Rule m_inputRule = inputs::Rule::Text;
 };
 
 // Sets a dynamic property that the theme styles by ("error", "focused") and restyles.

@@ -112,10 +112,17 @@ qsizetype LineLimit::room() const
     return qMax<qsizetype>(0, most() - (m_edit->text().size() - m_edit->selectionLength()));
 }
 
-bool LineLimit::offer(const QString &text, limits::Entry how)
+bool LineLimit::offer(const QString &brought, limits::Entry how)
 {
     if (m_edit->isReadOnly())
         return false;
+    // The input judges what it keeps before it measures it: a spreadsheet cell's line break, the
+    // blanks and "+91" of a written mobile, the words of a text message around its code.
+    const QString text = how == limits::Entry::Typed ? brought : inputs::kept(m_rule, brought);
+    if (text.isEmpty() && !brought.trimmed().isEmpty()) {
+        Q_EMIT refused(limits::notSuited(how));
+        return false;
+    }
     const qsizetype free = room();
     if (text.size() > free) {
         Q_EMIT refused(how == limits::Entry::Typed

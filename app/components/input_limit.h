@@ -6,6 +6,8 @@
 // Each time the input says so: `refused` carries the words, which a Field shows on its error
 // line and a `LimitNote` shows under any other input.
 
+#include "base/input_rules.h"
+
 #include <QLabel>
 #include <QString>
 
@@ -36,8 +38,10 @@ QString notSuited(Entry how);
 
 // Watches a one-line input (it is the input's child): a paste (keys, context menu, middle
 // button), a drop or an input method's text that does not fit in whole is refused whole, and a
-// key typed at the most is said. What fits goes in as before, through the input's validator; a
-// paste or drop that the validator turns away is said too.
+// key typed at the most is said. The input's rule (setRule) comes first: the blanks and line
+// breaks around a pasted text go, then whatever the rule never keeps ("+91 98765 43210" into a
+// mobile is "9876543210"); only what is left is measured. What fits goes in as before, through
+// the input's validator; a paste or drop that the rule or the validator turns away is said too.
 class LineLimit : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +52,8 @@ public:
     // Text the program sets may be longer; the user may then shorten it but not lengthen it.
     void setMost(int most);
     int most() const;
+    void setRule(inputs::Rule rule) { m_rule = rule; }
+    inputs::Rule rule() const { return m_rule; }
     // How many characters may come in place of the selection (never below 0).
     qsizetype room() const;
     QLineEdit *edit() const { return m_edit; }
@@ -68,6 +74,7 @@ private:
 
     QLineEdit *m_edit;
     int m_most = 0;
+    inputs::Rule m_rule = inputs::Rule::Text;
 };
 
 // The line under an input that says what the input left out, in the look of a field's error;

@@ -102,7 +102,8 @@ QString TextBox::holds(bool byLines) const
 
 bool TextBox::offer(const QString &incoming, limits::Entry how)
 {
-    const QString text = withPlainBreaks(incoming);
+    const QString text =
+        m_latinDigits ? inputs::latinDigits(withPlainBreaks(incoming)) : withPlainBreaks(incoming);
     if (text.isEmpty())
         return true;
     if (!bounded()) {
@@ -192,7 +193,7 @@ void TextBox::put(const QString &text)
 
 void TextBox::insertFromMimeData(const QMimeData *source)
 {
-    if (!bounded() || !source || !source->hasText()) {
+    if (!(bounded() || m_latinDigits) || !source || !source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
@@ -210,6 +211,13 @@ void TextBox::dropEvent(QDropEvent *event)
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
+    // A digit of another script is typed as its digit 0-9.
+    if (m_latinDigits && !isReadOnly() && !event->text().isEmpty() &&
+        inputs::latinDigits(event->text()) != event->text()) {
+        offer(event->text(), limits::Entry::Typed);
+        event->accept();
+        return;
+    }
     if (bounded() && !isReadOnly() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         QString typed;
@@ -256,7 +264,15 @@ TextBox::Fit TextBox::fit(const QString &typed) const
 
 void TextBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    const QString commit = withPlainBreaks(event->commitString());
+    QString commit = withPlainBreaks(event->commitString());
+    if (m_latinDigits && inputs::latinDigits(commit) != commit) {
+        // An input method's digits of another script go in as 0-9, whole or not at all.
+        QInputMethodEvent kept(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&kept);
+        event->setAccepted(kept.isAccepted());
+        offer(commit, limits::Entry::Typed);
+        return;
+    }
     if (!bounded() || commit.isEmpty() || isReadOnly()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;

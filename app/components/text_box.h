@@ -23,6 +23,9 @@ public:
     // in the words ("phones"); 0 or less for none.
     void setMostLines(int most, const QString &unit);
     int mostLines() const { return m_mostLines; }
+    // Digits of other scripts typed, pasted, dropped or scanned are read as 0-9 (the IMEIs of a
+    // purchase line); the rest of the text is kept as it comes.
+    void setLatinDigits(bool on) { m_latinDigits = on; }
     // How many characters may come in place of the selection (never below 0); the whole
     // clipboard's when there is no limit.
     qsizetype room() const;
@@ -55,4 +58,5 @@ private:
     int m_mostLines = 0;
     QString m_unit;
     bool m_dropping = false;
+    bool m_latinDigits = false;
 };

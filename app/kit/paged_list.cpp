@@ -15,6 +15,7 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -91,7 +93,12 @@ PagedList::PagedList(Options options, QWidget *parent)
         m_frameLayout->addWidget(box);
         // A paste longer than a search is refused whole and said here.
         m_frameLayout->addWidget(new LimitNote(m_search, m_frame));
-        connect(m_search, &QLineEdit::textChanged, this, [this] { m_timer->start(); });
+        connect(m_search, &QLineEdit::textChanged, this, [this] {
+            m_pickWhenOne = false;
+            m_timer->start();
+        });
+        if (m_o.pickOnEnter)
+            connect(m_search, &QLineEdit::returnPressed, this, &PagedList::searchEntered);
         // The user types the search first; F5 still reaches the list from the box.
         setFocusProxy(m_search);
         m_searchRow = box;
@@ -196,6 +203,8 @@ PagedList::PagedList(Options options, QWidget *parent)
         Q_EMIT pageFinished(current);
         if (current)
             scheduleFill();
+        if (current && std::exchange(m_pickWhenOne, false))
+            pickOnly();
     });
 
     applyLook();
@@ -471,8 +480,73 @@ void PagedList::resizeEvent(QResizeEvent *)
         scheduleFill();
 }
 
+bool PagedList::focusRow(int record)
+{
+    if (m_tableLook) {
+        if (m_model->rowCount() <= record)
+            return false;
+        m_table->view()->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    m_scroll->layOutNow();
+    QWidget *card = rowAt(record);
+    if (!card)
+        return false;
+    QWidget *target = card->focusPolicy() & Qt::TabFocus ? card : nullptr;
+    for (QWidget *w = card->nextInFocusChain(); !target && w != card && card->isAncestorOf(w);
+         w = w->nextInFocusChain())
+        if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            target = w;
+    if (!target)
+        return false;
+    target->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool PagedList::stepRows(QWidget *from, int step)
+{
+    if (from == m_search && step > 0)
+        return focusRow(0);
+    return false;
+}
+
+void PagedList::pickOnly()
+{
+    // Only when the answer is whole: one record of several pages is no only match.
+    if (m_model->records().size() != 1 || m_model->isLoading() || m_model->canFetchMore({}))
+        return;
+    if (m_tableLook) {
+        openRow(0);
+        return;
+    }
+    m_scroll->layOutNow();
+    if (auto *card = qobject_cast<QAbstractButton *>(rowAt(0)))
+        card->click();
+}
+
+void PagedList::searchEntered()
+{
+    // A search still to run (typed or read a moment ago) runs now, and its only match is picked
+    // when it comes.
+    if (m_timer->isActive() || m_model->q() != m_search->text()) {
+        m_timer->stop();
+        m_model->setQ(m_search->text());
+        m_pickWhenOne = true;
+        reload();
+        return;
+    }
+    if (m_model->isLoading())
+        m_pickWhenOne = true;
+    else
+        pickOnly();
+}
+
 bool PagedList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier)
+        return stepRows(m_search, 1);
     // The search row carries the focus ring of its box.
     if (watched == m_search &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {

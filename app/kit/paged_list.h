@@ -49,6 +49,9 @@ public:
         bool flat = false;         // cards without a card frame
         table::Columns columns{};  // the table of the wide look; none: cards in every width
         OpenRow onOpen{};          // what opening a table row does
+        // A picker: Enter in the search box picks the only match (searching at once when the
+        // search has not run yet, as a reader's code and Enter do).
+        bool pickOnEnter = false;
     };
 
     explicit PagedList(Options options, QWidget *parent = nullptr);
@@ -126,6 +129,13 @@ private:
     void scheduleFill();
     void scrolled(int value, int maximum);
     void openRow(int modelRow);
+    // The keyboard between the search box and the rows: Down from the box to the first row, Up
+    // and Down from row to row, Up from the first row back to the box.
+    bool stepRows(QWidget *from, int step);
+    bool focusRow(int record);
+    // Opens the only record, as a tap or Enter on it would.
+    void pickOnly();
+    void searchEntered();
 
     Options m_o;
     PagedModel *m_model;
@@ -133,6 +143,7 @@ private:
     bool m_wide = false;
     bool m_looked = false;
     bool m_fillPending = false;
+    bool m_pickWhenOne = false; // Enter came before the search's answer
 
     Surface *m_frame;
     QVBoxLayout *m_frameLayout;

@@ -130,6 +130,59 @@ ApiException noAnswer(const QString &message, bool unknownOutcome)
 }
 
 const QString kUnexpected = QStringLiteral("Unexpected reply from the server");
+
+// The texts of a field's messages, however the server wrote them: a text, a number, a list of
+// them, or lists nested in lists. Objects inside are other fields (flattened by the caller).
+void textsOf(const json::value &v, json::array &out)
+{
+    if (v.is_array()) {
+        for (const json::value &item : v.get_array())
+            if (!item.is_object())
+                textsOf(item, out);
+    } else if (!v.is_null() && !v.is_object()) {
+        const QString text = json::text(v);
+        if (!text.trimmed().isEmpty())
+            out.push_back(json::js(text));
+    }
+}
+
+// A 422's field messages as a map from the request's dotted key to a list of texts, whatever
+// shape "errors" came in: {"mobile": ["..."]} as it is; a field's single text as a list of
+// one; nested fields ({"customer": {"mobile": ...}}, {"items": [{"imeis": ...}]}) under dotted
+// keys ("customer.mobile", "items.0.imeis"); a text or a list of texts for the form as a whole
+// under the key "", where no input is, so that they are said as the notice. Never JSON: a
+// value is shown by its texts.
+void flattenMessages(const json::value &v, const std::string &key, json::object &out)
+{
+    auto join = [&key](const std::string &part) { return key.empty() ? part : key + '.' + part; };
+    if (v.is_object()) {
+        for (const auto &kv : v.get_object())
+            flattenMessages(kv.value(), join(std::string(kv.key())), out);
+        return;
+    }
+    json::array texts;
+    textsOf(v, texts);
+    if (v.is_array()) {
+        const json::array &list = v.get_array();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].is_object())
+                flattenMessages(list[i], join(std::to_string(i)), out);
+    }
+    if (texts.empty())
+        return;
+    if (json::array *held = out.if_contains(key) ? out[key].if_array() : nullptr)
+        for (json::value &t : texts)
+            held->push_back(std::move(t));
+    else
+        out[key] = std::move(texts);
+}
+
+json::object fieldMessages(const json::value &errors)
+{
+    json::object out;
+    flattenMessages(errors, std::string(), out);
+    return out;
+}
 const QString kOddFigure =
     QStringLiteral("Check the amounts: one of them is too large or not a number.");
 const QString kConflict =
@@ -287,8 +340,8 @@ QCoro::Task<json::value> finish(QNetworkReply *reply, quint64 session, net::Once
     else
         message = Api::_default(status);
     json::object errors;
-    if (const json::object *errs = json::objectAt(value, "errors"))
-        errors = *errs;
+    if (const json::value *errs = json::at(value, "errors"))
+        errors = fieldMessages(*errs);
     ApiException error(status, message, std::move(errors), value);
     // A gateway that answers in the server's place may have passed the change on before it
     // failed or gave up waiting: the change may have been carried out.

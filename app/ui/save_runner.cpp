@@ -18,6 +18,18 @@ namespace save {
 namespace {
 const QString kSomethingWrong = QStringLiteral("Something went wrong.");
 
+// What a save answered by no JSON says (a captive portal's page): the form's words for no
+// answer, told as an unexpected reply.
+QString unexpectedReply(const QString &unknownWords)
+{
+    static const QString noAnswer = QStringLiteral("No answer from the server");
+    if (unknownWords.startsWith(noAnswer))
+        return QStringLiteral("Unexpected reply from the server") +
+               unknownWords.mid(noAnswer.size());
+    return QStringLiteral(
+        "Unexpected reply from the server. It may have been saved: check before saving again.");
+}
+
 struct Underway {
     QPointer<QWidget> screen;
     Hold::Kind kind;
@@ -227,8 +239,14 @@ Errors fieldErrors(const ApiException &e)
     for (const auto &kv : e.errors) {
         QString message;
         if (kv.value().is_array()) {
-            if (!kv.value().get_array().empty())
-                message = json::text(kv.value().get_array().front());
+            // The words for the form as a whole (key "") are all said; a field shows its first.
+            QStringList texts;
+            for (const json::value &m : kv.value().get_array()) {
+                texts << json::text(m);
+                if (!kv.key().empty())
+                    break;
+            }
+            message = texts.join(u'\n');
         } else if (!kv.value().is_null()) {
             message = json::text(kv.value());
         }
@@ -292,11 +310,13 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
                     const QString notice = hooks.onValidation(e);
                     common::toast(screen, notice.isEmpty() ? e.message : notice);
                 } else if (e.unknownOutcome && e.status >= 200 && e.status < 400 &&
-                           !hooks.unexpectedReply.isEmpty()) {
+                           (!hooks.unexpectedReply.isEmpty() || e.status < 300)) {
                     // An answer came, but none to the save: it was sent elsewhere, or a page
-                    // that is no JSON stood in for it (a captive portal). A form with words for
-                    // that says so rather than that no answer came.
-                    common::toast(screen, hooks.unexpectedReply);
+                    // that is no JSON stood in for it (a captive portal). Every form says so
+                    // rather than that no answer came.
+                    common::toast(screen, hooks.unexpectedReply.isEmpty()
+                                              ? unexpectedReply(hooks.unknownOutcome)
+                                              : hooks.unexpectedReply);
                 } else if (e.unknownOutcome && e.status >= 300 && e.status < 400) {
                     // The server answered, but sent the save elsewhere: say so rather than that
                     // no answer came. It may still have been made, which the hook above has
@@ -374,7 +394,11 @@ QString Runner::validation(const ApiException &e)
     const bool nonePlaced = !unplaced.isEmpty() && unplaced.size() == m_errors.size();
     if (m_fullNotice)
         return e.full();
-    return nonePlaced ? unplaced.join(u'\n') : e.message;
+    if (nonePlaced)
+        return unplaced.join(u'\n');
+    // Words for the form as a whole say more than the server's summary.
+    const QString whole = m_errors.value(QString());
+    return whole.isEmpty() ? e.message : whole;
 }
 
 void Runner::setRunning(bool on)

@@ -348,6 +348,7 @@ QLabel[countryChip="true"] { background: white; border: 1px solid @borderFaint;
 QLabel[errorLine="true"] { padding-top: 6px; }
 QToolButton[quiet="true"] { border: none; background: transparent; border-radius: 6px; }
 QToolButton[quiet="true"]:hover { background: @tint; }
+QToolButton[quiet="true"]:focus { border: 2px solid @focus; }
 QLineEdit[bare="true"], QLineEdit[bare="true"]:focus { border: none; background: transparent;
     padding: 0; }
 QComboBox[drop="plain"] { padding-left: 10px; padding-right: 30px; }

@@ -360,10 +360,12 @@ private Q_SLOTS:
         QCOMPARE(e.full(), QStringLiteral("Too high\nBelow cost\nPick a customer"));
         QCOMPARE(e.field("items.0.discount"), std::optional<QString>(QStringLiteral("Too high")));
 
-        env->server.on("POST", "/sales", Reply::json(js(R"({"errors":["x"]})"), 422));
+        // A list of texts for the form as a whole is kept under no field's key: its words are
+        // said, not "Please check the form." alone.
+        env->server.on("POST", "/sales", Reply::json(js(R"({"errors":["x","y"]})"), 422));
         const ApiException odd = testing::failure(Api::post(QStringLiteral("/sales")));
-        QVERIFY(odd.errors.empty());
-        QCOMPARE(odd.full(), QStringLiteral("Please check the form."));
+        QCOMPARE(json::value(odd.errors), js(R"({"":["x","y"]})"));
+        QCOMPARE(odd.full(), QStringLiteral("x\ny"));
     }
 
     void fullAndField_data()

@@ -139,18 +139,38 @@ private Q_SLOTS:
         QTest::newRow("mobile, dressed number pasted") << false << ""
                                                        << "+91 98765 43210" << true << "9876543210"
                                                        << "";
-        QTest::newRow("mobile, past the field pasted")
+        // Read as its ten digits, the number would follow the two typed: twelve in all.
+        QTest::newRow("mobile, after digits typed")
             << false << "98"
             << "+91 98765 43210" << true << "98"
-            << "Not pasted: 1 character over the limit of 16.";
+            << "Not pasted: this field holds at most 10 digits.";
         QTest::newRow("code, seven digits pasted")
             << true << ""
             << "1234567" << true << ""
             << "Not pasted: this field holds at most 6 digits.";
-        QTest::newRow("code, a text message pasted")
+        QTest::newRow("code, two numbers of a text message pasted")
             << true << ""
-            << "Your code is 123456" << true << ""
-            << "Not pasted: 7 characters over the limit of 12.";
+            << "Your code is 123456, valid for 10 minutes" << true << ""
+            << "Not pasted: this field holds at most 6 digits.";
+    }
+
+    // The code of a text message pasted whole: the words go, the six digits are the code, and
+    // the sixth verifies it.
+    void aTextMessagesCodeIsTaken()
+    {
+        sendOk();
+        requestCode();
+        env->server.on("POST", "/auth/verify-otp",
+                       Reply::json(json::object{{"message", "Invalid OTP"}}, 422));
+        QLineEdit *field = otpField();
+        field->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Your code is 123456\n"));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(field->text(), QStringLiteral("123456"));
+        QVERIFY(testing::waitUntil(
+            [&] { return env->server.count("POST", "/auth/verify-otp") == 1; }));
+        QCOMPARE(common::str(env->server.last().object(), "otp"), QStringLiteral("123456"));
     }
     void tooManyDigitsAreRefusedWhole()
     {

@@ -143,7 +143,7 @@ private Q_SLOTS:
         image.fill(Qt::red);
         QVERIFY(image.save(logo));
 
-        setField("gstin", "27ABCDE1234F1Z5");
+        setField("gstin", "27ABCDE1234F1Z0");
         setField("email", "   ");
         setField("alt_mobile", "9123456789");
         setField("pincode", "411001");

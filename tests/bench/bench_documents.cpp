@@ -48,7 +48,7 @@ json::object shop()
                         {"state_code", "27"},
                         {"mobile", "9876543210"},
                         {"email", "saimobilepoint@gmail.com"},
-                        {"gstin", "27AAKFS4821M1Z3"},
+                        {"gstin", "27AAKFS4821M1ZQ"},
                         {"upi_id", "saimobilepoint@okicici"},
                         {"bank_details", "HDFC Bank, Laxmi Road Branch\nA/c No. 50200012345678"},
                         {"invoice_terms", "Goods once sold will not be taken back. Warranty as "
@@ -136,7 +136,7 @@ json::object bill(int lines)
                                   {"mobile", "9823012345"},
                                   {"address", "Shop 4, Station Road, Panaji, Goa 403001"},
                                   {"state_code", "30"},
-                                  {"gstin", "30AAGCS1234K1Z5"}}},
+                                  {"gstin", "30AAGCS1234K1ZO"}}},
         {"items", items},
         {"taxable", round2(taxable)},
         {"cgst", round2(tax / 2)},

@@ -48,6 +48,26 @@ private Q_SLOTS:
         QTest::newRow("typographic minus") << "−250"
                                            << ""
                                            << "-250";
+        // A code scanned into an amount is no price: above ₹99,99,99,999.99 it is refused.
+        QTest::newRow("an IMEI scanned into an amount") << "354789123456014"
+                                                        << "Enter at most ₹99,99,99,999.99"
+                                                        << "354789123456014";
+        QTest::newRow("the most an amount takes") << "999999999.99"
+                                                  << ""
+                                                  << "999999999.99";
+        QTest::newRow("a paisa over it") << "1000000000"
+                                         << "Enter at most ₹99,99,99,999.99"
+                                         << "1000000000";
+    }
+
+    // A count (a quantity) is no money: it has no ceiling of rupees.
+    void aCountHasNoCeilingOfRupees()
+    {
+        DecimalField field(QStringLiteral("Qty"));
+        field.setMoney(false);
+        field.setText(QStringLiteral("354789123456014"));
+        QVERIFY(field.check());
+        QCOMPARE(field.errorText(), QString());
     }
     void decimalFieldReadsPlainNumbersOnly()
     {

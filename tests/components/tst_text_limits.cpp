@@ -298,9 +298,14 @@ private Q_SLOTS:
         pasteInto(editor, megabyte);
         QCOMPARE(textOf(editor), QString());
         QCOMPARE(largest, qsizetype(0));
+        // Measured as the input keeps it: a one-line input's rule first (a mobile's digits, the
+        // blanks around a text), a several-line input's text as it came.
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        const qsizetype kept =
+            line ? inputs::kept(LineLimit::of(line)->rule(), megabyte).size() : megabyte.size();
         QCOMPARE(shownUnder(page, editor),
                  QStringLiteral("Not pasted: %1 characters over the limit of %2.")
-                     .arg(common::count(double(megabyte.size() - most)), common::count(most)));
+                     .arg(common::count(double(kept - most)), common::count(most)));
         // What fits goes in whole, and the words go with the change.
         pasteInto(editor, QStringLiteral("98220"));
         QCOMPARE(textOf(editor), QStringLiteral("98220"));

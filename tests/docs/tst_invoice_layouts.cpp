@@ -25,7 +25,7 @@ json::object shop(bool gst = true)
         "pincode":"411002","state_code":"27","mobile":"9876543210","email":"sai@example.in",
         "upi_id":"sai@okicici","bank_details":"HDFC Bank A/c 5020","invoice_terms":"No returns.",
         "logo_url":""})");
-    s["gstin"] = gst ? "27AAKFS4821M1Z3" : "";
+    s["gstin"] = gst ? "27AAKFS4821M1ZQ" : "";
     return s;
 }
 
@@ -109,7 +109,7 @@ private Q_SLOTS:
         for (const char *expected : {"SAIMOBILES&CO",
                                      "TAXINVOICE",
                                      "OriginalforRecipient",
-                                     "GSTIN:27AAKFS4821M1Z3",
+                                     "GSTIN:27AAKFS4821M1ZQ",
                                      "Ph:9876543210|sai@example.in|Maharashtra(Code27)",
                                      "BILLTO",
                                      "PriyaKulkarni",
@@ -408,7 +408,7 @@ private Q_SLOTS:
         for (const char *expected : {"SAIMOBILES&CO",
                                      "LaxmiRoad,Pune,411002",
                                      "Ph:9876543210",
-                                     "GSTIN:27AAKFS4821M1Z3",
+                                     "GSTIN:27AAKFS4821M1ZQ",
                                      "TAXINVOICE",
                                      "BILLNO.INV/7",
                                      "DATE18Nov2024",

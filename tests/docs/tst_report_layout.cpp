@@ -23,7 +23,7 @@ const json::object kShop{{"shop_name", "Sai Mobile Point"},
                          {"state_code", "27"},
                          {"pincode", "411002"},
                          {"mobile", "9876543210"},
-                         {"gstin", "27AAKFS4821M1Z3"}};
+                         {"gstin", "27AAKFS4821M1ZQ"}};
 
 const std::array<const char *, 8> kCustomers{
     "Walk-in",    "Rohan Gaikwad",      "Shree Ganesh Telecom", "Priya Kulkarni",
@@ -60,7 +60,7 @@ const std::array<double, 5> kBills{44940, 191860, 9990, 76460, 35860};
 // A purchase register as the demo shop's: bill number, date, supplier, GSTIN, five amounts of
 // up to lakhs and a status. The GSTIN's column may go under another key.
 json::object purchaseRegister(int rows, const char *codeKey = "gstin",
-                              const QString &code = QStringLiteral("27AAECS5678K1Z9"))
+                              const QString &code = QStringLiteral("27AAECS5678K1ZP"))
 {
     json::array list;
     for (int i = 0; i < rows; ++i) {
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("code");
         QTest::newRow("gstin") << "gstin"
-                               << "27AAECS5678K1Z9";
+                               << "27AAECS5678K1ZP";
         QTest::newRow("supplier's gstin") << "supplier_gstin"
                                           << "29AAGCD2468M1Z4";
         QTest::newRow("imei") << "imei"

@@ -19,7 +19,7 @@ json::object obj(const QByteArray &text)
 
 const json::object kShop =
     obj(R"({"shop_name":"Sai Mobile Point","address":"Laxmi Road","city":"Pune",
-    "state_code":"27","pincode":"411002","mobile":"9876543210","gstin":"27AAKFS4821M1Z3"})");
+    "state_code":"27","pincode":"411002","mobile":"9876543210","gstin":"27AAKFS4821M1ZQ"})");
 
 QByteArray render(const json::object &data, const json::object &shop = kShop,
                   QDate from = QDate(2024, 11, 1), QDate to = QDate(2024, 11, 30),
@@ -136,8 +136,8 @@ private Q_SLOTS:
         QTest::newRow("not a date") << "date" << QByteArray(R"("soon")") << "soon";
         QTest::newRow("gst rate") << "gst_rate" << QByteArray("18") << "18%";
         QTest::newRow("percent") << "discount_percent" << QByteArray("12.5") << "12.5%";
-        QTest::newRow("gstin") << "gstin" << QByteArray(R"("27AAKFS4821M1Z3")")
-                               << "27AAKFS4821M1Z3";
+        QTest::newRow("gstin") << "gstin" << QByteArray(R"("27AAKFS4821M1ZQ")")
+                               << "27AAKFS4821M1ZQ";
         QTest::newRow("count") << "qty" << QByteArray("3") << "3";
         QTest::newRow("capital Total") << "Total" << QByteArray("3") << "3";
         QTest::newRow("flag") << "active" << QByteArray("true") << "true";
@@ -167,7 +167,7 @@ private Q_SLOTS:
         const QString text = pdfcheck::squeeze(pdf.all());
         for (const char *expected :
              {"SAIMOBILEPOINT", "LaxmiRoad,Pune,Maharashtra,411002", "Ph:9876543210",
-              "GSTIN:27AAKFS4821M1Z3", "SALESREPORT", "01Nov2024to30Nov2024",
+              "GSTIN:27AAKFS4821M1ZQ", "SALESREPORT", "01Nov2024to30Nov2024",
               "Nodataforthisperiod.", "GeneratedbyVelmoraon", "Page1of1"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         const auto info = pdfcheck::pdfinfo(pdf.fileName());
@@ -346,7 +346,7 @@ private Q_SLOTS:
                                  QDate(2024, 11, 30), title));
         QVERIFY(pdf.pages() >= 2);
         QVERIFY(pdfcheck::squeeze(pdf.text(0))
-                    .contains(QStringLiteral("PH:9876543210GSTIN:27AAKFS4821M1Z3") +
+                    .contains(QStringLiteral("PH:9876543210GSTIN:27AAKFS4821M1ZQ") +
                                   pdfcheck::squeeze(name.toUpper()) + QStringLiteral("01Nov2024"),
                               Qt::CaseInsensitive));
         QVERIFY2(pdfcheck::squeeze(pdf.text(1))

@@ -47,7 +47,7 @@ namespace {
 void signIn(const QString &role)
 {
     Shop::set(json::object{
-        {"data", json::object{{"shop_name", "Sai Mobiles"}, {"gstin", "27ABCDE1234F1Z5"}}},
+        {"data", json::object{{"shop_name", "Sai Mobiles"}, {"gstin", "27ABCDE1234F1Z0"}}},
         {"role", json::js(role)},
         {"staff", role == QLatin1String("staff")
                       ? json::value(json::object{{"name", "Amit Sharma"}, {"designation", "Sales"}})
@@ -546,11 +546,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("menu");
         QTest::newRow("owner") << "owner"
                                << "Owner"
-                               << "GSTIN 27ABCDE1234F1Z5     |     Owner"
+                               << "GSTIN 27ABCDE1234F1Z0     |     Owner"
                                << QStringList{"Signed in as Owner", "Shop settings", "Log out"};
         QTest::newRow("staff") << "staff"
                                << "Amit Sharma"
-                               << "GSTIN 27ABCDE1234F1Z5     |     Staff: Amit Sharma"
+                               << "GSTIN 27ABCDE1234F1Z0     |     Staff: Amit Sharma"
                                << QStringList{"Staff · Amit Sharma", "Log out"};
     }
     void barsShowShopAndRole()

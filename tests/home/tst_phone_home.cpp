@@ -42,7 +42,7 @@ void signIn(const QString &role, json::object staff = {})
 {
     Shop::set(json::object{{"data", json::object{{"shop_name", "Sai Mobiles"},
                                                  {"mobile", "9876543210"},
-                                                 {"gstin", "27ABCDE1234F1Z5"}}},
+                                                 {"gstin", "27ABCDE1234F1Z0"}}},
                            {"role", json::js(role)},
                            {"staff", staff}});
 }
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(more->findChild<QLabel *>(QStringLiteral("shopMobile"))->text(),
                  QStringLiteral("+91 9876543210"));
         QCOMPARE(more->findChild<QLabel *>(QStringLiteral("shopGstin"))->text(),
-                 QStringLiteral("GSTIN 27ABCDE1234F1Z5"));
+                 QStringLiteral("GSTIN 27ABCDE1234F1Z0"));
         QCOMPARE(textOf(more->findChild<QWidget *>(QStringLiteral("more_Deleteaccount")),
                         QStringLiteral("rowSubtitle")),
                  role == QLatin1String("owner") ? QStringLiteral("Permanently delete your shop")

@@ -140,14 +140,14 @@ const char *const longPurchases = R"({
              {"label":"Amount due","value":1234567.89}],
   "rows":[
    {"id":1,"bill_no":"PB/2026-27/004512","bill_date":"2026-04-01",
-    "supplier":"Sri Venkateswara Mobile Distributors","gstin":"27AAGCP4521L1Z3",
+    "supplier":"Sri Venkateswara Mobile Distributors","gstin":"27AAGCP4521L1Z8",
     "taxable":1046244.0,"gst":188323.89,"total":1234567.89,"paid":0,"due":1234567.89,
     "status":"due"},
    {"id":2,"bill_no":"PB/2026-27/004513","bill_date":"2026-04-08",
-    "supplier":"Poorvika Distributors","gstin":"27ABKFS8812M1Z6","taxable":2092488.0,
+    "supplier":"Poorvika Distributors","gstin":"27ABKFS8812M1ZH","taxable":2092488.0,
     "gst":376647.78,"total":2469135.78,"paid":2469135.78,"due":0,"status":"paid"},
    {"id":3,"bill_no":"PB/2026-27/004514","bill_date":"2026-04-15",
-    "supplier":"Om Sai Accessories","gstin":"27BXQPS3345N1Z1","taxable":1046244.0,
+    "supplier":"Om Sai Accessories","gstin":"27BXQPS3345N1ZK","taxable":1046244.0,
     "gst":188323.89,"total":1234567.89,"paid":1234567.89,"due":0,"status":"paid"}]})";
 
 const char *const longGst = R"({
@@ -167,10 +167,10 @@ const char *const longGst = R"({
              {"hsn":"85076000","description":"Power banks and other batteries","qty":1250,
               "taxable":197321.58,"gst_amount":35517.88}],
    "b2b":[{"invoice_no":"SM/2026-27/000123","invoice_date":"2026-04-02",
-           "customer":"Venkataraghavan Subramaniam","gstin":"27AAGCP4521L1Z3",
+           "customer":"Venkataraghavan Subramaniam","gstin":"27AAGCP4521L1Z8",
            "taxable":1046244.0,"igst":188323.89,"cgst":0,"sgst":0,"total":1234567.89},
           {"invoice_no":"SM/2026-27/000124","invoice_date":"2026-04-03",
-           "customer":"Sri Lakshmi Narasimha Mobiles","gstin":"29ABKFS8812M1Z6",
+           "customer":"Sri Lakshmi Narasimha Mobiles","gstin":"29ABKFS8812M1ZD",
            "taxable":1046244.0,"igst":0,"cgst":94161.95,"sgst":94161.94,"total":1234567.89}],
    "credit_notes":[{"credit_note_no":"CN/2026-27/000007","invoice_no":"SM/2026-27/000118",
                     "customer":"Chandrasekharan Venkatachalapathy","taxable":1046244.0,

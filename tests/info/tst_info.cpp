@@ -56,6 +56,22 @@ class TestInfo : public QObject {
         return l ? l->text() : QStringLiteral("<none>");
     }
 
+    // Opens a page of the HTML and checks that what stands before and after the part under
+    // test shows; the text shown, for further checks ("" when the page did not show).
+    QString showsBeforeAndAfter(const QString &html)
+    {
+        env->server.on("GET", "/pages/terms", Reply::json(json::object{{"html", json::js(html)}}));
+        PageScreen *screen = openPage();
+        if (!testing::waitUntil([&] { return testing::find<PageBody>(screen, "pageBody"); })) {
+            QTest::qFail("The page did not show.", __FILE__, __LINE__);
+            return {};
+        }
+        const QString shown = testing::find<PageBody>(screen, "pageBody")->toPlainText();
+        if (!shown.contains(QLatin1String("Before")) || !shown.contains(QLatin1String("After")))
+            QTest::qFail(qPrintable(QStringLiteral("Hidden: ") + shown), __FILE__, __LINE__);
+        return shown;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -396,14 +412,50 @@ private Q_SLOTS:
     void theRestOfAPageShowsAfterALink()
     {
         QFETCH(QString, html);
-        env->server.on("GET", "/pages/terms", Reply::json(json::object{{"html", json::js(html)}}));
-        PageScreen *screen = openPage();
-        QVERIFY(testing::waitUntil([&] { return testing::find<PageBody>(screen, "pageBody"); }));
-        const QString shown = testing::find<PageBody>(screen, "pageBody")->toPlainText();
-        QVERIFY2(shown.contains(QLatin1String("Before")), qPrintable(shown));
-        QVERIFY2(shown.contains(QLatin1String("After")), qPrintable(shown));
+        const QString shown = showsBeforeAndAfter(html);
         QVERIFY2(!shown.contains(u'>') && !shown.contains(QLatin1String("stylesheet")),
                  qPrintable(shown));
+    }
+
+    // Nothing in a page hides the rest of it: a stray <head>, a <style>, <script> or <title>
+    // (closed or not), a comment (holding an unfinished tag, or never closed) and end tags of
+    // elements never opened. What a closed <style>, <script> or <title> holds is not shown.
+    void nothingHidesTheRestOfAPage_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("hidden"); // text that must not show, "" for none
+        QTest::newRow("a stray head") << R"(<p>Before</p><head><p>After</p>)" << QString();
+        QTest::newRow("a head in the body")
+            << R"(<body><p>Before</p><head><title>T1</title></head><p>After</p></body>)"
+            << "T1";
+        QTest::newRow("a style") << R"(<p>Before</p><style>p { color: red }</style><p>After</p>)"
+                                 << "color";
+        QTest::newRow("a style never closed") << R"(<p>Before</p><style><p>After</p>)" << QString();
+        QTest::newRow("a script") << R"(<p>Before</p><script>alert("x<p>")</script><p>After</p>)"
+                                  << "alert";
+        QTest::newRow("a script never closed")
+            << R"(<p>Before</p><script src="a.js"><p>After</p>)" << QString();
+        QTest::newRow("a title") << R"(<title>Terms</title><p>Before</p><p>After</p>)"
+                                 << "Terms";
+        QTest::newRow("a comment holding an unfinished link")
+            << R"(<p>Before</p><!-- <link rel=stylesheet href=a.css --><p>After</p>)"
+            << "stylesheet";
+        QTest::newRow("a comment never closed")
+            << R"(<p>Before</p><!-- note <p>After</p>)" << QString();
+        QTest::newRow("stray end tags")
+            << R"(<p>Before</p></body></html></div></head><p>After</p>)" << QString();
+        QTest::newRow("a doctype and a whole document")
+            << R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Terms</title></head>)"
+               R"(<body><p>Before</p><p>After</p></body></html>)"
+            << "Terms";
+    }
+    void nothingHidesTheRestOfAPage()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, hidden);
+        const QString shown = showsBeforeAndAfter(html);
+        if (!hidden.isEmpty())
+            QVERIFY2(!shown.contains(hidden), qPrintable(shown));
     }
 
     // The browser answers for every resource itself, with an empty picture: an answer of

@@ -32,7 +32,7 @@ json::object supplier(int id, const char *name, json::value due)
     return json::object{{"id", id},
                         {"name", name},
                         {"mobile", "9822098220"},
-                        {"gstin", "27AAECS5678K1Z9"},
+                        {"gstin", "27AAECS5678K1ZP"},
                         {"state_code", "27"},
                         {"balance_due", std::move(due)}};
 }
@@ -111,17 +111,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("balance"); // JSON; "absent" for no key
         QTest::addColumn<QStringList>("tags");
         QTest::newRow("due") << "250.5"
-                             << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra", "Due ₹250.50"};
+                             << QStringList{"GST 27AAECS5678K1ZP", "Maharashtra", "Due ₹250.50"};
         QTest::newRow("zero as text")
-            << "\"0\"" << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra", "No dues"};
+            << "\"0\"" << QStringList{"GST 27AAECS5678K1ZP", "Maharashtra", "No dues"};
         QTest::newRow("advance") << "-1200"
-                                 << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra", "No dues"};
+                                 << QStringList{"GST 27AAECS5678K1ZP", "Maharashtra", "No dues"};
         QTest::newRow("below a paisa")
-            << "0.004" << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra", "No dues"};
+            << "0.004" << QStringList{"GST 27AAECS5678K1ZP", "Maharashtra", "No dues"};
         QTest::newRow("null says nothing")
-            << "null" << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra"};
+            << "null" << QStringList{"GST 27AAECS5678K1ZP", "Maharashtra"};
         QTest::newRow("absent says nothing")
-            << "absent" << QStringList{"GST 27AAECS5678K1Z9", "Maharashtra"};
+            << "absent" << QStringList{"GST 27AAECS5678K1ZP", "Maharashtra"};
     }
     void supplierDueTags()
     {
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QFETCH(QStringList, tags);
         json::object party{{"id", 1},
                            {"name", "Shree Ganesh Mobiles"},
-                           {"gstin", "27AAECS5678K1Z9"},
+                           {"gstin", "27AAECS5678K1ZP"},
                            {"state_code", 27}};
         if (balance != QLatin1String("absent"))
             party["balance_due"] = json::parse(balance);
@@ -542,23 +542,36 @@ private Q_SLOTS:
                            {"name", "Pooja"},
                            {"mobile", "+91 98765 43210"},
                            {"address", "Shop 4, Tilak Road"},
-                           {"gstin", "27ABCDE1234F1Z5X"}};
+                           {"gstin", "27ABCDE1234F1Z0X"}};
         auto *form = new PartyFormScreen(QStringLiteral("customers"), party);
         auto result = push(form);
         QCOMPARE(field(form, QStringLiteral("mobile"))->text(), QStringLiteral("+91 98765 43210"));
-        QCOMPARE(field(form, QStringLiteral("gstin"))->text(), QStringLiteral("27ABCDE1234F1Z5X"));
+        QCOMPARE(field(form, QStringLiteral("gstin"))->text(), QStringLiteral("27ABCDE1234F1Z0X"));
         QPlainTextEdit *address = field(form, QStringLiteral("address"))->textEdit();
         address->setFocus();
         address->moveCursor(QTextCursor::End);
         testing::type(address, QStringLiteral(", Pune"));
         auto *save = testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button();
+        // A stored GSTIN that cannot exist is shown as it is, and said when saved: a party
+        // with it would get tax invoices to a GSTIN that is none.
+        save->click();
+        QCOMPARE(testing::waitForToast(form),
+                 QStringLiteral("A GSTIN has 15 characters: this one has 16."));
+        QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(),
+                 QStringLiteral("A GSTIN has 15 characters: this one has 16."));
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("PUT", "/customers/8"), 0);
+        QLineEdit *gstin = field(form, QStringLiteral("gstin"))->lineEdit();
+        gstin->setFocus();
+        gstin->end(false);
+        QTest::keyClick(gstin, Qt::Key_Backspace);
         save->click();
         QCOMPARE(testing::waitForToast(form), QStringLiteral("The given data was invalid."));
         QCOMPARE(env->server.count("PUT", "/customers/8"), 1);
         QCOMPARE(
             QString::fromUtf8(env->server.requests("PUT", "/customers/8").first().body),
-            QStringLiteral(R"({"name":"Pooja","mobile":"+91 98765 43210",)"
-                           R"("address":"Shop 4, Tilak Road, Pune","gstin":"27ABCDE1234F1Z5X"})"));
+            QStringLiteral(R"({"state_code":"27","name":"Pooja","mobile":"+91 98765 43210",)"
+                           R"("address":"Shop 4, Tilak Road, Pune","gstin":"27ABCDE1234F1Z0"})"));
         QCOMPARE(field(form, QStringLiteral("mobile"))->errorText(),
                  QStringLiteral("Enter 10 digits."));
         QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(), QString());
@@ -570,6 +583,68 @@ private Q_SLOTS:
         mobile->selectAll();
         testing::type(mobile, QStringLiteral("9876543210777"));
         QCOMPARE(mobile->text(), QStringLiteral("9876543210"));
+    }
+
+    // A party's GSTIN names its state: typed, it sets the state; one that cannot exist, or a
+    // state chosen away from it, is said under its input and nothing is sent.
+    void aPartysGstinNamesItsState_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosenAfter"); // a state's text chosen after, "" for none
+        QTest::addColumn<QString>("body");        // "" when nothing is sent
+        QTest::addColumn<QString>("under");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("another state's GSTIN")
+            << "29aagcd2468m1z4" << QString()
+            << R"({"state_code":"29","name":"Deccan Digital","gstin":"29AAGCD2468M1Z4"})"
+            << QString() << QString();
+        QTest::newRow("a wrong check character")
+            << "29AAGCD2468M1ZZ" << QString() << QString() << "gstin"
+            << "The last character of this GSTIN does not match the others: check it for a "
+               "typing mistake.";
+        QTest::newRow("a state changed away from it")
+            << "29AAGCD2468M1Z4"
+            << "27 - Maharashtra" << QString() << "stateDrop"
+            << "The GSTIN is of Karnataka (29): choose that state.";
+    }
+    void aPartysGstinNamesItsState()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosenAfter);
+        QFETCH(QString, body);
+        QFETCH(QString, under);
+        QFETCH(QString, said);
+        Meta::data = json::object{
+            {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}},
+                                   json::object{{"code", "29"}, {"name", "Karnataka"}}}}};
+        env->server.on("POST", "/suppliers",
+                       Reply::json(json::object{{"data", json::object{{"id", 31}}}}, 201));
+        auto *form = new PartyFormScreen(QStringLiteral("suppliers"), std::nullopt);
+        auto result = push(form);
+        field(form, QStringLiteral("name"))->setText(QStringLiteral("Deccan Digital"));
+        QLineEdit *gstin = field(form, QStringLiteral("gstin"))->lineEdit();
+        gstin->setFocus();
+        QTest::keyClicks(gstin, typed);
+        auto *state = testing::find<Drop>(form, QStringLiteral("stateDrop"));
+        if (!chosenAfter.isEmpty()) {
+            QCOMPARE(common::str(state->value()), typed.left(2));
+            state->combo()->setCurrentIndex(state->combo()->findText(chosenAfter));
+            Q_EMIT state->combo()->activated(state->combo()->currentIndex());
+        }
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        if (body.isEmpty()) {
+            QCOMPARE(testing::waitForToast(form), said);
+            const QString shown = under == QLatin1String("gstin")
+                                      ? field(form, under)->errorText()
+                                      : testing::find<Drop>(form, under)->errorText();
+            QCOMPARE(shown, said);
+            QVERIFY(testing::settle());
+            QCOMPARE(env->server.count("POST", "/suppliers"), 0);
+            return;
+        }
+        QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
+        QString sent = QString::fromUtf8(env->server.last().body);
+        QCOMPARE(sent.remove(QStringLiteral(R"(,"opening_balance":0)")), body);
     }
 
     void groupedOpeningBalanceIsRefused_data()

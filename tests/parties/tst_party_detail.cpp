@@ -37,7 +37,7 @@ json::object customer(json::object extra = {})
                    {"mobile", "+91 97654-32109"},
                    {"email", "accounts@nikhiltraders.in"},
                    {"address", "Shop 5, Market Yard, Gultekdi, Pune"},
-                   {"gstin", "27AAKFN4521M1Z3"},
+                   {"gstin", "27AAKFN4521M1ZY"},
                    {"state_code", "27"},
                    {"sales", json::array{json::object{{"id", 1042},
                                                       {"invoice_no", "SM/25-26/138"},
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QStringList tags;
         for (QLabel *l : screen->findChildren<QLabel *>(QStringLiteral("tagText")))
             tags << l->text();
-        QCOMPARE(tags, (QStringList{"GST 27AAKFN4521M1Z3", "Maharashtra"}));
+        QCOMPARE(tags, (QStringList{"GST 27AAKFN4521M1ZY", "Maharashtra"}));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("dueAmount"))->text(),
                  QStringLiteral("₹5,346.00"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("duePill"))->text(),

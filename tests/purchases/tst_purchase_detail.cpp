@@ -37,7 +37,7 @@ json::object bill(json::object extra = {})
     json::object b = J(R"({
         "id": 130, "bill_no": "SGM/24-25/0412", "bill_date": "2025-03-05",
         "supplier": {"id": 21, "name": "Shree Ganesh Mobile Distributors",
-                     "mobile": "9822098220", "gstin": "27AAECS5678K1Z9"},
+                     "mobile": "9822098220", "gstin": "27AAECS5678K1ZP"},
         "items": [
           {"product": {"id": 201, "type": "mobile", "name": "Galaxy A15 5G", "brand_name": "Acme",
                        "variant": "8GB/128GB"},
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(text(screen, "paidPercent"), QStringLiteral("56% paid"));
         QCOMPARE(text(screen, "supplierInitials"), QStringLiteral("SG"));
         QCOMPARE(text(screen, "supplierMobile"), QStringLiteral("+91 9822098220"));
-        QCOMPARE(text(screen, "supplierGstin"), QStringLiteral("GSTIN 27AAECS5678K1Z9"));
+        QCOMPARE(text(screen, "supplierGstin"), QStringLiteral("GSTIN 27AAECS5678K1ZP"));
         QCOMPARE(testing::find<QWidget>(screen, "call")->property("link").toString(),
                  QStringLiteral("tel:9822098220"));
         QCOMPARE(text(screen, "sectionBadge"), QStringLiteral("2 • 3 pcs"));
@@ -522,21 +522,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("paidEarlier");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("too large to hold in paise") << 1e308 << "5000";
-        QTest::newRow("the total overflows")
-            << 1.7e308 << (QStringLiteral("1") + QString(308, u'0'));
+        QTest::addColumn<bool>("byTheField"); // the amount itself is refused under its field
+        QTest::newRow("too large to hold in paise") << 1e308 << "5000" << false;
+        // An amount past the most a money input takes never reaches the sum.
+        QTest::newRow("the amount is past the most")
+            << 1.7e308 << (QStringLiteral("1") + QString(308, u'0')) << true;
     }
     void aPaymentThatCannotBeWrittenIsNotSent()
     {
         QFETCH(double, paidEarlier);
         QFETCH(QString, typed);
+        QFETCH(bool, byTheField);
         serve(bill({{"paid_amount", paidEarlier}, {"due", 5000}}));
         PurchaseDetailScreen *screen = open();
         PaySheet *s = openSheet(screen);
         s->amountField()->setText(typed);
         s->saveButton()->click();
-        QCOMPARE(testing::waitForToast(screen),
-                 QStringLiteral("Check the amounts: one of them is too large or not a number."));
+        if (byTheField)
+            QCOMPARE(s->amountField()->errorText(),
+                     QStringLiteral("Enter at most ₹99,99,99,999.99"));
+        else
+            QCOMPARE(
+                testing::waitForToast(screen),
+                QStringLiteral("Check the amounts: one of them is too large or not a number."));
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 0);
         QVERIFY(!screen->changed());

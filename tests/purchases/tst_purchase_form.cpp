@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QWidgetItem>
 #include <QtTest>
@@ -180,6 +181,23 @@ class TestPurchaseForm : public QObject {
         QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
     }
 
+    // The picker a control of the form opens, once it is on top.
+    template <typename Picker> Picker *pickerFrom(QAbstractButton *opener)
+    {
+        opener->click();
+        Picker *picker = nullptr;
+        testing::waitUntil(
+            [&] { return (picker = qobject_cast<Picker *>(navigator->top())) != nullptr; });
+        return picker;
+    }
+    static void serveProducts(fake::FakeServer &server)
+    {
+        server.on("GET", "/products",
+                  Reply::json(json::object{{"data", json::array{phone(), cable()}},
+                                           {"current_page", 1},
+                                           {"last_page", 1}}));
+    }
+
     SaveBar *bar(QWidget *screen) { return testing::find<SaveBar>(screen, "saveBar"); }
     void save(QWidget *screen) { bar(screen)->button()->click(); }
 
@@ -322,15 +340,15 @@ private Q_SLOTS:
         QCOMPARE(env->server.log().size(), 0);
     }
 
-    // Only the tokens are judged on the device: an IMEI twice, or three on one line, reach the
-    // server as typed, which decides.
-    void repeatsAndLongLinesAreTheServersToJudge()
+    // An IMEI twice reaches the server as typed, which decides: the device judges each token
+    // and each line, not the bill's IMEIs against one another.
+    void repeatsAreTheServersToJudge()
     {
         env->server.on("POST", "/purchases",
                        Reply::json(json::object{{"data", json::object{{"id", 140}}}}, 201));
         PurchaseFormScreen *screen = withPhoneLine();
         QVERIFY(imeis(screen, 0));
-        const QString text = A1 + "\n" + A1 + "\n" + A2 + "/" + B1 + "/" + C1;
+        const QString text = A1 + "\n" + A1 + "\n" + A2 + "/" + B1;
         imeis(screen, 0)->setText("\n " + text + " \n\n");
         QCOMPARE(screen->bill().items.at(0).count(), 3);
         save(screen);
@@ -338,6 +356,80 @@ private Q_SLOTS:
         const json::object item =
             env->server.last().object().at("items").as_array().at(0).as_object();
         QCOMPARE(common::str(item, "imeis"), text);
+    }
+
+    // A phone is one line of one or two IMEIs. Rows pasted from a spreadsheet: a line of more
+    // codes, or of separators and no code, is said under the field at once, naming the line;
+    // the count counts the lines that hold a code; saving stops with that line selected and
+    // sends nothing, so that no code is dropped at the server without a word. Lines of one or
+    // two codes go out whole.
+    void pastedRowsAreOnePhoneEach_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("pieces");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("selected");
+        const QString X = QStringLiteral("351234560012344");
+        const QString Y = QStringLiteral("351234560012351");
+        QTest::newRow("a row of one code") << A1 + "\n" << 1 << QString() << QString();
+        QTest::newRow("a row of two codes, by tabs") << A1 + "\t" + A2 + "\r\n"
+                                                     << 1 << QString() << QString();
+        QTest::newRow("a row of three codes, by commas")
+            << A1 + "," + A2 + "," + B1 + "\n"
+            << 1 << "Line 1 holds 3 IMEIs: a phone has at most two. Put each phone on its own line."
+            << A1 + "," + A2 + "," + B1;
+        const QString five = C1 + "\t" + A2 + "\t" + B1 + "\t" + X + "\t" + Y;
+        QTest::newRow("a row of five codes, third of three rows")
+            << A1 + "\n" + B1 + "\n" + five + "\n"
+            << 3 << "Line 3 holds 5 IMEIs: a phone has at most two. Put each phone on its own line."
+            << five;
+        QTest::newRow("a line of separators alone")
+            << A1 + "\n , / \n" + B1 << 2
+            << "Line 2 holds no IMEI, only separators: put the phone's IMEIs on it or remove it."
+            << " , / ";
+        QTest::newRow("a blank CSV row")
+            << A1 + "\n,,,\n" + B1 << 2
+            << "Line 2 holds no IMEI, only separators: put the phone's IMEIs on it or remove it."
+            << ",,,";
+    }
+    void pastedRowsAreOnePhoneEach()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(int, pieces);
+        QFETCH(QString, said);
+        QFETCH(QString, selected);
+        env->server.on("POST", "/purchases",
+                       Reply::json(json::object{{"data", json::object{{"id", 141}}}}, 201));
+        PurchaseFormScreen *screen = withPhoneLine();
+        Field *field = imeis(screen, 0);
+        QVERIFY(field);
+        field->textEdit()->setFocus();
+        paste(field->textEdit(), pasted);
+        QCOMPARE(field->text(),
+                 QString(pasted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(subtitle(screen), QStringLiteral("1 product • %1 pcs").arg(pieces));
+        auto *shape = testing::find<QLabel>(screen->lineCard(0), "imeiShape");
+        QCOMPARE(shape->isVisible(), !said.isEmpty());
+        QCOMPARE(shape->text(), said);
+        testing::find<Field>(screen, "bill_no")->lineEdit()->setFocus();
+        save(screen);
+        if (said.isEmpty()) {
+            QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+            const json::object item =
+                env->server.last().object().at("items").as_array().at(0).as_object();
+            QCOMPARE(
+                common::str(item, "imeis"),
+                QString(pasted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
+            return;
+        }
+        QCOMPARE(testing::waitForToast(screen), said);
+        QTRY_VERIFY_WITH_TIMEOUT(field->textEdit()->hasFocus(), testing::kPatience);
+        QCOMPARE(field->textEdit()->textCursor().selectedText(), selected);
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.log().size(), 0);
+        // Mended, the line is one phone again and the words go.
+        field->setText(A1 + "\n" + B1);
+        QVERIFY(!shape->isVisible());
     }
 
     // A USB reader types each code and Enter: every code is a phone of its own, so single-SIM
@@ -635,6 +727,9 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/purchases"), 1);
     }
 
+    // Each message of a refusal stands under its own input, a line's under that line's input;
+    // the keyboard goes to the first of them, a refused IMEI in that line's IMEIs at the code
+    // the message names, so that the reader's next scan replaces it.
     void refusedFieldsStandUnderTheirFields()
     {
         env->server.on(
@@ -643,7 +738,7 @@ private Q_SLOTS:
                           R"("supplier_id":["The supplier is inactive."],)"
                           R"("bill_no":["This bill number is already entered."],)"
                           R"("paid_amount":["Paid is more than the bill."],)"
-                          R"("items.0.imeis":["IMEI 356789104567891 is already in stock."],)"
+                          R"("items.0.imeis":["IMEI 356789104567899 is already in stock."],)"
                           R"("items.1.qty":["The quantity must be at least 1."],)"
                           R"("bill_date":["The date is in the future."]}})"),
                         422));
@@ -656,16 +751,70 @@ private Q_SLOTS:
                  QStringLiteral("This bill number is already entered."));
         QCOMPARE(testing::find<DecimalField>(screen, "paid_amount")->errorText(),
                  QStringLiteral("Paid is more than the bill."));
-        auto *items = testing::find<QLabel>(screen, "itemsErrors");
-        QVERIFY(items->isVisible());
-        QCOMPARE(items->text(), QStringLiteral("IMEI 356789104567891 is already in stock.\nThe "
-                                               "quantity must be at least 1."));
+        QCOMPARE(imeis(screen, 0)->errorText(),
+                 QStringLiteral("IMEI 356789104567899 is already in stock."));
+        QCOMPARE(screen->lineCard(1)->qty()->errorText(),
+                 QStringLiteral("The quantity must be at least 1."));
+        QVERIFY(!testing::find<QLabel>(screen, "itemsErrors")->isVisible());
         QCOMPARE(*result, json::value("pending"));
-        // The input stays; the next attempt starts clean.
         QCOMPARE(screen->bill().items.size(), 2);
         env->server.on("POST", "/purchases", Reply::json(json::object{}, 201));
         save(screen);
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+    }
+
+    void aRefusedImeiKeepsTheKeyboardAtIt()
+    {
+        env->server.on(
+            "POST", "/purchases",
+            Reply::json(J(R"({"message":"The given data was invalid.","errors":{)"
+                          R"("items.0.imeis":["IMEI 356789104567899 is already in stock."]}})"),
+                        422));
+        PurchaseFormScreen *screen = filled();
+        save(screen);
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
+        QPlainTextEdit *edit = imeis(screen, 0)->textEdit();
+        QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), testing::kPatience);
+        QCOMPARE(edit->textCursor().selectedText(), A2);
+        // The reader's next code takes the refused one's place.
+        QTest::keyClicks(QApplication::focusWidget(), C1);
+        QCOMPARE(imeis(screen, 0)->text(), A1 + ", " + C1 + "\n" + B1);
+        QCOMPARE(screen->lineCard(0)->rate()->text(), QStringLiteral("15400"));
+    }
+
+    // A refusal of the lines as a whole stands above them, in the card of lines.
+    void aRefusalOfTheLinesStandsAboveThem()
+    {
+        env->server.on("POST", "/purchases",
+                       Reply::json(J(R"({"message":"Check the items.","errors":{)"
+                                     R"("items":["A bill holds at most 500 lines."]}})"),
+                                   422));
+        PurchaseFormScreen *screen = filled();
+        save(screen);
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Check the items."));
+        auto *items = testing::find<QLabel>(screen, "itemsErrors");
+        QVERIFY(items->isVisible());
+        QCOMPARE(items->text(), QStringLiteral("A bill holds at most 500 lines."));
+        QVERIFY(items->mapTo(screen, QPoint(0, 0)).y() <
+                screen->lineCard(0)->mapTo(screen, QPoint(0, 0)).y());
+    }
+
+    // A new line's first input is scrolled into view, where the keyboard is.
+    void aNewLineIsScrolledIntoView()
+    {
+        PurchaseFormScreen *screen = withPhoneLine();
+        for (int i = 0; i < 4; ++i)
+            screen->addProduct(cable());
+        screen->addProduct(phone());
+        PurchaseLineCard *last = screen->lineCard(screen->lineCount() - 1);
+        QPlainTextEdit *edit = imeis(screen, screen->lineCount() - 1)->textEdit();
+        QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), testing::kPatience);
+        auto *scroll = testing::find<QScrollArea>(screen, "formScroll");
+        QVERIFY(scroll);
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->viewport()->rect().contains(QRect(
+                                     edit->mapTo(scroll->viewport(), QPoint(0, 0)), edit->size())),
+                                 testing::kPatience);
+        Q_UNUSED(last);
     }
 
     void noAnswerSaysTheOutcomeIsUnknown()
@@ -729,16 +878,11 @@ private Q_SLOTS:
     void pickersFillTheForm()
     {
         env->server.on("GET", "/suppliers", Reply::json(json::array{ganesh()}));
-        env->server.on("GET", "/products",
-                       Reply::json(json::object{{"data", json::array{phone(), cable()}},
-                                                {"current_page", 1},
-                                                {"last_page", 1}}));
+        serveProducts(env->server);
         PurchaseFormScreen *screen = open();
-        testing::find<SupplierTile>(screen, "supplierTile")->click();
-        PartiesScreen *parties = nullptr;
-        QVERIFY(testing::waitUntil([&] {
-            return (parties = qobject_cast<PartiesScreen *>(navigator->top())) != nullptr;
-        }));
+        auto *parties =
+            pickerFrom<PartiesScreen>(testing::find<SupplierTile>(screen, "supplierTile"));
+        QVERIFY(parties);
         QVERIFY(parties->pick());
         QCOMPARE(parties->kind(), QStringLiteral("suppliers"));
         QVERIFY(testing::waitUntil([&] { return !parties->list()->rows().isEmpty(); }));
@@ -747,11 +891,9 @@ private Q_SLOTS:
         QCOMPARE(testing::find<SupplierTile>(screen, "supplierTile")->lineText(),
                  QStringLiteral("+91 9822098220"));
 
-        testing::find<QPushButton>(screen, "addFirstItem")->click();
-        ProductPickerScreen *picker = nullptr;
-        QVERIFY(testing::waitUntil([&] {
-            return (picker = qobject_cast<ProductPickerScreen *>(navigator->top())) != nullptr;
-        }));
+        auto *picker =
+            pickerFrom<ProductPickerScreen>(testing::find<QPushButton>(screen, "addFirstItem"));
+        QVERIFY(picker);
         QVERIFY(testing::waitUntil([&] { return picker->list()->rows().size() == 2; }));
         // "New product" opens the product form once the program has one.
         QCOMPARE(picker->newButton()->isVisible(),
@@ -771,6 +913,53 @@ private Q_SLOTS:
         navigator->back();
         QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
         QCOMPARE(screen->lineCount(), 1);
+    }
+
+    // The pickers by the keyboard: Enter on the search picks its only match (searching at once
+    // when the search has not run yet); Down goes from the search to the first row, where Enter
+    // picks the row that has the keyboard; each Tab stop shows the focus ring.
+    void pickersByTheKeyboard()
+    {
+        env->server.on("GET", "/suppliers", [](const fake::Request &r) {
+            const bool metro = r.queryValue(QStringLiteral("q")) == QLatin1String("metro");
+            json::array rows{ganesh()};
+            if (!metro)
+                rows.push_back(json::object{{"id", 22}, {"name", "Metro Telecom LLP"}});
+            else
+                rows = json::array{json::object{{"id", 22}, {"name", "Metro Telecom LLP"}}};
+            return Reply::json(rows);
+        });
+        serveProducts(env->server);
+        PurchaseFormScreen *screen = open();
+        auto *parties =
+            pickerFrom<PartiesScreen>(testing::find<SupplierTile>(screen, "supplierTile"));
+        QVERIFY(parties);
+        QVERIFY(testing::waitUntil([&] { return parties->list()->rows().size() == 2; }));
+        QLineEdit *box = parties->list()->searchBox();
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), testing::kPatience);
+        // Typed and entered at once: the search runs now, and its one match is picked.
+        QTest::keyClicks(box, QStringLiteral("metro"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(screen->bill().supplier->at("id").as_int64(), 22);
+
+        auto *picker =
+            pickerFrom<ProductPickerScreen>(testing::find<QPushButton>(screen, "addFirstItem"));
+        QVERIFY(picker);
+        QVERIFY(testing::waitUntil([&] { return picker->list()->rows().size() == 2; }));
+        QLineEdit *search = picker->list()->searchBox();
+        QTRY_VERIFY_WITH_TIMEOUT(search->hasFocus(), testing::kPatience);
+        // Two matches: Enter picks nothing; Down goes to the first row, then the next.
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(navigator->top(), picker);
+        QTest::keyClick(search, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), picker->list()->rows().at(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), picker->list()->rows().at(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
+        QCOMPARE(screen->lineCount(), 1);
+        QCOMPARE(screen->lineCard(0)->rate()->text(), QStringLiteral("85"));
     }
 
     // The shells' menus, entry bar and F4 reach the form and the list by name.

@@ -56,8 +56,8 @@ json::array purchaseRows()
 {
     const char *const suppliers[] = {"Shree Ganesh Mobile Distributors", "Deccan Digital Pvt Ltd",
                                      "Balaji Accessories Wholesale", "Metro Telecom LLP"};
-    const char *const gstins[] = {"27AAECS5678K1Z9", "29AAGCD2468M1Z4", "27ABCPB9876Q1Z7",
-                                  "27AAHFM4321L1Z3"};
+    const char *const gstins[] = {"27AAECS5678K1ZP", "29AAGCD2468M1Z4", "27ABCPB9876Q1ZV",
+                                  "27AAHFM4321L1Z6"};
     json::array out;
     for (int i = 0; i < 5; ++i) {
         const double taxable = 31860.0 * (i + 1);

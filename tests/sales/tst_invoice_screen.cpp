@@ -57,7 +57,7 @@ json::object sale(json::object extra = {})
                    {"customer", json::object{{"id", 13},
                                              {"name", "Nikhil Traders"},
                                              {"mobile", "9765432109"},
-                                             {"gstin", "27AAKFN4521M1Z3"},
+                                             {"gstin", "27AAKFN4521M1ZY"},
                                              {"address", "Market Yard, Pune"},
                                              {"state_code", "27"}}},
                    {"items", json::array{phoneItem()}},
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(text(screen, "paidCell"), QStringLiteral("₹5,000.00"));
         QCOMPARE(text(screen, "customerName"), QStringLiteral("Nikhil Traders"));
         QCOMPARE(text(screen, "customerLine_0"), QStringLiteral("+91 9765432109"));
-        QCOMPARE(text(screen, "customerLine_1"), QStringLiteral("GSTIN 27AAKFN4521M1Z3"));
+        QCOMPARE(text(screen, "customerLine_1"), QStringLiteral("GSTIN 27AAKFN4521M1ZY"));
         QCOMPARE(text(screen, "customerLine_3"), QStringLiteral("Maharashtra"));
         QCOMPARE(text(screen, "initials"), QStringLiteral("NT"));
         QCOMPARE(text(screen, "imeiChip"), QStringLiteral("IMEI 352915114340683"));

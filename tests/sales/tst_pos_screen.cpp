@@ -495,7 +495,7 @@ private Q_SLOTS:
                        Reply::json(json::array{json::object{{"id", 4},
                                                             {"name", "Anil Jadhav"},
                                                             {"mobile", "+91 98220 12345"},
-                                                            {"gstin", "27ABCDE1234F1Z5X"}}}));
+                                                            {"gstin", "27ABCDE1234F1Z0"}}}));
         open();
         addHit(accessoryHit(30, "8901234567890", 499));
         click(QStringLiteral("pickCustomer"));
@@ -512,7 +512,8 @@ private Q_SLOTS:
         const json::object customer =
             env->server.requests("POST", "/sales").first().object().at("customer").as_object();
         QCOMPARE(common::str(customer, "mobile"), QStringLiteral("+91 98220 12345"));
-        QCOMPARE(common::str(customer, "gstin"), QStringLiteral("27ABCDE1234F1Z5X"));
+        QCOMPARE(common::str(customer, "gstin"), QStringLiteral("27ABCDE1234F1Z0"));
+        QCOMPARE(common::str(customer, "state_code"), QStringLiteral("27"));
     }
 
     void saveChecksOnTheCounter_data()
@@ -626,6 +627,10 @@ private Q_SLOTS:
             << 201 << QByteArray(R"({"data":null})") << js << notSentBack;
         QTest::newRow("201 a bill without its id")
             << 201 << QByteArray(R"({"data":{"total":499}})") << js << notSentBack;
+        QTest::newRow("201 a bill of id 0")
+            << 201 << QByteArray(R"({"data":{"id":0}})") << js << notSentBack;
+        QTest::newRow("201 a bill of id -4")
+            << 201 << QByteArray(R"({"id":"-4"})") << js << notSentBack;
         QTest::newRow("200 a portal's page")
             << 200 << QByteArray("<html><body>Sign in to the Wi-Fi</body></html>")
             << QByteArray("text/html") << unexpected;
@@ -659,6 +664,117 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil(
             [&] { return qobject_cast<InvoiceScreen *>(navigator->top()) != nullptr; }));
         QCOMPARE(env->server.count("POST", "/sales"), 2);
+    }
+
+    // A GSTIN names the state the bill is taxed in: typed or picked, it sets the customer's
+    // state, and the bill goes out with that state; one that cannot exist, or a state changed
+    // away from it, is said under its input and nothing is sent.
+    void aGstinSetsTheBillsState_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosenAfter"); // a state chosen after typing, "" for none
+        QTest::addColumn<QString>("state");       // sent, "" when nothing is sent
+        QTest::addColumn<QString>("under");       // the input whose message stops the bill
+        QTest::addColumn<QString>("said");
+        QTest::newRow("another state's GSTIN")
+            << "29aagcd2468m1z4" << QString() << "29" << QString() << QString();
+        QTest::newRow("the shop's state")
+            << "27AAPFU0939F1ZV" << QString() << "27" << QString() << QString();
+        QTest::newRow("a wrong check character")
+            << "29AAGCD2468M1Z5" << QString() << QString() << "customerGstinError"
+            << "The last character of this GSTIN does not match the others: check it for a "
+               "typing mistake.";
+        QTest::newRow("too short") << "29ABC" << QString() << QString() << "customerGstinError"
+                                   << "A GSTIN has 15 characters: this one has 5.";
+        QTest::newRow("a state that is not the GSTIN's")
+            << "29AAGCD2468M1Z4"
+            << "27" << QString() << "customerState/error"
+            << "The GSTIN is of Karnataka (29): choose that state.";
+    }
+    void aGstinSetsTheBillsState()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosenAfter);
+        QFETCH(QString, state);
+        QFETCH(QString, under);
+        QFETCH(QString, said);
+        env->server.on("POST", "/sales", Reply::json(json::object{{"data", {{"id", 77}}}}, 201));
+        env->server.on("GET", "/sales/77", Reply::json(json::object{{"id", 77}}));
+        open();
+        addHit(accessoryHit(30, "8901234567890", 499));
+        setText(QStringLiteral("customerName"), QStringLiteral("Deccan Digital"));
+        auto *gstin = in<QLineEdit>(screen, "customerGstin");
+        gstin->setFocus();
+        QTest::keyClicks(gstin, typed);
+        Drop *drop = in<Drop>(screen, "customerState");
+        if (!chosenAfter.isEmpty()) {
+            QComboBox *combo = drop->combo();
+            combo->setCurrentIndex(combo->findText(chosenAfter + " - Maharashtra"));
+            Q_EMIT combo->activated(combo->currentIndex());
+        }
+        click(QStringLiteral("createBill"));
+        if (state.isEmpty()) {
+            QCOMPARE(testing::waitForToast(screen), said);
+            QCOMPARE(in<QLabel>(screen, under)->text(), said);
+            QVERIFY(in(screen, under)->isVisible());
+            QVERIFY(testing::settle());
+            QCOMPARE(env->server.count("POST", "/sales"), 0);
+            return;
+        }
+        QCOMPARE(common::str(drop->value()), state);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/sales") == 1; }));
+        const json::object customer =
+            env->server.requests("POST", "/sales").first().object().at("customer").as_object();
+        QCOMPARE(common::str(customer, "state_code"), state);
+        QCOMPARE(common::str(customer, "gstin"), typed.toUpper());
+    }
+
+    // A code that finds nothing says so under the search and, read by a reader, stays
+    // selected: the next code takes its place instead of being glued on.
+    void aCodeThatFindsNothingSaysSo()
+    {
+        env->server.on("GET", "/lookup", Reply::json(json::object{{"data", json::array{}}}));
+        PosScreen::debounceMs = 60000;
+        const auto restore = qScopeGuard([] { PosScreen::debounceMs = 350; });
+        open();
+        QTRY_VERIFY_WITH_TIMEOUT(search()->hasFocus(), testing::kPatience);
+        QTest::keyClicks(search(), QStringLiteral("354789123456014"));
+        QTest::keyClick(search(), Qt::Key_Return);
+        auto *note = in<QLabel>(screen, "searchFieldNote");
+        QVERIFY(note);
+        QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), testing::kPatience);
+        QCOMPARE(note->text(), QStringLiteral("No phone or product matches 354789123456014: it "
+                                              "may be sold, returned or not in stock."));
+        QCOMPARE(search()->selectedText(), QStringLiteral("354789123456014"));
+        env->server.on("GET", "/lookup",
+                       Reply::json(json::array{phoneHit(7, "356789104567891", 16999)}));
+        QTest::keyClicks(search(), QStringLiteral("356789104567891"));
+        QVERIFY(!note->isVisible());
+        QTest::keyClick(search(), Qt::Key_Return);
+        QVERIFY(testing::waitUntil([&] { return in(screen, "line_0") != nullptr; }));
+        QCOMPARE(env->server.last().queryValue(QStringLiteral("q")),
+                 QStringLiteral("356789104567891"));
+    }
+
+    // A refusal of the lines as a whole stands above them, not under the first line's inputs.
+    void aRefusalOfTheItemsStandsAboveTheLines()
+    {
+        env->server.on(
+            "POST", "/sales",
+            Reply::json(json::object{{"message", "The given data was invalid."},
+                                     {"errors", json::object{{"items", json::array{"Too many "
+                                                                                   "lines"}}}}},
+                        422));
+        open();
+        addHit(accessoryHit(30, "8901234567890", 499));
+        click(QStringLiteral("createBill"));
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
+        auto *above = in<QLabel>(screen, "itemsError");
+        QVERIFY(above->isVisible());
+        QCOMPARE(above->text(), QStringLiteral("Too many lines"));
+        QVERIFY(!in(screen, "line_0/discountError")->isVisible());
+        QVERIFY(above->mapTo(screen, QPoint()).y() <
+                in(screen, "line_0")->mapTo(screen, QPoint()).y());
     }
 
     void createBillPostsOnceWhileSaving()

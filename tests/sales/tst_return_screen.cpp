@@ -170,24 +170,29 @@ private Q_SLOTS:
         QCOMPARE(screen->count(1), 2);
     }
 
-    void theKeyboardStaysOnTheLineItChanged()
+    // Repeated Enter on "+" keeps adding, up to what can come back; then the keyboard goes to
+    // the refund amount, where a further Enter changes nothing: never to this line's "-" (which
+    // would take a piece back) nor to the next line's "+". The same holds for "-".
+    void repeatedEnterKeepsStepping()
     {
-        // Two phones: each line can go back once, so "+" turns off as soon as it is pressed.
-        auto *screen = push(new ReturnScreen(saleWith({item(1, 16999, 1), item(2, 18999, 1)})));
+        auto *screen = push(new ReturnScreen(saleWith({item(1, 3000, 3), item(2, 18999, 1)})));
         QApplication::setActiveWindow(screen->window());
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), button(screen, "plus_0"),
                                   testing::kPatience);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(screen->count(0), 1);
-        // The keyboard went to this line's "-", not to the next line's "+".
-        QCOMPARE(QApplication::focusWidget(), button(screen, "minus_0"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(screen->count(0), 0);
-        QCOMPARE(screen->count(1), 0);
-        QCOMPARE(QApplication::focusWidget(), button(screen, "plus_0"));
-        // Enter presses the focused button as Space does.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(screen->count(0), 1);
+        for (int press = 1; press <= 5; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(screen->count(0), std::min(press, 3));
+            QCOMPARE(screen->count(1), 0);
+        }
+        auto *refund = testing::find<Field>(screen, "refundAmount");
+        QCOMPARE(QApplication::focusWidget(), refund->editor());
+        QCOMPARE(refund->text(), QStringLiteral("3000"));
+        button(screen, "minus_0")->setFocus();
+        for (int press = 1; press <= 4; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(screen->count(0), std::max(3 - press, 0));
+        }
+        QCOMPARE(QApplication::focusWidget(), refund->editor());
         QCOMPARE(screen->count(1), 0);
     }
 

@@ -16,6 +16,7 @@
 #include "testing.h"
 #include "ui/nav.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -40,7 +41,7 @@ json::object record()
                         {"city", "Pune"},
                         {"pincode", "411001"},
                         {"state_code", "27"},
-                        {"gstin", "27ABCDE1234F1Z5"},
+                        {"gstin", "27ABCDE1234F1Z0"},
                         {"logo_url", ""},
                         {"invoice_prefix", "SM"},
                         {"invoice_terms", "Goods once sold will not be taken back."},
@@ -319,7 +320,7 @@ private Q_SLOTS:
                                   {"state_code", json::array{"Choose the state."}}}}},
                 422));
         SettingsScreen *s = openLoaded();
-        s->field("gstin")->setText(QStringLiteral("29ABCDE1234F1Z5"));
+        s->field("gstin")->setText(QStringLiteral("27AAPFU0939F1ZV"));
         s->field("owner_name")->setText(QStringLiteral("Ravi K"));
         save(s);
         QCOMPARE(testing::waitForToast(s), QStringLiteral("The given data was invalid."));
@@ -327,9 +328,9 @@ private Q_SLOTS:
         QCOMPARE(s->header()->errorText(), QStringLiteral("The logo is too large."));
         QCOMPARE(s->stateDrop()->errorText(), QStringLiteral("Choose the state."));
         QCOMPARE(s->field("owner_name")->errorText(), QString());
-        QCOMPARE(s->field("gstin")->text(), QStringLiteral("29ABCDE1234F1Z5"));
+        QCOMPARE(s->field("gstin")->text(), QStringLiteral("27AAPFU0939F1ZV"));
         QCOMPARE(s->field("owner_name")->text(), QStringLiteral("Ravi K"));
-        QCOMPARE(common::str(Shop::data, "gstin"), QStringLiteral("27ABCDE1234F1Z5"));
+        QCOMPARE(common::str(Shop::data, "gstin"), QStringLiteral("27ABCDE1234F1Z0"));
         QVERIFY(!s->busy());
     }
 
@@ -341,14 +342,12 @@ private Q_SLOTS:
         const QString bank = QStringLiteral("HDFC Bank, MG Road branch. ").repeated(12);
         rec["alt_mobile"] = "+91 98765 43210";
         rec["invoice_prefix"] = "VELMORA-24";
-        rec["gstin"] = "27ABCDE1234F1Z5X";
         rec["bank_details"] = json::js(bank);
         env->server.on("GET", "/settings", Reply::json(json::object{{"data", rec}}));
         env->server.on("POST", "/settings", Reply::json(json::object{{"data", rec}}));
         SettingsScreen *s = openLoaded();
         QCOMPARE(s->field("alt_mobile")->text(), QStringLiteral("+91 98765 43210"));
         QCOMPARE(s->field("invoice_prefix")->text(), QStringLiteral("VELMORA-24"));
-        QCOMPARE(s->field("gstin")->text(), QStringLiteral("27ABCDE1234F1Z5X"));
         QCOMPARE(s->field("bank_details")->text(), bank);
 
         // Typing never lengthens a value past its limit, also not a longer stored one.
@@ -374,9 +373,57 @@ private Q_SLOTS:
         QCOMPARE(partText(parts, "city"), QStringLiteral("Nashik"));
         QCOMPARE(partText(parts, "alt_mobile"), QStringLiteral("+91 98765 43210"));
         QCOMPARE(partText(parts, "invoice_prefix"), QStringLiteral("VELMORA-24"));
-        QCOMPARE(partText(parts, "gstin"), QStringLiteral("27ABCDE1234F1Z5X"));
         QCOMPARE(partText(parts, "bank_details"), bank.trimmed());
         QCOMPARE(s->field("alt_mobile")->errorText(), QString());
+    }
+
+    // A stored GSTIN that cannot exist is shown as it is and said when saved; nothing is sent
+    // until it is right. Typed, a GSTIN sets the shop's state, and a state chosen away from
+    // it is said under the state.
+    void theShopsGstinIsCheckedOnSave()
+    {
+        json::object rec = record();
+        rec["gstin"] = "27ABCDE1234F1Z5";
+        env->server.on("GET", "/settings", Reply::json(json::object{{"data", rec}}));
+        env->server.on("POST", "/settings", Reply::json(json::object{{"data", record()}}));
+        SettingsScreen *s = openLoaded();
+        QCOMPARE(s->field("gstin")->text(), QStringLiteral("27ABCDE1234F1Z5"));
+        QCOMPARE(s->field("gstin")->errorText(), QString());
+        save(s);
+        const QString mismatch = QStringLiteral(
+            "The last character of this GSTIN does not match the others: check it for a typing "
+            "mistake.");
+        QCOMPARE(testing::waitForToast(s), mismatch);
+        QCOMPARE(s->field("gstin")->errorText(), mismatch);
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/settings"), 0);
+
+        // Another state's GSTIN typed: the state follows it; chosen back, it is said there.
+        QLineEdit *gstin = s->field("gstin")->lineEdit();
+        gstin->setFocus();
+        gstin->selectAll();
+        QTest::keyClicks(gstin, QStringLiteral("29aagcd2468m1z4"));
+        QCOMPARE(s->field("gstin")->text(), QStringLiteral("29AAGCD2468M1Z4"));
+        QCOMPARE(common::str(s->stateDrop()->value()), QStringLiteral("29"));
+        QCOMPARE(s->stateCode().value_or(QString()), QStringLiteral("29"));
+        QComboBox *combo = s->stateDrop()->combo();
+        combo->setCurrentIndex(combo->findText(QStringLiteral("27 - Maharashtra")));
+        Q_EMIT combo->activated(combo->currentIndex());
+        save(s);
+        QCOMPARE(testing::waitForToast(s),
+                 QStringLiteral("The GSTIN is of Karnataka (29): choose that state."));
+        QCOMPARE(s->stateDrop()->errorText(),
+                 QStringLiteral("The GSTIN is of Karnataka (29): choose that state."));
+        QVERIFY(testing::settle());
+        QCOMPARE(env->server.count("POST", "/settings"), 0);
+
+        combo->setCurrentIndex(combo->findText(QStringLiteral("29 - Karnataka")));
+        Q_EMIT combo->activated(combo->currentIndex());
+        save(s);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/settings") == 1; }));
+        const QList<fake::Part> parts = env->server.requests("POST", "/settings").at(0).parts();
+        QCOMPARE(partText(parts, "gstin"), QStringLiteral("29AAGCD2468M1Z4"));
+        QCOMPARE(partText(parts, "state_code"), QStringLiteral("29"));
     }
 
     // The device copy belongs to the signed-in shop, whichever record is held when it is saved:

@@ -605,8 +605,10 @@ private Q_SLOTS:
         testing::find<QPushButton>(view, QStringLiteral("toggleButton"))->click();
         answer(true);
         QCOMPARE(testing::waitForToast(screen),
-                 QStringLiteral("No answer from the server. The change may have been made: "
-                                "check the status before trying again."));
+                 // A page that came is said as an unexpected reply, not as no answer.
+                 (dropped ? QStringLiteral("No answer") : QStringLiteral("Unexpected reply")) +
+                     QStringLiteral(" from the server. The change may have been made: check the "
+                                    "status before trying again."));
         QVERIFY(reread.waitForArrival(1));
 
         // Pressed again while the member is read: no question, no toggle, another read.

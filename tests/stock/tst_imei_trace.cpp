@@ -428,6 +428,14 @@ private Q_SLOTS:
         QTest::newRow("no line names it") << json::array{accessoryLine(), other} << "₹49,998.00";
         QTest::newRow("no lines") << json::array{} << "₹49,998.00";
         QTest::newRow("its line without an amount") << json::array{other, phoneLine(imeiA)} << "";
+        // A line that carries only its price: the price of its pieces.
+        QTest::newRow("its line's price alone")
+            << json::array{other, phoneLine(imeiA, {{"price", 35999}})} << "₹35,999.00";
+        QTest::newRow("its line's price of two pieces")
+            << json::array{other, phoneLine(imeiA, {{"price", "17999.50"}, {"qty", 2}})}
+            << "₹35,999.00";
+        QTest::newRow("its line's rate alone")
+            << json::array{other, phoneLine(imeiA, {{"rate", 35999}})} << "₹35,999.00";
     }
     void soldForIsThePhonesLine()
     {

@@ -5,6 +5,7 @@
 // registered in the run starts with its own empty data and keeps its own.
 
 #include "base/format.h"
+#include "base/gstin.h"
 #include "testing.h"
 
 #include <QDate>
@@ -247,6 +248,73 @@ private Q_SLOTS:
         QCOMPARE(num(line, "igst"), 72.0);
         QCOMPARE(num(line, "cgst"), 0.0);
         QCOMPARE(num(sale, "total"), 472.0);
+    }
+
+    // The demo shop's GSTINs, its own and its parties', are GSTINs that can exist, each of the
+    // state its record names.
+    void everyGstinOfTheShopIsOne()
+    {
+        QStringList seen;
+        auto judge = [&](const json::object &record, const char *what) {
+            const QString g = common::str(record, "gstin");
+            if (g.isEmpty())
+                return;
+            seen << g;
+            QVERIFY2(gstin::problem(g).isEmpty(), qPrintable(QLatin1String(what) + u' ' + g));
+            QCOMPARE(common::str(record, "state_code"), gstin::stateOf(g));
+        };
+        judge(json::record(get(QStringLiteral("/settings"))), "shop");
+        for (const char *kind : {"/customers", "/suppliers"})
+            for (const json::value &party :
+                 json::rows(get(QString::fromLatin1(kind), json::object{{"page", 1}})))
+                judge(party.as_object(), kind);
+        QVERIFY(seen.size() >= 5);
+    }
+
+    // A GST-aware server refuses a GSTIN that cannot exist, and a state that is not the
+    // GSTIN's, for a bill's customer and for a party.
+    void aGstinThatCannotExistIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("gstin");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("a bill, a wrong check character") << "/sales"
+                                                         << "29AAGCD2468M1Z5"
+                                                         << "29"
+                                                         << "customer.gstin";
+        QTest::newRow("a bill, another state") << "/sales"
+                                               << "29AAGCD2468M1Z4"
+                                               << "27"
+                                               << "customer.state_code";
+        QTest::newRow("a customer, too short") << "/customers"
+                                               << "29ABC"
+                                               << "29"
+                                               << "gstin";
+        QTest::newRow("a supplier, another state") << "/suppliers"
+                                                   << "29AAGCD2468M1Z4"
+                                                   << "27"
+                                                   << "state_code";
+    }
+    void aGstinThatCannotExistIsRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, gstin);
+        QFETCH(QString, state);
+        QFETCH(QString, key);
+        const json::object party{{"name", "Deccan Digital"},
+                                 {"gstin", json::js(gstin)},
+                                 {"state_code", json::js(state)}};
+        const json::object body = path == QLatin1String("/sales")
+                                      ? bill(json::array{chargerLine(1)}, party, true)
+                                      : party;
+        try {
+            testing::await(Api::post(path, body));
+            QFAIL("accepted");
+        } catch (const ApiException &e) {
+            QCOMPARE(e.status, 422);
+            QVERIFY2(e.field(key.toStdString()).has_value(), qPrintable(e.full()));
+        }
     }
 
     void aCounterBillCanBeReturned()

@@ -173,8 +173,19 @@ private Q_SLOTS:
         QTest::newRow("no answer in time") << "silent" << bill << "" << bill << true;
         QTest::newRow("no answer in time is no unexpected reply")
             << "silent" << bill << odd << bill << true;
+        // Every form says a page came rather than no answer, in its own words for the outcome.
         QTest::newRow("a portal's page instead of the answer")
-            << "portal" << bill << "" << bill << true;
+            << "portal" << bill << ""
+            << "Unexpected reply from the server. The bill may have been saved: check Sales "
+               "before saving again."
+            << true;
+        QTest::newRow("a portal's page, general words")
+            << "portal"
+            << ""
+            << ""
+            << "Unexpected reply from the server. It may have been saved: check before saving "
+               "again."
+            << true;
         // A form with words for an unexpected reply: a page came, not no answer.
         QTest::newRow("a portal's page, the form's words for it")
             << "portal" << bill << odd << odd << true;
@@ -227,6 +238,60 @@ private Q_SLOTS:
         }
         QVERIFY(!runner->isRunning());
         QCOMPARE(runner->mayHaveChanged(), mayHaveChanged);
+    }
+
+    // The server's words are shown whatever shape its "errors" has: a text or a list for the
+    // form as a whole is the notice; a field's single text, and fields nested in objects or
+    // lists, stand under their inputs by the request's dotted keys; never JSON.
+    void errorsOfAnyShapeAreShown_data()
+    {
+        QTest::addColumn<QByteArray>("errors");
+        QTest::addColumn<QString>("placed"); // "key=message" lines placed under inputs
+        QTest::addColumn<QString>("notice");
+        const QString summary = QStringLiteral("Please check the form.");
+        QTest::newRow("a text") << QByteArray(R"("IMEI 354789123456014 is already sold.")")
+                                << QString() << "IMEI 354789123456014 is already sold.";
+        QTest::newRow("a list of texts") << QByteArray(R"(["Too many lines.","Add a customer."])")
+                                         << QString() << "Too many lines.\nAdd a customer.";
+        QTest::newRow("a field's single text") << QByteArray(R"({"customer.mobile":"10 digits"})")
+                                               << "customer.mobile=10 digits" << summary;
+        QTest::newRow("a nested field")
+            << QByteArray(R"({"customer":{"mobile":["10 digits"],"gstin":"Not a GSTIN"}})")
+            << "customer.gstin=Not a GSTIN\ncustomer.mobile=10 digits" << summary;
+        QTest::newRow("fields of a list's rows")
+            << QByteArray(R"({"items":[{"imeis":["In stock."]},{"rate":[["Too low."]]}]})")
+            << "items.0.imeis=In stock.\nitems.1.rate=Too low." << summary;
+        QTest::newRow("the form's words beside a field's")
+            << QByteArray(R"({"":"The bill is closed.","customer.mobile":["10 digits"]})")
+            << "customer.mobile=10 digits"
+            << "The bill is closed.";
+    }
+    void errorsOfAnyShapeAreShown()
+    {
+        QFETCH(QByteArray, errors);
+        QFETCH(QString, placed);
+        QFETCH(QString, notice);
+        env->server.on("POST", "/sales",
+                       Reply::json(json::parse(R"({"message":"Please check the form.","errors":)" +
+                                               errors + "}"),
+                                   422));
+        auto *runner = new save::Runner(screen);
+        QStringList shown;
+        runner->setErrorPlaces(
+            [&](const save::Errors &all) {
+                QStringList unplaced;
+                for (auto it = all.cbegin(); it != all.cend(); ++it) {
+                    if (it.key().isEmpty())
+                        unplaced << it.value();
+                    else
+                        shown << it.key() + u'=' + it.value();
+                }
+                return unplaced;
+            },
+            [] {});
+        QVERIFY(!testing::await(runner->post(QStringLiteral("/sales"), {})));
+        QCOMPARE(testing::waitForToast(screen), notice);
+        QCOMPARE(shown.join(u'\n'), placed);
     }
 
     // A sheet whose inputs cannot hold every key shows the whole error text: no message of a

@@ -49,7 +49,7 @@ json::object firstShop()
         {"city", "Pune"},
         {"pincode", "411001"},
         {"state_code", "27"},
-        {"gstin", "27ABCDE1234F1Z5"},
+        {"gstin", "27ABCDE1234F1Z0"},
         {"logo_url", ""},
         {"invoice_prefix", "SM"},
         {"invoice_terms", "Goods once sold will not be taken back. Warranty as per brand."},

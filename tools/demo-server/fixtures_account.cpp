@@ -2,6 +2,7 @@
 // the server makes and an uploaded logo served back), the notifications with their read state
 // and unread count, and the account-deletion request.
 
+#include "base/gstin.h"
 #include "fixtures.h"
 #include "fixtures_shops.h"
 #include "net/api.h"
@@ -58,16 +59,13 @@ json::object checkSettings(const QHash<QString, QString> &f)
     for (const auto &[key, message] : required)
         if (f.value(QString::fromLatin1(key)).isEmpty())
             errors[key] = json::array{message};
-    static const QRegularExpression gstinShape(
-        QStringLiteral("^\\d{2}[A-Z]{5}\\d{4}[A-Z][1-9A-Z]Z[0-9A-Z]$"));
     const QString gstin = f.value(QStringLiteral("gstin"));
     const QString state = f.value(QStringLiteral("state_code"));
-    if (!gstin.isEmpty() && !gstinShape.match(gstin).hasMatch())
-        errors["gstin"] = json::array{"The GSTIN format is invalid (15 characters, e.g. "
-                                      "27ABCDE1234F1Z5)."};
+    if (const QString wrong = gstin.isEmpty() ? QString() : gstin::problem(gstin); !wrong.isEmpty())
+        errors["gstin"] = json::array{json::js(wrong)};
     else if (!gstin.isEmpty() && !state.isEmpty() && !gstin.startsWith(state))
-        errors["gstin"] = json::array{
-            json::js(QStringLiteral("The GSTIN must match the selected state (%1).").arg(state))};
+        errors["state_code"] = json::array{
+            json::js(QStringLiteral("The state must match the GSTIN (%1).").arg(gstin.left(2)))};
     static const QRegularExpression pin(QStringLiteral("^\\d{6}$"));
     const QString pincode = f.value(QStringLiteral("pincode"));
     if (!pincode.isEmpty() && !pin.match(pincode).hasMatch())

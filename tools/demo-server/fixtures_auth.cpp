@@ -4,6 +4,7 @@
 // number with 123456 goes on to registration, once; a registered number signs in to its own
 // shop, which starts empty.
 
+#include "base/gstin.h"
 #include "fixtures.h"
 #include "fixtures_shops.h"
 
@@ -98,8 +99,11 @@ fake::Reply registerShop(const fake::Request &r)
         !QRegularExpression(QStringLiteral("^\\d{6}$")).match(pincode).hasMatch())
         errors["pincode"] = list("The pincode must be 6 digits.");
     const QString gstin = fields.value(QStringLiteral("gstin"));
-    if (!gstin.isEmpty() && gstin.size() != 15)
-        errors["gstin"] = list("A GSTIN has 15 characters.");
+    const QString state = fields.value(QStringLiteral("state_code"));
+    if (const QString wrong = gstin.isEmpty() ? QString() : gstin::problem(gstin); !wrong.isEmpty())
+        errors["gstin"] = json::array{json::js(wrong)};
+    else if (!gstin.isEmpty() && !state.isEmpty() && !gstin.startsWith(state))
+        errors["state_code"] = list("The state must match the GSTIN.");
     if (!errors.empty())
         return invalid(QStringLiteral("Please check the highlighted fields."), errors);
 

@@ -3,6 +3,8 @@
 
 #include "fixtures_parties.h"
 
+#include "base/gstin.h"
+
 #include "fixtures.h"
 #include "fixtures_invoice.h"
 #include "fixtures_purchases.h"
@@ -45,10 +47,10 @@ void seed(Store *s)
               "Flat 304, Shree Apartments, Kothrud, Pune 411038", "27"),
         party(12, "Priya Kulkarni", "9890456712", "", "22, Model Colony, Shivajinagar, Pune 411016",
               "27"),
-        party(13, "Nikhil Traders", "9765432109", "27AAKFN4521M1Z3",
+        party(13, "Nikhil Traders", "9765432109", "27AAKFN4521M1ZY",
               "Shop 5, Market Yard, Gultekdi, Pune 411037", "27"),
         party(14, "Sneha Patil", "9561234567", "", "B-12, Baner Road, Baner, Pune 411045", "27"),
-        party(15, "Rahul Iyer", "9845098450", "29ABCPI1234K1Z8",
+        party(15, "Rahul Iyer", "9845098450", "29ABCPI1234K1ZS",
               "HSR Layout, Sector 2, Bengaluru 560102", "29"),
         party(16, "Fatima Shaikh", "9011223344", "", "Lane 7, Kondhwa Khurd, Pune 411048", "27"),
         party(17, "Vikramaditya Raghunathan Joshi", "9372201188", "",
@@ -61,10 +63,10 @@ void seed(Store *s)
     s->customers[2].as_object()["email"] = "accounts@nikhiltraders.in";
     s->customers[4].as_object()["email"] = "rahul.iyer@example.in";
     s->suppliers = json::array{
-        party(21, "Shree Ganesh Mobile Distributors", "9822098220", "27AAECS5678K1Z9",
+        party(21, "Shree Ganesh Mobile Distributors", "9822098220", "27AAECS5678K1ZP",
               "Shop 12, Budhwar Peth", "27"),
-        party(22, "Metro Telecom LLP", "9561234567", "27AAHFM4321L1Z3", "Nana Peth", "27"),
-        party(23, "Balaji Accessories Wholesale", "9850011223", "27ABCPB9876Q1Z7", "Raviwar Peth",
+        party(22, "Metro Telecom LLP", "9561234567", "27AAHFM4321L1Z6", "Nana Peth", "27"),
+        party(23, "Balaji Accessories Wholesale", "9850011223", "27ABCPB9876Q1ZV", "Raviwar Peth",
               "27"),
         party(24, "Deccan Digital Pvt Ltd", "9049012345", "29AAGCD2468M1Z4", "SP Road, Bengaluru",
               "29"),
@@ -148,8 +150,14 @@ std::optional<fake::Reply> checkParty(const json::object &body)
         return validation(QStringLiteral("mobile"),
                           QStringLiteral("Enter a valid 10-digit mobile number."));
     const QString gstin = common::str(body, "gstin");
-    if (!gstin.isEmpty() && gstin.size() != 15)
-        return validation(QStringLiteral("gstin"), QStringLiteral("GSTIN must be 15 characters."));
+    if (!gstin.isEmpty()) {
+        if (const QString wrong = gstin::problem(gstin); !wrong.isEmpty())
+            return validation(QStringLiteral("gstin"), wrong);
+        const QString state = common::str(body, "state_code");
+        if (!state.isEmpty() && state != gstin::stateOf(gstin))
+            return validation(QStringLiteral("state_code"),
+                              QStringLiteral("The state does not match the GSTIN."));
+    }
     return std::nullopt;
 }
 

@@ -84,7 +84,7 @@ const gallery::Registrar
                             return;
                         s->_pickedLogo(logoFile());
                         setText(s, "shop_name", QString());
-                        setText(s, "gstin", QStringLiteral("29ABCDE1234F1Z5"));
+                        setText(s, "gstin", QStringLiteral("29ABCDE1234F1ZW"));
                         setText(s, "pincode", QStringLiteral("4110"));
                         setText(s, "upi_id", QStringLiteral("saimobiles@okhdfcbank"));
                         setText(s, "invoice_prefix", QStringLiteral("sai"));

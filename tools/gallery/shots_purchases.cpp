@@ -87,8 +87,8 @@ void fillToEnd(QWidget *content)
     scrollToEnd(content);
 }
 
-// A save attempt without a supplier, with a box barcode among the IMEIs; a discount typed with a
-// grouping comma; the server's messages on the lines.
+// A save attempt without a supplier, with a box barcode among the IMEIs and a spreadsheet row of
+// three on one line; a discount typed with a grouping comma; the server's messages on the lines.
 void errors(QWidget *content)
 {
     PurchaseFormScreen *form = formOf(content);
@@ -96,7 +96,8 @@ void errors(QWidget *content)
         return;
     form->addProduct(product("galaxy a15"));
     form->addProduct(product("cable"));
-    form->lineCard(0)->imeis()->setText(QStringLiteral("356789104567891\n8901234567890"));
+    form->lineCard(0)->imeis()->setText(QStringLiteral(
+        "356789104567891\n8901234567890\n356789104567917\t356789114567916\t356789104567933"));
     form->lineCard(1)->qty()->setText(QStringLiteral("0"));
     form->_save();
 

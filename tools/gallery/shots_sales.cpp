@@ -83,8 +83,27 @@ void searchGalaxy(QWidget *content)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// A reader's code that finds nothing: said under the search, and left selected for the next.
+void scanNothing(QWidget *content)
+{
+    auto *pos = content->findChild<PosScreen *>();
+    auto *box = pos ? pos->findChild<QLineEdit *>(QStringLiteral("searchField")) : nullptr;
+    if (!box)
+        return;
+    box->setFocus();
+    box->setText(QStringLiteral("354789123456014"));
+    Q_EMIT box->returnPressed();
+    QElapsedTimer t;
+    t.start();
+    while (box->selectedText().isEmpty() && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 const gallery::Registrar empty(
     {QStringLiteral("PosScreen"), [] { return gallery::inNavigator(new PosScreen()); }, 300, {}});
+const gallery::Registrar nothingFound({QStringLiteral("PosScreenNothingFound"),
+                                       [] { return gallery::inNavigator(new PosScreen()); }, 300,
+                                       scanNothing});
 const gallery::Registrar search({QStringLiteral("PosScreenSearch"),
                                  [] { return gallery::inNavigator(new PosScreen()); }, 300,
                                  searchGalaxy});
@@ -116,6 +135,14 @@ const gallery::Registrar suppliersPick(
      [] { return gallery::inNavigator(new PartiesScreen(QStringLiteral("suppliers"), true)); },
      700,
      {}});
+// The first Tab stop after the search box, the list's refresh button, with its focus ring.
+const gallery::Registrar suppliersPickTab(
+    {QStringLiteral("PartiesScreenPickTab"),
+     [] { return gallery::inNavigator(new PartiesScreen(QStringLiteral("suppliers"), true)); }, 700,
+     [](QWidget *content) {
+         if (QWidget *refresh = content->findChild<QWidget *>(QStringLiteral("refreshButton")))
+             refresh->setFocus(Qt::TabFocusReason);
+     }});
 const gallery::Registrar newSupplier({QStringLiteral("PartyFormScreen"),
                                       [] {
                                           return gallery::inNavigator(new PartyFormScreen(

@@ -42,28 +42,18 @@ QLabel *text(const QString &t, theme::Text style, QRgb colour, QWidget *parent)
     return l;
 }
 
-// Keeps digits only; a pasted "+91 98765 43210" or "098765 43210" becomes the ten digits. More
-// digits than a number has are left for the filter to refuse, never cut to ten.
+// Keeps digits only, of any script as 0-9; a pasted "+91 98765 43210" or "098765 43210" becomes
+// the ten digits. More digits than a number has are left for the filter to refuse, never cut to
+// ten.
 QString mobileDigits(const QString &typed)
 {
-    QString digits;
-    for (QChar c : typed)
-        if (c.isDigit() && c.unicode() < 128)
-            digits += c;
-    if (digits.size() == 12 && digits.startsWith(QLatin1String("91")))
-        digits = digits.mid(2);
-    else if (digits.size() == 11 && digits.startsWith(u'0'))
-        digits = digits.mid(1);
-    return digits;
+    return inputs::kept(inputs::Rule::Mobile, typed);
 }
 
+// The digits of a code, also out of the text message that brought it ("Your code is 123456").
 QString codeDigits(const QString &typed)
 {
-    QString digits;
-    for (QChar c : typed)
-        if (c.isDigit() && c.unicode() < 128)
-            digits += c;
-    return digits;
+    return inputs::kept(inputs::Rule::Digits, typed);
 }
 
 // Applies a filter to what is typed or pasted, keeping the caret at the end. A text that comes
@@ -72,6 +62,9 @@ QString codeDigits(const QString &typed)
 void filterInput(QLineEdit *field, QString (*filter)(const QString &), int mostDigits,
                  LimitNote *note)
 {
+    // A paste is judged by the same rule before it is measured.
+    LineLimit::of(field)->setRule(filter == mobileDigits ? inputs::Rule::Mobile
+                                                         : inputs::Rule::Digits);
     auto held = std::make_shared<QString>(field->text());
     QObject::connect(field, &QLineEdit::textChanged, field, [=](const QString &t) {
         const QString clean = filter(t);

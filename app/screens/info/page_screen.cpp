@@ -23,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <optional>
 
 // ---- PageBody ----
 
@@ -54,23 +55,149 @@ QString PageBody::styleSheet()
                        "a { color: @brand; font-weight: 600; }\n"));
 }
 
-QString PageBody::withoutLinks(const QString &html)
+namespace {
+
+// One tag of a page: where it stands, its element's name in lower case, and whether it ends an
+// element. A quoted attribute value may hold ">".
+struct Tag {
+    qsizetype from = 0;
+    qsizetype to = 0; // just after ">"
+    QString name;
+    bool end = false;
+};
+
+// The tag that starts at `at` ("<" there), if one does: a name after "<" or "</", then its
+// attributes up to ">". Anything else ("a < b", "<3") is text.
+std::optional<Tag> tagAt(const QString &html, qsizetype at)
 {
-    // The document knows <link> only as an element that holds what follows it and is never
-    // shown: one written as HTML writes it, without a closing tag, would hide the rest of the
-    // page. What it names is not loaded anyway (loadResource), so the element goes, alone. A
-    // quoted value may hold ">".
-    static const QRegularExpression link(
-        QStringLiteral(R"(<\/?link(?=[\s/>])(?:[^>"']|"[^"]*"|'[^']*')*>)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = html;
-    return out.remove(link);
+    qsizetype i = at + 1;
+    Tag tag;
+    tag.from = at;
+    if (i < html.size() && html.at(i) == u'/') {
+        tag.end = true;
+        ++i;
+    }
+    const qsizetype nameFrom = i;
+    while (i < html.size() && (html.at(i).isLetterOrNumber() || html.at(i) == u'-'))
+        ++i;
+    if (i == nameFrom || !html.at(nameFrom).isLetter())
+        return std::nullopt;
+    tag.name = html.mid(nameFrom, i - nameFrom).toLower();
+    QChar quote;
+    for (; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            tag.to = i + 1;
+            return tag;
+        }
+    }
+    return std::nullopt; // never closed: text, as the document would not read it whole either
+}
+
+bool isVoid(const QString &name)
+{
+    static const QStringList names{QStringLiteral("br"),    QStringLiteral("img"),
+                                   QStringLiteral("hr"),    QStringLiteral("input"),
+                                   QStringLiteral("wbr"),   QStringLiteral("col"),
+                                   QStringLiteral("area"),  QStringLiteral("source"),
+                                   QStringLiteral("track"), QStringLiteral("param")};
+    return names.contains(name);
+}
+
+// Elements whose content is no part of the page: left out with it.
+bool dropsContent(const QString &name)
+{
+    return name == QLatin1String("script") || name == QLatin1String("style") ||
+           name == QLatin1String("title") || name == QLatin1String("noscript") ||
+           name == QLatin1String("template") || name == QLatin1String("iframe") ||
+           name == QLatin1String("object");
+}
+
+// Tags left out, their content kept: the document's frame and what names things to load.
+bool dropsTag(const QString &name)
+{
+    return name == QLatin1String("html") || name == QLatin1String("head") ||
+           name == QLatin1String("body") || name == QLatin1String("link") ||
+           name == QLatin1String("meta") || name == QLatin1String("base") ||
+           name == QLatin1String("embed");
+}
+
+} // namespace
+
+QString PageBody::readable(const QString &html)
+{
+    QString out;
+    out.reserve(html.size());
+    QStringList open; // the elements open at this point, innermost last
+    qsizetype at = 0;
+    const qsizetype n = html.size();
+    while (at < n) {
+        const qsizetype lt = html.indexOf(u'<', at);
+        if (lt < 0) {
+            out += QStringView(html).mid(at);
+            break;
+        }
+        out += QStringView(html).mid(at, lt - at);
+        // A comment goes whole; one never closed takes only its opening with it.
+        if (QStringView(html).mid(lt, 4) == QLatin1String("<!--")) {
+            const qsizetype close = html.indexOf(QLatin1String("-->"), lt + 4);
+            at = close < 0 ? lt + 4 : close + 3;
+            continue;
+        }
+        // A declaration (<!DOCTYPE html>) or a processing instruction (<?xml ...?>).
+        if (lt + 1 < n && (html.at(lt + 1) == u'!' || html.at(lt + 1) == u'?')) {
+            const qsizetype close = html.indexOf(u'>', lt + 2);
+            at = close < 0 ? lt + 2 : close + 1;
+            continue;
+        }
+        const std::optional<Tag> tag = tagAt(html, lt);
+        if (!tag) {
+            out += QStringLiteral("&lt;");
+            at = lt + 1;
+            continue;
+        }
+        at = tag->to;
+        if (dropsContent(tag->name)) {
+            // With its content up to its end tag; one never ended takes only itself.
+            if (!tag->end) {
+                const QString end = QStringLiteral("</") + tag->name;
+                for (qsizetype e = html.indexOf(end, at, Qt::CaseInsensitive); e >= 0;
+                     e = html.indexOf(end, e + 1, Qt::CaseInsensitive)) {
+                    const std::optional<Tag> closing = tagAt(html, e);
+                    if (closing && closing->end && closing->name == tag->name) {
+                        at = closing->to;
+                        break;
+                    }
+                }
+            }
+            continue;
+        }
+        if (dropsTag(tag->name))
+            continue;
+        const bool selfClosed = html.at(tag->to - 2) == u'/';
+        if (tag->end) {
+            // An end tag with no element of its name open ends nothing on the page.
+            const qsizetype i = open.lastIndexOf(tag->name);
+            if (i < 0)
+                continue;
+            open.resize(i);
+        } else if (!isVoid(tag->name) && !selfClosed) {
+            open << tag->name;
+        }
+        out += QStringView(html).mid(tag->from, tag->to - tag->from);
+    }
+    return out;
 }
 
 void PageBody::setPage(const QString &text, bool isHtml)
 {
     if (isHtml)
-        setHtml(withoutLinks(text));
+        setHtml(readable(text));
     else
         setPlainText(text);
     // Lines 1.55 times the text size apart (Qt measures from the font's own line spacing).

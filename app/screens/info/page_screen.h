@@ -23,8 +23,12 @@ public:
     QSize minimumSizeHint() const override;
 
     static QString styleSheet();
-    // The page's HTML without its <link> elements (style sheets, icons and the like).
-    static QString withoutLinks(const QString &html);
+    // The page's HTML as the document can show all of it: without what the document would read
+    // as holding the rest of the page hidden (a stray <head>, an unclosed <style>, <script>,
+    // <title> or comment, a comment holding an unfinished tag, an end tag with no element
+    // open) and without the elements that name things to load (<link>, <meta>, <base>, style
+    // sheets and scripts, with their content).
+    static QString readable(const QString &html);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

@@ -200,8 +200,9 @@ void PartyCard::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(r, 10, 10);
     p.fillPath(path, m_hover || isDown() ? QColor(theme::rowHover) : QColor(Qt::white));
-    p.setPen(QPen(hasFocus() ? QColor(theme::lightBlue) : QColor(theme::cardLine),
-                  hasFocus() ? 1.6 : 1.0));
+    // The keyboard's card shows the focus ring every control shows.
+    p.setPen(
+        QPen(hasFocus() ? QColor(theme::focus) : QColor(theme::cardLine), hasFocus() ? 2.0 : 1.0));
     p.drawPath(path);
 }
 
@@ -244,6 +245,7 @@ PartiesScreen::PartiesScreen(QString kind, bool pick, QWidget *parent)
     o.searchable = true;
     o.hint = QStringLiteral("Search name or mobile");
     o.flat = true;
+    o.pickOnEnter = m_pick;
     // Pick mode keeps the cards in every width.
     if (!m_pick) {
         o.columns = parties::listColumns();

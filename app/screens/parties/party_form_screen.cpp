@@ -10,6 +10,7 @@
 #include "components/form_page.h"
 #include "components/save_bar.h"
 #include "components/v_app_bar.h"
+#include "kit/gstin_check.h"
 #include "kit/lookup_drops.h"
 #include "net/api.h"
 #include "screens/parties/data/party_figures.h"
@@ -20,6 +21,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// Texts used inside coroutines live here: GCC cannot expand QStringLiteral in a coroutine body.
+const QString kPartyGstinKey = QStringLiteral("gstin");
+const QString kPartyStateKey = QStringLiteral("state_code");
 const QString kPartyMaybeSaved = QStringLiteral(
     "No answer from the server. The party may have been saved: check the list before saving "
     "again.");
@@ -91,7 +95,8 @@ void PartyFormScreen::build()
                     common::stateDrop(m_stateCode.value_or(QString()),
                                       [this](const QString &code) { m_stateCode = code; }));
     m_gstin = m_form->field(QStringLiteral("gstin"), QStringLiteral("GSTIN (for B2B)"));
-    m_gstin->setMaxLength(15)->setIcon(QStringLiteral("shield"));
+    m_gstin->setIcon(QStringLiteral("shield"));
+    new GstinCheck(m_gstin, state, [this](const QString &code) { m_stateCode = code; });
     page->add(new FormCard(QStringLiteral("map"), QStringLiteral("Address & tax"),
                            QStringLiteral("State decides CGST+SGST or IGST on bills"),
                            {m_address, state, m_gstin}));
@@ -136,7 +141,8 @@ json::object PartyFormScreen::requestBody() const
 QCoro::Task<void> PartyFormScreen::_save()
 {
     // "1,500" or "abc" is no amount: saving it as 0 would wipe out what is owed.
-    if (m_form->isBusy() || !m_form->check())
+    if (m_form->isBusy() || !m_form->check() ||
+        !GstinCheck::of(m_gstin)->passes(m_form, kPartyGstinKey, kPartyStateKey))
         co_return;
     const json::object body = requestBody();
     json::value partyId;

@@ -208,6 +208,7 @@ void ProductFormScreen::build()
     // Stock settings.
     m_alert = m_form->decimal(QStringLiteral("low_stock_alert"),
                               QStringLiteral("Alert me when stock falls to"));
+    m_alert->setMoney(false);
     m_barcode = m_form->field(QStringLiteral("barcode"), QStringLiteral("Barcode"));
     auto *scan = new Tap();
     scan->setObjectName(QStringLiteral("scanBarcode"));

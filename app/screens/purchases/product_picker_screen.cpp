@@ -121,6 +121,7 @@ ProductPickerScreen::ProductPickerScreen(FormFactory productForm, QWidget *paren
     o.searchable = true;
     o.hint = QStringLiteral("Search products");
     o.flat = false;
+    o.pickOnEnter = true;
     o.itemBuilder = [this](QWidget *, const json::object &product,
                            std::function<void()>) -> QWidget * {
         QPointer<ProductPickerScreen> self = this;

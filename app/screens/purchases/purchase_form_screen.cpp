@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "components/decimal_field.h"
+#include "components/drop.h"
 #include "components/field.h"
 #include "components/form.h"
 #include "components/form_card.h"
@@ -27,9 +28,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <type_traits>
 
 using purchases::ImeiCheck;
 using purchases::PItem;
@@ -71,6 +76,7 @@ void PurchaseFormScreen::build()
     root->setSpacing(0);
     root->addWidget(new VAppBar(QStringLiteral("New Purchase")));
     auto *page = new FormPage(this);
+    m_page = page;
     root->addWidget(page, 1);
     page->addSpacing(4);
     m_form = new Form(this);
@@ -134,18 +140,20 @@ void PurchaseFormScreen::build()
     connect(placeholder, &QPushButton::clicked, this, [this] { _addItem(); });
     m_placeholder = placeholder;
     m_itemsCard->addChild(m_placeholder);
-    auto *linesHost = new QWidget();
-    linesHost->setObjectName(QStringLiteral("lines"));
-    m_linesLayout = new QVBoxLayout(linesHost);
-    m_linesLayout->setContentsMargins(0, 0, 0, 0);
-    m_linesLayout->setSpacing(0);
-    m_itemsCard->addChild(linesHost);
+    // A refusal of the lines as a whole (and of a line's product) stands above them; the
+    // messages of a line's inputs stand under those inputs.
     m_itemsErrors = ui::label(QString(), theme::Text::DetailStrong, QColor(theme::red));
     m_itemsErrors->setObjectName(QStringLiteral("itemsErrors"));
     m_itemsErrors->setWordWrap(true);
     m_itemsErrors->hide();
     m_itemsCard->addChild(m_itemsErrors);
     m_form->addLabel({QStringLiteral("items")}, m_itemsErrors);
+    auto *linesHost = new QWidget();
+    linesHost->setObjectName(QStringLiteral("lines"));
+    m_linesLayout = new QVBoxLayout(linesHost);
+    m_linesLayout->setContentsMargins(0, 0, 0, 0);
+    m_linesLayout->setSpacing(0);
+    m_itemsCard->addChild(linesHost);
     page->add(m_itemsCard);
 
     // Payment.
@@ -223,7 +231,7 @@ void PurchaseFormScreen::refresh()
         m_saveBar->setOnPressed([this] { _save(); });
 }
 
-void PurchaseFormScreen::rebuildLines()
+void PurchaseFormScreen::rebuildLines(bool sameLines)
 {
     for (PurchaseLineCard *card : std::as_const(m_lines))
         card->deleteLater();
@@ -242,6 +250,59 @@ void PurchaseFormScreen::rebuildLines()
         m_lines << card;
     }
     fixTabOrder();
+    placeLineInputs();
+    // Messages name lines by their place: after a removal they would stand under another line.
+    save::Errors errors = m_form->errors();
+    for (auto it = errors.begin(); it != errors.end();) {
+        if (!sameLines && it.key().startsWith(QLatin1String("items.")))
+            it = errors.erase(it);
+        else
+            ++it;
+    }
+    m_form->setErrors(errors);
+}
+
+void PurchaseFormScreen::placeLineInputs()
+{
+    // Each key of a line stands under its own input, and a refusal puts the keyboard there: a
+    // refused IMEI in that line's IMEIs, where the next scan goes.
+    m_form->removePlaces(QStringLiteral("items."));
+    for (PurchaseLineCard *card : std::as_const(m_lines)) {
+        const QString line = QStringLiteral("items.%1.").arg(card->index());
+        auto under = [this](const QString &key, auto *input) {
+            QPointer<std::remove_pointer_t<decltype(input)>> w = input;
+            m_form->addPlace(
+                {key},
+                [w](const QString &message) {
+                    if (w)
+                        w->setError(message);
+                },
+                input);
+        };
+        under(line + QStringLiteral("rate"), card->rate());
+        under(line + QStringLiteral("gst_percent"), card->gst());
+        if (card->qty())
+            under(line + QStringLiteral("qty"), card->qty());
+        if (card->imeis())
+            under(line + QStringLiteral("imeis"), card->imeis());
+    }
+}
+
+void PurchaseFormScreen::showRefusedImei()
+{
+    // The keyboard went to the first input the refusal names; in a line's IMEIs it goes to the
+    // code the message names, so that a scan replaces it.
+    static const QRegularExpression key(QStringLiteral("^items\\.(\\d+)\\.imeis$"));
+    static const QRegularExpression code(QStringLiteral("(?<!\\d)\\d{15}(?!\\d)"));
+    const save::Errors &errors = m_form->errors();
+    for (auto it = errors.cbegin(); it != errors.cend(); ++it) {
+        const auto m = key.match(it.key());
+        PurchaseLineCard *card = m.hasMatch() ? lineCard(m.captured(1).toInt()) : nullptr;
+        if (!card || !card->imeis() || !card->imeis()->textEdit()->hasFocus())
+            continue;
+        card->showRefusedCode(code.match(it.value()).captured(0));
+        return;
+    }
 }
 
 void PurchaseFormScreen::fixTabOrder()
@@ -259,10 +320,24 @@ void PurchaseFormScreen::fixTabOrder()
 void PurchaseFormScreen::addProduct(const json::object &product)
 {
     m_bill.items << PItem(product);
-    rebuildLines();
+    rebuildLines(true);
     refresh();
-    if (PurchaseLineCard *card = m_lines.isEmpty() ? nullptr : m_lines.last())
+    if (PurchaseLineCard *card = m_lines.isEmpty() ? nullptr : m_lines.last()) {
         card->focusEntry();
+        // The new line's first input in view, once the page has laid it out.
+        QPointer<PurchaseLineCard> added = card;
+        QPointer<FormPage> page = m_page;
+        QMetaObject::invokeMethod(
+            this,
+            [added, page] {
+                if (!added || !page)
+                    return;
+                QWidget *entry = added->imeis() ? added->imeis()->editor()
+                                                : static_cast<QWidget *>(added->rate());
+                page->scrollArea()->ensureWidgetVisible(entry, 20, 40);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void PurchaseFormScreen::removeLine(int index)
@@ -270,7 +345,7 @@ void PurchaseFormScreen::removeLine(int index)
     if (index < 0 || index >= m_bill.items.size())
         return;
     m_bill.items.removeAt(index);
-    rebuildLines();
+    rebuildLines(false);
     refresh();
     if (index < m_lines.size())
         m_lines.at(index)->focusEntry();
@@ -373,10 +448,14 @@ QCoro::Task<void> PurchaseFormScreen::_save()
     QPointer<PurchaseFormScreen> self = this;
     auto save = m_form->post(QStringLiteral("/purchases"), m_bill.requestBody());
     const std::optional<json::value> reply = co_await save;
+    if (!self)
+        co_return;
+    if (!reply) {
+        showRefusedImei();
+        co_return;
+    }
     // Any 2xx is a saved bill, even one without a body: staying open would invite a second
     // purchase of the same stock.
-    if (!self || !reply)
-        co_return;
     common::toast(self, QStringLiteral("Purchase saved. Stock updated."));
     nav::close(self, true);
 }

@@ -16,6 +16,7 @@ class DecimalField;
 class Field;
 class Form;
 class FormCard;
+class FormPage;
 class PurchaseLineCard;
 class QLabel;
 class QPushButton;
@@ -53,7 +54,10 @@ protected:
 
 private:
     void build();
-    void rebuildLines();
+    // `sameLines`: the lines before kept their places (one was added), so their messages stay.
+    void rebuildLines(bool sameLines);
+    void placeLineInputs();
+    void showRefusedImei();
     void refresh();
     void removeLine(int index);
     void fixTabOrder();
@@ -64,6 +68,7 @@ private:
     bool m_started = false;
 
     Form *m_form = nullptr;
+    FormPage *m_page = nullptr;
     SupplierTile *m_supplier = nullptr;
     Field *m_billNo = nullptr;
     DateBox *m_date = nullptr;

@@ -17,6 +17,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +29,32 @@
 using purchases::PItem;
 
 namespace {
+
+// A wrapped label that asks for the height of its lines at the width it is given: the card's
+// layout would otherwise keep the height of one line and squeeze the IMEIs above it.
+class KeepsItsLines final : public QObject {
+public:
+    explicit KeepsItsLines(QLabel *label) : QObject(label), m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+    static void fit(QLabel *label)
+    {
+        const int h = label->text().isEmpty() ? 0 : label->heightForWidth(label->width());
+        if (h > 0 && label->minimumHeight() != h)
+            label->setMinimumHeight(h);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            fit(m_label);
+        return false;
+    }
+
+private:
+    QLabel *m_label;
+};
+
 // The IMEI field's height in lines: the least, and the most it grows to with the phones.
 constexpr int minImeiLines = 3;
 constexpr int maxImeiLines = 8;
@@ -112,6 +139,7 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
         m_qty = new DecimalField(QStringLiteral("Qty"), box);
         m_qty->setName(QStringLiteral("qty"));
         m_qty->setKind(Field::Kind::Number);
+        m_qty->setMoney(false);
         m_qty->setText(l.qty);
         m_qty->onChanged([this](const QString &text) {
             line().qty = text;
@@ -147,15 +175,53 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
         m_imeis->setText(l.imeis);
         m_imeis->onChanged([this](const QString &text) {
             line().imeis = text;
+            judgeImeis();
             Q_EMIT changed();
         });
         // The lines as shown, a wrapped one counting twice, also after a change of width.
         connect(m_imeis->textEdit()->document()->documentLayout(),
                 &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { fitImeis(); });
         col->addWidget(m_imeis);
+        // A line that is not one phone is said as soon as it is there, under the field.
+        m_imeiShape = ui::label(QString(), theme::Text::Caption, QColor(theme::red), box);
+        m_imeiShape->setObjectName(QStringLiteral("imeiShape"));
+        m_imeiShape->setWordWrap(true);
+        new KeepsItsLines(m_imeiShape);
+        m_imeiShape->hide();
+        col->addWidget(m_imeiShape);
         fitImeis();
+        judgeImeis();
     }
     refresh();
+}
+
+void PurchaseLineCard::judgeImeis()
+{
+    const purchases::ImeiShape shape = purchases::imeiShape(line().imeis);
+    if (m_imeiShape->text() != shape.problem) {
+        m_imeiShape->setText(shape.problem);
+        KeepsItsLines::fit(m_imeiShape);
+    }
+    m_imeiShape->setVisible(!shape.ok());
+}
+
+QString PurchaseLineCard::imeiShapeText() const
+{
+    return m_imeiShape ? m_imeiShape->text() : QString();
+}
+
+bool PurchaseLineCard::showRefusedCode(const QString &code)
+{
+    if (!m_imeis)
+        return false;
+    const QString text = m_imeis->text();
+    qsizetype at = code.isEmpty() ? -1 : text.indexOf(code);
+    // The code itself, not a longer one that holds it.
+    while (at >= 0 && ((at > 0 && text.at(at - 1).isDigit()) ||
+                       (at + code.size() < text.size() && text.at(at + code.size()).isDigit())))
+        at = text.indexOf(code, at + 1);
+    showImeiProblem(int(at < 0 ? 0 : at), at < 0 ? 0 : int(code.size()));
+    return true;
 }
 
 PItem &PurchaseLineCard::line() const

@@ -1,5 +1,6 @@
 #include "screens/sales/pos_screen.h"
 
+#include "base/amount_limit.h"
 #include "base/format.h"
 #include "components/decimal_field.h"
 #include "components/form.h"
@@ -436,9 +437,15 @@ QCoro::Task<void> PosScreen::_save()
             notice = QStringLiteral("Enter amounts as plain numbers, without commas");
         else if (answers.contains(DecimalField::belowZero))
             notice = QStringLiteral("Payments cannot be below 0");
+        else if (answers.contains(common::aboveMostRupees()))
+            notice = common::aboveMostRupees();
         common::toast(this, notice);
         co_return;
     }
+    // A GSTIN that cannot exist, or a state that is not the GSTIN's, would make a tax invoice
+    // with the wrong tax.
+    if (!m_customer->checkGstin(m_form))
+        co_return;
     const double paid = m_bill.paidTotal();
     const double payable = m_bill.payable();
     if (paid > payable) {
@@ -461,7 +468,7 @@ QCoro::Task<void> PosScreen::_save()
     // for a look at Sales first.
     const std::optional<json::object> record = json::oneRecord(*reply);
     const std::optional<json::value> id = record ? common::idOf(*record) : std::nullopt;
-    if (!id) {
+    if (!id || !sales::isBillId(*id)) {
         common::toast(this, kBillNotSentBack);
         co_return;
     }

@@ -320,19 +320,18 @@ void ReturnScreen::refresh()
         auto *plus = findChild<QPushButton *>(QStringLiteral("plus_%1").arg(i));
         if (!minus || !plus)
             continue;
-        // A button that turns off while it has the keyboard hands it to the other button of
-        // its line: Qt would move it on to the next line, where a second press acts on the
-        // wrong item.
+        // A button that turns off while it has the keyboard hands it to the refund amount, which
+        // a further Enter leaves as it is: Qt would move it on to the next control, the other
+        // button of the line (a second Enter on "+" would take the piece back) or the next
+        // line (a press on the wrong item).
         const bool canLess = n > 0;
         const bool canMore = n < returnable(m_items.at(i));
         if (canLess)
             minus->setEnabled(true);
         if (canMore)
             plus->setEnabled(true);
-        if (!canMore && canLess && plus->hasFocus())
-            minus->setFocus(Qt::OtherFocusReason);
-        if (!canLess && canMore && minus->hasFocus())
-            plus->setFocus(Qt::OtherFocusReason);
+        if ((!canMore && plus->hasFocus()) || (!canLess && minus->hasFocus()))
+            m_refund->editor()->setFocus(Qt::OtherFocusReason);
         minus->setEnabled(canLess);
         plus->setEnabled(canMore);
     }

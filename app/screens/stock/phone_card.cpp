@@ -355,7 +355,7 @@ QWidget *PhoneCard::_facts()
                       row),
                  1);
     if (m_trace.sale) {
-        if (const json::value *amount = stock::saleAmountOf(*m_trace.sale, m_unit))
+        if (const std::optional<double> amount = stock::saleAmountOf(*m_trace.sale, m_unit))
             h->addWidget(fact(QStringLiteral("tag"), QStringLiteral("Sold for"),
                               common::money(*amount), QColor(theme::brand), row),
                          1);
@@ -412,7 +412,7 @@ QWidget *PhoneCard::_life()
                           : QStringLiteral("Sold"),
                      sale ? stock::saleLine(*sale) : QStringLiteral("Invoice not found")};
             if (sale)
-                if (const json::value *amount = stock::saleAmountOf(*sale, m_unit))
+                if (const std::optional<double> amount = stock::saleAmountOf(*sale, m_unit))
                     out.amount = common::money(*amount);
             out.last = steps.saleLast;
             if (sale && json::first(*sale, {"id"}))

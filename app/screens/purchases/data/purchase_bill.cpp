@@ -120,16 +120,53 @@ QStringList imeiPhones(const QString &text)
 qint64 phoneCount(const QString &text)
 {
     qint64 phones = 0;
-    bool holdsText = false;
+    bool holdsCode = false;
     for (QChar c : text) {
         if (breaksImeiLine(c)) {
-            phones += holdsText ? 1 : 0;
-            holdsText = false;
-        } else if (!holdsText && !c.isSpace()) {
-            holdsText = true;
+            phones += holdsCode ? 1 : 0;
+            holdsCode = false;
+        } else if (!holdsCode && !separatesImeis(c)) {
+            holdsCode = true;
         }
     }
-    return phones + (holdsText ? 1 : 0);
+    return phones + (holdsCode ? 1 : 0);
+}
+
+ImeiShape imeiShape(const QString &text)
+{
+    ImeiShape shape;
+    int lineNo = 0;
+    eachImeiLine(text, [&](qsizetype from, qsizetype to) {
+        int codes = 0;
+        bool inCode = false;
+        bool marks = false; // anything but blanks: a comma or slash with no code is a row
+        for (qsizetype i = from; i < to; ++i) {
+            const QChar c = text.at(i);
+            const bool separator = separatesImeis(c);
+            marks = marks || !c.isSpace();
+            if (!separator && !inCode)
+                ++codes;
+            inCode = !separator;
+        }
+        if (codes > 2)
+            shape.problem = QStringLiteral("Line ") + QString::number(lineNo + 1) +
+                            QStringLiteral(" holds ") + QString::number(codes) +
+                            QStringLiteral(" IMEIs: a phone has at most two. Put each phone on "
+                                           "its own line.");
+        else if (codes == 0 && marks)
+            shape.problem = QStringLiteral("Line ") + QString::number(lineNo + 1) +
+                            QStringLiteral(" holds no IMEI, only separators: put the phone's "
+                                           "IMEIs on it or remove it.");
+        if (!shape.problem.isEmpty()) {
+            shape.line = lineNo;
+            shape.from = int(from);
+            shape.length = int(to - from);
+            return false;
+        }
+        ++lineNo;
+        return true;
+    });
+    return shape;
 }
 
 ImeiCheck PurchaseBill::checkImeis(const ImeiTest &isImei) const
@@ -140,6 +177,8 @@ ImeiCheck PurchaseBill::checkImeis(const ImeiTest &isImei) const
             continue;
         if (line.count() == 0)
             return ImeiCheck{QStringLiteral("Enter IMEIs for ") + line.title(), li, 0, 0};
+        if (const ImeiShape shape = imeiShape(line.imeis); !shape.ok())
+            return ImeiCheck{shape.problem, li, shape.from, shape.length};
         // Phone by phone, token by token, keeping each token's place in the text for the one
         // at fault. One pass over the text, however many phones it holds.
         const QString &text = line.imeis;

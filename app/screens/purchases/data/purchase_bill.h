@@ -64,9 +64,23 @@ using ImeiTest = std::function<bool(const QString &)>;
 
 // The phones of an IMEI text: its lines, trimmed, blank ones dropped.
 QStringList imeiPhones(const QString &text);
-// How many there are, read in one pass without copying the text: the form counts them on every
-// key, in a text of thousands of phones.
+// How many there are: the lines that hold a code (a line of separators alone is none), read in
+// one pass without copying the text: the form counts them on every key, in a text of thousands
+// of phones.
 qint64 phoneCount(const QString &text);
+
+// A phone is one line holding one or two IMEIs: the first line of an IMEI text that holds more
+// codes than that (a spreadsheet row of five), or separators and no code (a blank CSV row),
+// with what the form says of it. A line of three codes sent as one phone would lose a code at
+// the server without a word. One pass, for every key.
+struct ImeiShape {
+    QString problem; // "" when every line is one phone
+    int line = -1;   // the line at fault, from 0, counting blank lines too
+    int from = 0;    // where it stands in the text
+    int length = 0;
+    bool ok() const { return problem.isEmpty(); }
+};
+ImeiShape imeiShape(const QString &text);
 
 class PurchaseBill {
 public:
@@ -92,8 +106,9 @@ public:
     QString paidInFullText() const;
 
     // The phone lines' IMEIs, line by line in the bill's order, stopping at the first problem:
-    // a phone line without any IMEI, or the first token that is no IMEI, each naming the
-    // line's product. Nothing else is judged here (a repeated IMEI is the server's to refuse).
+    // a phone line without any IMEI, a line of its text that is not one phone (imeiShape), or
+    // the first token that is no IMEI, each naming the line's product. Nothing else is judged here
+    // (a repeated IMEI is the server's to refuse).
     ImeiCheck checkImeis(const ImeiTest &isImei) const;
 
     // The POST /purchases body.

@@ -1,5 +1,6 @@
 #include "screens/sales/data/pos_model.h"
 
+#include "base/amount_limit.h"
 #include "base/format.h"
 #include "screens/products/data/product_names.h"
 
@@ -63,6 +64,17 @@ QString lookupTitle(const json::object &rec)
     if (const json::object *product = json::objectAt(rec, "product"))
         return products::productTitle(*product);
     return common::str(json::first(rec, {"name", "product_name", "label"}));
+}
+
+bool isBillId(const json::value &id)
+{
+    if (id.is_number())
+        return common::numOf(id) > 0;
+    const QString text = common::str(id).trimmed();
+    if (text.isEmpty())
+        return false;
+    const std::optional<double> n = common::readDecimal(text);
+    return !n || *n > 0;
 }
 
 json::array lookupHits(const json::value &reply)
@@ -284,8 +296,12 @@ QMap<QString, QString> Bill::amountErrors() const
     const QString message = QStringLiteral("Enter a number");
     QMap<QString, QString> errors;
     auto check = [&](const QString &text, const QString &key) {
-        if (!text.trimmed().isEmpty() && !readNumber(text))
+        const std::optional<double> n = readNumber(text);
+        if (!text.trimmed().isEmpty() && !n)
             errors.insert(key, message);
+        // A code scanned into an amount is no price.
+        else if (n && std::fabs(*n) > common::mostRupees)
+            errors.insert(key, common::aboveMostRupees());
     };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString base = QStringLiteral("items.%1.").arg(i);

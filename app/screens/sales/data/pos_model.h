@@ -32,6 +32,10 @@ QString rateText(const json::value &v);
 // Loose equality of ids as the server sends them: 7 and 7.0 match, and so do 7 and "7".
 bool sameId(const json::value &a, const json::value &b);
 
+// Whether the id of a saved bill names one: a number (or numeric text) of 0 or below is no
+// bill, whatever the server meant by it; other text ids are taken as they are.
+bool isBillId(const json::value &id);
+
 // The display title of a lookup hit or stock record.
 QString lookupTitle(const json::object &rec);
 

@@ -75,6 +75,14 @@ Lines::Lines(sales::Bill &bill, Form *form, QWidget *parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     col->addWidget(heading(QStringLiteral("cart"), QStringLiteral("Items"), &m_badge, nullptr));
+    // A refusal of the lines as a whole stands above them, not under the first line's inputs.
+    auto *refused = new QLabel(this);
+    refused->setObjectName(QStringLiteral("itemsError"));
+    refused->setProperty("fieldError", true);
+    refused->setWordWrap(true);
+    refused->hide();
+    col->addWidget(refused);
+    m_form->addLabel({QStringLiteral("items")}, refused);
     m_empty = emptyBill(this);
     col->addWidget(m_empty);
     m_cards = new QVBoxLayout();

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 
 namespace pos {
 
@@ -50,6 +51,14 @@ public:
 private:
     std::function<bool(int)> m_step;
 };
+
+// What a search that found nothing says. Out of the coroutine that uses it: GCC cannot expand
+// QStringLiteral in a coroutine body.
+QString noMatch(const QString &query)
+{
+    return QStringLiteral("No phone or product matches ") + query +
+           QStringLiteral(": it may be sold, returned or not in stock.");
+}
 
 // The search card draws its frame in the focus colour while its box has the keyboard.
 class FocusLook final : public QObject {
@@ -119,7 +128,8 @@ Search::Search(QWidget *parent) : QWidget(parent)
     }));
     col->addWidget(card);
     // A paste longer than a search, or a reader's code past it, is refused whole and said here.
-    col->addWidget(new LimitNote(m_edit, this));
+    m_note = new LimitNote(m_edit, this);
+    col->addWidget(m_note);
 
     m_resultsCard = panel(this, QStringLiteral("results"));
     m_resultsLayout = new QVBoxLayout(m_resultsCard);
@@ -183,6 +193,7 @@ void Search::setSearching(bool on)
 void Search::lookup(const QString &text)
 {
     m_timer.stop();
+    m_selectOnMiss = false;
     const QString query = text.trimmed();
     if (query.size() < 2) {
         // A reply still on its way belongs to text that is gone: forget it.
@@ -216,6 +227,7 @@ void Search::onEnter()
     // A barcode reader types the code and Enter at once: search now, without the pause.
     if (m_timer.isActive() || query != m_lastQuery) {
         m_timer.stop();
+        m_selectOnMiss = true;
         runLookup(query);
         return;
     }
@@ -235,6 +247,7 @@ QCoro::Task<void> Search::runLookup(QString query)
 {
     QPointer<Search> self = this;
     const quint64 seq = ++m_seq;
+    const bool selectOnMiss = std::exchange(m_selectOnMiss, false);
     m_lastQuery = query;
     setSearching(true);
     json::value reply;
@@ -257,6 +270,13 @@ QCoro::Task<void> Search::runLookup(QString query)
     }
     m_results = sales::lookupHits(reply);
     rebuildRows();
+    if (m_rows.isEmpty()) {
+        // Said where the code was read, and, from a reader, left selected: the next code
+        // takes its place instead of being glued to it.
+        m_note->say(noMatch(query));
+        if (selectOnMiss && m_edit->text().trimmed() == query)
+            m_edit->selectAll();
+    }
     if (m_results.size() == 1 && m_results.front().is_object()) {
         const json::object hit = m_results.front().get_object();
         if (common::str(hit, "imei1") == query || common::str(hit, "barcode") == query)
@@ -273,7 +293,8 @@ QCoro::Task<void> Search::scanIntoBox()
     // The code takes the box's place whole, or, longer than a search, is refused and said
     // under the box: never searched for cut short.
     m_edit->selectAll();
-    LineLimit::of(m_edit)->offer(*code, limits::Entry::Scanned);
+    if (LineLimit::of(m_edit)->offer(*code, limits::Entry::Scanned))
+        m_selectOnMiss = true;
     focusBox();
 }
 

@@ -2,7 +2,9 @@
 // Private to the counter (PosScreen): the search box and its results. Typing searches after a
 // pause (GET /lookup); Enter searches at once, so a USB barcode reader (digits, then Enter)
 // adds its item without a click; an exact IMEI or barcode among a single result is picked at
-// once. Only the latest query's reply may change the results.
+// once, and a code that finds nothing says so under the box and stays selected, so that the
+// next scan replaces it rather than being glued on. Only the latest query's reply may change
+// the results.
 
 #include "base/json.h"
 
@@ -12,6 +14,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+class LimitNote;
 class QFrame;
 class QKeyEvent;
 class QLineEdit;
@@ -66,10 +69,14 @@ private:
     QString m_pendingQuery;
     QString m_lastQuery;
     quint64 m_seq = 0;
+    // The next search came from a reader or a scan: when it finds nothing, its code is selected
+    // so that the next scan takes its place.
+    bool m_selectOnMiss = false;
 
     QLineEdit *m_edit = nullptr;
     QPushButton *m_scan = nullptr;
     Spinner *m_spinner = nullptr;
+    LimitNote *m_note = nullptr;
     QFrame *m_resultsCard = nullptr;
     QVBoxLayout *m_resultsLayout = nullptr;
     QList<QPushButton *> m_rows;

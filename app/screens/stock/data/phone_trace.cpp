@@ -165,13 +165,23 @@ QString customerOf(const json::object &sale)
     return name.isEmpty() ? QStringLiteral("Walk-in") : name;
 }
 
-const json::value *saleAmountOf(const json::object &sale, const json::object &unit)
+std::optional<double> saleAmountOf(const json::object &sale, const json::object &unit)
 {
     // A bill may hold other phones and accessories: its total is what the customer paid for
     // all of them, not for this phone.
-    if (const json::object *line = lineHolding(sale, unit))
-        return json::first(*line, {"total", "amount"});
-    return json::first(sale, {"total", "grand_total"});
+    if (const json::object *line = lineHolding(sale, unit)) {
+        if (const json::value *amount = json::first(*line, {"total", "amount"}))
+            return common::numOf(*amount);
+        // A line that carries only its price: the price of the pieces it holds.
+        const json::value *price = json::first(*line, {"price", "rate"});
+        if (!price)
+            return std::nullopt;
+        const json::value *qty = json::first(*line, {"qty"});
+        return common::numOf(*price) * (qty ? common::numOf(*qty) : 1.0);
+    }
+    if (const json::value *total = json::first(sale, {"total", "grand_total"}))
+        return common::numOf(*total);
+    return std::nullopt;
 }
 
 QString saleLine(const json::object &sale)

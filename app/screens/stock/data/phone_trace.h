@@ -55,9 +55,9 @@ QString purchaseLine(const json::object &unit);
 QString customerOf(const json::object &sale);
 // What the phone was sold for: the amount (total, else amount) of the bill line that holds it
 // (as holds() finds it, a line still sold before one that came back) where the sale's lines
-// name it; the sale's total, else grand_total, only when no line does. Null when the figure
-// is absent.
-const json::value *saleAmountOf(const json::object &sale, const json::object &unit);
+// name it, else that line's price (else rate) times its quantity (1 when it has none); the
+// sale's total, else grand_total, only when no line does. Nothing when the figure is absent.
+std::optional<double> saleAmountOf(const json::object &sale, const json::object &unit);
 // The invoice number and its date, the empty ones left out, joined by " • ".
 QString saleLine(const json::object &sale);
 

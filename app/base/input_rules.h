@@ -1,0 +1,34 @@
+#pragma once
+// What an input keeps of what is typed, pasted, dropped or scanned into it. A spreadsheet cell
+// ends in a line break, a text message holds words around its code, a mobile number is written
+// "+91 98765 43210": the input's own rule comes first, and only what it keeps is measured
+// against the input's limit. Digits of other scripts (full-width, Devanagari) are read as 0-9,
+// so that a number is never sent in a form the server does not read.
+
+#include <QString>
+#include <optional>
+
+namespace inputs {
+
+enum class Rule {
+    Text,   // anything; a paste is trimmed of the blanks and line breaks around it
+    Digits, // codes, PIN codes, IMEIs: the digits alone
+    Mobile, // the ten digits of an Indian mobile: digits alone, without +91 or a leading 0
+    Gstin,  // upper-case letters and digits
+};
+
+// Every decimal digit of any script as its digit 0-9; everything else as it is.
+QString latinDigits(const QString &text);
+
+// A text brought in whole (pasted, dropped, scanned) as the input keeps it: trimmed of blanks,
+// tabs and line breaks (LF, CR LF, CR) around it, then the rule. "+91 98765 43210" and
+// "098765 43210" are "9876543210" for a mobile; "Your code is 123456" is "123456" for a code.
+// More digits than a number has are kept, for the input's limit to refuse whole.
+QString kept(Rule rule, const QString &text);
+
+// What typing turns the input's whole text into: other scripts' digits read as 0-9, a GSTIN's
+// letters upper-cased; nothing when it holds a character the rule never keeps (a letter in a
+// mobile), which refuses the key.
+std::optional<QString> typed(Rule rule, const QString &text);
+
+} // namespace inputs
