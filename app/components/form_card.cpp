@@ -14,7 +14,10 @@ FormCard::FormCard(const QString &icon, const QString &title, const QString &sub
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("formCard"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // Not capped at its size hint: that hint counts a wrapped message as one line, and at a
+    // narrow width the card would cut the lines under its last inputs. The box stands at the top
+    // at its own height, so a column that gives the card more room leaves it below the box.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_outer = new QHBoxLayout(this);
     m_outer->setContentsMargins(0, 0, 0, 8);
     m_card = new Surface(this);
@@ -24,7 +27,7 @@ FormCard::FormCard(const QString &icon, const QString &title, const QString &sub
     m_card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // Stretches at both sides centre the card once it reaches its width limit.
     m_outer->addStretch(0);
-    m_outer->addWidget(m_card, 1);
+    m_outer->addWidget(m_card, 1, Qt::AlignTop);
     m_outer->addStretch(0);
 
     auto *column = new QVBoxLayout(m_card);

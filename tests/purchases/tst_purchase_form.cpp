@@ -8,6 +8,7 @@
 #include "components/decimal_field.h"
 #include "components/drop.h"
 #include "components/field.h"
+#include "components/form.h"
 #include "components/save_bar.h"
 #include "kit/paged_list.h"
 #include "screens/parties/parties_screen.h"
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWidgetItem>
 #include <QtTest>
@@ -645,9 +647,47 @@ private Q_SLOTS:
         const int empty = field->textEdit()->height();
         QVERIFY2(empty >= 3 * line, qPrintable(QStringLiteral("%1 < 3 x %2").arg(empty).arg(line)));
         field->setText(QStringList{A1, A2, B1, C1, A1, A2}.join(u'\n'));
-        QVERIFY(field->textEdit()->height() > empty);
+        QTRY_VERIFY_WITH_TIMEOUT(field->textEdit()->height() > empty, testing::kPatience);
         field->setText(A1);
-        QCOMPARE(field->textEdit()->height(), empty);
+        QTRY_COMPARE_WITH_TIMEOUT(field->textEdit()->height(), empty, testing::kPatience);
+    }
+
+    // A line of three codes wraps at phone width: the field grows by the lines it shows, its box
+    // and card with it, and the message under it stands close, its lines whole. Pasted and
+    // refused at once, before anything is laid out, with a message of the server under another
+    // line's narrow quantity.
+    void aWrappedLineShowsWhole()
+    {
+        PurchaseFormScreen *screen = open(412);
+        screen->addProduct(phone());
+        screen->addProduct(cable());
+        Field *field = imeis(screen, 0);
+        QPlainTextEdit *edit = field->textEdit();
+        field->setText(A1 + "\n" + B1 + "\n" + A2 + "\t" + C1 + "\t" + A1);
+        screen->lineCard(1)->qty()->setText(QStringLiteral("0"));
+        save(screen); // without a supplier: refused here
+        ::save::Errors errors = screen->form()->errors();
+        errors.insert(QStringLiteral("items.0.imeis"),
+                      QStringLiteral("IMEI 356789104567891 is already in stock."));
+        errors.insert(QStringLiteral("items.1.qty"),
+                      QStringLiteral("The quantity must be at least 1."));
+        screen->form()->setErrors(errors);
+        auto *shape = testing::find<QLabel>(screen->lineCard(0), "imeiShape");
+        QVERIFY(shape->isVisible());
+        const int line = edit->fontMetrics().lineSpacing();
+        // Every line is laid out in the edit's view, nothing scrolled out of it, and every box
+        // up to the form as tall as its content asks at its width.
+        auto allShown = [&] {
+            QWidget *box = edit->parentWidget();
+            for (QWidget *w = field; w && w != screen; w = w->parentWidget())
+                if (w->hasHeightForWidth() && w->height() < w->heightForWidth(w->width()))
+                    return false;
+            return edit->height() >= 4 * line && edit->verticalScrollBar()->maximum() == 0 &&
+                   box->rect().contains(edit->geometry());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allShown(), testing::kPatience);
+        QVERIFY(shape->height() <= 2 * shape->fontMetrics().lineSpacing() + 4);
+        QVERIFY(shape->height() >= shape->heightForWidth(shape->width()));
     }
 
     // A code from the camera goes on a new line of its own; into an empty field it is the text.

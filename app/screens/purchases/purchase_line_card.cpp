@@ -23,8 +23,10 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 using purchases::PItem;
 
@@ -40,9 +42,14 @@ public:
     }
     static void fit(QLabel *label)
     {
-        const int h = label->text().isEmpty() ? 0 : label->heightForWidth(label->width());
-        if (h > 0 && label->minimumHeight() != h)
-            label->setMinimumHeight(h);
+        if (label->text().isEmpty())
+            return;
+        // A label never answers a height below its minimum: the lines it took at a narrower
+        // width would stay as blank room above and below the text once it is wider.
+        const int was = label->minimumHeight();
+        label->setMinimumHeight(0);
+        const int h = label->heightForWidth(label->width());
+        label->setMinimumHeight(h > 0 ? h : was);
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
@@ -121,7 +128,7 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
         line().rate = text;
         Q_EMIT changed();
     });
-    inputs->addWidget(m_rate, 3);
+    inputs->addWidget(m_rate, 3, Qt::AlignTop);
 
     QList<DropItem> rates;
     for (const json::value &r : Meta::gstRates())
@@ -178,9 +185,14 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
             judgeImeis();
             Q_EMIT changed();
         });
-        // The lines as shown, a wrapped one counting twice, also after a change of width.
+        // The lines as shown, a wrapped one counting twice, also after a change of width. The
+        // field is fitted once the event that changed it is done: a height set while the card is
+        // being laid out would be lost, and the field would stand taller than its box.
         connect(m_imeis->textEdit()->document()->documentLayout(),
-                &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { fitImeis(); });
+                &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                &PurchaseLineCard::fitImeisSoon);
+        connect(m_imeis->textEdit(), &QPlainTextEdit::textChanged, this,
+                &PurchaseLineCard::fitImeisSoon);
         col->addWidget(m_imeis);
         // A line that is not one phone is said as soon as it is there, under the field.
         m_imeiShape = ui::label(QString(), theme::Text::Caption, QColor(theme::red), box);
@@ -243,14 +255,50 @@ void PurchaseLineCard::fitImeis()
 {
     // At least three lines; the field grows with the phones up to a few more, then scrolls.
     QPlainTextEdit *edit = m_imeis->textEdit();
+    m_fitQueued = false;
     edit->ensurePolished(); // the monospaced face sets the line height
-    const int shown = std::max(edit->blockCount(), edit->document()->lineCount());
+    // A line of more codes than its width takes wraps; the edit lays its lines out only as it
+    // paints them, so the few lines of a short list are laid out here at the field's width.
+    QTextDocument *document = edit->document();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    // The lines as laid out may stand taller than the face's line spacing (a fallback face for
+    // some digits): the field takes the height they take.
+    int shown = document->blockCount();
+    qreal textHeight = 0;
+    if (shown <= maxImeiLines) {
+        shown = 0;
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+            textHeight += layout->blockBoundingRect(b).height();
+            shown += std::max(1, b.layout()->lineCount());
+        }
+    } else {
+        const QTextBlock b = document->begin();
+        textHeight = layout->blockBoundingRect(b).height();
+        shown = std::max(1, b.layout()->lineCount());
+    }
+    const qreal lineHeight =
+        std::max<qreal>(edit->fontMetrics().lineSpacing(), textHeight / std::max(1, shown));
+    if (document->blockCount() > maxImeiLines)
+        shown = document->blockCount();
     const int lines = std::clamp(shown, minImeiLines, maxImeiLines);
     // No scroll bar while every line shows: it would only take the width a dual-SIM phone's
     // line needs.
     edit->setVerticalScrollBarPolicy(shown > maxImeiLines ? Qt::ScrollBarAsNeeded
                                                           : Qt::ScrollBarAlwaysOff);
-    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * lines + 16);
+    // The padding above and below the text (4 + 4) and the document's own margins.
+    const qreal around = 8 + 2 * document->documentMargin();
+    const int height = int(std::ceil(lineHeight * lines + around));
+    if (edit->height() == height && edit->minimumHeight() == height)
+        return;
+    edit->setFixedHeight(height);
+}
+
+void PurchaseLineCard::fitImeisSoon()
+{
+    if (m_fitQueued)
+        return;
+    m_fitQueued = true;
+    QMetaObject::invokeMethod(this, &PurchaseLineCard::fitImeis, Qt::QueuedConnection);
 }
 
 void PurchaseLineCard::refresh()

@@ -59,6 +59,7 @@ Q_SIGNALS:
 private:
     purchases::PItem &line() const;
     void fitImeis();
+    void fitImeisSoon();
     void judgeImeis();
 
     purchases::PurchaseBill *m_bill;
@@ -72,4 +73,5 @@ private:
     Field *m_imeis = nullptr;
     QToolButton *m_scan = nullptr;
     QLabel *m_imeiShape = nullptr;
+    bool m_fitQueued = false;
 };
