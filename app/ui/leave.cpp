@@ -35,11 +35,6 @@ QList<Watched> &watched()
 
 const char *const kInputIndex = "leaveInput";
 
-bool inside(const QWidget *scope, const QWidget *w)
-{
-    return scope && w && (scope == w || scope->isAncestorOf(w));
-}
-
 // One question at a time: a key held down, or pressed again while it is open, asks nothing more.
 bool g_asking = false;
 
@@ -77,8 +72,8 @@ std::optional<Loss> lossWithin(const QWidget *scope)
     // The screen in view first: its entry is the one the user has in mind.
     for (const bool visible : {true, false}) {
         for (const Watched &w : all) {
-            if (!w.screen || !w.describe || !inside(scope, w.screen) || !nav::isOpen(w.screen) ||
-                w.screen->isVisible() != visible)
+            if (!w.screen || !w.describe || !save::within(scope, w.screen) ||
+                !nav::isOpen(w.screen) || w.screen->isVisible() != visible)
                 continue;
             if (std::optional<Loss> loss = w.describe(); loss && !loss->lost.isEmpty())
                 return loss;

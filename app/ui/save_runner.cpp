@@ -1,5 +1,6 @@
 #include "ui/save_runner.h"
 
+#include "base/format.h"
 #include "net/api.h"
 #include "ui/keyboard.h"
 #include "ui/nav.h"
@@ -33,6 +34,8 @@ QString unexpectedReply(const QString &unknownWords)
 struct Underway {
     QPointer<QWidget> screen;
     Hold::Kind kind;
+    const void *owner;                 // the hold this entry is for
+    QList<QPointer<QWidget>> readOnly; // inputs made read-only for the wait
 };
 
 // The changes on their way, once for each. Never destroyed: a hold may go after the program's
@@ -41,11 +44,6 @@ QList<Underway> &holds()
 {
     static auto *all = new QList<Underway>();
     return *all;
-}
-
-bool screenHolds(const QWidget *screen, const QWidget *w)
-{
-    return screen && w && (screen == w || screen->isAncestorOf(w));
 }
 
 const char *const kHeld = "held";
@@ -89,26 +87,26 @@ QString titleOf(const QWidget *screen)
 
 struct Hold::Private {
     QPointer<QWidget> screen;
-    QPointer<QWidget> kept;            // had the keyboard when the change was sent
-    QPointer<QWidget> parked;          // holds it meanwhile, when the other cannot
-    QList<QPointer<QWidget>> readOnly; // inputs made read-only for the wait
+    QPointer<QWidget> kept;   // had the keyboard when the change was sent
+    QPointer<QWidget> parked; // holds it meanwhile, when the other cannot
     bool released = false;
 };
 
 Hold::Hold(QWidget *screen, Kind kind) : d(std::make_unique<Private>())
 {
     d->screen = screen;
-    if (QWidget *focus = QApplication::focusWidget(); screenHolds(screen, focus))
+    if (QWidget *focus = QApplication::focusWidget(); within(screen, focus))
         d->kept = focus;
     if (!screen)
         return;
-    holds().append(Underway{screen, kind});
     // What is typed while the change is on its way would be lost to it: the inputs take none.
-    const auto hold = [this](QWidget *w, bool readOnly, auto setReadOnly) {
+    // Those another change of the screen holds already are read-only, and stay its to free.
+    Underway entry{screen, kind, d.get(), {}};
+    const auto hold = [&entry](QWidget *w, bool readOnly, auto setReadOnly) {
         if (readOnly)
             return;
         setReadOnly(true);
-        d->readOnly << QPointer<QWidget>(w);
+        entry.readOnly << QPointer<QWidget>(w);
         showHeld(w, true);
     };
     for (QLineEdit *e : screen->findChildren<QLineEdit *>())
@@ -117,6 +115,7 @@ Hold::Hold(QWidget *screen, Kind kind) : d(std::make_unique<Private>())
         hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
     for (QTextEdit *e : screen->findChildren<QTextEdit *>())
         hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
+    holds().append(entry);
 }
 
 Hold::~Hold()
@@ -142,7 +141,7 @@ void Hold::keepKeyboard()
         }
         return;
     }
-    if (screenHolds(screen, focus))
+    if (within(screen, focus))
         return;
     for (QWidget *w = d->kept; w; w = w->parentWidget()) {
         if (w->isEnabled() && w->isVisible()) {
@@ -162,24 +161,38 @@ void Hold::release()
     if (d->released)
         return;
     d->released = true;
-    holds().removeIf([this](const Underway &u) { return !u.screen || u.screen == d->screen; });
-    // Another change of the same screen may still be on its way: its inputs stay held.
-    if (!underway(d->screen.data())) {
-        for (const QPointer<QWidget> &w : std::as_const(d->readOnly)) {
-            if (!w)
-                continue;
-            if (auto *e = qobject_cast<QLineEdit *>(w))
-                e->setReadOnly(false);
-            else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-                p->setReadOnly(false);
-            else if (auto *t = qobject_cast<QTextEdit *>(w))
-                t->setReadOnly(false);
-            showHeld(w, false);
+    QList<Underway> &all = holds();
+    all.removeIf([](const Underway &u) { return !u.screen; });
+    QList<QPointer<QWidget>> held;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all.at(i).owner == d.get()) {
+            held = all.takeAt(i).readOnly;
+            break;
         }
+    }
+    // Another change of the same screen still on its way keeps the inputs held, and frees them
+    // with its own.
+    for (Underway &other : all) {
+        if (other.screen == d->screen) {
+            other.readOnly << held;
+            held.clear();
+            break;
+        }
+    }
+    for (const QPointer<QWidget> &w : std::as_const(held)) {
+        if (!w)
+            continue;
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setReadOnly(false);
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            p->setReadOnly(false);
+        else if (auto *t = qobject_cast<QTextEdit *>(w))
+            t->setReadOnly(false);
+        showHeld(w, false);
     }
     if (!d->kept || !d->parked || QApplication::focusWidget() != d->parked)
         return;
-    if (d->kept->isEnabled() && d->kept->isVisible() && screenHolds(d->screen, d->kept))
+    if (d->kept->isEnabled() && d->kept->isVisible() && within(d->screen, d->kept))
         d->kept->setFocus(Qt::OtherFocusReason);
 }
 
@@ -191,15 +204,17 @@ QString stillOnItsWay(const QStringList &what)
             named << QStringLiteral("\u201C%1\u201D").arg(w);
     if (named.isEmpty())
         return QStringLiteral("A save is still on its way: it may still be recorded.");
-    const QString list = named.size() == 1
-                             ? named.front()
-                             : named.mid(0, named.size() - 1).join(QStringLiteral(", ")) +
-                                   QStringLiteral(" and ") + named.back();
+    const QString list = common::andList(named);
     return (named.size() == 1 ? QStringLiteral("The save of %1 is still on its way: it may still "
                                                "be recorded.")
                               : QStringLiteral("The saves of %1 are still on their way: they "
                                                "may still be recorded."))
         .arg(list);
+}
+
+bool within(const QWidget *scope, const QWidget *w)
+{
+    return scope && w && (scope == w || scope->isAncestorOf(w));
 }
 
 bool underway(const QObject *object)
@@ -208,7 +223,7 @@ bool underway(const QObject *object)
     if (!widget)
         return false;
     for (const Underway &u : std::as_const(holds()))
-        if (screenHolds(u.screen, widget))
+        if (within(u.screen, widget))
             return true;
     return false;
 }
@@ -218,7 +233,7 @@ bool underwayWithin(const QWidget *scope)
     if (!scope)
         return false;
     for (const Underway &u : std::as_const(holds()))
-        if (screenHolds(u.screen, scope) || screenHolds(scope, u.screen))
+        if (within(u.screen, scope) || within(scope, u.screen))
             return true;
     return false;
 }

@@ -87,6 +87,8 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// Whether `w` is `scope` or lies inside it.
+bool within(const QWidget *scope, const QWidget *w);
 // Whether a change is on its way (a Hold lives) for the screen that holds `object` (the screen
 // itself or any widget inside it, in its own window).
 bool underway(const QObject *object);

@@ -252,6 +252,32 @@ private Q_SLOTS:
         delete window;
     }
 
+    // Two changes of one screen on their way at once (a notice marked read while all are): its
+    // inputs take no typing until both answers are in, whichever comes first.
+    void twoChangesOfOneScreenHoldItsInputsUntilBothAreIn_data()
+    {
+        QTest::addColumn<bool>("firstAnsweredFirst");
+        QTest::newRow("first answered first") << true;
+        QTest::newRow("second answered first") << false;
+    }
+    void twoChangesOfOneScreenHoldItsInputsUntilBothAreIn()
+    {
+        QFETCH(bool, firstAnsweredFirst);
+        auto *screen = new QWidget();
+        auto *input = new QLineEdit(screen);
+        testing::showInWindow(screen);
+        auto first = std::make_unique<save::Hold>(screen, save::Hold::Kind::Step);
+        auto second = std::make_unique<save::Hold>(screen, save::Hold::Kind::Step);
+        QVERIFY(input->isReadOnly());
+        (firstAnsweredFirst ? first : second)->release();
+        QVERIFY(save::underway(screen));
+        QVERIFY(input->isReadOnly());
+        (firstAnsweredFirst ? second : first)->release();
+        QVERIFY(!save::underway(screen));
+        QVERIFY(!input->isReadOnly());
+        QVERIFY(!input->property("held").toBool());
+    }
+
     // Nothing on its way: the question is the plain one.
     void loggingOutWithNothingOnItsWay()
     {
