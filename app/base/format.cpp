@@ -297,6 +297,12 @@ QString andList(const QStringList &parts)
            parts.back();
 }
 
+bool amountTyped(const QString &text)
+{
+    const QString t = text.trimmed();
+    return !t.isEmpty() && readDecimal(t).value_or(1) != 0;
+}
+
 QString typedLoss(const QStringList &parts)
 {
     if (parts.isEmpty())

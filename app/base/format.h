@@ -80,6 +80,9 @@ QString andList(const QStringList &parts);
 // What leaving an entry would lose, from its parts: {"the 3 lines", "the customer"} gives "The 3
 // lines and the customer you typed will be lost."; no parts, "".
 QString typedLoss(const QStringList &parts);
+// Whether an amount input holds something the user typed: not empty and not a zero ("0",
+// "0.00"); what is no number counts as typed.
+bool amountTyped(const QString &text);
 // "the line" for one, "the 3 lines" for more (`many`: the plural), "" for none.
 QString theCount(qsizetype n, const QString &one, const QString &many);
 QString countText(double n, const QString &label);

@@ -83,8 +83,9 @@ QString keptOf(Rule rule, const QString &text)
     return whole ? out : QString();
 }
 
-// A mobile written with the country code or the trunk 0 is the same ten digits.
-QString withoutPrefix(QString digits)
+} // namespace
+
+QString withoutPrefix(const QString &digits)
 {
     if (digits.size() == 12 && digits.startsWith(QLatin1String("91")))
         return digits.mid(2);
@@ -92,8 +93,6 @@ QString withoutPrefix(QString digits)
         return digits.mid(1);
     return digits;
 }
-
-} // namespace
 
 QString latinDigits(const QString &text)
 {

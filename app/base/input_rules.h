@@ -17,6 +17,10 @@ enum class Rule {
     Gstin,  // upper-case letters and digits
 };
 
+// The digits of a mobile written with the country code (91) or the trunk 0, as its ten digits;
+// other digits as they are.
+QString withoutPrefix(const QString &digits);
+
 // Every decimal digit of any script as its digit 0-9; everything else as it is.
 QString latinDigits(const QString &text);
 

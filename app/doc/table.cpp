@@ -454,7 +454,7 @@ double Table::headerHeight(const Sizes &s) const
 
 double Table::naturalWidth(const Context &ctx) const
 {
-    const Sizes &s = sizes(ctx, 1e6);
+    const Sizes &s = columnsFor(ctx, 1e6);
     double w = 0;
     for (size_t c = 0; c < m_data->columns.size(); ++c)
         w += m_data->columns[c].kind == Column::Kind::Flex ? 0 : s.columns[c];

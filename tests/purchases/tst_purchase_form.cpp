@@ -846,7 +846,6 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             screen->addProduct(cable());
         screen->addProduct(phone());
-        PurchaseLineCard *last = screen->lineCard(screen->lineCount() - 1);
         QPlainTextEdit *edit = imeis(screen, screen->lineCount() - 1)->textEdit();
         QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), testing::kPatience);
         auto *scroll = testing::find<QScrollArea>(screen, "formScroll");
@@ -854,7 +853,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(scroll->viewport()->rect().contains(QRect(
                                      edit->mapTo(scroll->viewport(), QPoint(0, 0)), edit->size())),
                                  testing::kPatience);
-        Q_UNUSED(last);
     }
 
     void noAnswerSaysTheOutcomeIsUnknown()

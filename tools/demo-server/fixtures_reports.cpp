@@ -45,7 +45,6 @@ QDate firstDay(const QString &shop)
 // One line of a saved bill as the reports read it: what is still sold of it after returns.
 struct Line {
     QString product;
-    QString hsn;
     double qty = 0;
     double total = 0; // with GST
     double taxable = 0;
@@ -123,7 +122,6 @@ std::vector<Sale> salesOf(const QString &shop, QDate from, QDate to)
                     continue;
                 Line l;
                 l.product = common::str(it, "product_name");
-                l.hsn = common::str(it, "hsn");
                 l.qty = kept;
                 l.total = r2(common::numOf(it, "total") * kept / qty);
                 l.taxable = r2(common::numOf(it, "taxable") * kept / qty);

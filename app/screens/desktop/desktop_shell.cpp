@@ -156,11 +156,7 @@ void DesktopShell::start(const QString &id)
 
 void DesktopShell::refresh()
 {
-    QPointer<DesktopShell> self = this;
-    leave::request(this, m_content, [self] {
-        if (self)
-            self->start(self->m_current);
-    });
+    open(m_current);
 }
 
 void DesktopShell::_back()

@@ -217,15 +217,10 @@ void PurchaseLineCard::judgeImeis()
     m_imeiShape->setVisible(!shape.ok());
 }
 
-QString PurchaseLineCard::imeiShapeText() const
-{
-    return m_imeiShape ? m_imeiShape->text() : QString();
-}
-
-bool PurchaseLineCard::showRefusedCode(const QString &code)
+void PurchaseLineCard::showRefusedCode(const QString &code)
 {
     if (!m_imeis)
-        return false;
+        return;
     const QString text = m_imeis->text();
     qsizetype at = code.isEmpty() ? -1 : text.indexOf(code);
     // The code itself, not a longer one that holds it.
@@ -233,7 +228,6 @@ bool PurchaseLineCard::showRefusedCode(const QString &code)
                        (at + code.size() < text.size() && text.at(at + code.size()).isDigit())))
         at = text.indexOf(code, at + 1);
     showImeiProblem(int(at < 0 ? 0 : at), at < 0 ? 0 : int(code.size()));
-    return true;
 }
 
 PItem &PurchaseLineCard::line() const

@@ -35,12 +35,9 @@ public:
 
     // The count and total line after any change on the form.
     void refresh();
-    // What is said under the IMEIs of a line that is not one phone ("Line 6 holds 3 IMEIs: ...");
-    // "" while every line is one.
-    QString imeiShapeText() const;
     // Puts the keyboard in the IMEIs at a code the server refused, when the text holds it
-    // (else at the end); false on a quantity line.
-    bool showRefusedCode(const QString &code);
+    // (else at the end); nothing on a quantity line.
+    void showRefusedCode(const QString &code);
     // Adds a scanned code as a phone of its own: on a new line, or as the text when there is
     // none yet.
     void appendCode(const QString &code);

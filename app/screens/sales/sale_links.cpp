@@ -1,5 +1,6 @@
 #include "screens/sales/links.h"
 
+#include "base/input_rules.h"
 #include "ui/notices.h"
 
 #include <QDesktopServices>
@@ -31,11 +32,7 @@ QString mobileDigits(const QString &mobile)
         if (c >= u'0' && c <= u'9')
             digits += c;
     }
-    if (digits.size() == 12 && digits.startsWith(QLatin1String("91")))
-        digits = digits.mid(2);
-    else if (digits.size() == 11 && digits.startsWith(u'0'))
-        digits = digits.mid(1);
-    return digits;
+    return inputs::withoutPrefix(digits);
 }
 
 QString telLink(const QString &mobile)

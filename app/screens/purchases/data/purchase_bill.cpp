@@ -158,7 +158,6 @@ ImeiShape imeiShape(const QString &text)
                             QStringLiteral(" holds no IMEI, only separators: put the phone's "
                                            "IMEIs on it or remove it.");
         if (!shape.problem.isEmpty()) {
-            shape.line = lineNo;
             shape.from = int(from);
             shape.length = int(to - from);
             return false;

@@ -75,7 +75,6 @@ qint64 phoneCount(const QString &text);
 // the server without a word. One pass, for every key.
 struct ImeiShape {
     QString problem; // "" when every line is one phone
-    int line = -1;   // the line at fault, from 0, counting blank lines too
     int from = 0;    // where it stands in the text
     int length = 0;
     bool ok() const { return problem.isEmpty(); }

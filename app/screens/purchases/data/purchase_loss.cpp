@@ -24,13 +24,9 @@ QString purchaseLoss(const PurchaseBill &bill)
         parts << QStringLiteral("the supplier");
     if (!bill.billNo.trimmed().isEmpty())
         parts << QStringLiteral("the bill number");
-    const auto typed = [](const QString &text) {
-        const QString t = text.trimmed();
-        return !t.isEmpty() && t != QLatin1String("0");
-    };
-    if (typed(bill.discount))
+    if (common::amountTyped(bill.discount))
         parts << QStringLiteral("the discount");
-    if (typed(bill.paid))
+    if (common::amountTyped(bill.paid))
         parts << QStringLiteral("the payment");
     return common::typedLoss(parts);
 }

@@ -17,9 +17,7 @@ QString billLoss(const Bill &bill)
         !bill.customerGstin.trimmed().isEmpty() || !bill.customerAddress.trimmed().isEmpty();
     if (customer)
         parts << QStringLiteral("the customer");
-    const bool discount =
-        !bill.billDiscount.trimmed().isEmpty() && readNumber(bill.billDiscount).value_or(1) != 0;
-    if (discount)
+    if (common::amountTyped(bill.billDiscount))
         parts << QStringLiteral("the discount");
     if (bill.exchangeOn)
         parts << QStringLiteral("the old phone taken in");

@@ -48,8 +48,7 @@ Customer::Customer(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
     m_mobile = fieldBox(QStringLiteral("Mobile"), QStringLiteral("phone"),
                         QStringLiteral("customerMobile"), card);
     m_mobile->setMaxLength(10);
-    m_mobile->setRule(inputs::Rule::Mobile);
-    m_mobile->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_mobile->setKind(Field::Kind::Phone);
     m_name = fieldBox(QStringLiteral("Name"), QStringLiteral("person"),
                       QStringLiteral("customerName"), card);
     m_address = fieldBox(QStringLiteral("Address"), QStringLiteral("home"),

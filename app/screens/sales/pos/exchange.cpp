@@ -53,8 +53,7 @@ Exchange::Exchange(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
     m_imei = fieldBox(QStringLiteral("IMEI"), QStringLiteral("scan"),
                       QStringLiteral("exchangeImei"), panelBox);
     m_imei->setMaxLength(15);
-    m_imei->setRule(inputs::Rule::Digits);
-    m_imei->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_imei->setKind(Field::Kind::Code);
     m_scan = new QPushButton();
     m_scan->setObjectName(QStringLiteral("exchangeScan"));
     m_scan->setProperty("iconButton", true);
