@@ -45,20 +45,30 @@ public:
         return window->findChild<DesktopShell *>();
     }
 
+    // The question the program asks (before leaving, logging out or closing) while it shows.
+    static QDialog *shownQuestion()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w);
+                d && d->isVisible() && d->objectName() == QLatin1String("confirmDialog"))
+                return d;
+        return nullptr;
+    }
+    // The question, once it shows.
+    static QDialog *question()
+    {
+        QDialog *found = nullptr;
+        testing::waitUntil([&] { return (found = shownQuestion()) != nullptr; });
+        return found;
+    }
+
     // Opens the item in the shell; where a page an earlier row left holds an entry (a bill rung
     // up), the question before it is lost is answered "Leave".
     static bool open(DesktopShell *shell, const QString &id)
     {
         if (shell->open(id))
             return true;
-        QDialog *ask = nullptr;
-        testing::waitUntil([&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(w);
-                    d && d->isVisible() && d->objectName() == QLatin1String("confirmDialog"))
-                    ask = d;
-            return ask != nullptr;
-        });
+        QDialog *ask = question();
         if (!ask)
             return false;
         if (auto *leave = ask->findChild<QPushButton *>(QStringLiteral("yesButton")))

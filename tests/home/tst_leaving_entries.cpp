@@ -75,24 +75,12 @@ Window openWindow(int width = 1366)
 // The question asked before leaving (or logging out, or closing), once it shows.
 QDialog *question()
 {
-    QDialog *found = nullptr;
-    testing::waitUntil([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<QDialog *>(w);
-                d && d->isVisible() && d->objectName() == QLatin1String("confirmDialog"))
-                found = d;
-        return found != nullptr;
-    });
-    return found;
+    return testing::DemoShells::question();
 }
 
 bool anyQuestion()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<QDialog *>(w);
-            d && d->isVisible() && d->objectName() == QLatin1String("confirmDialog"))
-            return true;
-    return false;
+    return testing::DemoShells::shownQuestion() != nullptr;
 }
 
 QString textOf(QDialog *dialog)
