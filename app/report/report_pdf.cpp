@@ -94,8 +94,10 @@ Ptr sectionTitle(const QString &s)
 }
 
 Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::vector<int> &right,
-          int boldLast = -1, const QStringList &keys = {})
+          bool totals = false, const QStringList &keys = {})
 {
+    // The totals row, the last, is set in bold.
+    const int boldRow = totals ? int(rows.size()) - 1 : -1;
     std::vector<qsizetype> longest(size_t(header.size()), 0);
     for (const QStringList &cells : rows)
         for (qsizetype c = 0; c < cells.size() && c < header.size(); ++c)
@@ -119,7 +121,7 @@ Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::v
     look.ruleUnderLast = true;
     look.repeatHeader = true;
     look.leastSize = kLeastSize;
-    look.totalsRow = boldLast >= 0 && boldLast == int(rows.size()) - 1;
+    look.totalsRow = totals;
     auto t = std::make_shared<Table>(columns, look);
     t->addHeader(header, st(kBodySize, true, Qt::white));
     // The cells are made each time the table measures or paints a row, from the texts kept
@@ -127,9 +129,9 @@ Ptr table(const QStringList &header, std::vector<QStringList> rows, const std::v
     auto texts = std::make_shared<const std::vector<QStringList>>(std::move(rows));
     const Style plain = st(kBodySize);
     const Style bold = st(kBodySize, true);
-    t->setRows(int(texts->size()), [texts, columns, plain, bold, boldLast](int i) {
+    t->setRows(int(texts->size()), [texts, columns, plain, bold, boldRow](int i) {
         const QStringList &cells = (*texts)[size_t(i)];
-        const Style &style = i == boldLast ? bold : plain;
+        const Style &style = i == boldRow ? bold : plain;
         std::vector<Ptr> out;
         out.reserve(size_t(cells.size()));
         for (int c = 0; c < cells.size() && c < int(columns.size()); ++c) {
@@ -344,12 +346,10 @@ Ptr sectionTable(const Rows &rows, bool heads)
         total << (money[size_t(c)] ? ReportPdf::rs(sums[size_t(c)]) : QString());
         anyTotal = anyTotal || money[size_t(c)];
     }
-    int boldLast = -1;
-    if (columns.size() > 1 && anyTotal) {
+    const bool totals = columns.size() > 1 && anyTotal;
+    if (totals)
         body.push_back(total);
-        boldLast = int(body.size()) - 1;
-    }
-    return table(header, std::move(body), right, boldLast, columns);
+    return table(header, std::move(body), right, totals, columns);
 }
 
 Ptr runningHeader(const QString &left, const QString &right)
