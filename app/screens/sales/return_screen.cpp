@@ -60,14 +60,17 @@ ReturnScreen::ReturnScreen(json::object sale, QWidget *parent)
     m_form = new Form(this);
     m_form->runner()->setUnknownOutcome(kReturnMaybeSaved);
     // The items chosen to return are part of the entry, as the refund and the reason are.
-    m_form->addEntry(QStringLiteral("Items to return"), [this] {
-        for (const auto &[index, n] : m_counts)
-            if (n > 0)
-                return true;
-        return false;
-    });
+    m_form->addEntry(QStringLiteral("Items to return"), [this] { return anyChosen(); });
     build();
     refresh();
+}
+
+bool ReturnScreen::anyChosen() const
+{
+    for (const auto &[index, n] : m_counts)
+        if (n > 0)
+            return true;
+    return false;
 }
 
 bool ReturnScreen::isBusy() const
@@ -344,10 +347,7 @@ QCoro::Task<void> ReturnScreen::_save()
 {
     if (m_form->isBusy())
         co_return;
-    bool any = false;
-    for (const auto &[index, n] : m_counts)
-        any = any || n > 0;
-    if (!any) {
+    if (!anyChosen()) {
         common::toast(this, QStringLiteral("Select items to return"));
         co_return;
     }

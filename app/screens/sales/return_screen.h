@@ -46,6 +46,8 @@ public:
 
 private:
     void build();
+    // Whether any item is chosen to go back.
+    bool anyChosen() const;
     QWidget *_row(int index);
     void _recalc();
     void refresh();

@@ -165,13 +165,20 @@ bool Search::closeResults()
         return false;
     // A reply still on its way would open them again.
     m_timer.stop();
+    forget();
+    focusAndSelect();
+    return true;
+}
+
+void Search::forget()
+{
     ++m_seq;
     m_lastQuery.clear();
     setSearching(false);
-    m_results.clear();
-    rebuildRows();
-    focusAndSelect();
-    return true;
+    if (!m_results.empty()) {
+        m_results.clear();
+        rebuildRows();
+    }
 }
 
 void Search::keyPressEvent(QKeyEvent *event)
@@ -197,13 +204,7 @@ void Search::lookup(const QString &text)
     const QString query = text.trimmed();
     if (query.size() < 2) {
         // A reply still on its way belongs to text that is gone: forget it.
-        ++m_seq;
-        m_lastQuery.clear();
-        setSearching(false);
-        if (!m_results.empty()) {
-            m_results.clear();
-            rebuildRows();
-        }
+        forget();
         return;
     }
     m_pendingQuery = query;

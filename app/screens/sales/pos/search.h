@@ -60,6 +60,8 @@ private:
     void rebuildRows();
     void onEnter();
     void setSearching(bool on);
+    // Lets go of the search on its way and of its results: a late reply is dropped.
+    void forget();
     QCoro::Task<void> runLookup(QString query);
     QCoro::Task<void> scanIntoBox();
 
