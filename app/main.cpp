@@ -54,7 +54,7 @@ VelmoraApp::VelmoraApp(QWidget *parent) : QWidget(parent), m_nav(new nav::Naviga
         {QStringLiteral("/home"), [] { return new HomeScreen(); }},
     });
     sessionGuard::root = m_nav;
-    m_nav->clearTo(QStringLiteral("/"));
+    m_nav->clearToByProgram(QStringLiteral("/"));
 }
 
 void VelmoraApp::showEvent(QShowEvent *)
@@ -186,7 +186,7 @@ QCoro::Task<void> SplashScreen::_start()
     if (!navigator)
         co_return;
     if (!Api::token()) {
-        navigator->clearTo(QStringLiteral("/login"));
+        navigator->clearToByProgram(QStringLiteral("/login"));
         co_return;
     }
     try {
@@ -201,5 +201,5 @@ QCoro::Task<void> SplashScreen::_start()
     if (!nav::isOpen(self))
         co_return;
     if (auto *n = nav::Navigator::of(self))
-        n->clearTo(QStringLiteral("/home"));
+        n->clearToByProgram(QStringLiteral("/home"));
 }

@@ -33,32 +33,39 @@ protected:
         if (saves.isEmpty() && !loss)
             return false;
         event->ignore();
-        ask(saves, loss);
+        ask();
         return true;
     }
 
 private:
-    QCoro::Task<void> ask(QStringList saves, std::optional<leave::Loss> loss)
+    // The question as things stand: what an entry would lose, and the saves still on their way.
+    // It is read again while open, as saves are answered: a save refused meanwhile leaves its
+    // entry to lose, one answered says nothing more.
+    static QString question(const QWidget *window)
+    {
+        const QStringList saves = save::savesUnderway(window);
+        const std::optional<leave::Loss> loss = leave::lossWithin(window);
+        QString text = QStringLiteral("Close Velmora?");
+        if (loss)
+            text += u' ' + loss->lost;
+        if (!saves.isEmpty())
+            text += u' ' + save::stillOnItsWay(saves);
+        return text;
+    }
+
+    QCoro::Task<void> ask()
     {
         if (m_asking)
             co_return;
         m_asking = true;
         QPointer<CloseWatch> self = this;
-        bool yes = false;
-        if (loss) {
-            // An entry would be lost: "Stay" is the answer Enter and Esc give.
-            QString question = QStringLiteral("Close Velmora? ") + loss->lost;
-            if (!saves.isEmpty())
-                question += u' ' + save::stillOnItsWay(saves);
-            auto answer = leave::ask(m_window, QStringLiteral("Close Velmora"), question,
-                                     QStringLiteral("Close"));
-            yes = co_await answer;
-        } else {
-            auto answer =
-                common::confirm(m_window, QStringLiteral("Close Velmora"),
-                                save::stillOnItsWay(saves) + QStringLiteral(" Close anyway?"));
-            yes = co_await answer;
-        }
+        QPointer<QWidget> window = m_window;
+        // "Stay" is the answer Enter and Esc give: a key pressed a moment before the question
+        // came up (Enter on a form's save) does not close the window.
+        std::function<QString()> live = [window] { return window ? question(window) : QString(); };
+        auto answer = leave::ask(m_window, QStringLiteral("Close Velmora"), question(m_window),
+                                 QStringLiteral("Close"), live);
+        const bool yes = co_await answer;
         if (!self || !m_window)
             co_return;
         m_asking = false;

@@ -153,8 +153,6 @@ private:
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return true;
-        case Qt::Key_Space:
-            return qobject_cast<QAbstractButton *>(target) || cards().contains(target);
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             // Tab goes round the screen's own controls, from every one of them (a field of
@@ -162,8 +160,18 @@ private:
             return tabWithin(target,
                              key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         default:
-            return false;
+            // In a text (held read-only) a key only moves, selects or copies; on any other
+            // control it would change what went out: Space on a button, a card or a drop-down,
+            // the arrows on a drop-down, a box of numbers or the rows of a list, a letter that
+            // picks an entry.
+            return !isText(target);
         }
+    }
+
+    static bool isText(const QWidget *w)
+    {
+        return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+               qobject_cast<const QTextEdit *>(w);
     }
 
     // The keys by which the user leaves a screen: Esc, the function keys, and Ctrl or Alt with a
@@ -183,34 +191,56 @@ private:
         return (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
     }
 
-    // Events that change the value of a drop-down, a switch or a box of numbers, or drop
-    // something into an input.
+    // Events by which the pointer acts on a control, changes a value or drops something in.
     static bool holdsValue(QEvent::Type type)
     {
         return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-               type == QEvent::Wheel || type == QEvent::Drop || type == QEvent::DragEnter ||
-               type == QEvent::DragMove;
+               type == QEvent::MouseButtonRelease || type == QEvent::Wheel ||
+               type == QEvent::Drop || type == QEvent::DragEnter || type == QEvent::DragMove;
     }
 
-    // While a change of the screen is on its way its values stay as they went out: a click on
-    // a drop-down, a switch or a number box, the wheel over them, a drop anywhere on the
-    // screen do nothing.
+    // While a change of the screen is on its way, nothing on the screen acts: what went out is
+    // what the screen shows when the answer comes. A press anywhere on it (a button, a check
+    // box, a drop-down, a link, a row of a list, a painted card, a field) does nothing and says
+    // why; so does a drop. Only its scroll bars and the wheel over the page still move the view,
+    // which changes nothing: the wheel over a drop-down or a box of numbers is held too.
     static bool holdValue(QObject *watched, QEvent *event)
     {
-        if (event->type() == QEvent::Drop || event->type() == QEvent::DragEnter ||
-            event->type() == QEvent::DragMove) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w)
+            return false;
+        switch (event->type()) {
+        case QEvent::Drop:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
             event->ignore();
             return true;
+        case QEvent::Wheel: {
+            const bool valued =
+                qobject_cast<QComboBox *>(watched) || qobject_cast<QAbstractSpinBox *>(watched);
+            if (!valued)
+                return false;
+            event->accept();
+            return true;
         }
-        auto *w = qobject_cast<QWidget *>(watched);
-        auto *button = qobject_cast<QAbstractButton *>(watched);
-        const bool valued = qobject_cast<QComboBox *>(watched) ||
-                            qobject_cast<QAbstractSpinBox *>(watched) ||
-                            (button && button->isCheckable());
-        if (!w || !valued)
+        default:
+            break;
+        }
+        if (movesTheView(w))
             return false;
+        if (event->type() != QEvent::MouseButtonRelease)
+            common::toast(w, leave::waitText());
         event->accept();
         return true;
+    }
+
+    // A scroll bar, or a part of one.
+    static bool movesTheView(const QWidget *w)
+    {
+        for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
+            if (qobject_cast<const QScrollBar *>(p))
+                return true;
+        return false;
     }
 
     static bool tabWithin(QWidget *from, bool forward)

@@ -87,7 +87,22 @@ QString waitText()
     return QStringLiteral("Saving\u2026 wait for the answer");
 }
 
+namespace {
+bool leaveScope(QWidget *context, const QWidget *scope, std::function<void()> go, bool askFirst);
+}
+
 bool request(QWidget *context, const QWidget *scope, std::function<void()> go)
+{
+    return leaveScope(context, scope, std::move(go), true);
+}
+
+bool requestDropping(QWidget *context, const QWidget *scope, std::function<void()> go)
+{
+    return leaveScope(context, scope, std::move(go), false);
+}
+
+namespace {
+bool leaveScope(QWidget *context, const QWidget *scope, std::function<void()> go, bool askFirst)
 {
     if (!context || !go)
         return false;
@@ -102,7 +117,7 @@ bool request(QWidget *context, const QWidget *scope, std::function<void()> go)
         common::toast(context, waitText());
         return false;
     }
-    std::optional<Loss> loss = lossWithin(scope);
+    std::optional<Loss> loss = askFirst ? lossWithin(scope) : std::nullopt;
     if (!loss) {
         go();
         return true;
@@ -110,10 +125,13 @@ bool request(QWidget *context, const QWidget *scope, std::function<void()> go)
     askThenGo(context, *loss, std::move(go));
     return false;
 }
+} // namespace
 
-QCoro::Task<bool> ask(QWidget *context, QString title, QString question, QString leaveText)
+QCoro::Task<bool> ask(QWidget *context, QString title, QString question, QString leaveText,
+                      std::function<QString()> live)
 {
     common::Choice choice;
+    choice.live = std::move(live);
     choice.yes = leaveText.isEmpty() ? QStringLiteral("Leave") : leaveText;
     choice.no = QStringLiteral("Stay");
     choice.noByDefault = true;

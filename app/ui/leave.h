@@ -51,10 +51,15 @@ QString waitText();
 // be lost, and only when the user chooses "Leave" and `context` is still there. Returns true when
 // `go` ran at once.
 bool request(QWidget *context, const QWidget *scope, std::function<void()> go);
+// The same, where the user has said that the entry goes (a form's "Cancel"): no question about
+// it, but still nothing while a change is on its way or a dialog is open over the window.
+bool requestDropping(QWidget *context, const QWidget *scope, std::function<void()> go);
 
 // The question before an entry is lost, "Stay" by default: true when the user chooses to go
 // (`leaveText`, "Leave" when empty).
-QCoro::Task<bool> ask(QWidget *context, QString title, QString question, QString leaveText = {});
+// `live`, where given, reads the question again as changes start and end their way.
+QCoro::Task<bool> ask(QWidget *context, QString title, QString question, QString leaveText = {},
+                      std::function<QString()> live = {});
 
 // What a form's user changed. Each input is read as it was when the user first touched it (a
 // key, a click, a paste, a drop) and counts as changed while it reads otherwise; what the

@@ -110,6 +110,13 @@ void Navigator::show(QWidget *screen)
 
 QCoro::Task<json::value> Navigator::push(QWidget *screen)
 {
+    // A page whose change is on its way stays in view: its answer is shown on it. This holds
+    // for a page opened over the whole window as much as for one opened over a content page.
+    if (QWidget *covered = top(); covered && save::underwayWithin(covered)) {
+        common::toast(covered, leave::waitText());
+        delete screen;
+        co_return json::value();
+    }
     auto waiter = std::make_shared<Waiter>();
     m_waiters.insert(screen, waiter);
     show(screen);
@@ -139,7 +146,7 @@ void Navigator::finish(QWidget *screen, json::value result)
         waiter->done.complete(std::move(result));
 }
 
-void Navigator::close(QWidget *screen, json::value result)
+void Navigator::closeByProgram(QWidget *screen, json::value result)
 {
     if (!screen)
         screen = top();
@@ -159,7 +166,7 @@ QWidget *Navigator::pageOf(QWidget *widget) const
     return page;
 }
 
-void Navigator::replace(QWidget *old, QWidget *screen)
+void Navigator::replaceByProgram(QWidget *old, QWidget *screen)
 {
     // A screen shown inside a frame page is replaced with its whole page.
     old = pageOf(old);
@@ -180,7 +187,7 @@ void Navigator::replace(QWidget *old, QWidget *screen)
     Q_EMIT stackChanged();
 }
 
-void Navigator::clearTo(const QString &route)
+void Navigator::clearToByProgram(const QString &route)
 {
     auto waiters = std::exchange(m_waiters, {});
     m_routeNames.clear();
@@ -330,15 +337,39 @@ QCoro::Task<json::value> push(QWidget *context, QWidget *screen)
     co_return co_await navigator->push(screen);
 }
 
-void close(QWidget *screen, json::value result)
+void closeByProgram(QWidget *screen, json::value result)
 {
-    if (Navigator *n = Navigator::of(screen)) {
-        // The screen may be a child of the pushed page: close the page that holds it.
-        QWidget *page = screen;
-        while (page && page->parentWidget() != n)
-            page = page->parentWidget();
-        n->close(page, std::move(result));
-    }
+    if (Navigator *n = Navigator::of(screen))
+        n->closeByProgram(n->pageOf(screen), std::move(result));
+}
+
+bool leavePage(QWidget *screen, json::value result, Entry entry)
+{
+    Navigator *n = Navigator::of(screen);
+    if (!n)
+        return false;
+    // The screen may be a child of the pushed page: the page that holds it goes.
+    QPointer<Navigator> stack = n;
+    QPointer<QWidget> page = n->pageOf(screen);
+    auto go = [stack, page, result = std::move(result)] {
+        if (stack && page && stack->indexOf(page) >= 0)
+            stack->closeByProgram(page, result);
+    };
+    return entry == Entry::Drop ? leave::requestDropping(screen, page, std::move(go))
+                                : leave::request(screen, page, std::move(go));
+}
+
+bool leaveFor(QWidget *old, std::function<QWidget *()> make)
+{
+    Navigator *n = Navigator::of(old);
+    if (!n || !make)
+        return false;
+    QPointer<Navigator> stack = n;
+    QPointer<QWidget> page = n->pageOf(old);
+    return leave::request(old, page, [stack, page, make = std::move(make)] {
+        if (stack && page && stack->indexOf(page) >= 0)
+            stack->replaceByProgram(page, make());
+    });
 }
 
 } // namespace nav

@@ -4,6 +4,12 @@
 // its own inner one, and of() finds the nearest. Esc goes back on the innermost navigator
 // around the focus that can go back; one that cannot passes the key on to the widgets around
 // it.
+//
+// One door out: every way the user closes, replaces or covers a page goes through ui/leave
+// (back(), leavePage(), leaveFor(), push()), which waits while a change of the page is on its
+// way and asks before an entry is lost. The calls named "ByProgram" close or replace pages
+// without asking: they are for the program's own course only (a form that saved, a bill
+// replaced by its invoice, the sign-in lost), never for a button or key of the user's.
 
 #include "base/json.h"
 
@@ -36,16 +42,19 @@ public:
     void setRoutes(QHash<QString, Factory> routes);
     bool hasRoute(const QString &name) const { return m_routes.contains(name); }
 
-    // Pushes a screen (taking ownership); completes with its close value, null on back.
+    // Pushes a screen (taking ownership); completes with its close value, null on back. A page
+    // whose change is on its way is not covered: the notice says to wait, the screen is deleted
+    // and the value is null.
     QCoro::Task<json::value> push(QWidget *screen);
     QCoro::Task<json::value> pushNamed(const QString &route);
-    // Closes the given screen (or the top when null) with a value.
-    void close(QWidget *screen, json::value result = nullptr);
-    // Puts a screen in place of the given one (or of the page that holds it); whoever waits on
-    // the old screen now waits on the new one.
-    void replace(QWidget *old, QWidget *screen);
-    // Removes every screen and shows the named route alone.
-    void clearTo(const QString &route);
+    // Closes the given screen (or the top when null) with a value, without asking: the
+    // program's own course only.
+    void closeByProgram(QWidget *screen, json::value result = nullptr);
+    // Puts a screen in place of the given one (or of the page that holds it), without asking;
+    // whoever waits on the old screen now waits on the new one.
+    void replaceByProgram(QWidget *old, QWidget *screen);
+    // Removes every screen without asking and shows the named route alone.
+    void clearToByProgram(const QString &route);
     // The system back (Esc, the back arrow): asks the top screen, else pops it unless it is the
     // only one. The user leaves the top screen by it, so it goes through ui/leave first: not
     // while a change of the screen is on its way, and after asking where an entry would be lost.
@@ -71,6 +80,8 @@ public:
     QWidget *top() const;
     int depth() const { return count(); }
     QString routeOf(QWidget *screen) const;
+    // The page of this stack that holds the widget (the widget itself when it is one).
+    QWidget *pageOf(QWidget *widget) const;
 
     static Navigator *of(const QWidget *widget);
 
@@ -81,8 +92,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The page of this stack that holds the widget (the widget itself when it is one).
-    QWidget *pageOf(QWidget *widget) const;
     bool backNow();
     void finish(QWidget *screen, json::value result);
     void show(QWidget *screen);
@@ -111,8 +120,21 @@ void markCarried(QWidget *page);
 // for), the screen is deleted and the value is null.
 QCoro::Task<json::value> push(QWidget *context, QWidget *screen);
 
-// Closes the screen on its navigator with a value (true after a save, a record for pickers).
-void close(QWidget *screen, json::value result = nullptr);
+// Closes the screen on its navigator with a value (true after a save), without asking: the
+// program's own course only.
+void closeByProgram(QWidget *screen, json::value result = nullptr);
+
+// What leaving does with an entry the screen holds: asks first (the back arrow's way), or drops
+// it, the user having said so (a form's "Cancel").
+enum class Entry { Ask, Drop };
+// The user leaves the page that holds `screen`, which closes with `result` (a record a picker
+// was asked for): not while a change of it is on its way or a dialog is open over the window;
+// after the question where an entry would be lost (unless `entry` drops it). True when it
+// closed at once.
+bool leavePage(QWidget *screen, json::value result = nullptr, Entry entry = Entry::Ask);
+// The user puts the screen `make` builds in place of the page that holds `old`, on the same
+// terms; nothing is built when the page stays.
+bool leaveFor(QWidget *old, std::function<QWidget *()> make);
 
 // Takes a widget out of use: marked closed (its late replies see isOpen() false), hidden, and
 // deleted once the event loop is back (it may be the sender of the signal being handled).

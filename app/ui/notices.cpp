@@ -158,6 +158,10 @@ QCoro::Task<bool> confirm(QWidget *context, QString title, QString text, Choice 
         cancel->setDefault(true);
         dialog->setFocusProxy(cancel);
     }
+    if (choice.live) {
+        QObject::connect(save::Holds::instance(), &save::Holds::changed, textLabel,
+                         [textLabel, live = choice.live] { textLabel->setText(live()); });
+    }
     auto answer = dialogs::open(dialog);
     co_return co_await answer == QDialog::Accepted;
 }

@@ -30,6 +30,9 @@ struct Choice {
     QString yes = QStringLiteral("Yes");
     QString no = QStringLiteral("Cancel");
     bool noByDefault = false;
+    // Where the question names what is on its way (a save not yet answered), its text read again
+    // each time a change starts or ends its way, so that it never says what is no longer so.
+    std::function<QString()> live;
 };
 QCoro::Task<bool> confirm(QWidget *context, QString title, QString text, Choice choice);
 

@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace save {
 
@@ -31,11 +33,48 @@ QString unexpectedReply(const QString &unknownWords)
         "Unexpected reply from the server. It may have been saved: check before saving again.");
 }
 
+// A light wash over a held screen, so that the whole of it looks held: its buttons, lists and
+// cards as much as its inputs, and whatever a screen adds later. The pointer passes through it
+// to the controls below, where ui/keyboard refuses what would act; its scroll bars still scroll.
+class HeldVeil final : public QWidget {
+public:
+    explicit HeldVeil(QWidget *screen) : QWidget(screen)
+    {
+        setObjectName(QStringLiteral("heldVeil"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(screen->rect());
+        screen->installEventFilter(this);
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent()) {
+            if (event->type() == QEvent::Resize)
+                setGeometry(parentWidget()->rect());
+            else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest)
+                raise();
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(255, 255, 255, 90));
+    }
+};
+
 struct Underway {
     QPointer<QWidget> screen;
     Hold::Kind kind;
     const void *owner;                 // the hold this entry is for
     QList<QPointer<QWidget>> readOnly; // inputs made read-only for the wait
+    QPointer<QWidget> veil;            // over the screen for the wait, one for all its holds
 };
 
 // The changes on their way, once for each. Never destroyed: a hold may go after the program's
@@ -101,7 +140,7 @@ Hold::Hold(QWidget *screen, Kind kind) : d(std::make_unique<Private>())
         return;
     // What is typed while the change is on its way would be lost to it: the inputs take none.
     // Those another change of the screen holds already are read-only, and stay its to free.
-    Underway entry{screen, kind, d.get(), {}};
+    Underway entry{screen, kind, d.get(), {}, {}};
     const auto hold = [&entry](QWidget *w, bool readOnly, auto setReadOnly) {
         if (readOnly)
             return;
@@ -115,7 +154,13 @@ Hold::Hold(QWidget *screen, Kind kind) : d(std::make_unique<Private>())
         hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
     for (QTextEdit *e : screen->findChildren<QTextEdit *>())
         hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
+    const bool veiled = std::any_of(holds().cbegin(), holds().cend(), [screen](const Underway &u) {
+        return u.screen == screen && u.veil;
+    });
+    if (!veiled)
+        entry.veil = new HeldVeil(screen);
     holds().append(entry);
+    Q_EMIT Holds::instance()->changed();
 }
 
 Hold::~Hold()
@@ -164,9 +209,14 @@ void Hold::release()
     QList<Underway> &all = holds();
     all.removeIf([](const Underway &u) { return !u.screen; });
     QList<QPointer<QWidget>> held;
+    QPointer<QWidget> veil;
+    bool found = false;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (all.at(i).owner == d.get()) {
-            held = all.takeAt(i).readOnly;
+            Underway mine = all.takeAt(i);
+            held = mine.readOnly;
+            veil = mine.veil;
+            found = true;
             break;
         }
     }
@@ -176,9 +226,15 @@ void Hold::release()
         if (other.screen == d->screen) {
             other.readOnly << held;
             held.clear();
+            if (veil && !other.veil)
+                other.veil = veil;
+            veil = nullptr;
             break;
         }
     }
+    delete veil.data();
+    if (found)
+        Q_EMIT Holds::instance()->changed();
     for (const QPointer<QWidget> &w : std::as_const(held)) {
         if (!w)
             continue;
@@ -194,6 +250,13 @@ void Hold::release()
         return;
     if (d->kept->isEnabled() && d->kept->isVisible() && within(d->screen, d->kept))
         d->kept->setFocus(Qt::OtherFocusReason);
+}
+
+Holds *Holds::instance()
+{
+    // Never destroyed: a hold may go after the program's statics.
+    static auto *one = new Holds();
+    return one;
 }
 
 QString stillOnItsWay(const QStringList &what)

@@ -60,8 +60,9 @@ QString stillOnItsWay(const QStringList &what = {});
 // A change on its way for a screen, from the moment it is sent until its answer is in (every
 // attempt() holds one; a change that is no form's save, a sign-in step, a delete, a mark-read,
 // holds one itself). While it lives:
-// - the screen is underway(): ui/keyboard holds back every key of the screen that would press,
-//   open or close something, and nothing leaves the screen (ui/leave);
+// - the screen is underway(): ui/keyboard holds back every key and every press of the pointer on
+//   the screen that would press, pick, open or close something, and nothing leaves the screen
+//   (ui/leave); a light wash over the screen shows it held;
 // - the screen's inputs take no typing, paste or drop (they are read-only and show that they
 //   are held), so that nothing typed meanwhile is lost to a save that went out without it;
 // - the keyboard stays on the screen: where the control that held it is disabled for the wait
@@ -85,6 +86,20 @@ public:
 private:
     struct Private;
     std::unique_ptr<Private> d;
+};
+
+// Tells of every change that starts or ends its way, so that what names the saves on their way
+// (the questions before closing the window or logging out) follows them.
+class Holds final : public QObject {
+    Q_OBJECT
+public:
+    static Holds *instance();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Holds() = default;
 };
 
 // Whether `w` is `scope` or lies inside it.

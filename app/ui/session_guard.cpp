@@ -78,7 +78,7 @@ QCoro::Task<void> _react(int status, QString message)
         if (status == 403)
             co_await blockedDialog(message);
         if (navigator)
-            navigator->clearTo(QStringLiteral("/login"));
+            navigator->clearToByProgram(QStringLiteral("/login"));
     } catch (...) {
     }
     _redirecting = false;

@@ -47,7 +47,7 @@ class TestLogin : public QObject {
                  return w;
              }},
         });
-        navigator->clearTo(QStringLiteral("/login"));
+        navigator->clearToByProgram(QStringLiteral("/login"));
         testing::showInWindow(navigator, 412, 915);
         QVERIFY(screen());
     }

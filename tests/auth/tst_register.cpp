@@ -45,7 +45,7 @@ class TestRegister : public QObject {
                  return w;
              }},
         });
-        navigator->clearTo(QStringLiteral("/login"));
+        navigator->clearToByProgram(QStringLiteral("/login"));
         screen = new RegisterScreen(QStringLiteral("reg-token-1"), QStringLiteral("9123456780"));
         navigator->push(auth::framed(screen));
         testing::showInWindow(navigator, 412, 915);

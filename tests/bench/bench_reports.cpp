@@ -176,7 +176,7 @@ int main(int argc, char **argv)
         auto *warm = new ReportDetailScreen(reports::reportInfo(QStringLiteral("stock")).value());
         navigator->push(warm);
         testing::waitUntil([warm] { return warm->data() != nullptr; }, 60000);
-        navigator->close(warm);
+        navigator->closeByProgram(warm);
         QCoreApplication::processEvents();
     }
 

@@ -821,7 +821,7 @@ private Q_SLOTS:
             screen, [] { return Api::post(QStringLiteral("/products")); },
             [&](bool on) { flags << on; });
         QVERIFY(saving.waitForArrival());
-        nav::close(screen); // the user leaves before the reply
+        nav::closeByProgram(screen); // the user leaves before the reply
         QVERIFY(!nav::isOpen(screen));
         QVERIFY(nav::isOpen(first));
         saving.release();

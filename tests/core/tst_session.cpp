@@ -115,7 +115,7 @@ private Q_SLOTS:
         }
         navigator->setRoutes(routes);
         testing::showInWindow(navigator, 800, 600);
-        navigator->clearTo(QStringLiteral("/home"));
+        navigator->clearToByProgram(QStringLiteral("/home"));
         built.clear();
         sessionGuard::root = navigator;
         testing::await(Api::saveToken(QStringLiteral("tok")));

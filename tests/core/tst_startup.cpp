@@ -207,7 +207,7 @@ private Q_SLOTS:
         env->server.on("GET", "/me", Reply::json(js(QString::fromUtf8(kMe))));
         start();
         nav::Navigator *n = app->navigator();
-        n->clearTo(QStringLiteral("/login")); // something else took over first
+        n->clearToByProgram(QStringLiteral("/login")); // something else took over first
         // The lists' reply ends the splash's wait; whatever it started then is in the log.
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/meta") == 1; }));
         QVERIFY(testing::settle());

@@ -360,7 +360,7 @@ private Q_SLOTS:
             [&] { return qobject_cast<ExpenseFormScreen *>(navigator->top()) != nullptr; }));
         auto *form = qobject_cast<ExpenseFormScreen *>(navigator->top());
         QVERIFY(!form->editing());
-        nav::close(form, true);
+        nav::closeByProgram(form, true);
         QVERIFY(settled(screen, 2));
         QCOMPARE(screen->reloads(), 1);
         QCOMPARE(screen->loaderKey(),

@@ -397,7 +397,7 @@ private Q_SLOTS:
         QWidget *pos = shell->rootPage();
         QVERIFY(qobject_cast<PosScreen *>(pos));
         auto *n = shell->inner();
-        n->replace(pos, new QWidget());
+        n->replaceByProgram(pos, new QWidget());
         QCOMPARE(n->depth(), 1);
         QVERIFY(!qobject_cast<desktop::EntryFrame *>(n->top()));
     }

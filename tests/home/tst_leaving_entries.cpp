@@ -5,6 +5,7 @@
 // the text kept. A narrower window never drops a page: it goes to the phone layout and back.
 
 #include "base/format.h"
+#include "components/drop.h"
 #include "components/field.h"
 #include "components/save_bar.h"
 #include "components/text_box.h"
@@ -17,10 +18,13 @@
 #include "screens/purchases/purchase_line_card.h"
 #include "screens/sales/pos/search.h"
 #include "screens/sales/pos_screen.h"
+#include "screens/support/new_ticket_screen.h"
 #include "ui/close_guard.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 #include "ui/screen_registry.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,6 +332,91 @@ private Q_SLOTS:
         QVERIFY(ask);
         answer(ask, true);
         QVERIFY(testing::waitUntil([&] { return leftBy(w, way, form); }));
+    }
+
+    // A form's Cancel and a page opened over the whole window are ways out too: while the save
+    // is on its way they wait, with the notice, whether clicked or called; once the refusal is
+    // in, Cancel closes the form without a question and the page covers the window.
+    void cancelAndCoveringWaitForTheSave_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("new ticket's Cancel") << true;
+        QTest::newRow("Delete account over the shell") << false;
+    }
+    void cancelAndCoveringWaitForTheSave()
+    {
+        QFETCH(bool, cancel);
+        Window w = openWindow();
+        DesktopShell *shell = w.shell();
+        QVERIFY(shell);
+        QPointer<QWidget> screen;
+        QPointer<QAbstractButton> save;
+        fake::Gate gate;
+        const Reply refusal = Reply::json(
+            json::object{{"message", json::js(kTaken)},
+                         {"errors", json::object{{"subject", json::array{json::js(kTaken)}},
+                                                 {"name", json::array{json::js(kTaken)}}}}},
+            422);
+        if (cancel) {
+            auto *ticket = new NewTicketScreen();
+            shell->inner()->push(ticket);
+            testing::DemoShells::settle();
+            gate = env->server.hold("POST", "/tickets", refusal);
+            ticket->subjectField()->lineEdit()->setText(QStringLiteral("Printer"));
+            ticket->messageField()->textEdit()->setPlainText(QStringLiteral("Prints blank."));
+            Drop *topic = ticket->topicDrop();
+            topic->combo()->setCurrentIndex(1);
+            Q_EMIT topic->combo()->activated(1);
+            screen = ticket;
+            save = ticket->submitButton();
+        } else {
+            PartyFormScreen *form = customerForm(w);
+            gate = env->server.hold("POST", "/customers", refusal);
+            QTest::keyClicks(testing::find<Field>(form, QStringLiteral("name"))->lineEdit(),
+                             kTyped);
+            screen = form;
+            save = testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button();
+        }
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(gate.waitForArrival());
+        const int appDepth = w.app->depth();
+        const int innerDepth = shell->inner()->depth();
+
+        const auto wayOut = [&](bool byMouse) {
+            if (cancel) {
+                auto *button = testing::find<QPushButton>(screen, QStringLiteral("cancelButton"));
+                if (byMouse)
+                    QTest::mouseClick(button, Qt::LeftButton);
+                else
+                    button->click();
+            } else {
+                QTest::mouseClick(shell->rightMenu()->deleteTile(), Qt::LeftButton);
+            }
+        };
+        for (const bool byMouse : {true, false}) {
+            wayOut(byMouse);
+            QCOMPARE(testing::toastText(w.window),
+                     QStringLiteral("Saving\u2026 wait for the answer"));
+            testing::flushPostedEvents();
+            QVERIFY(screen && nav::isOpen(screen) && screen->isVisible());
+            QCOMPARE(w.app->depth(), appDepth);
+            QCOMPARE(shell->inner()->depth(), innerDepth);
+            QVERIFY(!anyQuestion());
+        }
+
+        gate.release(0);
+        QVERIFY(testing::waitUntil([&] { return screen && !save::underway(screen); }));
+        testing::DemoShells::settle();
+        wayOut(true);
+        if (cancel) {
+            QVERIFY(testing::waitUntil([&] { return !screen || !nav::isOpen(screen); }));
+            QVERIFY(!anyQuestion());
+        } else {
+            QVERIFY(testing::waitUntil([&] {
+                return w.app->top() &&
+                       w.app->top()->objectName() == QLatin1String("DeleteAccountScreen");
+            }));
+        }
     }
 
     // Enter and Esc on the question both stay.

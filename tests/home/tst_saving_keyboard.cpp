@@ -4,8 +4,12 @@
 // of several lines. The server then refuses the save (422): the message stands under its field,
 // the keyboard is on that field and what was typed is still there. A second save, answered 201,
 // ends as the form's success does.
+// A click anywhere on the screen while its save is out (every button, check box, drop-down, link,
+// row and card, and the keys that would change a value) does nothing: the screen shows what went
+// out until the answer comes.
 
 #include "components/decimal_field.h"
+#include "components/drop.h"
 #include "components/field.h"
 #include "components/save_bar.h"
 #include "demo_shell.h"
@@ -16,20 +20,28 @@
 #include "screens/purchases/purchase_detail_screen.h"
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/sales/invoice_screen.h"
+#include "screens/sales/pos_screen.h"
 #include "screens/sales/replace_screen.h"
 #include "screens/sales/return_screen.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/staff/staff_detail_screen.h"
 #include "screens/staff/staff_form_screen.h"
+#include "screens/support/new_ticket_screen.h"
 #include "screens/support/ticket_screen.h"
+#include "ui/leave.h"
+#include "ui/nav.h"
+#include "ui/save_runner.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 
@@ -382,6 +394,106 @@ QList<Case> cases()
     };
 }
 
+json::object lookup(const char *query)
+{
+    json::object params;
+    params["q"] = query;
+    const json::array hits =
+        json::rows(testing::await(Api::get(QStringLiteral("/lookup"), params)));
+    return hits.empty() ? json::object{} : hits.front().as_object();
+}
+
+// The screens whose clicks are tried besides the forms above: the counter with two lines and a
+// split payment, and a new support ticket.
+QList<Case> clickCases()
+{
+    QList<Case> all = cases();
+    all.append(
+        {"counter", "POST", "/sales", "items.1.quantity",
+         json::object{{"data", json::object{{"id", 1}}}},
+         [](DesktopShell *shell) {
+             testing::DemoShells::open(shell, QStringLiteral("e_sale"));
+             testing::DemoShells::settle();
+             auto *pos = qobject_cast<PosScreen *>(shell->rootPage());
+             Entry e;
+             if (!pos)
+                 return e;
+             pos->_add(lookup("356789104567891"));
+             pos->_add(lookup("8904355100218"));
+             if (auto *mobile = pos->findChild<QLineEdit *>(QStringLiteral("customerMobile")))
+                 mobile->setText(QStringLiteral("9822012345"));
+             if (auto *split = pos->findChild<QAbstractButton *>(QStringLiteral("splitPayment")))
+                 split->click();
+             testing::DemoShells::settle();
+             QPointer<QWidget> s = pos;
+             e.screen = pos;
+             e.form = [s] { return s.data(); };
+             e.save = [s] { click(testing::find<QAbstractButton>(s, "createBill")); };
+             return e;
+         },
+         screenGone});
+    all.append({"new ticket", "POST", "/tickets", "subject",
+                json::object{{"data", json::object{{"id", 1}}}},
+                [](DesktopShell *shell) {
+                    auto *screen = new NewTicketScreen();
+                    shell->inner()->push(screen);
+                    testing::DemoShells::settle();
+                    screen->subjectField()->lineEdit()->setText(QStringLiteral("Printer"));
+                    screen->messageField()->textEdit()->setPlainText(
+                        QStringLiteral("The thermal printer prints blank bills."));
+                    Drop *topic = screen->topicDrop();
+                    topic->combo()->setCurrentIndex(1);
+                    Q_EMIT topic->combo()->activated(1);
+                    QPointer<NewTicketScreen> s = screen;
+                    Entry e;
+                    e.screen = screen;
+                    e.form = [s] { return s.data(); };
+                    e.save = [s] { click(s->submitButton()); };
+                    return e;
+                },
+                screenGone});
+    return all;
+}
+
+// What the screen shows: each visible part's kind and name with what it says, holds or marks.
+QStringList shown(const QWidget *screen)
+{
+    QStringList out;
+    if (!screen)
+        return out;
+    for (const QWidget *w : screen->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->window() != screen->window() ||
+            w->objectName() == QLatin1String("heldVeil"))
+            continue;
+        QString what =
+            QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName() + u'=';
+        if (auto *l = qobject_cast<const QLabel *>(w))
+            what += l->text();
+        else if (auto *b = qobject_cast<const QAbstractButton *>(w))
+            what += b->text() + (b->isChecked() ? QStringLiteral(" [on]") : QString());
+        else if (auto *edit = qobject_cast<const QLineEdit *>(w))
+            what += edit->text();
+        else if (auto *drop = qobject_cast<const QComboBox *>(w))
+            what += drop->currentText();
+        else if (auto *text = qobject_cast<const QPlainTextEdit *>(w))
+            what += text->toPlainText();
+        else if (auto *box = qobject_cast<const QAbstractSpinBox *>(w))
+            what += box->text();
+        out << what;
+    }
+    return out;
+}
+
+// The windows of the program in view: the main one, and any dialog, menu or list opened.
+int windowsShown()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            ++n;
+    return n;
+}
+
 } // namespace
 
 class TestSavingKeyboard : public QObject {
@@ -453,6 +565,84 @@ private Q_SLOTS:
         QCOMPARE(e.typed(), e.typedValue);
 
         // Saved the second time.
+        e.save();
+        QVERIFY(gate.waitForArrival(2));
+        gate.release(1, Reply::json(c.saved, 201));
+        QVERIFY(testing::waitUntil([&] { return c.done(e); }));
+        testing::DemoShells::settle();
+    }
+
+    // While the save is out, every part of the screen is clicked, double-clicked and given the
+    // keys that change a value: nothing changes, opens or is sent, and the screen still shows
+    // what went out when the server's refusal comes in.
+    void aClickWhileSavingChangesNothing_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<Case> all = clickCases();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all.at(i).name) << i;
+    }
+    void aClickWhileSavingChangesNothing()
+    {
+        QFETCH(int, index);
+        const Case c = clickCases().at(index);
+        DesktopShell *shell = shells.at(QSize(1366, 820));
+        QVERIFY(shell);
+        shell->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell->window()));
+        QVERIFY(testing::DemoShells::open(shell, QStringLiteral("dash")));
+        testing::DemoShells::settle();
+
+        fake::Gate gate = env->server.hold(
+            c.method, c.route,
+            Reply::json(json::object{{"message", json::js(kRefusal)},
+                                     {"errors", json::object{{c.key.toStdString(),
+                                                              json::array{json::js(kRefusal)}}}}},
+                        422));
+        Entry e = c.open(shell);
+        QVERIFY(e.screen);
+        const QString current = shell->currentId();
+        const int depth = shell->inner()->depth();
+        e.save();
+        QVERIFY(gate.waitForArrival());
+        const qsizetype sent = env->server.log().size();
+        const int windows = windowsShown();
+        // A failure below leaves no save held for the next row.
+        const auto answered = qScopeGuard([&gate] { gate.open(); });
+        const QStringList before = shown(e.screen);
+        QVERIFY(!before.isEmpty());
+
+        QList<QPointer<QWidget>> parts;
+        // Each part where it can be seen: a click at a part scrolled out of view would land
+        // on whatever stands there.
+        for (QWidget *w : e.screen->findChildren<QWidget *>())
+            if (w->isVisible() && w->isEnabled() && w->visibleRegion().contains(w->rect().center()))
+                parts << w;
+        for (const QPointer<QWidget> &w : std::as_const(parts)) {
+            if (!w || !e.screen)
+                break;
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
+            if (w && (w->focusPolicy() & Qt::TabFocus))
+                for (const int key : {int(Qt::Key_Down), int(Qt::Key_Up), int(Qt::Key_Space),
+                                      int(Qt::Key_Delete), int(Qt::Key_Plus)})
+                    QTest::keyClick(w, Qt::Key(key));
+            testing::flushPostedEvents();
+            QVERIFY2(windowsShown() == windows,
+                     qPrintable(QStringLiteral("%1 opened a window").arg(lineage(w))));
+        }
+        QVERIFY(e.screen);
+        QCOMPARE(shown(e.screen), before);
+        QCOMPARE(windowsShown(), windows);
+        QCOMPARE(shell->currentId(), current);
+        QCOMPARE(shell->inner()->depth(), depth);
+        QCOMPARE(env->server.log().size(), sent);
+        QCOMPARE(testing::toastText(e.screen), leave::waitText());
+
+        // The refusal comes in on the screen as it went out; saved the second time.
+        gate.release(0);
+        QVERIFY(testing::waitUntil([&] { return e.screen && !save::underway(e.screen); }));
+        QVERIFY(e.screen && nav::isOpen(e.screen));
         e.save();
         QVERIFY(gate.waitForArrival(2));
         gate.release(1, Reply::json(c.saved, 201));

@@ -394,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/notifications/3/read"), 1);
         QCOMPARE(env->server.count("GET", "/notifications"), 1);
         QCOMPARE(testing::toastText(s), QString());
-        nav::close(navigator->top());
+        nav::closeByProgram(navigator->top());
         QVERIFY(
             testing::waitUntil([&] { return env->server.count("GET", "/notifications") == 2; }));
         QVERIFY(testing::waitUntil([] { return notifications::unreadNotifications() == 1; }));

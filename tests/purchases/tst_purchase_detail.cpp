@@ -14,6 +14,7 @@
 #include "session/meta.h"
 #include "testing.h"
 #include "ui/nav.h"
+#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QDialog>
@@ -349,6 +350,47 @@ private Q_SLOTS:
             [&] { return env->server.count("PATCH", "/purchases/130/payment") == 1; }));
         QCOMPARE(env->server.requests("PATCH", "/purchases/130/payment").first().body,
                  QByteArray(R"({"paid_amount":350})"));
+    }
+
+    // The bill read again and the payment built on it are one change: from the read to the
+    // payment's answer the screen is held, Esc leaves nothing and says why. A gateway's 502 may
+    // hide a payment the server recorded: the bill is read again and shows what it holds.
+    void theReadAndThePaymentAreOneHeldChange()
+    {
+        serve(bill({{"total", 5000}, {"paid_amount", 0}, {"due", 5000}}));
+        PurchaseDetailScreen *screen = open();
+        PaySheet *s = openSheet(screen);
+        s->amountField()->setText(QStringLiteral("2000"));
+        fake::Gate read = env->server.hold(
+            "GET", "/purchases/130",
+            Reply::json(json::object{
+                {"data", bill({{"total", 5000}, {"paid_amount", 0}, {"due", 5000}})}}));
+        fake::Gate patch = env->server.hold("PATCH", "/purchases/130/payment",
+                                            Reply::error(502, QStringLiteral("Bad Gateway")));
+        s->saveButton()->click();
+        QVERIFY(read.waitForArrival());
+        QVERIFY(save::underway(screen));
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Saving\u2026 wait for the answer"));
+        QCOMPARE(navigator->top(), screen);
+
+        read.open();
+        QVERIFY(patch.waitForArrival());
+        QVERIFY(save::underway(screen));
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QCOMPARE(navigator->top(), screen);
+        // The server recorded it before the gateway failed.
+        serve(bill({{"total", 5000}, {"paid_amount", 2000}, {"due", 3000}}));
+        patch.release();
+        QVERIFY(testing::waitUntil(
+            [&] { return testing::toastText(screen) == PurchaseDetailScreen::paymentGateway; }));
+        QVERIFY(testing::waitUntil([&] {
+            return screen->bill() && common::numOf(*screen->bill(), "paid_amount") == 2000;
+        }));
+        QVERIFY(!save::underway(screen));
+        QCOMPARE(testing::find<QPushButton>(screen, "payButton")->text(),
+                 QStringLiteral("Pay ₹3,000.00"));
+        QCOMPARE(navigator->top(), screen);
     }
 
     // While the payment itself is out, the pay button does nothing.

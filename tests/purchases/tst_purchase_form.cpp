@@ -1034,7 +1034,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil(
             [&] { return (form = qobject_cast<PurchaseFormScreen *>(navigator->top())); }));
         QCOMPARE(form->lineCount(), 0);
-        nav::close(form, saved ? json::value(true) : json::value());
+        nav::closeByProgram(form, saved ? json::value(true) : json::value());
         QVERIFY(testing::waitUntil([&] { return out->has_value(); }));
         QCOMPARE(**out, saved);
         QCOMPARE(env->server.log().size(), 0);
@@ -1078,7 +1078,7 @@ private Q_SLOTS:
         QVERIFY(picker->newButton()->isVisible());
         picker->newButton()->click();
         QVERIFY(testing::waitUntil([&] { return form && navigator->top() == form; }));
-        nav::close(form, json::parse(formResult.toUtf8()));
+        nav::closeByProgram(form, json::parse(formResult.toUtf8()));
         QVERIFY(testing::waitUntil([&] { return navigator->top() == picker; }));
         testing::settle();
         QCOMPARE(testing::toastText(picker), message);

@@ -229,7 +229,7 @@ private Q_SLOTS:
         screen->newButton()->click();
         QVERIFY(testing::waitUntil(
             [&] { return (form = qobject_cast<PurchaseFormScreen *>(navigator->top())); }));
-        nav::close(form, true);
+        nav::closeByProgram(form, true);
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/purchases") == 1; }));
     }
 };

@@ -262,7 +262,7 @@ private Q_SLOTS:
         open();
         click(QStringLiteral("scanButton"));
         QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
-        nav::close(navigator->top(), json::value(json::js(QString(120, u'7'))));
+        nav::closeByProgram(navigator->top(), json::value(json::js(QString(120, u'7'))));
         QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
         auto *note = in<QLabel>(screen, "searchFieldNote");
         QVERIFY(testing::waitUntil([&] { return note->isVisible(); }));
@@ -283,7 +283,7 @@ private Q_SLOTS:
         click(QStringLiteral("scanButton"));
         QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
         QCOMPARE(navigator->top()->objectName(), QStringLiteral("ScanScreen"));
-        nav::close(navigator->top(), json::value("356789104567891"));
+        nav::closeByProgram(navigator->top(), json::value("356789104567891"));
         QVERIFY(testing::waitUntil([&] { return in(screen, "line_0") != nullptr; }));
         QCOMPARE(env->server.last().queryValue(QStringLiteral("q")),
                  QStringLiteral("356789104567891"));
@@ -292,7 +292,7 @@ private Q_SLOTS:
         click(QStringLiteral("exchangeSwitch"));
         click(QStringLiteral("exchangeScan"));
         QVERIFY(testing::waitUntil([&] { return navigator->top() != screen; }));
-        nav::close(navigator->top(), json::value("861234567890123"));
+        nav::closeByProgram(navigator->top(), json::value("861234567890123"));
         QVERIFY(testing::waitUntil([&] {
             return in<QLineEdit>(screen, "exchangeImei")->text() ==
                    QLatin1String("861234567890123");

@@ -408,7 +408,7 @@ private Q_SLOTS:
         button(screen, "plus_0")->click();
         button(screen, "saveReturnButton")->click();
         // Closed while the return is out (the user cannot leave it then; the sign-in lost can).
-        navigator->close(screen);
+        navigator->closeByProgram(screen);
         QVERIFY(closedWith.has_value());
         QCOMPARE(*closedWith, json::value());
         QVERIFY(saving.waitForArrival());

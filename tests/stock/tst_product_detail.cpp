@@ -462,7 +462,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil(
             [&] { return (form = qobject_cast<PurchaseFormScreen *>(navigator->top())); }));
         QCOMPARE(form->lineCount(), 0);
-        nav::close(form, saved ? json::value(true) : json::value());
+        nav::closeByProgram(form, saved ? json::value(true) : json::value());
         QVERIFY(testing::waitUntil([&] { return navigator->top() == s; }));
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/products/7"), saved ? 2 : 1);

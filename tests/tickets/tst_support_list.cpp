@@ -245,7 +245,7 @@ private Q_SLOTS:
         testing::find<QPushButton>(screen, "newTicketButton")->click();
         QVERIFY(
             testing::waitUntil([&] { return qobject_cast<NewTicketScreen *>(navigator->top()); }));
-        nav::close(navigator->top(), sent ? json::value(true) : json::value());
+        nav::closeByProgram(navigator->top(), sent ? json::value(true) : json::value());
         QVERIFY(testing::waitUntil([&] { return navigator->top() == screen; }));
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("GET", "/tickets"), sent ? 2 : 1);

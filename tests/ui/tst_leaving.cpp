@@ -129,7 +129,7 @@ private Q_SLOTS:
     void init() { env->reset(); }
 
     // The window's close button while the new customer is on its way: the question first;
-    // "Cancel" keeps the window and the save; "Yes" closes it and stops the save.
+    // "Stay" keeps the window and the save; "Close" closes it and stops the save.
     void closingTheWindowAsksWhileASaveIsOnItsWay()
     {
         fake::Gate gate =
@@ -150,8 +150,8 @@ private Q_SLOTS:
         QDialog *ask = question();
         QVERIFY(ask);
         QCOMPARE(questionText(ask),
-                 QStringLiteral("The save of \u201CNew Customer\u201D is still on its way: it "
-                                "may still be recorded. Close anyway?"));
+                 QStringLiteral("Close Velmora? The save of \u201CNew Customer\u201D is still on "
+                                "its way: it may still be recorded."));
         answer(ask, false);
         QVERIFY(testing::waitUntil([&] { return !ask->isVisible(); }));
         QVERIFY(window->isVisible());
@@ -166,6 +166,63 @@ private Q_SLOTS:
         gate.release();
         QVERIFY(testing::settle());
         QCOMPARE(env->server.log().size(), 1);
+        delete window;
+    }
+
+    // The question follows the save while it is open: once the refusal is in, it no longer
+    // says the save may still be recorded but what would be lost. Enter stays, as ever.
+    void theQuestionFollowsTheSavesAnswer_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("close") << true;
+        QTest::newRow("log out") << false;
+    }
+    void theQuestionFollowsTheSavesAnswer()
+    {
+        QFETCH(bool, closing);
+        const QString taken = QStringLiteral("This name is taken.");
+        fake::Gate gate = env->server.hold(
+            "POST", "/customers",
+            Reply::json(
+                json::object{{"message", json::js(taken)},
+                             {"errors", json::object{{"name", json::array{json::js(taken)}}}}},
+                422));
+        auto *navigator = new nav::Navigator();
+        navigator->push(new QWidget());
+        auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
+        navigator->push(form);
+        QPointer<QWidget> window = testing::showInWindow(navigator);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        closeGuard::install(window);
+        QTest::keyClicks(testing::find<Field>(form, QStringLiteral("name"))->lineEdit(),
+                         QStringLiteral("Kavya Reddy"));
+        QTest::mouseClick(testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button(),
+                          Qt::LeftButton);
+        QVERIFY(gate.waitForArrival());
+
+        if (closing)
+            QVERIFY(!window->close());
+        else
+            home::logout(form, QStringLiteral("computer"));
+        QDialog *ask = question();
+        QVERIFY(ask);
+        const QString asked = closing ? QStringLiteral("Close Velmora?")
+                                      : QStringLiteral("Log out of Velmora on this computer?");
+        QVERIFY2(questionText(ask).startsWith(asked), qPrintable(questionText(ask)));
+        QVERIFY2(questionText(ask).contains(QStringLiteral("may still be recorded")),
+                 qPrintable(questionText(ask)));
+
+        gate.release();
+        const QString lost = QStringLiteral(" What you entered in Customer name will be lost.");
+        testing::waitUntil([&] { return questionText(ask) == asked + lost; });
+        QCOMPARE(questionText(ask), asked + lost);
+        QPointer<QDialog> d = ask;
+        QVERIFY(testing::waitUntil([&] { return QApplication::activeWindow() == ask; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(testing::waitUntil([&] { return !d || !d->isVisible(); }));
+        QVERIFY(window->isVisible());
+        QVERIFY(nav::isOpen(form));
+        QCOMPARE(Api::changesUnderway(), 0);
         delete window;
     }
 

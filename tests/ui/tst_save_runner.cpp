@@ -345,7 +345,7 @@ private Q_SLOTS:
         QWidget *below = navigator->widget(0);
         // The screen closes while the save is out (the user cannot leave it then; the sign-in
         // lost can).
-        navigator->close(screen);
+        navigator->closeByProgram(screen);
         held.release.complete(true);
         QVERIFY(testing::waitUntil([&] { return out.done; }));
         QVERIFY(!out.value); // the caller acts on nothing

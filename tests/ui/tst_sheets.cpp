@@ -185,7 +185,7 @@ private Q_SLOTS:
         QWidget *screen = navigator->top();
         QVERIFY(!navigator->back() || navigator->top() == screen);
         QVERIFY(sheet->isVisible());
-        navigator->close(screen);
+        navigator->closeByProgram(screen);
         QVERIFY(testing::waitUntil([&] { return result->done; }));
         QVERIFY(!result->gaveSomething);
         QVERIFY(!sheet || !sheet->isVisible());

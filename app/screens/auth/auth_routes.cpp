@@ -54,7 +54,7 @@ QWidget *loginRoute()
 void goHome(QWidget *from)
 {
     if (nav::Navigator *n = homeStack(from))
-        n->clearTo(QStringLiteral("/home"));
+        n->clearToByProgram(QStringLiteral("/home"));
 }
 
 void openRegistration(QWidget *from, const QString &registrationToken, const QString &mobile)

@@ -367,14 +367,14 @@ QCoro::Task<void> ExpenseFormScreen::_save()
         co_return;
     // Saved, whatever the reply holds: an empty answer is a save too.
     common::toast(this, QStringLiteral("Expense saved"));
-    nav::close(this, true);
+    nav::closeByProgram(this, true);
 }
 
 bool ExpenseFormScreen::handleBack()
 {
     if (!m_form->runner()->mayHaveChanged())
         return false;
-    nav::close(this, true);
+    nav::closeByProgram(this, true);
     return true;
 }
 
@@ -399,7 +399,7 @@ QCoro::Task<void> ExpenseFormScreen::_delete()
     m_form->runner()->setUnknownOutcome(kSaveUnknown);
     if (!reply)
         co_return;
-    nav::close(this, true);
+    nav::closeByProgram(this, true);
 }
 
 QCoro::Task<void> ExpenseFormScreen::_view()

@@ -48,22 +48,30 @@ QCoro::Task<void> loadShop(QWidget *context)
 QCoro::Task<void> logout(QWidget *context, QString where)
 {
     QPointer<QWidget> self = context;
-    QString question = QStringLiteral("Log out of Velmora on this %1?").arg(where);
     // An entry begun would be lost, and a save still on its way would reach the server after
-    // the sign-out, or not at all: the user decides knowing it.
-    const std::optional<leave::Loss> loss =
-        context ? leave::lossWithin(context->window()) : std::nullopt;
-    if (loss)
-        question += u' ' + loss->lost;
-    if (const QStringList saves = save::savesUnderway(context); !saves.isEmpty())
-        question += u'\n' + save::stillOnItsWay(saves);
+    // the sign-out, or not at all: the user decides knowing it. The question follows the saves
+    // while it is open: one answered meanwhile is no longer said to be on its way.
+    const auto question = [self, where]() -> QString {
+        QString text = QStringLiteral("Log out of Velmora on this %1?").arg(where);
+        if (!self)
+            return text;
+        if (const std::optional<leave::Loss> loss = leave::lossWithin(self->window()))
+            text += u' ' + loss->lost;
+        if (const QStringList saves = save::savesUnderway(self); !saves.isEmpty())
+            text += u'\n' + save::stillOnItsWay(saves);
+        return text;
+    };
+    const bool atStake = context && (leave::lossWithin(context->window()) ||
+                                     !save::savesUnderway(context).isEmpty());
     bool yes = false;
-    if (loss) {
-        auto ask =
-            leave::ask(context, QStringLiteral("Log out"), question, QStringLiteral("Log out"));
+    if (atStake) {
+        auto ask = leave::ask(context, QStringLiteral("Log out"), question(),
+                              QStringLiteral("Log out"), question);
         yes = co_await ask;
     } else {
-        auto ask = common::confirm(context, QStringLiteral("Log out"), question);
+        common::Choice choice;
+        choice.live = question;
+        auto ask = common::confirm(context, QStringLiteral("Log out"), question(), choice);
         yes = co_await ask;
     }
     if (!yes)
@@ -96,7 +104,7 @@ QCoro::Task<void> signOutLocally()
 void toLogin(QWidget *context)
 {
     if (nav::Navigator *n = loginStack(context))
-        n->clearTo(QStringLiteral("/login"));
+        n->clearToByProgram(QStringLiteral("/login"));
 }
 
 } // namespace home

@@ -291,7 +291,7 @@ QCoro::Task<void> PartiesScreen::_tap(json::object party)
                               QStringLiteral(" without an id: it cannot be picked."));
             co_return;
         }
-        nav::close(this, party);
+        nav::leavePage(this, party);
         co_return;
     }
     // The party's own page; the list starts over when it closes, whatever happened there.
@@ -311,7 +311,7 @@ QCoro::Task<void> PartiesScreen::_add()
         co_return;
     // The new party is the one chosen; the form closes only with a party it can name by id.
     if (m_pick && common::idOf(saved.get_object())) {
-        nav::close(this, saved);
+        nav::closeByProgram(this, saved);
         co_return;
     }
     reload();

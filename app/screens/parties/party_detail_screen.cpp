@@ -225,7 +225,7 @@ void PartyDetailScreen::keyPressEvent(QKeyEvent *e)
 
 bool PartyDetailScreen::handleBack()
 {
-    nav::close(this, m_changed);
+    nav::closeByProgram(this, m_changed);
     return true;
 }
 
@@ -598,7 +598,7 @@ QCoro::Task<void> PartyDetailScreen::_delete(json::object party)
     m_deleting = false;
     if (deleted) {
         m_changed = true;
-        nav::close(this, true);
+        nav::closeByProgram(this, true);
         co_return;
     }
     if (!failure.isEmpty())

@@ -184,5 +184,5 @@ QCoro::Task<void> PartyFormScreen::_save()
         saved = body;
         saved["id"] = partyId;
     }
-    nav::close(this, saved);
+    nav::closeByProgram(this, saved);
 }

@@ -175,7 +175,7 @@ bool ProductDetailScreen::isDeleting() const
 
 bool ProductDetailScreen::handleBack()
 {
-    nav::close(this, m_changed);
+    nav::closeByProgram(this, m_changed);
     return true;
 }
 
@@ -252,7 +252,7 @@ QCoro::Task<void> ProductDetailScreen::_delete(json::object product)
     const bool kept = deactivated && deactivated->is_bool() && deactivated->get_bool();
     common::toast(self, kept ? QStringLiteral("Product deactivated (has stock history)")
                              : QStringLiteral("Product deleted"));
-    nav::close(self, true);
+    nav::closeByProgram(self, true);
 }
 
 // ---- The body ----

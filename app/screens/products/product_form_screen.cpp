@@ -343,5 +343,5 @@ QCoro::Task<void> ProductFormScreen::_save()
     // Saved, whatever the reply holds: staying open after a save without a body would invite a
     // second save and a duplicate product.
     common::toast(self, QStringLiteral("Saved"));
-    nav::close(self, true);
+    nav::closeByProgram(self, true);
 }

@@ -128,7 +128,7 @@ ProductPickerScreen::ProductPickerScreen(FormFactory productForm, QWidget *paren
         return new ProductPickRow(product, [self, product] {
             // The record goes back as the server sent it.
             if (nav::isOpen(self))
-                nav::close(self, product);
+                nav::leavePage(self, product);
         });
     };
     m_list = new PagedList(std::move(o));

@@ -34,6 +34,8 @@ QString path(const json::value &id)
 const QString PurchaseDetailScreen::paymentUnknown = QStringLiteral(
     "No answer from the server. The payment may have been recorded: check the bill before paying "
     "again.");
+const QString PurchaseDetailScreen::paymentGateway =
+    QStringLiteral("The server may have recorded it. Check the bill before paying again.");
 const QString PurchaseDetailScreen::deleteUnknown = QStringLiteral(
     "No answer from the server. The bill may have been deleted: check Purchases before trying "
     "again.");
@@ -46,6 +48,7 @@ PurchaseDetailScreen::PurchaseDetailScreen(json::value id, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground, true);
     m_payments = new save::Runner(this);
     m_payments->setUnknownOutcome(paymentUnknown);
+    m_payments->setGatewayOutcome(paymentGateway);
     connect(m_payments, &save::Runner::busyChanged, this, [this](bool on) { setPayBusy(on); });
     m_deletion = new save::Runner(this);
     m_deletion->setUnknownOutcome(deleteUnknown);
@@ -141,7 +144,7 @@ QCoro::Task<json::value> PurchaseDetailScreen::_load()
 
 bool PurchaseDetailScreen::handleBack()
 {
-    nav::close(this, m_changed);
+    nav::closeByProgram(this, m_changed);
     return true;
 }
 
@@ -222,6 +225,12 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
         if (!payment || !nav::isOpen(self))
             co_return;
 
+        // The read of the bill and the payment built on it are one change: the screen is held
+        // from the read until the payment's answer is in, so that nothing leaves it meanwhile
+        // and the window does not close unasked.
+        std::optional<save::Hold> whole;
+        whole.emplace(this);
+        whole->keepKeyboard();
         // What the server holds now, not what was loaded earlier: the request carries the
         // running total.
         auto read = _fresh();
@@ -230,6 +239,7 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
             co_return;
         // The amount typed is kept: the sheet comes back with it and what went wrong.
         if (!got.bill) {
+            whole.reset();
             if (got.problem.isEmpty())
                 co_return;
             note = got.problem + QStringLiteral(" Nothing was sent.");
@@ -239,6 +249,7 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
         const json::object *fresh = &*got.bill;
         const double paidNow = *purchases::paidStated(*fresh);
         if (common::paiseOf(paidNow) != common::paiseOf(purchases::paid(shown))) {
+            whole.reset();
             m_prefetched = *fresh;
             co_await m_loader->reload();
             if (!nav::isOpen(self))
@@ -256,12 +267,18 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
         const std::optional<json::value> saved = co_await patch;
         if (!nav::isOpen(self))
             co_return;
+        whole.reset();
         if (!saved) {
             // Refused: the sheet comes back with the amount typed and the reason under it. A
             // payment without an answer may have been recorded, and is not offered again.
             const std::optional<save::Runner::Refusal> &refusal = m_payments->refusal();
-            if (!refusal)
+            if (!refusal) {
+                // A gateway answered in the server's place: whether the server recorded the
+                // payment is for the bill to say, which is read again.
+                if (m_payments->outcomeUnknown() && m_payments->unknownStatus() >= 500)
+                    co_await m_loader->reload();
                 co_return;
+            }
             const save::Errors errors = m_payments->errors();
             refused =
                 errors.isEmpty() ? refusal->message : QStringList(errors.values()).join(u'\n');
@@ -299,5 +316,5 @@ QCoro::Task<void> PurchaseDetailScreen::_delete()
     if (!deleted || !nav::isOpen(self))
         co_return;
     m_changed = true;
-    nav::close(this, true);
+    nav::closeByProgram(this, true);
 }

@@ -55,6 +55,7 @@ public:
     static QWidget *body(const json::object &bill, const json::value &id);
 
     static const QString paymentUnknown;
+    static const QString paymentGateway;
     static const QString deleteUnknown;
 
 private:

@@ -457,5 +457,5 @@ QCoro::Task<void> PurchaseFormScreen::_save()
     // Any 2xx is a saved bill, even one without a body: staying open would invite a second
     // purchase of the same stock.
     common::toast(self, QStringLiteral("Purchase saved. Stock updated."));
-    nav::close(self, true);
+    nav::closeByProgram(self, true);
 }

@@ -322,8 +322,7 @@ void InvoiceScreen::_mainTapped()
         _collect(*m_sale);
         return;
     }
-    if (auto *navigator = nav::Navigator::of(this))
-        navigator->replace(this, sales::newBillScreen());
+    nav::leaveFor(this, [] { return sales::newBillScreen(); });
 }
 
 json::object InvoiceScreen::paymentBody(const QString &mode, const QString &amount,

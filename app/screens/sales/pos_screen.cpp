@@ -475,7 +475,7 @@ QCoro::Task<void> PosScreen::_save()
     // The bill is stored: the screen must not post it a second time.
     m_saved = true;
     if (nav::Navigator *navigator = nav::Navigator::of(this))
-        navigator->replace(this, sales::invoiceScreen(*id, true));
+        navigator->replaceByProgram(this, sales::invoiceScreen(*id, true));
     else
-        nav::close(this);
+        nav::closeByProgram(this);
 }

@@ -327,5 +327,5 @@ QCoro::Task<void> ReplaceScreen::_save()
     if (!result || !self)
         co_return;
     common::toast(self, QStringLiteral("Phone replaced"));
-    nav::close(self, true);
+    nav::closeByProgram(self, true);
 }

@@ -375,5 +375,5 @@ QCoro::Task<void> ReturnScreen::_save()
     if (!note.isEmpty())
         text += QStringLiteral(": credit note ") + note;
     common::toast(self, text);
-    nav::close(self, true);
+    nav::closeByProgram(self, true);
 }

@@ -203,7 +203,7 @@ void ScanScreen::_onDetect(const Detection &detection)
     m_accepted = result;
     stopCamera();
     Q_EMIT codeAccepted(result);
-    nav::close(this, json::value(json::js(result)));
+    nav::leavePage(this, json::value(json::js(result)));
 }
 
 void ScanScreen::feedFrame(const QImage &frame)

@@ -167,5 +167,5 @@ QCoro::Task<void> StaffFormScreen::_save()
     if (!self || !reply)
         co_return;
     common::toast(this, id ? QStringLiteral("Saved") : QStringLiteral("Staff added"));
-    nav::close(this, true);
+    nav::closeByProgram(this, true);
 }

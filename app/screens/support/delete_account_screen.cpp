@@ -114,7 +114,7 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget *parent) : QWidget(parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         nav::Navigator *n = nav::Navigator::of(this);
         if (n && n->depth() > 1)
-            nav::close(this);
+            nav::leavePage(this, nullptr, nav::Entry::Drop);
     });
     col->addWidget(m_cancel, 0, Qt::AlignHCenter);
     col->addStretch(1);

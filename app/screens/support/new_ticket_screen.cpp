@@ -359,7 +359,9 @@ QWidget *NewTicketScreen::_bottomBar()
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setMinimumHeight(48);
     cancel->setCursor(Qt::PointingHandCursor);
-    connect(cancel, &QPushButton::clicked, this, [this] { nav::close(this); });
+    // The user drops the ticket: no question, but not while it is on its way.
+    connect(cancel, &QPushButton::clicked, this,
+            [this] { nav::leavePage(this, nullptr, nav::Entry::Drop); });
     row->addWidget(cancel, 1);
     m_submit = new Tap(QStringLiteral("Submit request"), bar);
     m_submit->setObjectName(QStringLiteral("submitButton"));
@@ -474,5 +476,5 @@ QCoro::Task<void> NewTicketScreen::_save()
     if (!self || !nav::isOpen(self) || !reply)
         co_return;
     common::toast(this, QStringLiteral("Ticket submitted. Our team will reply here."));
-    nav::close(this, true);
+    nav::closeByProgram(this, true);
 }
