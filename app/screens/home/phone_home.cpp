@@ -11,7 +11,9 @@
 #include "ui/screen_registry.h"
 #include "ui/theme.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,6 +81,25 @@ PhoneHome::PhoneHome(int tab, std::function<void(int)> onTab, QWidget *parent)
             self->_newSale();
     });
     showTab(m_tab);
+
+    // On the window, not on a page: the keyboard need not be inside the tab shown.
+    auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setObjectName(QStringLiteral("reloadTabKey"));
+    reload->setContext(Qt::WindowShortcut);
+    reload->setAutoRepeat(false);
+    connect(reload, &QShortcut::activated, this, [self] {
+        if (self)
+            self->reloadShown();
+    });
+}
+
+void PhoneHome::reloadShown()
+{
+    QWidget *shown = m_pages->currentWidget();
+    if (!shown)
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown, &press);
 }
 
 QString PhoneHome::titleOf(int index)
