@@ -384,6 +384,7 @@ private Q_SLOTS:
         switch (Part(partIndex)) {
         case Part::Receipt: {
             QVERIFY(shell->open(QStringLiteral("e_expense")));
+            testing::DemoShells::settle();
             auto *expense = qobject_cast<ExpenseFormScreen *>(shell->rootPage());
             QVERIFY(expense);
             // What the chooser gives when a file is picked.
@@ -416,6 +417,7 @@ private Q_SLOTS:
         }
         case Part::ProductType: {
             QVERIFY(shell->open(QStringLiteral("e_product")));
+            testing::DemoShells::settle();
             auto *product = qobject_cast<ProductFormScreen *>(shell->rootPage());
             QVERIFY(product);
             auto *type = testing::find<PillChoice>(product, QStringLiteral("typeChoice"));

@@ -83,11 +83,11 @@ PhoneHome::PhoneHome(int tab, std::function<void(int)> onTab, QWidget *parent)
     showTab(m_tab);
 
     // On the window, not on a page: the keyboard need not be inside the tab shown.
-    auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    reload->setObjectName(QStringLiteral("reloadTabKey"));
-    reload->setContext(Qt::WindowShortcut);
-    reload->setAutoRepeat(false);
-    connect(reload, &QShortcut::activated, this, [self] {
+    m_reloadKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    m_reloadKey->setObjectName(QStringLiteral("reloadTabKey"));
+    m_reloadKey->setContext(Qt::WindowShortcut);
+    m_reloadKey->setAutoRepeat(false);
+    connect(m_reloadKey, &QShortcut::activated, this, [self] {
         if (self)
             self->reloadShown();
     });
@@ -98,8 +98,11 @@ void PhoneHome::reloadShown()
     QWidget *shown = m_pages->currentWidget();
     if (!shown)
         return;
+    // The page's own F5, past this key: a key sent in the program meets the shortcuts first.
+    m_reloadKey->setEnabled(false);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QCoreApplication::sendEvent(shown, &press);
+    m_reloadKey->setEnabled(true);
 }
 
 QString PhoneHome::titleOf(int index)

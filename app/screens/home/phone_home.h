@@ -12,6 +12,7 @@
 
 class BottomNav;
 class QPushButton;
+class QShortcut;
 class QStackedWidget;
 class VAppBar;
 
@@ -52,4 +53,5 @@ private:
     VAppBar *m_bar;
     BottomNav *m_nav;
     QPushButton *m_newBill;
+    QShortcut *m_reloadKey = nullptr;
 };
