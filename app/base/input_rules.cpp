@@ -29,6 +29,24 @@ int digitOf(char32_t c)
     return QChar::digitValue(c);
 }
 
+// What one line cannot hold: tabs and the line breaks of any system.
+bool breaksLine(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isAsciiLetter(char32_t c)
 {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
@@ -108,12 +126,32 @@ QString latinDigits(const QString &text)
     return out;
 }
 
+QString oneLine(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool broken = false; // a run of tabs or line breaks since the last character kept
+    for (const QChar c : text) {
+        if (breaksLine(c)) {
+            broken = true;
+            continue;
+        }
+        if (broken && !out.isEmpty())
+            out += u' ';
+        broken = false;
+        out += c;
+    }
+    return out;
+}
+
 QString kept(Rule rule, const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    const QString line = oneLine(text);
+    // A number's blanks go with whatever else its rule never keeps.
+    const QString trimmed = line.trimmed();
     switch (rule) {
     case Rule::Text:
-        return trimmed;
+        return line;
     case Rule::Digits:
     case Rule::Gstin:
         return keptOf(rule, trimmed);

@@ -11,7 +11,7 @@
 namespace inputs {
 
 enum class Rule {
-    Text,   // anything; a paste is trimmed of the blanks and line breaks around it
+    Text,   // anything; a paste keeps its blanks
     Digits, // codes, PIN codes, IMEIs: the digits alone
     Mobile, // the ten digits of an Indian mobile: digits alone, without +91 or a leading 0
     Gstin,  // upper-case letters and digits
@@ -24,10 +24,16 @@ QString withoutPrefix(const QString &digits);
 // Every decimal digit of any script as its digit 0-9; everything else as it is.
 QString latinDigits(const QString &text);
 
-// A text brought in whole (pasted, dropped, scanned) as the input keeps it: trimmed of blanks,
-// tabs and line breaks (LF, CR LF, CR) around it, then the rule. "+91 98765 43210" and
-// "098765 43210" are "9876543210" for a mobile; "Your code is 123456" is "123456" for a code.
-// More digits than a number has are kept, for the input's limit to refuse whole.
+// A text as one line holds it: the tabs and line breaks (LF, CR LF, CR and the like) at its ends
+// go, and each run of them inside becomes one blank; blanks stay as they are. A spreadsheet row
+// "Ravi Kumar\tMG Road\r\n" is "Ravi Kumar MG Road".
+QString oneLine(const QString &text);
+
+// A text brought in whole (pasted, dropped, scanned) into a one-line input as the input keeps it:
+// as one line (above), then the rule. Free text keeps its blanks (" Kumar" after "Ravi" is "Ravi
+// Kumar"); "+91 98765 43210" and "098765 43210" are "9876543210" for a mobile; "Your code is
+// 123456" is "123456" for a code. More digits than a number has are kept, for the input's limit
+// to refuse whole.
 QString kept(Rule rule, const QString &text);
 
 // What typing turns the input's whole text into: other scripts' digits read as 0-9, a GSTIN's

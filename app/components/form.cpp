@@ -61,6 +61,11 @@ void Form::addPlace(const QStringList &keys, Show show, QWidget *input)
         m_edits->add(input, labelOf(input, keys));
 }
 
+void Form::addInput(QWidget *input, const QString &label)
+{
+    m_edits->add(input, label);
+}
+
 void Form::addEntry(const QString &label, std::function<bool()> changed)
 {
     m_edits->add(label, std::move(changed));

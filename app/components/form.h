@@ -79,6 +79,9 @@ public:
     // given, is where the keyboard goes when the server refuses a save over these keys, and part
     // of the entry that leaving the screen would lose (ui/leave).
     void addPlace(const QStringList &keys, Show show, QWidget *input = nullptr);
+    // An input that takes no messages of its own (a switch, a choice of pills): part of the entry
+    // that leaving the screen would lose, under its label.
+    void addInput(QWidget *input, const QString &label);
     // A part of the entry that is no input the form holds (a picked picture, rows chosen):
     // `changed` says whether the user changed it, for the question before leaving the screen.
     void addEntry(const QString &label, std::function<bool()> changed);

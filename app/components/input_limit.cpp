@@ -151,6 +151,12 @@ bool LineLimit::offer(const QString &brought, limits::Entry how)
     return true;
 }
 
+bool LineLimit::neverKept(const QString &typed) const
+{
+    return m_rule != inputs::Rule::Text && !typed.isEmpty() && typed.at(0).isPrint() &&
+           !inputs::typed(m_rule, typed);
+}
+
 bool LineLimit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_edit || m_edit->isReadOnly())
@@ -162,9 +168,12 @@ bool LineLimit::eventFilter(QObject *watched, QEvent *event)
             offer(QGuiApplication::clipboard()->text(), limits::Entry::Pasted);
             return true;
         }
-        // At the most a key stops as before, and now says why.
         const bool shortcut =
             key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        // A key the rule never keeps (a letter in a mobile) leaves the text as it was.
+        if (!shortcut && neverKept(key->text()))
+            return true;
+        // At the most a key stops as before, and now says why.
         if (!shortcut && !key->text().isEmpty() && key->text().at(0).isPrint() &&
             key->text().size() > room()) {
             Q_EMIT refused(limits::full(limits::holds(most())));
@@ -200,12 +209,15 @@ bool LineLimit::eventFilter(QObject *watched, QEvent *event)
     case QEvent::InputMethod: {
         auto *input = static_cast<QInputMethodEvent *>(event);
         const QString commit = input->commitString();
-        if (commit.isEmpty() || commit.size() <= room() + qMax(0, input->replacementLength()))
+        const bool unkept = neverKept(commit);
+        if (commit.isEmpty() ||
+            (!unkept && commit.size() <= room() + qMax(0, input->replacementLength())))
             return false;
         // Refused whole; the composition goes on.
         QInputMethodEvent kept(input->preeditString(), input->attributes());
         QCoreApplication::sendEvent(m_edit, &kept);
-        Q_EMIT refused(limits::full(limits::holds(most())));
+        if (!unkept)
+            Q_EMIT refused(limits::full(limits::holds(most())));
         return true;
     }
     default:

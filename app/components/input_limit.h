@@ -38,10 +38,11 @@ QString notSuited(Entry how);
 
 // Watches a one-line input (it is the input's child): a paste (keys, context menu, middle
 // button), a drop or an input method's text that does not fit in whole is refused whole, and a
-// key typed at the most is said. The input's rule (setRule) comes first: the blanks and line
-// breaks around a pasted text go, then whatever the rule never keeps ("+91 98765 43210" into a
-// mobile is "9876543210"); only what is left is measured. What fits goes in as before, through
-// the input's validator; a paste or drop that the rule or the validator turns away is said too.
+// key typed at the most is said. The input's rule (setRule) comes first: a key the rule never
+// keeps changes nothing; a pasted text goes in as one line (inputs::oneLine), then loses whatever
+// the rule never keeps ("+91 98765 43210" into a mobile is "9876543210"); only what is left is
+// measured. What fits goes in as before, through the input's validator; a paste or drop that the
+// rule or the validator turns away is said too.
 class LineLimit : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +72,8 @@ protected:
 private:
     explicit LineLimit(QLineEdit *edit);
     bool contextMenu(QEvent *event);
+    // Whether typing the text would bring in what the rule never keeps.
+    bool neverKept(const QString &typed) const;
 
     QLineEdit *m_edit;
     int m_most = 0;

@@ -50,6 +50,8 @@ LogoPicker::LogoPicker(std::optional<QString> file, std::function<void(const QSt
 void LogoPicker::setFile(std::optional<QString> file)
 {
     m_file = file;
+    // What it holds, for a form that asks before a picked logo is lost.
+    setProperty("entryValue", m_file.value_or(QString()));
     m_image = QImage();
     if (file) {
         QImageReader reader(*file);

@@ -93,6 +93,8 @@ PillChoice::PillChoice(const QString &value, QList<PillOption> options,
 {
     setObjectName(QStringLiteral("pillChoice"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // What it holds, for a form that asks before what the user chose is lost.
+    setProperty("entryValue", m_value);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(4);
@@ -112,6 +114,7 @@ PillChoice::PillChoice(const QString &value, QList<PillOption> options,
 void PillChoice::setValue(const QString &value)
 {
     m_value = value;
+    setProperty("entryValue", m_value);
     for (auto *b : m_buttons)
         b->setSelected(b->option().value == value);
 }

@@ -154,6 +154,51 @@ private Q_SLOTS:
             << "Not pasted: this field holds at most 6 digits.";
     }
 
+    // A stray letter leaves what was typed as it was, in the number and in the code; the rest
+    // typed after it completes what is sent.
+    void aStrayLetterKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<bool>("code");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("stray");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("mobile") << false << "98765"
+                                << "r"
+                                << "43210";
+        QTest::newRow("code") << true << "1234"
+                              << "w"
+                              << "56";
+    }
+    void aStrayLetterKeepsWhatWasTyped()
+    {
+        QFETCH(bool, code);
+        QFETCH(QString, start);
+        QFETCH(QString, stray);
+        QFETCH(QString, rest);
+        sendOk();
+        env->server.on("POST", "/auth/verify-otp",
+                       Reply::json(json::object{{"message", "Invalid OTP"}}, 422));
+        if (code)
+            requestCode();
+        QLineEdit *field = code ? otpField() : mobileField();
+        field->setFocus();
+        testing::type(field, start);
+        testing::type(field, stray);
+        QCOMPARE(field->text(), start);
+        testing::type(field, rest);
+        QCOMPARE(field->text(), start + rest);
+        if (code) {
+            QVERIFY(testing::waitUntil(
+                [&] { return env->server.count("POST", "/auth/verify-otp") == 1; }));
+            QCOMPARE(common::str(env->server.last().object(), "otp"), start + rest);
+            return;
+        }
+        getOtp()->click();
+        QVERIFY(
+            testing::waitUntil([&] { return env->server.count("POST", "/auth/send-otp") == 1; }));
+        QCOMPARE(common::str(env->server.last().object(), "mobile"), start + rest);
+    }
+
     // The code of a text message pasted whole: the words go, the six digits are the code, and
     // the sixth verifies it.
     void aTextMessagesCodeIsTaken()
@@ -168,8 +213,8 @@ private Q_SLOTS:
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QGuiApplication::clipboard()->clear();
         QCOMPARE(field->text(), QStringLiteral("123456"));
-        QVERIFY(testing::waitUntil(
-            [&] { return env->server.count("POST", "/auth/verify-otp") == 1; }));
+        QVERIFY(
+            testing::waitUntil([&] { return env->server.count("POST", "/auth/verify-otp") == 1; }));
         QCOMPARE(common::str(env->server.last().object(), "otp"), QStringLiteral("123456"));
     }
     void tooManyDigitsAreRefusedWhole()

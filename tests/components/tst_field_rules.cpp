@@ -1,8 +1,9 @@
-// A field judges what it keeps: what is pasted, dropped or typed into a mobile, a code, a PIN
-// code, an IMEI or a GSTIN loses the blanks and line breaks around it (a spreadsheet cell) and
-// whatever the field never keeps ("+91", dashes, the words of a text message), digits of other
-// scripts are read as 0-9, and only then is it measured against the field's limit and refused
-// whole, with the words of any refusal, when it does not fit.
+// A field judges what it keeps: what is pasted, dropped or typed into a one-line field goes in as
+// one line (the tabs and line breaks at its ends go, each run inside is one blank); a mobile, a
+// code, a PIN code, an IMEI or a GSTIN then loses whatever it never keeps (blanks, "+91", dashes,
+// the words of a text message), while free text keeps its blanks; digits of other scripts are
+// read as 0-9, and only then is it measured against the field's limit and refused whole, with the
+// words of any refusal, when it does not fit.
 
 #include "base/input_rules.h"
 #include "components/field.h"
@@ -115,6 +116,8 @@ private Q_SLOTS:
         QTest::newRow("code, over the limit")
             << c << "1234567" << QString() << "Not pasted: 1 character over the limit of 6.";
         QTest::newRow("code, letters") << c << "ABCDEF" << QString() << kNotTaken;
+        QTest::newRow("code, tabs, blanks and CR LF") << c << "\t 123 456 \r\n"
+                                                      << "123456" << QString();
 
         const QString p = QStringLiteral("pincode");
         QTest::newRow("pincode, a blank inside") << p << "411 001"
@@ -147,9 +150,18 @@ private Q_SLOTS:
             << "The last character of this GSTIN does not match the others: check it for a "
                "typing mistake.";
 
+        // Free text goes in as copied, but for what one line cannot hold: tabs and line breaks go
+        // at the ends, and each run of them inside is one blank.
         const QString t = QStringLiteral("name");
         QTest::newRow("name, a cell's CR LF") << t << " Ravi Kumar\r\n"
-                                              << "Ravi Kumar" << QString();
+                                              << " Ravi Kumar" << QString();
+        QTest::newRow("name, blanks kept") << t << "  Ravi  Kumar "
+                                           << "  Ravi  Kumar " << QString();
+        QTest::newRow("name, a spreadsheet row") << t << "Ravi Kumar\tMG Road\tPune\r\n"
+                                                 << "Ravi Kumar MG Road Pune" << QString();
+        QTest::newRow("name, runs of breaks inside") << t << "\r\n\tRavi\r\n\r\n\t Kumar\n"
+                                                     << "Ravi  Kumar" << QString();
+        QTest::newRow("name, only breaks") << t << "\r\n\t" << QString() << QString();
     }
     void aPasteIsJudgedByTheField()
     {

@@ -549,8 +549,16 @@ private Q_SLOTS:
         // Sent once: the upload is not sent again by the network layer.
         QVERIFY(testing::settle());
         QCOMPARE(env->server.count("POST", "/expenses/7"), 1);
-        // Going back, the list is read again: it shows whether the change went through.
+        // Going back asks first, the picked receipt being part of the entry; leaving, the list is
+        // read again: it shows whether the change went through.
         navigator->back();
+        auto *dialog = waitForDialog<QDialog>(QStringLiteral("confirmDialog"));
+        QVERIFY(dialog);
+        QVERIFY(testing::find<QLabel>(dialog, "dialogText")
+                    ->text()
+                    .contains(QStringLiteral("What you entered in Receipt will be lost.")));
+        testing::find<QPushButton>(dialog, "yesButton")->click();
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
         QCOMPARE(*result, json::value(true));
     }
 

@@ -7,17 +7,22 @@
 #include "base/format.h"
 #include "components/drop.h"
 #include "components/field.h"
+#include "components/pill_choice.h"
 #include "components/save_bar.h"
 #include "components/text_box.h"
+#include "components/toggle.h"
 #include "demo_shell.h"
 #include "screens/desktop/shell_menus.h"
 #include "screens/desktop/shell_parts.h"
+#include "screens/expenses/expense_form_screen.h"
 #include "screens/home/phone_home.h"
 #include "screens/parties/party_form_screen.h"
+#include "screens/products/product_form_screen.h"
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/purchases/purchase_line_card.h"
 #include "screens/sales/pos/search.h"
 #include "screens/sales/pos_screen.h"
+#include "screens/staff/staff_form_screen.h"
 #include "screens/support/new_ticket_screen.h"
 #include "ui/close_guard.h"
 #include "ui/notices.h"
@@ -31,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -43,6 +49,8 @@ const QString kTyped = QStringLiteral("Kavya Reddy");
 
 enum class Way { Menu, EntryBar, Bell, BackArrow, Esc, F3, CtrlN, F5, Narrower, Logout, Close };
 enum class Entry { Untouched, Typed, Saving };
+// Parts of an entry that are no typed text.
+enum class Part { Receipt, Attachment, Priority, AppAccess, ProductType, GstSetting };
 
 // The program's window: the home screen on the program's stack, as "/home" is shown.
 struct Window {
@@ -417,6 +425,129 @@ private Q_SLOTS:
                        w.app->top()->objectName() == QLatin1String("DeleteAccountScreen");
             }));
         }
+    }
+
+    // Whatever an entry holds counts, not only its typed text: a screen with nothing changed but
+    // a picked file, a chosen pill or a switch asks before it is lost, naming it; "Stay" keeps
+    // it and "Leave" leaves.
+    void everyPartOfAnEntryCounts_data()
+    {
+        QTest::addColumn<int>("partIndex");
+        QTest::addColumn<QString>("lost");
+        const QString form =
+            QStringLiteral("Leave this form? What you entered in %1 will be lost.");
+        QTest::newRow("expense, a receipt picked only")
+            << int(Part::Receipt) << form.arg("Receipt");
+        QTest::newRow("new ticket, an attachment only")
+            << int(Part::Attachment) << form.arg("Attachment");
+        QTest::newRow("new ticket, the priority only")
+            << int(Part::Priority) << form.arg("Priority");
+        QTest::newRow("staff member, the app access switch only")
+            << int(Part::AppAccess) << form.arg("App access");
+        QTest::newRow("product, the type only") << int(Part::ProductType) << form.arg("Type");
+        QTest::newRow("counter, the GST switch only")
+            << int(Part::GstSetting)
+            << QStringLiteral("Leave this bill? The GST setting you typed will be lost.");
+    }
+    void everyPartOfAnEntryCounts()
+    {
+        QFETCH(int, partIndex);
+        QFETCH(QString, lost);
+        Window w = openWindow();
+        DesktopShell *shell = w.shell();
+        QVERIFY(shell);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("shop-bill.pdf"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-1.4\n");
+        }
+        auto pushed = [&](QWidget *page) {
+            shell->inner()->push(page);
+            testing::DemoShells::settle();
+            return page;
+        };
+        QPointer<QWidget> page;
+        switch (Part(partIndex)) {
+        case Part::Receipt: {
+            QVERIFY(shell->open(QStringLiteral("e_expense")));
+            testing::DemoShells::settle();
+            auto *expense = qobject_cast<ExpenseFormScreen *>(shell->rootPage());
+            QVERIFY(expense);
+            // What the chooser gives when a file is picked.
+            expense->setFile(file);
+            page = expense;
+            break;
+        }
+        case Part::Attachment: {
+            auto *ticket = new NewTicketScreen();
+            page = pushed(ticket);
+            ticket->_setFile(file);
+            break;
+        }
+        case Part::Priority: {
+            auto *ticket = new NewTicketScreen();
+            page = pushed(ticket);
+            auto *priority = testing::find<PillChoice>(ticket, QStringLiteral("priority"));
+            QTest::mouseClick(priority->option(QStringLiteral("high")), Qt::LeftButton);
+            QCOMPARE(priority->value(), QStringLiteral("high"));
+            break;
+        }
+        case Part::AppAccess: {
+            auto *member = new StaffFormScreen(std::nullopt);
+            page = pushed(member);
+            auto *access = testing::find<Toggle>(member, QStringLiteral("can_login"));
+            QVERIFY(access->isChecked());
+            QTest::mouseClick(access, Qt::LeftButton);
+            QVERIFY(!access->isChecked());
+            break;
+        }
+        case Part::ProductType: {
+            QVERIFY(shell->open(QStringLiteral("e_product")));
+            testing::DemoShells::settle();
+            auto *product = qobject_cast<ProductFormScreen *>(shell->rootPage());
+            QVERIFY(product);
+            auto *type = testing::find<PillChoice>(product, QStringLiteral("typeChoice"));
+            QTest::mouseClick(type->option(QStringLiteral("accessory")), Qt::LeftButton);
+            QCOMPARE(type->value(), QStringLiteral("accessory"));
+            page = product;
+            break;
+        }
+        case Part::GstSetting: {
+            QVERIFY(shell->open(QStringLiteral("e_sale")));
+            auto *counter = qobject_cast<PosScreen *>(shell->rootPage());
+            QVERIFY(counter);
+            testing::DemoShells::settle();
+            auto *gst = testing::find<Toggle>(counter, QStringLiteral("taxInclusive"));
+            QVERIFY(gst->isVisible());
+            QTest::mouseClick(gst, Qt::LeftButton);
+            QVERIFY(!counter->bill().taxInclusive);
+            page = counter;
+            break;
+        }
+        }
+        QVERIFY(page && page->isVisible());
+        const QString before = shell->currentId();
+
+        // A menu click asks, naming what would be lost; "Stay" keeps it.
+        QTest::mouseClick(byId(shell->leftMenu()->items(), QStringLiteral("stock")),
+                          Qt::LeftButton);
+        QDialog *ask = question();
+        QVERIFY(ask);
+        QCOMPARE(textOf(ask), lost);
+        answer(ask, false);
+        QVERIFY(page && nav::isOpen(page) && page->isVisible());
+        QCOMPARE(shell->currentId(), before);
+
+        // Asked again, "Leave" leaves.
+        QTest::mouseClick(byId(shell->leftMenu()->items(), QStringLiteral("stock")),
+                          Qt::LeftButton);
+        ask = question();
+        QVERIFY(ask);
+        answer(ask, true);
+        QVERIFY(testing::waitUntil([&] { return !page || !nav::isOpen(page); }));
+        QCOMPARE(shell->currentId(), QStringLiteral("stock"));
     }
 
     // Enter and Esc on the question both stay.

@@ -184,6 +184,59 @@ private Q_SLOTS:
             QVERIFY2(!r.path.startsWith(QLatin1String("/reports")), qPrintable(r.path));
     }
 
+    // F5 reloads the tab shown wherever the keyboard is: a tap on the bottom bar takes no
+    // keyboard, which stays on the tab left, or nowhere.
+    void f5ReloadsTheShownTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("reload");
+        QTest::newRow("Home") << 0 << "/dashboard";
+        QTest::newRow("Sales") << 1 << "/sales";
+        QTest::newRow("Stock") << 2 << "/products";
+        QTest::newRow("Reports") << 3 << "/reports/";
+        QTest::newRow("More") << 4 << "/me";
+    }
+    void f5ReloadsTheShownTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, reload);
+        env->server.on("GET", "/products", Reply::json(json::object{{"data", json::array{}}}));
+        env->server.on("GET", "/reports/*", Reply::json(json::object{}));
+        signIn(QStringLiteral("owner"));
+        HomeScreen *home = openHome();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        PhoneHome *phone = home->phone();
+        QVERIFY(phone);
+        // From another tab, with the keyboard in it.
+        phone->select(tab == 1 ? 2 : 1);
+        QVERIFY(testing::settle());
+        phone->page(phone->tab())->setFocus();
+
+        BottomNav *bar = phone->bottomNav();
+        const QList<BottomNav::Entry> entries = bar->shown();
+        int slot = 0;
+        while (entries.at(slot).index != tab)
+            ++slot;
+        const double width = double(bar->width()) / entries.size();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(int((slot + 0.5) * width), bar->height() / 2));
+        QCOMPARE(phone->tab(), tab);
+        QVERIFY(testing::settle());
+
+        const qsizetype before = env->server.log().size();
+        QWidget *keys = QApplication::focusWidget();
+        QTest::keyClick(keys ? keys : window, Qt::Key_F5);
+        QVERIFY2(testing::waitUntil([&] {
+                     const QList<fake::Request> &log = env->server.log();
+                     for (qsizetype i = before; i < log.size(); ++i)
+                         if (log.at(i).method == "GET" && log.at(i).path.startsWith(reload))
+                             return true;
+                     return false;
+                 }),
+                 qPrintable(reload));
+    }
+
     void widthSwitchKeepsTheTab()
     {
         signIn(QStringLiteral("owner"));

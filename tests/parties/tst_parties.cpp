@@ -16,6 +16,7 @@
 #include "testing.h"
 #include "ui/nav.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -383,6 +384,65 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(sent.method), method);
         QCOMPARE(sent.rawPath.section(QStringLiteral("/api/v1"), -1), path);
         QCOMPARE(QString::fromUtf8(sent.body), body);
+    }
+
+    // A paste goes in as copied, but for the tabs and line breaks one line cannot hold: at the
+    // paste's ends they go, and each run inside becomes one blank; then the field's own rule. What
+    // the field shows is what is sent.
+    void pastesAreSentAsShown_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("free text keeps its blanks") << "name"
+                                                    << "Ravi"
+                                                    << " Kumar"
+                                                    << "Ravi Kumar";
+        QTest::newRow("a spreadsheet row into a name") << "name"
+                                                       << ""
+                                                       << "Ravi Kumar\tMG Road, Pune\r\n"
+                                                       << "Ravi Kumar MG Road, Pune";
+        QTest::newRow("line breaks inside, each run one blank") << "name"
+                                                                << ""
+                                                                << "\r\nRavi\r\n\r\nKumar\t\t"
+                                                                << "Ravi Kumar";
+        QTest::newRow("a cell into a mobile") << "mobile"
+                                              << ""
+                                              << "\t98765 43210\r\n"
+                                              << "9876543210";
+        QTest::newRow("a cell into a GSTIN") << "gstin"
+                                             << ""
+                                             << " 27aapfu0939f1zv\t\r\n"
+                                             << "27AAPFU0939F1ZV";
+        QTest::newRow("a cell after typed text") << "email"
+                                                 << "ravi@"
+                                                 << "example.com\r\n"
+                                                 << "ravi@example.com";
+    }
+    void pastesAreSentAsShown()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, sent);
+        env->server.on("POST", "/customers",
+                       Reply::json(json::object{{"data", json::object{{"id", 1}}}}));
+        auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
+        auto result = push(form);
+        if (key != QLatin1String("name"))
+            field(form, QStringLiteral("name"))->setText(QStringLiteral("Ravi Kumar"));
+        QLineEdit *edit = field(form, key)->lineEdit();
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(edit->text(), sent);
+        testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
+        QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
+        QCOMPARE(common::str(env->server.last().object(), key.toStdString()), sent);
     }
 
     // The form closes with the saved party only when it can name it by its id; an edit knows

@@ -16,6 +16,8 @@
 #include "ui/nav.h"
 #include "ui/theme.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -312,6 +314,43 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return !screen->list()->isLoading(); }));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyText"))->text(),
                  QStringLiteral("No phone matches \"   \""));
+    }
+
+    // What is pasted is searched as it is, blanks too; only the tabs and line breaks one line
+    // cannot hold go (at the ends) or become one blank (inside).
+    void aPasteIsSearchedAsPasted_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("q"); // "" for none sent
+        QTest::newRow("blanks") << "   "
+                                << "   "
+                                << "";
+        QTest::newRow("a cell's CR LF") << "352915\r\n"
+                                        << "352915"
+                                        << "352915";
+        QTest::newRow("a tab inside") << " 3529\t15"
+                                      << " 3529 15"
+                                      << "3529 15";
+    }
+    void aPasteIsSearchedAsPasted()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QString, q);
+        auto *screen = open();
+        screen->searchField()->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(screen->searchField(), Qt::Key_V, Qt::ControlModifier);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(screen->searchField()->text(), shown);
+        QVERIFY(!screen->clearButton()->isHidden());
+        QTest::keyClick(screen->searchField(), Qt::Key_Return);
+        waitForRequests(2);
+        QCOMPARE(lastList().hasQuery("q") ? lastList().queryValue("q") : QString(), q);
+        QVERIFY(testing::waitUntil([&] { return !screen->list()->isLoading(); }));
+        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("emptyText"))->text(),
+                 QStringLiteral("No phone matches \"%1\"").arg(shown));
     }
 
     void clearingBeforeThePauseListsEveryPhone()

@@ -56,18 +56,25 @@ QString codeDigits(const QString &typed)
     return inputs::kept(inputs::Rule::Digits, typed);
 }
 
-// Applies a filter to what is typed or pasted, keeping the caret at the end. A text that comes
-// to more digits than the field holds is refused whole (half a number is no number): the field
-// keeps what it held and the note under it says why.
+// Applies a filter to what is typed or pasted, keeping the caret at the end. A key the field
+// never keeps (a letter) leaves it as it was, and a text that comes to more digits than the field
+// holds is refused whole (half a number is no number): the field keeps what it held and the note
+// under it says why.
 void filterInput(QLineEdit *field, QString (*filter)(const QString &), int mostDigits,
                  LimitNote *note)
 {
     // A paste is judged by the same rule before it is measured.
-    LineLimit::of(field)->setRule(filter == mobileDigits ? inputs::Rule::Mobile
-                                                         : inputs::Rule::Digits);
+    const inputs::Rule rule = filter == mobileDigits ? inputs::Rule::Mobile : inputs::Rule::Digits;
+    LineLimit::of(field)->setRule(rule);
     auto held = std::make_shared<QString>(field->text());
     QObject::connect(field, &QLineEdit::textChanged, field, [=](const QString &t) {
         const QString clean = filter(t);
+        // A text the rule cannot read as a number whole (a letter among the digits) leaves the
+        // field as it was: never emptied. A number written with "+91" and blanks is cleaned.
+        if (clean.isEmpty() && !t.trimmed().isEmpty()) {
+            field->setText(*held);
+            return;
+        }
         if (clean.size() > mostDigits) {
             const bool typed = t.size() == held->size() + 1;
             field->setText(*held);

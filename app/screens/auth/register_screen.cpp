@@ -154,7 +154,8 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     m_tokenError = errorLine(QStringLiteral("registrationTokenError"), content);
     col->addWidget(m_termsError);
     col->addWidget(m_tokenError);
-    m_form->addPlace({kAcceptTermsKey}, [this](const QString &m) { showTermsError(m); });
+    m_form->addPlace(
+        {kAcceptTermsKey}, [this](const QString &m) { showTermsError(m); }, m_termsCheck);
     m_form->addPlace({QStringLiteral("registration_token")},
                      [this](const QString &m) { showOn(m_tokenError, m); });
 

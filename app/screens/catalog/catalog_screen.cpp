@@ -13,6 +13,7 @@
 #include "kit/paged_list.h"
 #include "session/meta.h"
 #include "ui/dialogs.h"
+#include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/save_runner.h"
@@ -182,6 +183,16 @@ CatalogScreen::CatalogScreen(QWidget *parent) : QWidget(parent)
     m_importer = new save::Runner(this);
     m_importer->setUnknownOutcome(kImportMaybeAdded);
     connect(m_importer, &save::Runner::busyChanged, this, [this](bool) { refresh(); });
+    // Leaving with products picked (and their prices typed) asks first.
+    leave::watch(this, [self]() -> std::optional<leave::Loss> {
+        if (!self || self->m_picked.isEmpty())
+            return std::nullopt;
+        QString lost = common::theCount(self->m_picked.size(), QStringLiteral("product"),
+                                        QStringLiteral("products"));
+        lost[0] = lost[0].toUpper();
+        return leave::Loss{QStringLiteral("the catalog"),
+                           lost + QStringLiteral(" you picked will be lost.")};
+    });
     refresh();
     setFocusProxy(m_list);
 }

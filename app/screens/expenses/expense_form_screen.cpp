@@ -260,6 +260,7 @@ QWidget *ExpenseFormScreen::receiptLine()
     m_receiptError->hide();
     column->addWidget(m_receiptError);
     m_form->addLabel({QStringLiteral("receipt")}, m_receiptError);
+    m_form->addEntry(QStringLiteral("Receipt"), [this] { return m_file.has_value(); });
     refreshReceipt();
     return holder;
 }

@@ -22,6 +22,12 @@ public:
     QWidget *header() const { return m_header; }
 
     QCoro::Task<void> _logout();
+    // Asks the server who is signed in again (GET /me): the shop's card shows the answer.
+    QCoro::Task<void> reload();
+
+protected:
+    // F5 reloads the tab.
+    void keyPressEvent(QKeyEvent *) override;
 
 private:
     void refreshHeader();

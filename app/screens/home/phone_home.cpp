@@ -11,7 +11,9 @@
 #include "ui/screen_registry.h"
 #include "ui/theme.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,6 +81,28 @@ PhoneHome::PhoneHome(int tab, std::function<void(int)> onTab, QWidget *parent)
             self->_newSale();
     });
     showTab(m_tab);
+
+    // On the window, not on a page: the keyboard need not be inside the tab shown.
+    m_reloadKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    m_reloadKey->setObjectName(QStringLiteral("reloadTabKey"));
+    m_reloadKey->setContext(Qt::WindowShortcut);
+    m_reloadKey->setAutoRepeat(false);
+    connect(m_reloadKey, &QShortcut::activated, this, [self] {
+        if (self)
+            self->reloadShown();
+    });
+}
+
+void PhoneHome::reloadShown()
+{
+    QWidget *shown = m_pages->currentWidget();
+    if (!shown)
+        return;
+    // The page's own F5, past this key: a key sent in the program meets the shortcuts first.
+    m_reloadKey->setEnabled(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown, &press);
+    m_reloadKey->setEnabled(true);
 }
 
 QString PhoneHome::titleOf(int index)

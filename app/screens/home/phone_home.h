@@ -2,7 +2,8 @@
 // The phone-style home shown in narrow windows: five tab pages kept alive side by side, an app
 // bar on the Sales, Stock and More tabs, a "New Bill" button on the first two tabs and the
 // bottom navigation. The Reports page is made when the owner first opens its tab (staff never
-// get it).
+// get it). F5 reloads the tab shown, wherever the keyboard is (a tap on the bottom bar takes no
+// keyboard, so it may still be on the tab left or nowhere).
 
 #include <QPointer>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 class BottomNav;
 class QPushButton;
+class QShortcut;
 class QStackedWidget;
 class VAppBar;
 
@@ -30,6 +32,8 @@ public:
     QPushButton *newBillButton() const { return m_newBill; }
 
     QCoro::Task<void> _newSale();
+    // Reloads the shown tab, as F5 does wherever the keyboard is: the tab page answers F5 itself.
+    void reloadShown();
 
     static QString titleOf(int index);
 
@@ -49,4 +53,5 @@ private:
     VAppBar *m_bar;
     BottomNav *m_nav;
     QPushButton *m_newBill;
+    QShortcut *m_reloadKey = nullptr;
 };

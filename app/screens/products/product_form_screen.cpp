@@ -123,6 +123,7 @@ void ProductFormScreen::build()
                     self->_chooseType(value);
             });
         m_type->setObjectName(QStringLiteral("typeChoice"));
+        m_form->addInput(m_type, QStringLiteral("Type"));
         page->add(m_type);
         page->addSpacing(10);
     }

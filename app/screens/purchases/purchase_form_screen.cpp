@@ -49,9 +49,10 @@ PurchaseFormScreen::PurchaseFormScreen(QWidget *parent) : QWidget(parent)
     setProperty("page", true);
     setAttribute(Qt::WA_StyledBackground, true);
     build();
+    m_opened = m_bill;
     // Leaving with a bill begun asks first, saying what of it would be lost.
     leave::watch(this, [this]() -> std::optional<leave::Loss> {
-        const QString lost = purchases::purchaseLoss(m_bill);
+        const QString lost = purchases::purchaseLoss(m_bill, m_opened);
         if (lost.isEmpty())
             return std::nullopt;
         return leave::Loss{QStringLiteral("this purchase"), lost};

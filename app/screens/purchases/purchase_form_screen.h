@@ -65,6 +65,7 @@ private:
     bool checkNumbers();
 
     purchases::PurchaseBill m_bill;
+    purchases::PurchaseBill m_opened; // as the form opened, for what leaving would lose
     bool m_started = false;
 
     Form *m_form = nullptr;

@@ -66,12 +66,13 @@ PosScreen::PosScreen(QWidget *parent) : QWidget(parent)
     });
     // Leaving with a bill begun asks first, saying what of it would be lost.
     leave::watch(this, [this]() -> std::optional<leave::Loss> {
-        const QString lost = sales::billLoss(m_bill);
+        const QString lost = sales::billLoss(m_bill, m_opened);
         if (lost.isEmpty())
             return std::nullopt;
         return leave::Loss{QStringLiteral("this bill"), lost};
     });
     initState();
+    m_opened = m_bill;
     build();
 }
 

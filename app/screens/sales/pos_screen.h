@@ -79,6 +79,7 @@ private:
     QCoro::Task<void> _pickDate();
 
     sales::Bill m_bill;
+    sales::Bill m_opened; // the bill as the counter opened, for what leaving would lose
     Form *m_form = nullptr;
     bool m_saving = false;
     bool m_saved = false;

@@ -83,6 +83,10 @@ ReplaceScreen::ReplaceScreen(json::value saleId, json::object item, QWidget *par
     m_form = new Form(this);
     m_form->runner()->setUnknownOutcome(kReplacementMaybeSaved);
     m_form->onBusy([this](bool) { refresh(); });
+    // Chosen outside the form's inputs, which are made afresh with every load of the options.
+    m_form->addEntry(QStringLiteral("Old phone goes back as"),
+                     [this, opened = m_oldStatus] { return m_oldStatus != opened; });
+    m_form->addEntry(QStringLiteral("Replacement phone"), [this] { return !m_chosen.is_null(); });
 
     QPointer<ReplaceScreen> self = this;
     const QString path = itemPath() + QStringLiteral("/replacement-options");

@@ -6,6 +6,7 @@
 #include "screens/sales/sale_tile.h"
 #include "ui/notices.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,4 +78,14 @@ void SalesListScreen::setPeriod(std::optional<DateRange> period)
     m_period = period;
     m_presets->setValue(m_period);
     m_list->setQuery(QStringLiteral("/sales"), query());
+}
+
+void SalesListScreen::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
+        m_list->refresh();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class PagedList;
+class QKeyEvent;
 class DatePresets;
 
 class SalesListScreen : public QWidget {
@@ -21,6 +22,10 @@ public:
     void setPeriod(std::optional<DateRange> period);
     PagedList *list() const { return m_list; }
     DatePresets *presets() const { return m_presets; }
+
+protected:
+    // F5 from anywhere on the screen reloads the list, as the list's own F5 does.
+    void keyPressEvent(QKeyEvent *) override;
 
 private:
     json::object query() const;

@@ -97,6 +97,7 @@ void StaffFormScreen::build()
     m_canLogin->setAccessibleName(QStringLiteral("Can log in to Velmora"));
     m_canLogin->setCheckable(true);
     m_canLogin->setChecked(!m_member || staff::canLogin(*m_member));
+    m_form->addInput(m_canLogin, QStringLiteral("App access"));
     row->addWidget(m_canLogin, 0, Qt::AlignVCenter);
     page->add(
         new FormCard(QStringLiteral("lock_open"), QStringLiteral("App access"), {}, {access}));

@@ -144,6 +144,7 @@ NewTicketScreen::NewTicketScreen(QWidget *parent) : QWidget(parent)
         m_priority->setValue(key);
     });
     m_priority->setObjectName(QStringLiteral("priority"));
+    m_form->addInput(m_priority, QStringLiteral("Priority"));
     t->addWidget(m_priority);
     page->add(
         _step(1, QStringLiteral("Topic"), QStringLiteral("What is this about?"), topicContent));
@@ -180,6 +181,7 @@ NewTicketScreen::NewTicketScreen(QWidget *parent) : QWidget(parent)
                     QStringLiteral("Optional · JPG, PNG or PDF up to 4 MB"), _attachmentBox()));
     m_form->addPlace({QStringLiteral("attachment")},
                      [this](const QString &message) { setAttachmentError(message); });
+    m_form->addEntry(QStringLiteral("Attachment"), [this] { return m_file.has_value(); });
 
     auto *note = new QWidget();
     auto *n = new QHBoxLayout(note);

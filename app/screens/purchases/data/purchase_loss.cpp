@@ -6,7 +6,7 @@
 
 namespace purchases {
 
-QString purchaseLoss(const PurchaseBill &bill)
+QString purchaseLoss(const PurchaseBill &bill, const PurchaseBill &opened)
 {
     QStringList parts;
     if (!bill.items.isEmpty())
@@ -24,6 +24,8 @@ QString purchaseLoss(const PurchaseBill &bill)
         parts << QStringLiteral("the supplier");
     if (!bill.billNo.trimmed().isEmpty())
         parts << QStringLiteral("the bill number");
+    if (bill.billDate != opened.billDate)
+        parts << QStringLiteral("the bill date");
     if (common::amountTyped(bill.discount))
         parts << QStringLiteral("the discount");
     if (common::amountTyped(bill.paid))

@@ -6,7 +6,7 @@
 
 namespace sales {
 
-QString billLoss(const Bill &bill)
+QString billLoss(const Bill &bill, const Bill &opened)
 {
     QStringList parts;
     if (!bill.lines.isEmpty())
@@ -14,11 +14,16 @@ QString billLoss(const Bill &bill)
                                   QStringLiteral("lines"));
     const bool customer =
         !bill.customerName.trimmed().isEmpty() || !bill.customerMobile.trimmed().isEmpty() ||
-        !bill.customerGstin.trimmed().isEmpty() || !bill.customerAddress.trimmed().isEmpty();
+        !bill.customerGstin.trimmed().isEmpty() || !bill.customerAddress.trimmed().isEmpty() ||
+        bill.customerState != opened.customerState;
     if (customer)
         parts << QStringLiteral("the customer");
-    if (common::amountTyped(bill.billDiscount))
+    if (bill.invoiceDate != opened.invoiceDate)
+        parts << QStringLiteral("the bill date");
+    if (common::amountTyped(bill.billDiscount) || bill.billPercent != opened.billPercent)
         parts << QStringLiteral("the discount");
+    if (bill.taxInclusive != opened.taxInclusive)
+        parts << QStringLiteral("the GST setting");
     if (bill.exchangeOn)
         parts << QStringLiteral("the old phone taken in");
     bool payment = false;
