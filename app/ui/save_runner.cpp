@@ -7,6 +7,7 @@
 #include "ui/notices.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,6 +116,9 @@ Hold::Hold(QWidget *screen, Kind kind) : d(std::make_unique<Private>())
         hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
     for (QTextEdit *e : screen->findChildren<QTextEdit *>())
         hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
+    // A drop-down takes no choice meanwhile (ui/keyboard) and looks held as the fields do.
+    for (QComboBox *c : screen->findChildren<QComboBox *>())
+        hold(c, c->property(kHeld).toBool(), [](bool) {});
     holds().append(entry);
 }
 
