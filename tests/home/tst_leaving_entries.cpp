@@ -7,6 +7,7 @@
 // shell's current item, laid out as if opened afresh.
 
 #include "base/format.h"
+#include "components/drop.h"
 #include "components/field.h"
 #include "components/save_bar.h"
 #include "components/text_box.h"
@@ -25,6 +26,7 @@
 #include "ui/notices.h"
 #include "ui/screen_registry.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -412,6 +414,9 @@ private Q_SLOTS:
         QVERIFY(gate.waitForArrival());
         QVERIFY(mobile->lineEdit()->isReadOnly());
         QVERIFY(mobile->lineEdit()->property("held").toBool());
+        // The State drop-down looks held as the fields do.
+        auto *state = form->findChild<Drop *>();
+        QVERIFY(state && state->combo()->property("held").toBool());
         mobile->lineEdit()->setFocus();
         QTest::keyClicks(mobile->lineEdit(), QStringLiteral("9876543210"));
         QCOMPARE(mobile->text(), QString());
