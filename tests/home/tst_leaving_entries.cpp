@@ -491,19 +491,22 @@ private Q_SLOTS:
     }
 
     // The question open while the window crosses to its other layout stays, and its answer
-    // still counts: "Leave" leaves the form where it now is, "Stay" keeps it as it was.
+    // still counts: "Leave" leaves the form where it now is, "Stay" keeps it as it was; the
+    // shell's log-out question, answered on the phone layout, still logs out.
     void aQuestionOpenAcrossALayoutSwitch_data()
     {
         QTest::addColumn<int>("askedAt");
         QTest::addColumn<int>("answeredAt");
         QTest::addColumn<bool>("leave");
+        QTest::addColumn<bool>("logout");
         for (const bool leave : {true, false}) {
             const char *answer = leave ? "leave" : "stay";
             QTest::newRow(qPrintable(QStringLiteral("wide to narrow, %1").arg(answer)))
-                << 1366 << 412 << leave;
+                << 1366 << 412 << leave << false;
             QTest::newRow(qPrintable(QStringLiteral("narrow to wide, %1").arg(answer)))
-                << 412 << 1366 << leave;
+                << 412 << 1366 << leave << false;
         }
+        QTest::newRow("log out, wide to narrow") << 1366 << 412 << true << true;
     }
 
     void aQuestionOpenAcrossALayoutSwitch()
@@ -511,13 +514,16 @@ private Q_SLOTS:
         QFETCH(int, askedAt);
         QFETCH(int, answeredAt);
         QFETCH(bool, leave);
+        QFETCH(bool, logout);
         Window w = openWindow(askedAt);
         QPointer<PartyFormScreen> form = askedAt >= 1000 ? customerForm(w) : phoneForm(w);
         QVERIFY(form);
         auto *name = testing::find<Field>(form, QStringLiteral("name"));
         QTest::keyClicks(name->lineEdit(), kTyped);
-        // The shell's menu at the wide width, the form's back arrow at the narrow one.
-        leaveBy(w, askedAt >= 1000 ? Way::Menu : Way::BackArrow, form);
+        // The shell's menu (or its log-out) at the wide width, the form's back arrow at the
+        // narrow one.
+        const Way way = logout ? Way::Logout : askedAt >= 1000 ? Way::Menu : Way::BackArrow;
+        leaveBy(w, way, form);
         QPointer<QDialog> ask = question();
         QVERIFY(ask);
 
@@ -526,11 +532,13 @@ private Q_SLOTS:
         QVERIFY(form && nav::isOpen(form));
         answer(ask, leave);
         if (leave) {
-            QVERIFY(testing::waitUntil([&] { return !form || !nav::isOpen(form); }));
+            QVERIFY(testing::waitUntil([&] { return leftBy(w, way, form); }));
             QVERIFY(!anyQuestion());
             // What stands in its place is the layout's own: the shell's dashboard for an entry
             // page, the page under it on the phone's stack.
-            if (answeredAt >= 1000)
+            if (logout)
+                QVERIFY(!form || !nav::isOpen(form));
+            else if (answeredAt >= 1000)
                 QVERIFY(testing::waitUntil(
                     [&] { return w.shell()->currentId() == QLatin1String("dash"); }));
             else
