@@ -76,8 +76,11 @@ void FormPage::setFooter(QWidget *footer)
 
 bool FormPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // A page shown again elsewhere (the other layout of the window) was resized while hidden:
+    // its column's geometry is read once it shows.
     if (watched == m_columnWidget &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+         event->type() == QEvent::Show))
         alignFooter();
     return QWidget::eventFilter(watched, event);
 }

@@ -29,6 +29,51 @@
 
 namespace dialogs {
 
+namespace {
+
+const char *const kSheet = "presentedSheet";
+
+// Keeps a dialog centred over the window it was opened over, and inside it, while the window
+// changes size (dragged across the width where the layout changes, the dialog would otherwise
+// stay over a menu, or outside the window). A sheet places itself (presentSheet).
+class Follower final : public QObject {
+public:
+    explicit Follower(QDialog *dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        if (QWidget *host = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr) {
+            m_host = host;
+            host->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_host && event->type() == QEvent::Resize && m_dialog->isVisible() &&
+            !m_dialog->property(kSheet).toBool())
+            centre();
+        return false;
+    }
+
+private:
+    void centre()
+    {
+        const QRect window(m_host->mapToGlobal(QPoint(0, 0)), m_host->size());
+        QRect at(QPoint(0, 0), m_dialog->frameGeometry().size());
+        at.moveCenter(window.center());
+        at.moveLeft(std::clamp(at.left(), window.left(),
+                               std::max(window.left(), window.right() + 1 - at.width())));
+        at.moveTop(std::clamp(at.top(), window.top(),
+                              std::max(window.top(), window.bottom() + 1 - at.height())));
+        m_dialog->move(at.topLeft());
+    }
+
+    QDialog *m_dialog;
+    QPointer<QWidget> m_host;
+};
+
+} // namespace
+
 void returnKeyboardOnClose(QDialog *dialog)
 {
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
@@ -38,9 +83,15 @@ void returnKeyboardOnClose(QDialog *dialog)
     });
 }
 
+void followWindow(QDialog *dialog)
+{
+    new Follower(dialog);
+}
+
 async::Completion<int> open(QDialog *dialog)
 {
     returnKeyboardOnClose(dialog);
+    followWindow(dialog);
     async::Completion<int> done;
     QObject::connect(dialog, &QDialog::finished, dialog, [done](int code) { done.complete(code); });
     QObject::connect(dialog, &QObject::destroyed,
@@ -199,6 +250,7 @@ public:
         : QObject(sheet), m_sheet(sheet), m_context(context), m_maxWidth(maxWidth)
     {
         sheet->installEventFilter(this);
+        sheet->setProperty(kSheet, true);
         m_translucent = windowsCanBeTranslucent();
         sheet->setAttribute(Qt::WA_TranslucentBackground, m_translucent);
         if (QWidget *host = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr) {
@@ -232,6 +284,13 @@ protected:
         }
         if (!m_sheet->isVisible())
             return false;
+        if ((watched == m_host || watched == m_screen) && event->type() == QEvent::Resize) {
+            // The window changed size, or the screen the sheet belongs to went over to the
+            // other layout (a window dragged across the width where it changes): the sheet
+            // takes its place and its form again, as it would open there now.
+            place();
+            return false;
+        }
         if (watched == m_host && event->type() == QEvent::WindowActivate) {
             // A click on the dimmed window makes it the active one: the keys would go to a
             // window that takes none while the sheet is open. They come back to the sheet.

@@ -33,6 +33,10 @@ namespace dialogs {
 // below do it.
 void returnKeyboardOnClose(QDialog *dialog);
 
+// Keeps the dialog centred over the window it was opened over, and inside it, as the window
+// changes size. Both opens below do it.
+void followWindow(QDialog *dialog);
+
 // Opens the dialog (modal to its window) and completes with the code it finished with.
 async::Completion<int> open(QDialog *dialog);
 
@@ -42,6 +46,7 @@ template <typename T>
 async::Completion<std::optional<T>> open(QDialog *dialog, std::function<T()> read)
 {
     returnKeyboardOnClose(dialog);
+    followWindow(dialog);
     async::Completion<std::optional<T>> done;
     QObject::connect(dialog, &QDialog::finished, dialog, [done, read](int code) {
         if (code == QDialog::Accepted && read)

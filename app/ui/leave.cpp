@@ -38,16 +38,52 @@ const char *const kInputIndex = "leaveInput";
 // One question at a time: a key held down, or pressed again while it is open, asks nothing more.
 bool g_asking = false;
 
-QCoro::Task<void> askThenGo(QPointer<QWidget> context, Loss loss, std::function<void()> go)
+// The entry leaving would lose, and the screen that holds it.
+struct Found {
+    Loss loss;
+    QPointer<QWidget> screen;
+};
+
+std::optional<Found> findLoss(const QWidget *scope)
+{
+    if (!scope)
+        return std::nullopt;
+    // Copies: a description may run code that watches another screen.
+    const QList<Watched> all = watched();
+    // The screen in view first: its entry is the one the user has in mind.
+    for (const bool visible : {true, false}) {
+        for (const Watched &w : all) {
+            if (!w.screen || !w.describe || !save::within(scope, w.screen) ||
+                !nav::isOpen(w.screen) || w.screen->isVisible() != visible)
+                continue;
+            if (std::optional<Loss> loss = w.describe(); loss && !loss->lost.isEmpty())
+                return Found{*loss, w.screen};
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> askThenGo(QPointer<QWidget> context, Found found, std::function<void()> go)
 {
     if (g_asking)
         co_return;
     g_asking = true;
-    const QString question = QStringLiteral("Leave %1? %2").arg(loss.what, loss.lost);
+    const QPointer<QWidget> screen = found.screen;
+    const QPointer<nav::Navigator> stack = nav::Navigator::of(screen);
+    const QString question = QStringLiteral("Leave %1? %2").arg(found.loss.what, found.loss.lost);
     auto answer = ask(context, QStringLiteral("Leave without saving?"), question);
     const bool leaving = co_await answer;
     g_asking = false;
-    if (!leaving || !context || !nav::isOpen(context))
+    if (!leaving)
+        co_return;
+    // The window crossed to its other layout while the question was open: the screen went
+    // over as it was, and the way out the user took belongs to the layout that went. Leaving
+    // is the screen going from where it is now, as its back would take it.
+    if (screen && nav::isOpen(screen) && nav::Navigator::of(screen) != stack) {
+        nav::closeByProgram(screen);
+        co_return;
+    }
+    if (!context || !nav::isOpen(context))
         co_return;
     go();
 }
@@ -65,20 +101,8 @@ void watch(QWidget *screen, Describe describe)
 
 std::optional<Loss> lossWithin(const QWidget *scope)
 {
-    if (!scope)
-        return std::nullopt;
-    // Copies: a description may run code that watches another screen.
-    const QList<Watched> all = watched();
-    // The screen in view first: its entry is the one the user has in mind.
-    for (const bool visible : {true, false}) {
-        for (const Watched &w : all) {
-            if (!w.screen || !w.describe || !save::within(scope, w.screen) ||
-                !nav::isOpen(w.screen) || w.screen->isVisible() != visible)
-                continue;
-            if (std::optional<Loss> loss = w.describe(); loss && !loss->lost.isEmpty())
-                return loss;
-        }
-    }
+    if (std::optional<Found> found = findLoss(scope))
+        return found->loss;
     return std::nullopt;
 }
 
@@ -117,12 +141,12 @@ bool leaveScope(QWidget *context, const QWidget *scope, std::function<void()> go
         common::toast(context, waitText());
         return false;
     }
-    std::optional<Loss> loss = askFirst ? lossWithin(scope) : std::nullopt;
-    if (!loss) {
+    std::optional<Found> found = askFirst ? findLoss(scope) : std::nullopt;
+    if (!found) {
         go();
         return true;
     }
-    askThenGo(context, *loss, std::move(go));
+    askThenGo(context, std::move(*found), std::move(go));
     return false;
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/notices.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -154,6 +155,9 @@ Hold::Hold(QWidget *screen, Kind kind) : d(std::make_unique<Private>())
         hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
     for (QTextEdit *e : screen->findChildren<QTextEdit *>())
         hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
+    // A drop-down takes no choice meanwhile (ui/keyboard) and looks held as the fields do.
+    for (QComboBox *c : screen->findChildren<QComboBox *>())
+        hold(c, c->property(kHeld).toBool(), [](bool) {});
     const bool veiled = std::any_of(holds().cbegin(), holds().cend(), [screen](const Underway &u) {
         return u.screen == screen && u.veil;
     });

@@ -21,6 +21,17 @@ Unavailable &unavailablePage()
     return u;
 }
 
+const char *const kName = "registryName";
+const char *const kArgs = "registryArgs";
+
+// Marks the page with what it was made for, so that a shell can tell its own pages.
+QWidget *stamped(QWidget *page, const QString &name, const Args &args)
+{
+    page->setProperty(kName, name);
+    page->setProperty(kArgs, json::serialize(args));
+    return page;
+}
+
 } // namespace
 
 void install(QHash<QString, Factory> t, Unavailable unavailable)
@@ -38,13 +49,26 @@ QWidget *screen(const QString &name, const Args &args, const QString &title)
 {
     if (const Factory f = table().value(name))
         if (QWidget *w = f(args))
-            return w;
+            return stamped(w, name, args);
     if (unavailablePage())
-        return unavailablePage()(title, flag(args, "embedded"));
+        return stamped(unavailablePage()(title, flag(args, "embedded")), name, args);
     // Only before start-up has filled the table: an empty page still beats no page.
     auto *blank = new QWidget();
     blank->setObjectName(QStringLiteral("UnavailableScreen"));
-    return blank;
+    return stamped(blank, name, args);
+}
+
+QString nameOf(const QWidget *page)
+{
+    return page ? page->property(kName).toString() : QString();
+}
+
+bool madeAs(const QWidget *page, const QString &name, const Args &args)
+{
+    if (nameOf(page) != name)
+        return false;
+    const json::value made = json::parse(page->property(kArgs).toByteArray());
+    return made.is_object() && made.as_object() == args;
 }
 
 QCoro::Task<json::value> open(QWidget *context, QString name, Args args, QString title)

@@ -42,6 +42,10 @@ void install(QHash<QString, Factory> table, Unavailable unavailable);
 bool available(const QString &name);
 // The named screen, or the "not available" page titled with the entry's title.
 QWidget *screen(const QString &name, const Args &args, const QString &title);
+// The name screen() made the page for; "" for a page made otherwise.
+QString nameOf(const QWidget *page);
+// Whether the page is the screen that screen() made for this name and these arguments.
+bool madeAs(const QWidget *page, const QString &name, const Args &args);
 // nav::push() with screen(name, args, title).
 QCoro::Task<json::value> open(QWidget *context, QString name, Args args, QString title);
 

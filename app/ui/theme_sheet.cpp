@@ -47,7 +47,8 @@ QFrame[inputFrame="true"][focused="true"] { border: 2px solid @focus; }
 QFrame[inputFrame="true"][error="true"] { border: 1px solid @red; }
 QFrame[inputFrame="true"][error="true"][focused="true"] { border: 2px solid @red; }
 QFrame[inputFrame="true"][held="true"] { background: @page; }
-QLineEdit[held="true"], QPlainTextEdit[held="true"], QTextEdit[held="true"] {
+QLineEdit[held="true"], QPlainTextEdit[held="true"], QTextEdit[held="true"],
+QComboBox[held="true"] {
     background: @page; color: @muted; }
 QFrame[inputFrame="true"] QLineEdit { border: none; background: transparent; padding: 0px;
     min-height: 34px; }

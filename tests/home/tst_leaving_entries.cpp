@@ -2,7 +2,9 @@
 // typed into, and one whose save the server holds and then refuses: an untouched form is left at
 // once; a typed one asks, "Stay" keeps everything and "Leave" leaves; while the save is on its way
 // nothing leaves (closing and logging out ask), and the refusal then stands under its field with
-// the text kept. A narrower window never drops a page: it goes to the phone layout and back.
+// the text kept. A narrower window never drops a page: it goes to the phone layout and back, a
+// question or a dialog open meanwhile stays and still counts, and the page comes back as the
+// shell's current item, laid out as if opened afresh.
 
 #include "base/format.h"
 #include "components/drop.h"
@@ -12,6 +14,7 @@
 #include "components/text_box.h"
 #include "components/toggle.h"
 #include "demo_shell.h"
+#include "screens/desktop/desk_items.h"
 #include "screens/desktop/shell_menus.h"
 #include "screens/desktop/shell_parts.h"
 #include "screens/expenses/expense_form_screen.h"
@@ -25,11 +28,13 @@
 #include "screens/staff/staff_form_screen.h"
 #include "screens/support/new_ticket_screen.h"
 #include "ui/close_guard.h"
+#include "ui/dialogs.h"
 #include "ui/notices.h"
 #include "ui/save_runner.h"
 #include "ui/screen_registry.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +174,29 @@ void leaveBy(Window &w, Way way, PartyFormScreen *form)
     }
 }
 
+// Widens or narrows the window across the width where the layout changes, once the home has
+// taken the new one. The shell's menus keep the window from narrowing past their width until the
+// phone layout stands, as a window manager would: it is narrowed again then.
+void resizeTo(Window &w, int width)
+{
+    w.window->resize(width, 820);
+    const bool wide = width >= 1000;
+    [&] {
+        QVERIFY(testing::waitUntil(
+            [&] { return wide ? w.shell() != nullptr : w.home->phone() != nullptr; }));
+    }();
+    testing::DemoShells::settle();
+    w.window->resize(width, 820);
+    testing::DemoShells::settle();
+    [&] { QCOMPARE(w.window->width(), width); }();
+}
+
+// The window's place on the screen.
+QRect windowRect(const Window &w)
+{
+    return QRect(w.window->mapToGlobal(QPoint(0, 0)), w.window->size());
+}
+
 // Whether the form is gone from the screen the way took the user to.
 bool leftBy(const Window &w, Way way, const QPointer<PartyFormScreen> &form)
 {
@@ -196,6 +224,22 @@ class TestLeavingEntries : public QObject {
         auto *form = qobject_cast<PartyFormScreen *>(registry::screen(
             QStringLiteral("PartyFormScreen"), {{"kind", "customers"}}, QStringLiteral("")));
         shell->inner()->push(form);
+        testing::DemoShells::settle();
+        [&] {
+            QVERIFY(testing::waitUntil([&] {
+                return testing::find<Field>(form, QStringLiteral("name"))->lineEdit()->hasFocus();
+            }));
+        }();
+        return form;
+    }
+
+    // The customer form on the phone layout's stack, above the home, with the keyboard in its
+    // name.
+    PartyFormScreen *phoneForm(Window &w)
+    {
+        auto *form = qobject_cast<PartyFormScreen *>(registry::screen(
+            QStringLiteral("PartyFormScreen"), {{"kind", "customers"}}, QStringLiteral("")));
+        w.app->push(form);
         testing::DemoShells::settle();
         [&] {
             QVERIFY(testing::waitUntil([&] {
@@ -589,6 +633,9 @@ private Q_SLOTS:
         QVERIFY(gate.waitForArrival());
         QVERIFY(mobile->lineEdit()->isReadOnly());
         QVERIFY(mobile->lineEdit()->property("held").toBool());
+        // The State drop-down looks held as the fields do.
+        auto *state = form->findChild<Drop *>();
+        QVERIFY(state && state->combo()->property("held").toBool());
         mobile->lineEdit()->setFocus();
         QTest::keyClicks(mobile->lineEdit(), QStringLiteral("9876543210"));
         QCOMPARE(mobile->text(), QString());
@@ -660,6 +707,232 @@ private Q_SLOTS:
         QVERIFY(dialog->isVisible());
         answer(dialog, false);
         QVERIFY(shell->open(QStringLiteral("e_purchase")));
+    }
+
+    // The question open while the window crosses to its other layout stays, and its answer
+    // still counts: "Leave" leaves the form where it now is, "Stay" keeps it as it was; the
+    // shell's log-out question, answered on the phone layout, still logs out.
+    void aQuestionOpenAcrossALayoutSwitch_data()
+    {
+        QTest::addColumn<int>("askedAt");
+        QTest::addColumn<int>("answeredAt");
+        QTest::addColumn<bool>("leave");
+        QTest::addColumn<bool>("logout");
+        for (const bool leave : {true, false}) {
+            const char *answer = leave ? "leave" : "stay";
+            QTest::newRow(qPrintable(QStringLiteral("wide to narrow, %1").arg(answer)))
+                << 1366 << 412 << leave << false;
+            QTest::newRow(qPrintable(QStringLiteral("narrow to wide, %1").arg(answer)))
+                << 412 << 1366 << leave << false;
+        }
+        QTest::newRow("log out, wide to narrow") << 1366 << 412 << true << true;
+    }
+
+    void aQuestionOpenAcrossALayoutSwitch()
+    {
+        QFETCH(int, askedAt);
+        QFETCH(int, answeredAt);
+        QFETCH(bool, leave);
+        QFETCH(bool, logout);
+        Window w = openWindow(askedAt);
+        QPointer<PartyFormScreen> form = askedAt >= 1000 ? customerForm(w) : phoneForm(w);
+        QVERIFY(form);
+        auto *name = testing::find<Field>(form, QStringLiteral("name"));
+        QTest::keyClicks(name->lineEdit(), kTyped);
+        // The shell's menu (or its log-out) at the wide width, the form's back arrow at the
+        // narrow one.
+        const Way way = logout ? Way::Logout : askedAt >= 1000 ? Way::Menu : Way::BackArrow;
+        leaveBy(w, way, form);
+        QPointer<QDialog> ask = question();
+        QVERIFY(ask);
+
+        resizeTo(w, answeredAt);
+        QVERIFY(ask && ask->isVisible());
+        QVERIFY(form && nav::isOpen(form));
+        answer(ask, leave);
+        if (leave) {
+            QVERIFY(testing::waitUntil([&] { return leftBy(w, way, form); }));
+            QVERIFY(!anyQuestion());
+            // What stands in its place is the layout's own: the shell's dashboard for an entry
+            // page, the page under it on the phone's stack.
+            if (logout)
+                QVERIFY(!form || !nav::isOpen(form));
+            else if (answeredAt >= 1000)
+                QVERIFY(testing::waitUntil(
+                    [&] { return w.shell()->currentId() == QLatin1String("dash"); }));
+            else
+                QVERIFY(w.app->top() && w.app->top()->isVisible());
+            return;
+        }
+        QVERIFY(form && nav::isOpen(form) && form->isVisible());
+        QCOMPARE(name->text(), kTyped);
+        QVERIFY(!anyQuestion());
+    }
+
+    // A dialog or a sheet open while the window crosses to its other layout stays inside the
+    // window, where the same one opened afresh at that width stands (a dialog centred over the
+    // window, a sheet as that layout presents it).
+    void aDialogOpenAcrossALayoutSwitch_data()
+    {
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<int>("openedAt");
+        QTest::addColumn<int>("seenAt");
+        for (const bool sheet : {false, true}) {
+            const char *kind = sheet ? "sheet" : "dialog";
+            QTest::newRow(qPrintable(QStringLiteral("%1, wide to narrow").arg(kind)))
+                << sheet << 1366 << 412;
+            QTest::newRow(qPrintable(QStringLiteral("%1, narrow to wide").arg(kind)))
+                << sheet << 412 << 1366;
+        }
+    }
+
+    void aDialogOpenAcrossALayoutSwitch()
+    {
+        QFETCH(bool, sheet);
+        QFETCH(int, openedAt);
+        QFETCH(int, seenAt);
+        Window w = openWindow(openedAt);
+        QPointer<PartyFormScreen> form = openedAt >= 1000 ? customerForm(w) : phoneForm(w);
+        QVERIFY(form);
+        // A dialog of a screen as the screens make theirs ("Adjust stock", "Collect payment").
+        const auto openDialog = [&] {
+            auto *dialog = new QDialog(form->window());
+            dialog->setObjectName(QStringLiteral("screenDialog"));
+            dialog->setMinimumSize(380, 260);
+            if (sheet)
+                dialogs::presentSheet(dialog, form, 520);
+            dialogs::open(dialog);
+            [&] { QVERIFY(QTest::qWaitForWindowExposed(dialog)); }();
+            testing::DemoShells::settle();
+            return QPointer<QDialog>(dialog);
+        };
+        QPointer<QDialog> dialog = openDialog();
+        QVERIFY(dialog);
+
+        resizeTo(w, seenAt);
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(form && form->isVisible());
+        const QRect kept = dialog->geometry();
+        const auto shownAt = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height());
+        };
+        // A sheet is placed by its frame, which the test's window system draws 2 pixels wide.
+        QVERIFY2(windowRect(w).adjusted(-2, -2, 2, 2).contains(kept),
+                 qPrintable(shownAt(kept) + QStringLiteral(" in ") + shownAt(windowRect(w))));
+        dialog->reject();
+        QVERIFY(testing::waitUntil([&] { return !dialog; }));
+
+        QPointer<QDialog> fresh = openDialog();
+        QVERIFY(fresh);
+        if (sheet)
+            QCOMPARE(kept, fresh->geometry());
+        else
+            // Where the window is larger than the test's screen the window system moves a dialog
+            // that opens onto the screen; the one kept stands centred over the window.
+            QVERIFY(std::abs(kept.center().x() - windowRect(w).center().x()) <= 2);
+        fresh->reject();
+        QVERIFY(testing::waitUntil([&] { return !fresh; }));
+    }
+
+    // A page opened from a menu comes back from the phone layout as the shell's current item:
+    // its title, its menu's mark, and F5 starting it afresh, with no dashboard under it. So does
+    // the same page opened on the phone.
+    void aMenuPageIsCurrentAfterTheLayouts_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("read"); // what the page asks for when it starts
+        QTest::addColumn<bool>("fromPhone");
+        QTest::newRow("customers")
+            << QStringLiteral("customers") << QStringLiteral("/customers") << false;
+        QTest::newRow("shop settings")
+            << QStringLiteral("settings") << QStringLiteral("/settings") << false;
+        QTest::newRow("customers opened on the phone")
+            << QStringLiteral("customers") << QStringLiteral("/customers") << true;
+    }
+
+    void aMenuPageIsCurrentAfterTheLayouts()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, read);
+        QFETCH(bool, fromPhone);
+        const desktop::Item menu = *desktop::byId(item);
+        Window w = openWindow(fromPhone ? 412 : 1366);
+        QPointer<QWidget> page;
+        if (fromPhone) {
+            page = registry::screen(menu.screen, menu.args, menu.label);
+            w.app->push(page);
+        } else {
+            QVERIFY(w.shell()->open(item));
+            page = w.shell()->rootPage();
+            resizeTo(w, 412);
+            QCOMPARE(w.app->top(), page.data());
+        }
+        testing::DemoShells::settle();
+
+        resizeTo(w, 1366);
+        DesktopShell *shell = w.shell();
+        QCOMPARE(shell->currentId(), item);
+        QCOMPARE(shell->inner()->depth(), 1);
+        QCOMPARE(shell->rootPage(), page.data());
+        QVERIFY(page->isVisible());
+        QCOMPARE(shell->titleBar()->itemLabel(), menu.label);
+        for (const desktop::DarkItem *row : shell->leftMenu()->items())
+            QCOMPARE(row->isCurrent(), row->item().id == item);
+        for (auto it = shell->rightMenu()->tiles().cbegin();
+             it != shell->rightMenu()->tiles().cend(); ++it)
+            QCOMPARE(it.value()->isCurrent(), it.key() == item);
+
+        const QMetaObject *kind = page->metaObject();
+        const int reads = env->server.count("GET", read);
+        const int dashboards = env->server.count("GET", "/dashboard");
+        press(w, Qt::Key_F5);
+        QVERIFY(testing::waitUntil([&] { return !page; }));
+        QCOMPARE(shell->currentId(), item);
+        QVERIFY(shell->rootPage());
+        QCOMPARE(shell->rootPage()->metaObject(), kind);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("GET", read) > reads; }));
+        QCOMPARE(env->server.count("GET", "/dashboard"), dashboards);
+    }
+
+    // After the window crossed to its other layout and back, a form's save bar is as wide as on
+    // the same form opened afresh at that width, with its whole label.
+    void theSaveBarAfterTheLayoutsIsAsOpenedAfresh_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1920") << 1920;
+        QTest::newRow("1366") << 1366;
+    }
+
+    void theSaveBarAfterTheLayoutsIsAsOpenedAfresh()
+    {
+        QFETCH(int, width);
+        Window w = openWindow(width);
+        const auto bar = [&](QWidget *form) {
+            return testing::find<SaveBar>(form, QStringLiteral("saveBar"));
+        };
+        press(w, Qt::Key_F7);
+        QPointer<QWidget> form = w.shell()->rootPage();
+        QVERIFY(qobject_cast<PartyFormScreen *>(form));
+        testing::DemoShells::settle();
+        const int wide = bar(form)->width();
+        QVERIFY2(wide > 800, qPrintable(QString::number(wide)));
+
+        resizeTo(w, 412);
+        QCOMPARE(w.app->top(), form.data());
+        const int carried = bar(form)->width();
+        QPointer<PartyFormScreen> fresh = phoneForm(w);
+        QCOMPARE(carried, bar(fresh)->width());
+        nav::closeByProgram(fresh);
+        QVERIFY(testing::waitUntil([&] { return !fresh; }));
+
+        resizeTo(w, width);
+        QCOMPARE(w.shell()->rootPage(), form.data());
+        QCOMPARE(bar(form)->width(), wide);
+        QCOMPARE(bar(form)->button()->width(), wide - 28);
     }
 
     // A purchase of 1,000 phones survives a window snapped to half a screen and widened again.

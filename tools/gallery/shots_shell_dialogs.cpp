@@ -1,22 +1,30 @@
 // Dialogs as they stand over the screens that open them: the salary pay sheet over the Salary
 // Sheet inside the desktop shell (a dialog over the content area, the window dimmed), the
 // calendar of a custom period, the question before a bill begun is left, and a form whose save is
-// on its way (its inputs held).
+// on its way (its inputs held). Some are taken after the window crossed to its other layout and
+// back, or with the question still open as it crossed.
 
 #include "gallery.h"
 
 #include "components/chip_button.h"
 #include "components/date_presets.h"
 #include "components/field.h"
+#include "components/form_page.h"
 #include "screens/desktop/desktop_shell.h"
 #include "screens/expenses/expenses_screen.h"
 #include "screens/home/home_screen.h"
 #include "screens/staff/salary_screen.h"
+#include "ui/nav.h"
 #include "ui/save_runner.h"
+#include "ui/screen_registry.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 #include <memory>
 
@@ -60,6 +68,83 @@ void inShell(QWidget *content, const QString &item, const std::function<void(Des
     then(shell);
 }
 
+// Narrows or widens the window to the width, at the shot's height: twice, since the shell's
+// menus keep the window from narrowing past them until the phone layout stands.
+void resizeWindow(QWidget *content, int width, int height)
+{
+    for (int round = 0; round < 2; ++round) {
+        content->window()->resize(width, height);
+        gallery::wait(400);
+    }
+}
+
+// Types a name into the form as the user does (a key press first, so the form counts it typed).
+void typeName(QWidget *form)
+{
+    auto *name = form ? form->findChild<Field *>(QStringLiteral("name")) : nullptr;
+    if (!name)
+        return;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("K"));
+    QCoreApplication::sendEvent(name->lineEdit(), &key);
+    name->setText(QStringLiteral("Kavya Reddy"));
+}
+
+// The customer entry begun in the shell, the window narrowed to a phone's width and widened again.
+const gallery::Registrar
+    formAcross({QStringLiteral("DesktopShellCustomerEntryAcrossLayouts"),
+                [] { return gallery::inNavigator(new HomeScreen()); },
+                900,
+                [](QWidget *content) {
+                    const QSize size = content->window()->size();
+                    inShell(content, QStringLiteral("e_customer"), [&](DesktopShell *shell) {
+                        typeName(shell->rootPage());
+                        resizeWindow(content, 412, size.height());
+                        resizeWindow(content, size.width(), size.height());
+                    });
+                },
+                {QSize(1920, 1080), QSize(1366, 820)}});
+
+// The question before a typed form is left, asked in the shell and still open after the window
+// narrowed to a phone's width.
+const gallery::Registrar
+    questionNarrowed({QStringLiteral("DesktopShellQuestionNarrowed"),
+                      [] { return gallery::inNavigator(new HomeScreen()); },
+                      900,
+                      [](QWidget *content) {
+                          const QSize size = content->window()->size();
+                          resizeWindow(content, 1366, 820);
+                          inShell(content, QStringLiteral("e_customer"), [&](DesktopShell *shell) {
+                              typeName(shell->rootPage());
+                              shell->open(QStringLiteral("e_imei"));
+                              gallery::wait(300);
+                              resizeWindow(content, size.width(), size.height());
+                          });
+                      },
+                      {QSize(412, 915)}});
+
+// The same question asked on the phone (the form's back) and still open after the window widened
+// to the shell.
+const gallery::Registrar questionWidened({QStringLiteral("PhoneQuestionWidened"),
+                                          [] { return gallery::inNavigator(new HomeScreen()); },
+                                          900,
+                                          [](QWidget *content) {
+                                              const QSize size = content->window()->size();
+                                              resizeWindow(content, 412, 915);
+                                              auto *stack = qobject_cast<nav::Navigator *>(content);
+                                              if (!stack)
+                                                  return;
+                                              QWidget *form = registry::screen(
+                                                  QStringLiteral("PartyFormScreen"),
+                                                  {{"kind", "customers"}}, QStringLiteral(""));
+                                              stack->push(form);
+                                              gallery::wait(600);
+                                              typeName(form);
+                                              stack->back();
+                                              gallery::wait(300);
+                                              resizeWindow(content, size.width(), size.height());
+                                          },
+                                          {QSize(1366, 820)}});
+
 const gallery::Registrar leaveBill({QStringLiteral("DesktopShellSaleEntryLeave"),
                                     [] { return gallery::inNavigator(new HomeScreen()); },
                                     900,
@@ -92,6 +177,27 @@ const gallery::Registrar
                   });
               },
               {QSize(1366, 820), QSize(1024, 768)}});
+
+// The same held form scrolled to its address and tax: the State drop-down held as the fields.
+const gallery::Registrar
+    heldState({QStringLiteral("DesktopShellCustomerEntryHeldState"),
+               [] { return gallery::inNavigator(new HomeScreen()); },
+               900,
+               [](QWidget *content) {
+                   inShell(content, QStringLiteral("e_customer"), [](DesktopShell *shell) {
+                       QWidget *form = shell->rootPage();
+                       if (!form)
+                           return;
+                       if (auto *gstin = form->findChild<Field *>(QStringLiteral("gstin")))
+                           gstin->setText(QStringLiteral("29ABCDE1234F1Z5"));
+                       if (auto *page = form->findChild<FormPage *>())
+                           page->scrollArea()->verticalScrollBar()->setValue(
+                               page->scrollArea()->verticalScrollBar()->maximum());
+                       static std::unique_ptr<save::Hold> hold;
+                       hold = std::make_unique<save::Hold>(form);
+                   });
+               },
+               {QSize(1366, 820)}});
 
 const gallery::Registrar customPeriod({QStringLiteral("DateRangePicker"),
                                        [] { return gallery::inNavigator(new ExpensesScreen()); },

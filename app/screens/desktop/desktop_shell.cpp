@@ -255,6 +255,32 @@ void DesktopShell::rebuild()
     inner->push(_page(_cur(m_current, Shop::isOwner())));
 }
 
+namespace {
+
+const char *const kShellItem = "shellItem";
+
+// The item whose own page this is, when the role may open it: the item the page was the root
+// page of in a shell before (the same screen may serve two items), else the first item that
+// opens the same screen with the same arguments. An entry page made without the registry (a
+// list's own "new" button) is its entry's page by its screen's name.
+std::optional<Item> ownItem(const QWidget *page, bool owner)
+{
+    if (const std::optional<Item> was = byId(page->property(kShellItem).toString());
+        was && _ok(*was, owner) && registry::madeAs(page, was->screen, was->args))
+        return was;
+    const bool stamped = !registry::nameOf(page).isEmpty();
+    for (const Item &item : _all()) {
+        if (item.screen.isEmpty() || !_ok(item, owner))
+            continue;
+        if (stamped ? registry::madeAs(page, item.screen, item.args)
+                    : item.id.startsWith(QLatin1String("e_")) && item.screen == page->objectName())
+            return item;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void DesktopShell::adopt(QList<nav::Navigator::Held> pages)
 {
     pages.removeIf([](const nav::Navigator::Held &h) { return !h.page; });
@@ -262,22 +288,19 @@ void DesktopShell::adopt(QList<nav::Navigator::Held> pages)
         rebuild();
         return;
     }
-    // An entry page at the bottom is that entry's page, in its frame, as the entry bar opens it;
-    // any other page stands above the dashboard.
+    // The page at the bottom, when it is an item's own page, is that item's page at the root of
+    // the content area (an entry page in its frame, as the entry bar opens it), and the item is
+    // current: the title, the menus and F5 name it. Any other page stands above the dashboard.
     const bool owner = Shop::isOwner();
-    std::optional<Item> entry;
-    for (const Item &item : _all())
-        if (!entry && item.id.startsWith(QLatin1String("e_")) && _ok(item, owner) &&
-            item.screen == pages.front().page->objectName())
-            entry = item;
-    m_current = entry ? entry->id : QStringLiteral("dash");
+    const std::optional<Item> own = ownItem(pages.front().page, owner);
+    m_current = own ? own->id : QStringLiteral("dash");
     ++m_generation;
     nav::Navigator *inner = freshStack();
-    if (entry && framed(*entry)) {
+    if (own && framed(*own)) {
         QWidget *page = pages.front().page;
         pages.front().page = new EntryFrame(page);
         page->show();
-    } else if (!entry) {
+    } else if (!own) {
         inner->push(_page(_cur(m_current, owner)));
     }
     inner->adopt(std::move(pages));
@@ -292,6 +315,13 @@ QList<nav::Navigator::Held> DesktopShell::release()
     // The dashboard at the root is the shell's own; the other layout has one of its own.
     const bool dashRoot = m_current == QLatin1String("dash");
     QList<nav::Navigator::Held> pages = m_inner->release(dashRoot ? 1 : 0);
+    // The root page remembers its item, for the shell it may come back to.
+    if (!dashRoot && !pages.isEmpty()) {
+        QWidget *root = pages.front().page;
+        if (auto *frame = qobject_cast<EntryFrame *>(root))
+            root = frame->page();
+        root->setProperty(kShellItem, m_current);
+    }
     for (nav::Navigator::Held &h : pages) {
         auto *frame = qobject_cast<EntryFrame *>(h.page);
         if (!frame)

@@ -48,6 +48,9 @@ QCoro::Task<void> loadShop(QWidget *context)
 QCoro::Task<void> logout(QWidget *context, QString where)
 {
     QPointer<QWidget> self = context;
+    // The stack the sign-in goes back to, taken now: a window that crosses to its other layout
+    // while the question is open takes the shell that asked away, and the answer still counts.
+    QPointer<nav::Navigator> stack = loginStack(context);
     // An entry begun would be lost, and a save still on its way would reach the server after
     // the sign-out, or not at all: the user decides knowing it. The question follows the saves
     // while it is open: one answered meanwhile is no longer said to be on its way.
@@ -87,9 +90,9 @@ QCoro::Task<void> logout(QWidget *context, QString where)
         // Signing out here does not depend on the server.
     }
     co_await signOutLocally();
-    if (!nav::isOpen(self))
-        co_return;
-    toLogin(self);
+    // Unless the sign-in shows already (the session ended meanwhile).
+    if (stack && nav::isOpen(stack) && stack->routeOf(stack->top()) != QLatin1String("/login"))
+        stack->clearToByProgram(QStringLiteral("/login"));
 }
 
 QCoro::Task<void> signOutLocally()
