@@ -17,6 +17,10 @@ enum class Rule {
     Gstin,  // upper-case letters and digits
 };
 
+// The characters of a GSTIN: its field takes no more by typing or pasting. A stored one is shown
+// and sent as it is; the server judges it.
+constexpr int gstinLength = 15;
+
 // The digits of a mobile written with the country code (91) or the trunk 0, as its ten digits;
 // other digits as they are.
 QString withoutPrefix(const QString &digits);

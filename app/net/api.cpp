@@ -147,17 +147,23 @@ void textsOf(const json::value &v, json::array &out)
 }
 
 // A 422's field messages as a map from the request's dotted key to a list of texts, whatever
-// shape "errors" came in: {"mobile": ["..."]} as it is; a field's single text as a list of
-// one; nested fields ({"customer": {"mobile": ...}}, {"items": [{"imeis": ...}]}) under dotted
-// keys ("customer.mobile", "items.0.imeis"); a text or a list of texts for the form as a whole
-// under the key "", where no input is, so that they are said as the notice. Never JSON: a
-// value is shown by its texts.
+// shape "errors" came in: {"mobile": ["..."]} as it is; nested fields ({"customer": {"mobile":
+// [...]}}, {"items": [{"imeis": [...]}]}) under dotted keys ("customer.mobile", "items.0.imeis");
+// a text or a list of texts for the form as a whole under the key "", where no input is, so that
+// they are said as the notice. A field's value that is a text (no list) stays a text: it is no
+// field message, though the full text of the error still says it. Never JSON: a value is shown
+// by its texts.
 void flattenMessages(const json::value &v, const std::string &key, json::object &out)
 {
     auto join = [&key](const std::string &part) { return key.empty() ? part : key + '.' + part; };
     if (v.is_object()) {
         for (const auto &kv : v.get_object())
             flattenMessages(kv.value(), join(std::string(kv.key())), out);
+        return;
+    }
+    if (!key.empty() && !v.is_array()) {
+        if (!v.is_null() && !out.contains(key))
+            out[key] = json::js(json::text(v));
         return;
     }
     json::array texts;

@@ -329,9 +329,10 @@ Errors fieldErrors(const ApiException &e)
                     break;
             }
             message = texts.join(u'\n');
-        } else if (!kv.value().is_null()) {
+        } else if (kv.key().empty() && !kv.value().is_null()) {
             message = json::text(kv.value());
         }
+        // A field's value that is no list (a text) gives it no message.
         if (!message.isEmpty())
             out.insert(json::qs(kv.key()), message);
     }

@@ -366,6 +366,21 @@ private Q_SLOTS:
         const ApiException odd = testing::failure(Api::post(QStringLiteral("/sales")));
         QCOMPARE(json::value(odd.errors), js(R"({"":["x","y"]})"));
         QCOMPARE(odd.full(), QStringLiteral("x\ny"));
+
+        // A field's value that is a text gives no field message; one nested in objects or lists
+        // is still read by its texts, never as JSON.
+        env->server.on(
+            "POST", "/sales",
+            Reply::json(js(R"({"errors":{"mobile":"plain","customer":{"gstin":["Not a GSTIN"]},)"
+                           R"("items":[{"imeis":[["In stock."]]}]}})"),
+                        422));
+        const ApiException shaped = testing::failure(Api::post(QStringLiteral("/sales")));
+        QCOMPARE(shaped.field("mobile"), std::nullopt);
+        QCOMPARE(shaped.field("customer.gstin"),
+                 std::optional<QString>(QStringLiteral("Not a GSTIN")));
+        QCOMPARE(shaped.field("items.0.imeis"),
+                 std::optional<QString>(QStringLiteral("In stock.")));
+        QCOMPARE(shaped.full(), QStringLiteral("plain\nNot a GSTIN\nIn stock."));
     }
 
     void fullAndField_data()

@@ -143,7 +143,8 @@ private Q_SLOTS:
         image.fill(Qt::red);
         QVERIFY(image.save(logo));
 
-        setField("gstin", "27ABCDE1234F1Z0");
+        // Another state's GSTIN goes as typed: the server judges it.
+        setField("gstin", "29AAGCD2468M1Z4");
         setField("email", "   ");
         setField("alt_mobile", "9123456789");
         setField("pincode", "411001");
@@ -171,6 +172,7 @@ private Q_SLOTS:
                                             "shop_name", "owner_name", "address", "city", "pincode",
                                             "alt_mobile", "gstin", "logo"}));
         QCOMPARE(value(parts, "state_code"), QStringLiteral("27"));
+        QCOMPARE(value(parts, "gstin"), QStringLiteral("29AAGCD2468M1Z4"));
         QCOMPARE(value(parts, "shop_name"), QStringLiteral("Sai Mobiles"));
         QCOMPARE(value(parts, "city"), QStringLiteral("Pune"));
         QCOMPARE(value(parts, "address"), QStringLiteral("12, MG Road\nNear Bus Stand"));

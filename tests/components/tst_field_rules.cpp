@@ -8,7 +8,6 @@
 #include "base/input_rules.h"
 #include "components/field.h"
 #include "components/input_limit.h"
-#include "kit/gstin_check.h"
 #include "testing.h"
 
 #include <QClipboard>
@@ -34,7 +33,7 @@ Field *fieldOf(const QString &kind)
     else if (kind == QLatin1String("IMEI"))
         f->setRule(inputs::Rule::Digits)->setMaxLength(15);
     else if (kind == QLatin1String("GSTIN"))
-        new GstinCheck(f, nullptr, {});
+        f->setRule(inputs::Rule::Gstin)->setMaxLength(inputs::gstinLength);
     return f;
 }
 
@@ -144,11 +143,9 @@ private Q_SLOTS:
             << g << " 27aapfu0939f1zv " << gstin << QString();
         QTest::newRow("GSTIN, over the limit")
             << g << gstin + "1" << QString() << "Not pasted: 1 character over the limit of 15.";
-        QTest::newRow("GSTIN, a wrong check character")
-            << g << "27AAPFU0939F1ZW"
-            << "27AAPFU0939F1ZW"
-            << "The last character of this GSTIN does not match the others: check it for a "
-               "typing mistake.";
+        // Kept as it is, for the server to judge: the field only bounds the typing.
+        QTest::newRow("GSTIN, a wrong check character") << g << "27AAPFU0939F1ZW"
+                                                        << "27AAPFU0939F1ZW" << QString();
 
         // Free text goes in as copied, but for what one line cannot hold: tabs and line breaks go
         // at the ends, and each run of them inside is one blank.
@@ -212,9 +209,8 @@ private Q_SLOTS:
         QCOMPARE(f->text(), held);
     }
 
-    // A GSTIN is said as soon as it is whole; half typed it is no mistake yet, and mended the
-    // words go.
-    void aGstinIsSaidOnceWhole()
+    // A GSTIN is not judged by its field, half typed or whole: the server says what is wrong.
+    void aGstinIsNotJudgedAsItIsTyped()
     {
         Field *f = fieldOf(QStringLiteral("GSTIN"));
         testing::showInWindow(f, 412, 200);
@@ -222,14 +218,12 @@ private Q_SLOTS:
         QTest::keyClicks(f->lineEdit(), QStringLiteral("29abc"));
         QCOMPARE(f->text(), QStringLiteral("29ABC"));
         QCOMPARE(said(f), QString());
-        QTest::keyClicks(f->lineEdit(), QStringLiteral("de1234f1zv"));
-        QCOMPARE(said(f), QStringLiteral("The last character of this GSTIN does not match the "
-                                         "others: check it for a typing mistake."));
-        QTest::keyClick(f->lineEdit(), Qt::Key_Backspace);
-        QCOMPARE(said(f), QString());
-        QTest::keyClick(f->lineEdit(), Qt::Key_W);
+        QTest::keyClicks(f->lineEdit(), QStringLiteral("de1234f1zw"));
         QCOMPARE(f->text(), QStringLiteral("29ABCDE1234F1ZW"));
         QCOMPARE(said(f), QString());
+        // The sixteenth key is refused: the field holds fifteen.
+        QTest::keyClicks(f->lineEdit(), QStringLiteral("1"));
+        QCOMPARE(f->text(), QStringLiteral("29ABCDE1234F1ZW"));
     }
 };
 

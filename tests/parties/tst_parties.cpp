@@ -589,15 +589,15 @@ private Q_SLOTS:
 
     // What the server holds fills the form whole, even past a field's limit, and goes back whole
     // when the user changes something else: the limit is for typing only, and the server judges
-    // the value (its 422 stands under the field).
+    // the value (its 422 stands under the field, and goes when the form is sent again). Mending
+    // the GSTIN leaves the state as it was: none.
     void longStoredValuesGoBackWhole()
     {
         env->server.on(
             "PUT", "/customers/*",
-            Reply::json(
-                json::object{{"message", "The given data was invalid."},
-                             {"errors", json::object{{"mobile", json::array{"Enter 10 digits."}}}}},
-                422));
+            Reply::json(json::object{{"message", "The given data was invalid."},
+                                     {"errors", json::object{{"gstin", json::array{"15 only."}}}}},
+                        422));
         json::object party{{"id", 8},
                            {"name", "Pooja"},
                            {"mobile", "+91 98765 43210"},
@@ -612,28 +612,33 @@ private Q_SLOTS:
         address->moveCursor(QTextCursor::End);
         testing::type(address, QStringLiteral(", Pune"));
         auto *save = testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button();
-        // A stored GSTIN that cannot exist is shown as it is, and said when saved: a party
-        // with it would get tax invoices to a GSTIN that is none.
         save->click();
-        QCOMPARE(testing::waitForToast(form),
-                 QStringLiteral("A GSTIN has 15 characters: this one has 16."));
-        QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(),
-                 QStringLiteral("A GSTIN has 15 characters: this one has 16."));
-        QVERIFY(testing::settle());
-        QCOMPARE(env->server.count("PUT", "/customers/8"), 0);
+        QCOMPARE(testing::waitForToast(form), QStringLiteral("The given data was invalid."));
+        QCOMPARE(
+            QString::fromUtf8(env->server.requests("PUT", "/customers/8").first().body),
+            QStringLiteral(R"({"name":"Pooja","mobile":"+91 98765 43210",)"
+                           R"("address":"Shop 4, Tilak Road, Pune","gstin":"27ABCDE1234F1Z0X"})"));
+        QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(), QStringLiteral("15 only."));
+        env->server.on(
+            "PUT", "/customers/*",
+            Reply::json(
+                json::object{{"message", "The given data was invalid."},
+                             {"errors", json::object{{"mobile", json::array{"Enter 10 digits."}}}}},
+                422));
         QLineEdit *gstin = field(form, QStringLiteral("gstin"))->lineEdit();
         gstin->setFocus();
         gstin->end(false);
         QTest::keyClick(gstin, Qt::Key_Backspace);
         save->click();
-        QCOMPARE(testing::waitForToast(form), QStringLiteral("The given data was invalid."));
-        QCOMPARE(env->server.count("PUT", "/customers/8"), 1);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("PUT", "/customers/8") == 2; }));
         QCOMPARE(
-            QString::fromUtf8(env->server.requests("PUT", "/customers/8").first().body),
-            QStringLiteral(R"({"state_code":"27","name":"Pooja","mobile":"+91 98765 43210",)"
+            QString::fromUtf8(env->server.requests("PUT", "/customers/8").last().body),
+            QStringLiteral(R"({"name":"Pooja","mobile":"+91 98765 43210",)"
                            R"("address":"Shop 4, Tilak Road, Pune","gstin":"27ABCDE1234F1Z0"})"));
-        QCOMPARE(field(form, QStringLiteral("mobile"))->errorText(),
-                 QStringLiteral("Enter 10 digits."));
+        QVERIFY(testing::waitUntil([&] {
+            return field(form, QStringLiteral("mobile"))->errorText() ==
+                   QLatin1String("Enter 10 digits.");
+        }));
         QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(), QString());
         QVERIFY(result->is_string());
 
@@ -645,66 +650,87 @@ private Q_SLOTS:
         QCOMPARE(mobile->text(), QStringLiteral("9876543210"));
     }
 
-    // A party's GSTIN names its state: typed, it sets the state; one that cannot exist, or a
-    // state chosen away from it, is said under its input and nothing is sent.
-    void aPartysGstinNamesItsState_data()
+    // The State is the user's: a GSTIN typed, half typed or erased leaves it as chosen, and the
+    // request holds what the screen shows. The server judges the GSTIN, and its refusal stands
+    // under the input of its key.
+    void aPartysStateStaysAsChosen_data()
     {
+        QTest::addColumn<QString>("chosen"); // a state's text chosen before typing, "" for none
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("chosenAfter"); // a state's text chosen after, "" for none
-        QTest::addColumn<QString>("body");        // "" when nothing is sent
-        QTest::addColumn<QString>("under");
-        QTest::addColumn<QString>("said");
-        QTest::newRow("another state's GSTIN")
-            << "29aagcd2468m1z4" << QString()
-            << R"({"state_code":"29","name":"Deccan Digital","gstin":"29AAGCD2468M1Z4"})"
-            << QString() << QString();
-        QTest::newRow("a wrong check character")
-            << "29AAGCD2468M1ZZ" << QString() << QString() << "gstin"
-            << "The last character of this GSTIN does not match the others: check it for a "
-               "typing mistake.";
-        QTest::newRow("a state changed away from it")
-            << "29AAGCD2468M1Z4"
-            << "27 - Maharashtra" << QString() << "stateDrop"
-            << "The GSTIN is of Karnataka (29): choose that state.";
+        QTest::addColumn<int>("erased");      // keys of Backspace after typing
+        QTest::addColumn<QString>("refused"); // the key the server refuses, "" for none
+        QTest::addColumn<QString>("body");
+        QTest::newRow("another state's GSTIN, no state chosen")
+            << QString() << "29aagcd2468m1z4" << 0 << QString()
+            << R"({"name":"Deccan Digital","gstin":"29AAGCD2468M1Z4"})";
+        QTest::newRow("half typed and erased")
+            << "27 - Maharashtra"
+            << "29" << 2 << QString() << R"({"state_code":"27","name":"Deccan Digital"})";
+        QTest::newRow("half typed")
+            << "27 - Maharashtra"
+            << "29ab" << 0 << QString()
+            << R"({"state_code":"27","name":"Deccan Digital","gstin":"29AB"})";
+        QTest::newRow("a chosen state, another state's GSTIN, refused at the state")
+            << "27 - Maharashtra"
+            << "29AAGCD2468M1Z4" << 0 << "state_code"
+            << R"({"state_code":"27","name":"Deccan Digital","gstin":"29AAGCD2468M1Z4"})";
+        QTest::newRow("a wrong check character, refused at the GSTIN")
+            << "29 - Karnataka"
+            << "29AAGCD2468M1ZZ" << 0 << "gstin"
+            << R"({"state_code":"29","name":"Deccan Digital","gstin":"29AAGCD2468M1ZZ"})";
     }
-    void aPartysGstinNamesItsState()
+    void aPartysStateStaysAsChosen()
     {
+        QFETCH(QString, chosen);
         QFETCH(QString, typed);
-        QFETCH(QString, chosenAfter);
+        QFETCH(int, erased);
+        QFETCH(QString, refused);
         QFETCH(QString, body);
-        QFETCH(QString, under);
-        QFETCH(QString, said);
         Meta::data = json::object{
             {"states", json::array{json::object{{"code", "27"}, {"name", "Maharashtra"}},
                                    json::object{{"code", "29"}, {"name", "Karnataka"}}}}};
-        env->server.on("POST", "/suppliers",
-                       Reply::json(json::object{{"data", json::object{{"id", 31}}}}, 201));
+        const QString said = QStringLiteral("Not this one.");
+        if (refused.isEmpty())
+            env->server.on("POST", "/suppliers",
+                           Reply::json(json::object{{"data", json::object{{"id", 31}}}}, 201));
+        else
+            env->server.on(
+                "POST", "/suppliers",
+                Reply::json(json::object{{"message", "The given data was invalid."},
+                                         {"errors", json::object{{json::ss(refused),
+                                                                  json::array{json::js(said)}}}}},
+                            422));
         auto *form = new PartyFormScreen(QStringLiteral("suppliers"), std::nullopt);
         auto result = push(form);
         field(form, QStringLiteral("name"))->setText(QStringLiteral("Deccan Digital"));
+        auto *state = testing::find<Drop>(form, QStringLiteral("stateDrop"));
+        if (!chosen.isEmpty()) {
+            state->combo()->setCurrentIndex(state->combo()->findText(chosen));
+            Q_EMIT state->combo()->activated(state->combo()->currentIndex());
+        }
+        const QString before = common::str(state->value());
         QLineEdit *gstin = field(form, QStringLiteral("gstin"))->lineEdit();
         gstin->setFocus();
         QTest::keyClicks(gstin, typed);
-        auto *state = testing::find<Drop>(form, QStringLiteral("stateDrop"));
-        if (!chosenAfter.isEmpty()) {
-            QCOMPARE(common::str(state->value()), typed.left(2));
-            state->combo()->setCurrentIndex(state->combo()->findText(chosenAfter));
-            Q_EMIT state->combo()->activated(state->combo()->currentIndex());
-        }
+        for (int i = 0; i < erased; ++i)
+            QTest::keyClick(gstin, Qt::Key_Backspace);
+        QCOMPARE(common::str(state->value()), before);
+        QCOMPARE(field(form, QStringLiteral("gstin"))->errorText(), QString());
         testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
-        if (body.isEmpty()) {
-            QCOMPARE(testing::waitForToast(form), said);
-            const QString shown = under == QLatin1String("gstin")
-                                      ? field(form, under)->errorText()
-                                      : testing::find<Drop>(form, under)->errorText();
-            QCOMPARE(shown, said);
-            QVERIFY(testing::settle());
-            QCOMPARE(env->server.count("POST", "/suppliers"), 0);
-            return;
-        }
-        QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/suppliers") == 1; }));
         QString sent = QString::fromUtf8(env->server.last().body);
         QCOMPARE(sent.remove(QStringLiteral(R"(,"opening_balance":0)")), body);
+        if (refused.isEmpty()) {
+            QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
+            return;
+        }
+        QCOMPARE(testing::waitForToast(form), QStringLiteral("The given data was invalid."));
+        const QString shown =
+            refused == QLatin1String("gstin")
+                ? field(form, refused)->errorText()
+                : testing::find<Drop>(form, QStringLiteral("stateDrop"))->errorText();
+        QCOMPARE(shown, said);
+        QVERIFY(result->is_string());
     }
 
     void groupedOpeningBalanceIsRefused_data()

@@ -274,11 +274,10 @@ private Q_SLOTS:
         QTest::newRow("an IMEI twice is the server's to judge")
             << QStringList{"P 1 18 " + A1 + "|" + A1, "P 1 18 " + A1} << ""
             << "";
-        // A phone has one or two IMEIs: a line of three would lose one at the server.
-        QTest::newRow("three IMEIs on a line")
-            << QStringList{"P 1 18 " + A1 + "," + A2 + "," + B1}
-            << "Line 1 holds 3 IMEIs: a phone has at most two. Put each phone on its own line."
-            << "0.0.47";
+        // How many IMEIs a phone has is the server's to judge: a line of three goes out whole.
+        QTest::newRow("three IMEIs on a line are the server's to judge")
+            << QStringList{"P 1 18 " + A1 + "," + A2 + "," + B1} << ""
+            << "";
         QTest::newRow("a line of separators alone")
             << QStringList{"P 1 18 " + A1 + "|,,|" + B1}
             << "Line 2 holds no IMEI, only separators: put the phone's IMEIs on it or remove it."

@@ -116,7 +116,7 @@ class TestPurchaseForm : public QObject {
     nav::Navigator *navigator = nullptr;
     std::shared_ptr<json::value> result;
 
-    PurchaseFormScreen *open(int width = 412)
+    PurchaseFormScreen *open(int width = 412, int height = 915)
     {
         navigator = new nav::Navigator();
         auto *home = new QWidget();
@@ -126,7 +126,7 @@ class TestPurchaseForm : public QObject {
         [](nav::Navigator *n, QWidget *s, std::shared_ptr<json::value> out) -> QCoro::Task<void> {
             *out = co_await n->push(s);
         }(navigator, screen, result);
-        QWidget *window = testing::showInWindow(navigator, width, 915);
+        QWidget *window = testing::showInWindow(navigator, width, height);
         window->activateWindow();
         [&] { QVERIFY(QTest::qWaitForWindowActive(window)); }();
         return screen;
@@ -360,11 +360,11 @@ private Q_SLOTS:
         QCOMPARE(common::str(item, "imeis"), text);
     }
 
-    // A phone is one line of one or two IMEIs. Rows pasted from a spreadsheet: a line of more
-    // codes, or of separators and no code, is said under the field at once, naming the line;
-    // the count counts the lines that hold a code; saving stops with that line selected and
-    // sends nothing, so that no code is dropped at the server without a word. Lines of one or
-    // two codes go out whole.
+    // A phone is one line of its IMEIs. Rows pasted from a spreadsheet: a line of separators and
+    // no code is said under the field at once, naming the line, and saving stops with that line
+    // selected and sends nothing (it would price a phone that does not exist); the count counts
+    // the lines that hold a code. Lines of any number of codes go out whole: how many a phone
+    // has is the server's to judge.
     void pastedRowsAreOnePhoneEach_data()
     {
         QTest::addColumn<QString>("pasted");
@@ -376,15 +376,12 @@ private Q_SLOTS:
         QTest::newRow("a row of one code") << A1 + "\n" << 1 << QString() << QString();
         QTest::newRow("a row of two codes, by tabs") << A1 + "\t" + A2 + "\r\n"
                                                      << 1 << QString() << QString();
-        QTest::newRow("a row of three codes, by commas")
-            << A1 + "," + A2 + "," + B1 + "\n"
-            << 1 << "Line 1 holds 3 IMEIs: a phone has at most two. Put each phone on its own line."
-            << A1 + "," + A2 + "," + B1;
+        QTest::newRow("a row of three codes, by commas") << A1 + "," + A2 + "," + B1 + "\n"
+                                                         << 1 << QString() << QString();
         const QString five = C1 + "\t" + A2 + "\t" + B1 + "\t" + X + "\t" + Y;
         QTest::newRow("a row of five codes, third of three rows")
             << A1 + "\n" + B1 + "\n" + five + "\n"
-            << 3 << "Line 3 holds 5 IMEIs: a phone has at most two. Put each phone on its own line."
-            << five;
+            << 3 << QString() << QString();
         QTest::newRow("a line of separators alone")
             << A1 + "\n , / \n" + B1 << 2
             << "Line 2 holds no IMEI, only separators: put the phone's IMEIs on it or remove it."
@@ -653,9 +650,9 @@ private Q_SLOTS:
     }
 
     // A line of three codes wraps at phone width: the field grows by the lines it shows, its box
-    // and card with it, and the message under it stands close, its lines whole. Pasted and
-    // refused at once, before anything is laid out, with a message of the server under another
-    // line's narrow quantity.
+    // and card with it, and the note of a line of separators under it stands close, its lines
+    // whole. Pasted and refused at once, before anything is laid out, with the server's messages
+    // of the lines in their card.
     void aWrappedLineShowsWhole()
     {
         PurchaseFormScreen *screen = open(412);
@@ -663,7 +660,7 @@ private Q_SLOTS:
         screen->addProduct(cable());
         Field *field = imeis(screen, 0);
         QPlainTextEdit *edit = field->textEdit();
-        field->setText(A1 + "\n" + B1 + "\n" + A2 + "\t" + C1 + "\t" + A1);
+        field->setText(A1 + "\n,,\n" + A2 + "\t" + C1 + "\t" + A1);
         screen->lineCard(1)->qty()->setText(QStringLiteral("0"));
         save(screen); // without a supplier: refused here
         ::save::Errors errors = screen->form()->errors();
@@ -688,6 +685,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(allShown(), testing::kPatience);
         QVERIFY(shape->height() <= 2 * shape->fontMetrics().lineSpacing() + 4);
         QVERIFY(shape->height() >= shape->heightForWidth(shape->width()));
+        auto *items = testing::find<QLabel>(screen, "itemsErrors");
+        QVERIFY(items->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(items->height() >= items->heightForWidth(items->width()),
+                                 testing::kPatience);
     }
 
     // A code from the camera goes on a new line of its own; into an empty field it is the text.
@@ -767,9 +768,8 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/purchases"), 1);
     }
 
-    // Each message of a refusal stands under its own input, a line's under that line's input;
-    // the keyboard goes to the first of them, a refused IMEI in that line's IMEIs at the code
-    // the message names, so that the reader's next scan replaces it.
+    // Each message of a refusal stands under its own input; those of the lines ("items" and
+    // every key under it) stand together in their card, under the lines, one per line of text.
     void refusedFieldsStandUnderTheirFields()
     {
         env->server.on(
@@ -791,11 +791,12 @@ private Q_SLOTS:
                  QStringLiteral("This bill number is already entered."));
         QCOMPARE(testing::find<DecimalField>(screen, "paid_amount")->errorText(),
                  QStringLiteral("Paid is more than the bill."));
-        QCOMPARE(imeis(screen, 0)->errorText(),
-                 QStringLiteral("IMEI 356789104567899 is already in stock."));
-        QCOMPARE(screen->lineCard(1)->qty()->errorText(),
-                 QStringLiteral("The quantity must be at least 1."));
-        QVERIFY(!testing::find<QLabel>(screen, "itemsErrors")->isVisible());
+        auto *items = testing::find<QLabel>(screen, "itemsErrors");
+        QVERIFY(items->isVisible());
+        QCOMPARE(items->text(), QStringLiteral("IMEI 356789104567899 is already in stock.\n"
+                                               "The quantity must be at least 1."));
+        QCOMPARE(imeis(screen, 0)->errorText(), QString());
+        QCOMPARE(screen->lineCard(1)->qty()->errorText(), QString());
         QCOMPARE(*result, json::value("pending"));
         QCOMPARE(screen->bill().items.size(), 2);
         env->server.on("POST", "/purchases", Reply::json(json::object{}, 201));
@@ -822,8 +823,54 @@ private Q_SLOTS:
         QCOMPARE(screen->lineCard(0)->rate()->text(), QStringLiteral("15400"));
     }
 
-    // A refusal of the lines as a whole stands above them, in the card of lines.
-    void aRefusalOfTheLinesStandsAboveThem()
+    // A line of three codes goes to the server as typed, and the server refuses it at the line's
+    // key: its words stand in the card of lines, and the keyboard in that line's IMEIs at the
+    // code they name, both in view above the save bar pinned under the page.
+    void aLineOfThreeCodesIsTheServersToRefuse()
+    {
+        const QString said =
+            QStringLiteral("Line 2 holds 3 IMEIs: a phone has at most two. Put each phone on its "
+                           "own line, from ") +
+            C1 + u'.';
+        env->server.on(
+            "POST", "/purchases",
+            Reply::json(json::object{{"message", "The given data was invalid."},
+                                     {"errors", json::object{{"items.2.imeis",
+                                                              json::array{json::js(said)}}}}},
+                        422));
+        PurchaseFormScreen *screen = open(1366, 820);
+        screen->setSupplier(ganesh());
+        screen->addProduct(cable());
+        screen->addProduct(cable());
+        screen->addProduct(phone());
+        Field *field = imeis(screen, 2);
+        const QString typed = B1 + "\n" + A1 + ", " + A2 + ", " + C1;
+        field->setText(typed);
+        save(screen);
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
+        const json::object item =
+            env->server.last().object().at("items").as_array().at(2).as_object();
+        QCOMPARE(common::str(item, "imeis"), typed);
+        auto *items = testing::find<QLabel>(screen, "itemsErrors");
+        QVERIFY(items->isVisible());
+        QCOMPARE(items->text(), said);
+        QPlainTextEdit *edit = field->textEdit();
+        QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), testing::kPatience);
+        QCOMPARE(edit->textCursor().selectedText(), C1);
+        auto *scroll = testing::find<QScrollArea>(screen, "formScroll");
+        auto inView = [&](QWidget *w, const QRect &r) {
+            return scroll->viewport()->rect().contains(
+                QRect(w->mapTo(scroll->viewport(), r.topLeft()), r.size()));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inView(items, items->rect()) &&
+                                     inView(edit->viewport(), edit->cursorRect()),
+                                 testing::kPatience);
+        QVERIFY(items->mapTo(screen, QPoint(0, items->height())).y() <=
+                bar(screen)->mapTo(screen, QPoint(0, 0)).y());
+    }
+
+    // A refusal of the lines as a whole stands under them, in the card of lines.
+    void aRefusalOfTheLinesStandsUnderThem()
     {
         env->server.on("POST", "/purchases",
                        Reply::json(J(R"({"message":"Check the items.","errors":{)"
@@ -835,8 +882,8 @@ private Q_SLOTS:
         auto *items = testing::find<QLabel>(screen, "itemsErrors");
         QVERIFY(items->isVisible());
         QCOMPARE(items->text(), QStringLiteral("A bill holds at most 500 lines."));
-        QVERIFY(items->mapTo(screen, QPoint(0, 0)).y() <
-                screen->lineCard(0)->mapTo(screen, QPoint(0, 0)).y());
+        QVERIFY(items->mapTo(screen, QPoint(0, 0)).y() >
+                screen->lineCard(1)->mapTo(screen, QPoint(0, 0)).y());
     }
 
     // A new line's first input is scrolled into view, where the keyboard is.

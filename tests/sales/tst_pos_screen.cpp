@@ -666,67 +666,101 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("POST", "/sales"), 2);
     }
 
-    // A GSTIN names the state the bill is taxed in: typed or picked, it sets the customer's
-    // state, and the bill goes out with that state; one that cannot exist, or a state changed
-    // away from it, is said under its input and nothing is sent.
-    void aGstinSetsTheBillsState_data()
+    // The State is the user's: a GSTIN typed, half typed or erased leaves it where it was chosen
+    // (the shop's at start), and the bill goes out with what the screen shows. With neither a
+    // name nor a mobile no customer goes, whatever else was typed.
+    void theStateStaysAsChosen_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("chosen"); // a state chosen before typing, "" for none
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("chosenAfter"); // a state chosen after typing, "" for none
-        QTest::addColumn<QString>("state");       // sent, "" when nothing is sent
-        QTest::addColumn<QString>("under");       // the input whose message stops the bill
-        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("erased"); // keys of Backspace after typing
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("gstin"); // sent; "<none>" without a customer
         QTest::newRow("another state's GSTIN")
-            << "29aagcd2468m1z4" << QString() << "29" << QString() << QString();
-        QTest::newRow("the shop's state")
-            << "27AAPFU0939F1ZV" << QString() << "27" << QString() << QString();
-        QTest::newRow("a wrong check character")
-            << "29AAGCD2468M1Z5" << QString() << QString() << "customerGstinError"
-            << "The last character of this GSTIN does not match the others: check it for a "
-               "typing mistake.";
-        QTest::newRow("too short") << "29ABC" << QString() << QString() << "customerGstinError"
-                                   << "A GSTIN has 15 characters: this one has 5.";
-        QTest::newRow("a state that is not the GSTIN's")
-            << "29AAGCD2468M1Z4"
-            << "27" << QString() << "customerState/error"
-            << "The GSTIN is of Karnataka (29): choose that state.";
+            << "Deccan Digital" << QString() << "29aagcd2468m1z4" << 0 << "27"
+            << "29AAGCD2468M1Z4";
+        QTest::newRow("half typed") << "Deccan Digital" << QString() << "29ABC" << 0 << "27"
+                                    << "29ABC";
+        QTest::newRow("typed and erased")
+            << "Ramesh" << QString() << "29ABC" << 5 << "27" << QString();
+        QTest::newRow("a chosen state, another state's GSTIN") << "Deccan Digital"
+                                                               << "29"
+                                                               << "27AAPFU0939F1ZV" << 0 << "29"
+                                                               << "27AAPFU0939F1ZV";
+        QTest::newRow("only a GSTIN") << QString() << QString() << "29AAGCD2468M1Z4" << 0 << "27"
+                                      << "<none>";
     }
-    void aGstinSetsTheBillsState()
+    void theStateStaysAsChosen()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, chosen);
         QFETCH(QString, typed);
-        QFETCH(QString, chosenAfter);
+        QFETCH(int, erased);
         QFETCH(QString, state);
-        QFETCH(QString, under);
-        QFETCH(QString, said);
+        QFETCH(QString, gstin);
         env->server.on("POST", "/sales", Reply::json(json::object{{"data", {{"id", 77}}}}, 201));
         env->server.on("GET", "/sales/77", Reply::json(json::object{{"id", 77}}));
         open();
         addHit(accessoryHit(30, "8901234567890", 499));
-        setText(QStringLiteral("customerName"), QStringLiteral("Deccan Digital"));
-        auto *gstin = in<QLineEdit>(screen, "customerGstin");
-        gstin->setFocus();
-        QTest::keyClicks(gstin, typed);
+        setText(QStringLiteral("customerName"), name);
         Drop *drop = in<Drop>(screen, "customerState");
-        if (!chosenAfter.isEmpty()) {
+        if (!chosen.isEmpty()) {
             QComboBox *combo = drop->combo();
-            combo->setCurrentIndex(combo->findText(chosenAfter + " - Maharashtra"));
+            combo->setCurrentIndex(combo->findText(chosen + " - ", Qt::MatchStartsWith));
             Q_EMIT combo->activated(combo->currentIndex());
         }
+        auto *field = in<QLineEdit>(screen, "customerGstin");
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        for (int i = 0; i < erased; ++i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(common::str(drop->value()), state);
+        QVERIFY(in(screen, "customerGstinError") == nullptr ||
+                !in(screen, "customerGstinError")->isVisible());
+        setText(QStringLiteral("pay_0/amount"), QStringLiteral("499"));
         click(QStringLiteral("createBill"));
-        if (state.isEmpty()) {
-            QCOMPARE(testing::waitForToast(screen), said);
-            QCOMPARE(in<QLabel>(screen, under)->text(), said);
-            QVERIFY(in(screen, under)->isVisible());
-            QVERIFY(testing::settle());
-            QCOMPARE(env->server.count("POST", "/sales"), 0);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/sales") == 1; }));
+        const json::object body = env->server.requests("POST", "/sales").first().object();
+        if (gstin == QLatin1String("<none>")) {
+            QVERIFY(!body.contains("customer"));
             return;
         }
-        QCOMPARE(common::str(drop->value()), state);
-        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/sales") == 1; }));
-        const json::object customer =
-            env->server.requests("POST", "/sales").first().object().at("customer").as_object();
+        const json::object customer = body.at("customer").as_object();
         QCOMPARE(common::str(customer, "state_code"), state);
-        QCOMPARE(common::str(customer, "gstin"), typed.toUpper());
+        QCOMPARE(common::str(customer, "gstin"), gstin);
+        QCOMPARE(customer.contains("gstin"), !gstin.isEmpty());
+    }
+
+    // The server judges the GSTIN: its refusal stands under the GSTIN, and goes when the bill is
+    // sent again.
+    void theServersGstinRefusalStandsUnderIt()
+    {
+        const QString said = QStringLiteral("The last character of this GSTIN does not match.");
+        env->server.on(
+            "POST", "/sales",
+            Reply::json(json::object{{"message", "The given data was invalid."},
+                                     {"errors", json::object{{"customer.gstin",
+                                                              json::array{json::js(said)}}}}},
+                        422));
+        open();
+        addHit(accessoryHit(30, "8901234567890", 499));
+        setText(QStringLiteral("customerName"), QStringLiteral("Deccan Digital"));
+        setText(QStringLiteral("customerGstin"), QStringLiteral("29AAGCD2468M1Z5"));
+        setText(QStringLiteral("pay_0/amount"), QStringLiteral("499"));
+        click(QStringLiteral("createBill"));
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
+        QCOMPARE(in<QLabel>(screen, "customerGstinError")->text(), said);
+        QVERIFY(in(screen, "customerGstinError")->isVisible());
+        fake::Gate again = env->server.hold("POST", "/sales",
+                                            Reply::json(json::object{{"data", {{"id", 9}}}}, 201));
+        env->server.on("GET", "/sales/9", Reply::json(json::object{{"id", 9}}));
+        click(QStringLiteral("createBill"));
+        QVERIFY(again.waitForArrival());
+        QVERIFY(!in(screen, "customerGstinError")->isVisible());
+        again.release();
+        QVERIFY(testing::waitUntil(
+            [&] { return qobject_cast<InvoiceScreen *>(navigator->top()) != nullptr; }));
     }
 
     // A code that finds nothing says so under the search and, read by a reader, stays

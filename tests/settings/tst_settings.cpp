@@ -377,53 +377,57 @@ private Q_SLOTS:
         QCOMPARE(s->field("alt_mobile")->errorText(), QString());
     }
 
-    // A stored GSTIN that cannot exist is shown as it is and said when saved; nothing is sent
-    // until it is right. Typed, a GSTIN sets the shop's state, and a state chosen away from
-    // it is said under the state.
-    void theShopsGstinIsCheckedOnSave()
+    // A stored GSTIN of any form is shown and sent as it is: the server judges it, and a change
+    // of the logo alone is not stopped by it. Typing another state's GSTIN leaves the state as it
+    // was; the server's refusal stands under the state, and goes when the form is sent again.
+    void theShopsGstinIsTheServersToJudge()
     {
         json::object rec = record();
         rec["gstin"] = "27ABCDE1234F1Z5";
         env->server.on("GET", "/settings", Reply::json(json::object{{"data", rec}}));
-        env->server.on("POST", "/settings", Reply::json(json::object{{"data", record()}}));
+        env->server.on("POST", "/settings", Reply::json(json::object{{"data", rec}}));
         SettingsScreen *s = openLoaded();
         QCOMPARE(s->field("gstin")->text(), QStringLiteral("27ABCDE1234F1Z5"));
-        QCOMPARE(s->field("gstin")->errorText(), QString());
         save(s);
-        const QString mismatch = QStringLiteral(
-            "The last character of this GSTIN does not match the others: check it for a typing "
-            "mistake.");
-        QCOMPARE(testing::waitForToast(s), mismatch);
-        QCOMPARE(s->field("gstin")->errorText(), mismatch);
-        QVERIFY(testing::settle());
-        QCOMPARE(env->server.count("POST", "/settings"), 0);
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/settings") == 1; }));
+        QCOMPARE(partText(env->server.requests("POST", "/settings").at(0).parts(), "gstin"),
+                 QStringLiteral("27ABCDE1234F1Z5"));
+        QCOMPARE(s->field("gstin")->errorText(), QString());
+        QCOMPARE(testing::waitForToast(s), QStringLiteral("Settings saved"));
+        QVERIFY(testing::waitUntil([&] { return !s->saveBar()->isBusy(); }));
 
-        // Another state's GSTIN typed: the state follows it; chosen back, it is said there.
+        const QString said = QStringLiteral("This GSTIN is of state 29, not of state 27.");
+        env->server.on(
+            "POST", "/settings",
+            Reply::json(
+                json::object{{"message", "The given data was invalid."},
+                             {"errors", json::object{{"state_code", json::array{json::js(said)}}}}},
+                422));
         QLineEdit *gstin = s->field("gstin")->lineEdit();
         gstin->setFocus();
         gstin->selectAll();
         QTest::keyClicks(gstin, QStringLiteral("29aagcd2468m1z4"));
         QCOMPARE(s->field("gstin")->text(), QStringLiteral("29AAGCD2468M1Z4"));
-        QCOMPARE(common::str(s->stateDrop()->value()), QStringLiteral("29"));
-        QCOMPARE(s->stateCode().value_or(QString()), QStringLiteral("29"));
-        QComboBox *combo = s->stateDrop()->combo();
-        combo->setCurrentIndex(combo->findText(QStringLiteral("27 - Maharashtra")));
-        Q_EMIT combo->activated(combo->currentIndex());
+        QCOMPARE(common::str(s->stateDrop()->value()), QStringLiteral("27"));
+        QCOMPARE(s->stateCode().value_or(QString()), QStringLiteral("27"));
         save(s);
-        QCOMPARE(testing::waitForToast(s),
-                 QStringLiteral("The GSTIN is of Karnataka (29): choose that state."));
-        QCOMPARE(s->stateDrop()->errorText(),
-                 QStringLiteral("The GSTIN is of Karnataka (29): choose that state."));
-        QVERIFY(testing::settle());
-        QCOMPARE(env->server.count("POST", "/settings"), 0);
+        QCOMPARE(testing::waitForToast(s), QStringLiteral("The given data was invalid."));
+        QCOMPARE(s->stateDrop()->errorText(), said);
+        const QList<fake::Part> parts = env->server.requests("POST", "/settings").at(1).parts();
+        QCOMPARE(partText(parts, "gstin"), QStringLiteral("29AAGCD2468M1Z4"));
+        QCOMPARE(partText(parts, "state_code"), QStringLiteral("27"));
 
+        env->server.on("POST", "/settings", Reply::json(json::object{{"data", record()}}));
+        QComboBox *combo = s->stateDrop()->combo();
         combo->setCurrentIndex(combo->findText(QStringLiteral("29 - Karnataka")));
         Q_EMIT combo->activated(combo->currentIndex());
+        // Chosen, the message stays until the form is sent again.
+        QCOMPARE(s->stateDrop()->errorText(), said);
         save(s);
-        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/settings") == 1; }));
-        const QList<fake::Part> parts = env->server.requests("POST", "/settings").at(0).parts();
-        QCOMPARE(partText(parts, "gstin"), QStringLiteral("29AAGCD2468M1Z4"));
-        QCOMPARE(partText(parts, "state_code"), QStringLiteral("29"));
+        QVERIFY(testing::waitUntil([&] { return env->server.count("POST", "/settings") == 3; }));
+        QCOMPARE(s->stateDrop()->errorText(), QString());
+        QCOMPARE(partText(env->server.requests("POST", "/settings").at(2).parts(), "state_code"),
+                 QStringLiteral("29"));
     }
 
     // The device copy belongs to the signed-in shop, whichever record is held when it is saved:

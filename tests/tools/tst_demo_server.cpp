@@ -5,7 +5,7 @@
 // registered in the run starts with its own empty data and keeps its own.
 
 #include "base/format.h"
-#include "base/gstin.h"
+#include "fixtures_gstin.h"
 #include "testing.h"
 
 #include <QDate>
@@ -250,6 +250,91 @@ private Q_SLOTS:
         QCOMPARE(num(sale, "total"), 472.0);
     }
 
+    void checkCharacters_data()
+    {
+        QTest::addColumn<QString>("gstin");
+        QTest::addColumn<QString>("problem");
+        const QString mismatch = QStringLiteral(
+            "The last character of this GSTIN does not match the others: check it for a typing "
+            "mistake.");
+        QTest::newRow("valid, Maharashtra") << "27AAPFU0939F1ZV" << QString();
+        QTest::newRow("valid, Karnataka") << "29AAGCD2468M1Z4" << QString();
+        QTest::newRow("valid, the demo shop") << "27ABCDE1234F1Z0" << QString();
+        QTest::newRow("a wrong check character") << "27ABCDE1234F1Z5" << mismatch;
+        QTest::newRow("two characters swapped") << "27AAPFU9039F1ZV" << mismatch;
+        QTest::newRow("too short") << "29ABC"
+                                   << "A GSTIN has 15 characters: this one has 5.";
+        QTest::newRow("too long") << "27AAPFU0939F1ZV1"
+                                  << "A GSTIN has 15 characters: this one has 16.";
+        QTest::newRow("no state code") << "00AAPFU0939F1ZV"
+                                       << "A GSTIN begins with the 2 digits of a state code.";
+        QTest::newRow("letters for the state") << "MHAAPFU0939F1ZV"
+                                               << "A GSTIN begins with the 2 digits of a state "
+                                                  "code.";
+        QTest::newRow("a digit in the PAN's letters")
+            << "27AAPF10939F1ZV"
+            << "Characters 3 to 12 of a GSTIN are a PAN: 5 letters, 4 digits, a letter.";
+        QTest::newRow("lower case") << "27aapfu0939f1zv"
+                                    << "Characters 3 to 12 of a GSTIN are a PAN: 5 letters, 4 "
+                                       "digits, a letter.";
+        QTest::newRow("entity 0") << "27AAPFU0939F0ZV"
+                                  << "The 13th character of a GSTIN is 1-9 or a letter.";
+        QTest::newRow("no Z") << "27AAPFU0939F1YV"
+                              << "The 14th character of a GSTIN is Z.";
+    }
+    void checkCharacters()
+    {
+        QFETCH(QString, gstin);
+        QFETCH(QString, problem);
+        QCOMPARE(gstin::problem(gstin), problem);
+    }
+
+    void theCheckCharacterOfFourteen()
+    {
+        QCOMPARE(gstin::checkCharacter(QStringLiteral("27AAPFU0939F1Z")), QChar(u'V'));
+        QCOMPARE(gstin::checkCharacter(QStringLiteral("29ABCDE1234F1Z")), QChar(u'W'));
+        QCOMPARE(gstin::checkCharacter(QStringLiteral("27AAPFU0939F1z")), QChar());
+        QCOMPARE(gstin::checkCharacter(QStringLiteral("27AAPFU")), QChar());
+    }
+
+    // What the server says of a GSTIN sent with a state: under the GSTIN when it cannot exist,
+    // under the state when that is not the one the GSTIN names.
+    void aGstinIsJudgedWithItsState_data()
+    {
+        QTest::addColumn<QString>("gstin");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("atState");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the same state") << "29AAGCD2468M1Z4"
+                                        << "29"
+                                        << "29" << false << QString();
+        QTest::newRow("another state")
+            << "29AAGCD2468M1Z4"
+            << "27"
+            << "29" << true
+            << "This GSTIN is of state 29, not of state 27: choose its state or check the GSTIN.";
+        QTest::newRow("no state sent")
+            << "29AAGCD2468M1Z4" << QString() << "29" << false << QString();
+        QTest::newRow("half typed")
+            << "29ABC"
+            << "27"
+            << "29" << false << "A GSTIN has 15 characters: this one has 5.";
+        QTest::newRow("none") << QString() << "27" << QString() << false << QString();
+    }
+    void aGstinIsJudgedWithItsState()
+    {
+        QFETCH(QString, gstin);
+        QFETCH(QString, state);
+        QFETCH(QString, named);
+        QFETCH(bool, atState);
+        QFETCH(QString, message);
+        QCOMPARE(gstin::stateOf(gstin), named);
+        const gstin::Refusal said = gstin::judge(gstin, state);
+        QCOMPARE(said.message, message);
+        QCOMPARE(said.atState, atState);
+    }
+
     // The demo shop's GSTINs, its own and its parties', are GSTINs that can exist, each of the
     // state its record names.
     void everyGstinOfTheShopIsOne()
@@ -271,14 +356,15 @@ private Q_SLOTS:
         QVERIFY(seen.size() >= 5);
     }
 
-    // A GST-aware server refuses a GSTIN that cannot exist, and a state that is not the
-    // GSTIN's, for a bill's customer and for a party.
-    void aGstinThatCannotExistIsRefused_data()
+    // The server judges every GSTIN it is sent, the program none: a GSTIN that cannot exist is
+    // refused under its key, a state that is not the GSTIN's under the state's, for a bill's
+    // customer and for a party; a well-formed one of the state sent is taken.
+    void theServerJudgesEveryGstin_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("gstin");
         QTest::addColumn<QString>("state");
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("key"); // "" when it is taken
         QTest::newRow("a bill, a wrong check character") << "/sales"
                                                          << "29AAGCD2468M1Z5"
                                                          << "29"
@@ -287,16 +373,26 @@ private Q_SLOTS:
                                                << "29AAGCD2468M1Z4"
                                                << "27"
                                                << "customer.state_code";
-        QTest::newRow("a customer, too short") << "/customers"
-                                               << "29ABC"
-                                               << "29"
-                                               << "gstin";
+        QTest::newRow("a bill, well formed") << "/sales"
+                                             << "29AAGCD2468M1Z4"
+                                             << "29" << QString();
+        QTest::newRow("a customer, half typed") << "/customers"
+                                                << "29ABC"
+                                                << "29"
+                                                << "gstin";
+        QTest::newRow("a customer, a wrong check character") << "/customers"
+                                                             << "27AAPFU0939F1ZW"
+                                                             << "27"
+                                                             << "gstin";
         QTest::newRow("a supplier, another state") << "/suppliers"
                                                    << "29AAGCD2468M1Z4"
                                                    << "27"
                                                    << "state_code";
+        QTest::newRow("a supplier, well formed") << "/suppliers"
+                                                 << "27AAPFU0939F1ZV"
+                                                 << "27" << QString();
     }
-    void aGstinThatCannotExistIsRefused()
+    void theServerJudgesEveryGstin()
     {
         QFETCH(QString, path);
         QFETCH(QString, gstin);
@@ -309,12 +405,55 @@ private Q_SLOTS:
                                       ? bill(json::array{chargerLine(1)}, party, true)
                                       : party;
         try {
-            testing::await(Api::post(path, body));
-            QFAIL("accepted");
+            const json::object made = json::record(testing::await(Api::post(path, body)));
+            QVERIFY2(key.isEmpty(), "accepted");
+            // A bill keeps it with its customer.
+            const json::object *customer = json::objectAt(made, "customer");
+            QCOMPARE(common::str(customer ? *customer : made, "gstin"), gstin);
         } catch (const ApiException &e) {
+            QVERIFY2(!key.isEmpty(), qPrintable(e.full()));
             QCOMPARE(e.status, 422);
             QVERIFY2(e.field(key.toStdString()).has_value(), qPrintable(e.full()));
         }
+    }
+
+    // A phone has one or two IMEIs: a purchase line of text of three is refused at the line's
+    // key, naming the line and the code from which it holds too many, and the bill stores
+    // nothing, its other phones neither; no code is dropped.
+    void aPurchaseLineOfThreeCodesIsRefused()
+    {
+        const json::value model = 13;
+        const double before = stockOf(model);
+        auto bills = [&] { return num(get(QStringLiteral("/purchases")).as_object(), "total"); };
+        const double billsBefore = bills();
+        const QStringList codes{"351111222233331", "351111222233349", "351111222233356",
+                                "351111222233364"};
+        auto line = [&](const QString &imeis) {
+            return json::object{{"product_id", model},
+                                {"rate", 13830},
+                                {"gst_percent", 18},
+                                {"imeis", json::js(imeis)}};
+        };
+        const ApiException e = testing::failure(Api::post(
+            QStringLiteral("/purchases"),
+            json::object{{"supplier_id", 22},
+                         {"bill_no", "MT-9002"},
+                         {"bill_date", json::js(common::ymd(QDate::currentDate()))},
+                         {"discount", 0},
+                         {"paid_amount", 0},
+                         {"items", json::array{line(codes.at(0)),
+                                               line(codes.at(1) + "\n" + codes.at(2) + ", " +
+                                                    codes.at(3) + ", 351111222233372")}}}));
+        QCOMPARE(e.status, 422);
+        QCOMPARE(e.field("items.1.imeis"),
+                 std::optional<QString>(QStringLiteral(
+                     "Line 2 holds 3 IMEIs: a phone has at most two. Put each phone on its own "
+                     "line, from 351111222233372.")));
+        QCOMPARE(e.field("items.0.imeis"), std::nullopt);
+        QCOMPARE(stockOf(model), before);
+        QCOMPARE(bills(), billsBefore);
+        for (const QString &code : codes)
+            QVERIFY2(phoneByImei(code).empty(), qPrintable(code));
     }
 
     void aCounterBillCanBeReturned()

@@ -2,8 +2,8 @@
 // the server makes and an uploaded logo served back), the notifications with their read state
 // and unread count, and the account-deletion request.
 
-#include "base/gstin.h"
 #include "fixtures.h"
+#include "fixtures_gstin.h"
 #include "fixtures_shops.h"
 #include "net/api.h"
 
@@ -61,11 +61,8 @@ json::object checkSettings(const QHash<QString, QString> &f)
             errors[key] = json::array{message};
     const QString gstin = f.value(QStringLiteral("gstin"));
     const QString state = f.value(QStringLiteral("state_code"));
-    if (const QString wrong = gstin.isEmpty() ? QString() : gstin::problem(gstin); !wrong.isEmpty())
-        errors["gstin"] = json::array{json::js(wrong)};
-    else if (!gstin.isEmpty() && !state.isEmpty() && !gstin.startsWith(state))
-        errors["state_code"] = json::array{
-            json::js(QStringLiteral("The state must match the GSTIN (%1).").arg(gstin.left(2)))};
+    if (const gstin::Refusal wrong = gstin::judge(gstin, state); !wrong.message.isEmpty())
+        errors[wrong.atState ? "state_code" : "gstin"] = json::array{json::js(wrong.message)};
     static const QRegularExpression pin(QStringLiteral("^\\d{6}$"));
     const QString pincode = f.value(QStringLiteral("pincode"));
     if (!pincode.isEmpty() && !pin.match(pincode).hasMatch())

@@ -4,8 +4,8 @@
 // number with 123456 goes on to registration, once; a registered number signs in to its own
 // shop, which starts empty.
 
-#include "base/gstin.h"
 #include "fixtures.h"
+#include "fixtures_gstin.h"
 #include "fixtures_shops.h"
 
 #include <QRegularExpression>
@@ -100,10 +100,8 @@ fake::Reply registerShop(const fake::Request &r)
         errors["pincode"] = list("The pincode must be 6 digits.");
     const QString gstin = fields.value(QStringLiteral("gstin"));
     const QString state = fields.value(QStringLiteral("state_code"));
-    if (const QString wrong = gstin.isEmpty() ? QString() : gstin::problem(gstin); !wrong.isEmpty())
-        errors["gstin"] = json::array{json::js(wrong)};
-    else if (!gstin.isEmpty() && !state.isEmpty() && !gstin.startsWith(state))
-        errors["state_code"] = list("The state must match the GSTIN.");
+    if (const gstin::Refusal wrong = gstin::judge(gstin, state); !wrong.message.isEmpty())
+        errors[wrong.atState ? "state_code" : "gstin"] = json::array{json::js(wrong.message)};
     if (!errors.empty())
         return invalid(QStringLiteral("Please check the highlighted fields."), errors);
 

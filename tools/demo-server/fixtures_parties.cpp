@@ -3,7 +3,7 @@
 
 #include "fixtures_parties.h"
 
-#include "base/gstin.h"
+#include "fixtures_gstin.h"
 
 #include "fixtures.h"
 #include "fixtures_invoice.h"
@@ -149,15 +149,11 @@ std::optional<fake::Reply> checkParty(const json::object &body)
     if (!mobile.isEmpty() && !tenDigits.match(mobile).hasMatch())
         return validation(QStringLiteral("mobile"),
                           QStringLiteral("Enter a valid 10-digit mobile number."));
-    const QString gstin = common::str(body, "gstin");
-    if (!gstin.isEmpty()) {
-        if (const QString wrong = gstin::problem(gstin); !wrong.isEmpty())
-            return validation(QStringLiteral("gstin"), wrong);
-        const QString state = common::str(body, "state_code");
-        if (!state.isEmpty() && state != gstin::stateOf(gstin))
-            return validation(QStringLiteral("state_code"),
-                              QStringLiteral("The state does not match the GSTIN."));
-    }
+    if (const gstin::Refusal wrong =
+            gstin::judge(common::str(body, "gstin"), common::str(body, "state_code"));
+        !wrong.message.isEmpty())
+        return validation(wrong.atState ? QStringLiteral("state_code") : QStringLiteral("gstin"),
+                          wrong.message);
     return std::nullopt;
 }
 

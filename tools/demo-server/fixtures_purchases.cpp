@@ -379,7 +379,8 @@ fake::Reply validation(const json::object &errors, const QString &message)
 }
 
 // What a real server checks of a new bill, and what it keeps: the phones of a phone line by
-// their IMEIs, one phone per line of text with its IMEIs separated by commas, blanks or slashes.
+// their IMEIs, one phone per line of text with its one or two IMEIs separated by commas, blanks
+// or slashes. A refused bill stores nothing.
 fake::Reply savePurchase(const QString &shop, const fake::Request &r)
 {
     const json::object body = r.object();
@@ -414,10 +415,23 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
                 errors[prefix + "rate"] = json::array{"The rate must be greater than 0."};
             imeis.emplace_back();
             if (product && demo::stock::isMobile(*product)) {
-                for (const QString &phone : common::str(json::at(item, "imeis")).split(u'\n')) {
-                    const QStringList codes = phone.split(separators, Qt::SkipEmptyParts);
+                const QStringList phones = common::str(json::at(item, "imeis")).split(u'\n');
+                for (qsizetype n = 0; n < phones.size(); ++n) {
+                    const QStringList codes = phones.at(n).split(separators, Qt::SkipEmptyParts);
                     if (codes.isEmpty())
                         continue;
+                    // A phone has one or two IMEIs: a row of more is refused whole, never
+                    // stored as a phone of its first two.
+                    if (codes.size() > 2) {
+                        if (!errors.contains(prefix + "imeis"))
+                            errors[prefix + "imeis"] = json::array{json::js(
+                                QStringLiteral("Line %1 holds %2 IMEIs: a phone has at most two. "
+                                               "Put each phone on its own line, from %3.")
+                                    .arg(n + 1)
+                                    .arg(codes.size())
+                                    .arg(codes.at(2)))};
+                        continue;
+                    }
                     for (const QString &c : codes) {
                         QString problem;
                         if (!fifteen.match(c).hasMatch())

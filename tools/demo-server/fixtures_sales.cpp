@@ -3,8 +3,8 @@
 // series of the saved bills), kept with the saved bills and taken out of the shop's stock. A
 // shop registered in the run starts with nothing on its shelf.
 
-#include "base/gstin.h"
 #include "fixtures.h"
+#include "fixtures_gstin.h"
 #include "fixtures_invoice.h"
 #include "fixtures_parties.h"
 #include "fixtures_shops.h"
@@ -194,15 +194,15 @@ fake::Reply saveSale(const fake::Request &r)
     billDisc = round2(std::clamp(billDisc, 0.0, std::max(0.0, subtotal)));
 
     const json::object *sentCustomer = json::objectAt(body, "customer");
-    // A GST-aware server taxes a bill by the state its GSTIN names: a GSTIN that cannot exist,
-    // or a state that is not the GSTIN's, would put the wrong tax on a tax invoice.
-    if (const QString gst = sentCustomer ? common::str(*sentCustomer, "gstin") : QString();
-        !gst.isEmpty()) {
-        if (const QString wrong = gstin::problem(gst); !wrong.isEmpty())
-            return validation(QStringLiteral("customer.gstin"), wrong);
-        if (common::str(*sentCustomer, "state_code") != gstin::stateOf(gst))
-            return validation(QStringLiteral("customer.state_code"),
-                              QStringLiteral("The state does not match the customer's GSTIN."));
+    // A GST-aware server taxes a bill by the customer's state: a GSTIN that cannot exist, or a
+    // state that is not the GSTIN's, would put the wrong tax on a tax invoice.
+    if (sentCustomer) {
+        if (const gstin::Refusal wrong = gstin::judge(common::str(*sentCustomer, "gstin"),
+                                                      common::str(*sentCustomer, "state_code"));
+            !wrong.message.isEmpty())
+            return validation(wrong.atState ? QStringLiteral("customer.state_code")
+                                            : QStringLiteral("customer.gstin"),
+                              wrong.message);
     }
     // The customer is kept only once the bill is: a refused bill leaves no customer behind.
     json::value customer =

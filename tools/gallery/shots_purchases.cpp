@@ -88,7 +88,8 @@ void fillToEnd(QWidget *content)
 }
 
 // A save attempt without a supplier, with a box barcode among the IMEIs and a spreadsheet row of
-// three on one line; a discount typed with a grouping comma; the server's messages on the lines.
+// three on one line; a discount typed with a grouping comma; the server's messages of the lines
+// under them in their card.
 void errors(QWidget *content)
 {
     PurchaseFormScreen *form = formOf(content);

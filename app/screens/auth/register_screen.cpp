@@ -9,7 +9,6 @@
 #include "components/form_card.h"
 #include "components/logo_picker.h"
 #include "components/v_app_bar.h"
-#include "kit/gstin_check.h"
 #include "kit/lookup_drops.h"
 #include "net/api.h"
 #include "screens/auth/auth_routes.h"
@@ -36,8 +35,6 @@ const QString kRegisterPath = QStringLiteral("/auth/register");
 const QString kLogoPart = QStringLiteral("logo");
 const QString kOwner = QStringLiteral("owner");
 const QString kAcceptTermsKey = QStringLiteral("accept_terms");
-const QString kRegGstinKey = QStringLiteral("gstin");
-const QString kRegStateKey = QStringLiteral("state_code");
 const QString kAcceptTerms =
     QStringLiteral("Please accept the Terms and Privacy policy to continue");
 const QString kShopMaybeCreated =
@@ -115,6 +112,7 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     logoLayout->addWidget(m_logoPicker);
     logoLayout->addStretch(1);
     auto *gstin = field(QStringLiteral("gstin"), QStringLiteral("GSTIN (optional)"), false);
+    gstin->setRule(inputs::Rule::Gstin)->setMaxLength(inputs::gstinLength);
     col->addWidget(new FormCard(
         QStringLiteral("store"), QStringLiteral("Shop details"), {},
         {logoRow, field(QStringLiteral("shop_name"), QStringLiteral("Shop name"), true),
@@ -134,7 +132,6 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
         QStringLiteral("State *"));
     m_state->setObjectName(QStringLiteral("stateDrop"));
     m_form->add(QStringLiteral("state_code"), m_state);
-    new GstinCheck(gstin, m_state, [this](const QString &code) { m_stateCode = code; });
     m_form->add(QStringLiteral("logo"), m_logoPicker);
     col->addWidget(
         new FormCard(QStringLiteral("location"), QStringLiteral("Address"), {},
@@ -290,8 +287,6 @@ QCoro::Task<void> RegisterScreen::_save()
         m_form->setErrors({{kAcceptTermsKey, kAcceptTerms}});
         co_return;
     }
-    if (!GstinCheck::of(m_fields.value(kRegGstinKey))->passes(m_form, kRegGstinKey, kRegStateKey))
-        co_return;
     // Named std::function objects: GCC 12 destroys a lambda converted in a coroutine's
     // argument list twice.
     const FormFields parts = _parts();

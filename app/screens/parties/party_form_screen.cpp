@@ -10,7 +10,6 @@
 #include "components/form_page.h"
 #include "components/save_bar.h"
 #include "components/v_app_bar.h"
-#include "kit/gstin_check.h"
 #include "kit/lookup_drops.h"
 #include "net/api.h"
 #include "screens/parties/data/party_figures.h"
@@ -21,9 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Texts used inside coroutines live here: GCC cannot expand QStringLiteral in a coroutine body.
-const QString kPartyGstinKey = QStringLiteral("gstin");
-const QString kPartyStateKey = QStringLiteral("state_code");
 const QString kPartyMaybeSaved = QStringLiteral(
     "No answer from the server. The party may have been saved: check the list before saving "
     "again.");
@@ -95,8 +91,9 @@ void PartyFormScreen::build()
                     common::stateDrop(m_stateCode.value_or(QString()),
                                       [this](const QString &code) { m_stateCode = code; }));
     m_gstin = m_form->field(QStringLiteral("gstin"), QStringLiteral("GSTIN (for B2B)"));
-    m_gstin->setIcon(QStringLiteral("shield"));
-    new GstinCheck(m_gstin, state, [this](const QString &code) { m_stateCode = code; });
+    m_gstin->setIcon(QStringLiteral("shield"))
+        ->setRule(inputs::Rule::Gstin)
+        ->setMaxLength(inputs::gstinLength);
     page->add(new FormCard(QStringLiteral("map"), QStringLiteral("Address & tax"),
                            QStringLiteral("State decides CGST+SGST or IGST on bills"),
                            {m_address, state, m_gstin}));
@@ -141,8 +138,7 @@ json::object PartyFormScreen::requestBody() const
 QCoro::Task<void> PartyFormScreen::_save()
 {
     // "1,500" or "abc" is no amount: saving it as 0 would wipe out what is owed.
-    if (m_form->isBusy() || !m_form->check() ||
-        !GstinCheck::of(m_gstin)->passes(m_form, kPartyGstinKey, kPartyStateKey))
+    if (m_form->isBusy() || !m_form->check())
         co_return;
     const json::object body = requestBody();
     json::value partyId;

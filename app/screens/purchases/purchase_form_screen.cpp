@@ -2,7 +2,6 @@
 
 #include "base/format.h"
 #include "components/decimal_field.h"
-#include "components/drop.h"
 #include "components/field.h"
 #include "components/form.h"
 #include "components/form_card.h"
@@ -25,6 +24,7 @@
 #include "ui/notices.h"
 #include "ui/theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +34,6 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <type_traits>
 
 using purchases::ImeiCheck;
 using purchases::PItem;
@@ -141,20 +140,20 @@ void PurchaseFormScreen::build()
     connect(placeholder, &QPushButton::clicked, this, [this] { _addItem(); });
     m_placeholder = placeholder;
     m_itemsCard->addChild(m_placeholder);
-    // A refusal of the lines as a whole (and of a line's product) stands above them; the
-    // messages of a line's inputs stand under those inputs.
-    m_itemsErrors = ui::label(QString(), theme::Text::DetailStrong, QColor(theme::red));
-    m_itemsErrors->setObjectName(QStringLiteral("itemsErrors"));
-    m_itemsErrors->setWordWrap(true);
-    m_itemsErrors->hide();
-    m_itemsCard->addChild(m_itemsErrors);
-    m_form->addLabel({QStringLiteral("items")}, m_itemsErrors);
     auto *linesHost = new QWidget();
     linesHost->setObjectName(QStringLiteral("lines"));
     m_linesLayout = new QVBoxLayout(linesHost);
     m_linesLayout->setContentsMargins(0, 0, 0, 0);
     m_linesLayout->setSpacing(0);
     m_itemsCard->addChild(linesHost);
+    // Every message of the lines, of the lines as a whole ("items") and of each line's fields
+    // ("items.0.imeis" finds it by its parent key), stands under them, one per line of text.
+    m_itemsErrors = ui::label(QString(), theme::Text::DetailStrong, QColor(theme::red));
+    m_itemsErrors->setObjectName(QStringLiteral("itemsErrors"));
+    m_itemsErrors->setWordWrap(true);
+    m_itemsErrors->hide();
+    m_itemsCard->addChild(m_itemsErrors);
+    m_form->addLabel({QStringLiteral("items")}, m_itemsErrors);
     page->add(m_itemsCard);
 
     // Payment.
@@ -232,7 +231,7 @@ void PurchaseFormScreen::refresh()
         m_saveBar->setOnPressed([this] { _save(); });
 }
 
-void PurchaseFormScreen::rebuildLines(bool sameLines)
+void PurchaseFormScreen::rebuildLines()
 {
     for (PurchaseLineCard *card : std::as_const(m_lines))
         card->deleteLater();
@@ -251,59 +250,51 @@ void PurchaseFormScreen::rebuildLines(bool sameLines)
         m_lines << card;
     }
     fixTabOrder();
-    placeLineInputs();
-    // Messages name lines by their place: after a removal they would stand under another line.
-    save::Errors errors = m_form->errors();
-    for (auto it = errors.begin(); it != errors.end();) {
-        if (!sameLines && it.key().startsWith(QLatin1String("items.")))
-            it = errors.erase(it);
-        else
-            ++it;
-    }
-    m_form->setErrors(errors);
-}
-
-void PurchaseFormScreen::placeLineInputs()
-{
-    // Each key of a line stands under its own input, and a refusal puts the keyboard there: a
-    // refused IMEI in that line's IMEIs, where the next scan goes.
-    m_form->removePlaces(QStringLiteral("items."));
-    for (PurchaseLineCard *card : std::as_const(m_lines)) {
-        const QString line = QStringLiteral("items.%1.").arg(card->index());
-        auto under = [this](const QString &key, auto *input) {
-            QPointer<std::remove_pointer_t<decltype(input)>> w = input;
-            m_form->addPlace(
-                {key},
-                [w](const QString &message) {
-                    if (w)
-                        w->setError(message);
-                },
-                input);
-        };
-        under(line + QStringLiteral("rate"), card->rate());
-        under(line + QStringLiteral("gst_percent"), card->gst());
-        if (card->qty())
-            under(line + QStringLiteral("qty"), card->qty());
-        if (card->imeis())
-            under(line + QStringLiteral("imeis"), card->imeis());
-    }
 }
 
 void PurchaseFormScreen::showRefusedImei()
 {
-    // The keyboard went to the first input the refusal names; in a line's IMEIs it goes to the
-    // code the message names, so that a scan replaces it.
+    // The first line whose IMEIs were refused takes the keyboard, at the code its message names,
+    // so that the reader's next scan replaces it; unless the form gave it to a refused input
+    // above the lines, the first in Tab order.
     static const QRegularExpression key(QStringLiteral("^items\\.(\\d+)\\.imeis$"));
     static const QRegularExpression code(QStringLiteral("(?<!\\d)\\d{15}(?!\\d)"));
+    PurchaseLineCard *card = nullptr;
+    QString message;
     const save::Errors &errors = m_form->errors();
+    if (errors.contains(QStringLiteral("supplier_id")) ||
+        errors.contains(QStringLiteral("bill_no")))
+        return;
     for (auto it = errors.cbegin(); it != errors.cend(); ++it) {
         const auto m = key.match(it.key());
-        PurchaseLineCard *card = m.hasMatch() ? lineCard(m.captured(1).toInt()) : nullptr;
-        if (!card || !card->imeis() || !card->imeis()->textEdit()->hasFocus())
-            continue;
-        card->showRefusedCode(code.match(it.value()).captured(0));
-        return;
+        PurchaseLineCard *named = m.hasMatch() ? lineCard(m.captured(1).toInt()) : nullptr;
+        if (named && named->imeis() && (!card || named->index() < card->index())) {
+            card = named;
+            message = it.value();
+        }
     }
+    if (!card)
+        return;
+    card->showRefusedCode(code.match(message).captured(0));
+    // The messages under the lines and the code in view, above the save bar pinned under the
+    // page, once the page has laid the shown messages out.
+    QPointer<PurchaseLineCard> refused = card;
+    QPointer<FormPage> page = m_page;
+    QPointer<QLabel> said = m_itemsErrors;
+    QMetaObject::invokeMethod(
+        this,
+        [refused, page, said] {
+            if (!refused || !page || !said || !refused->imeis())
+                return;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QScrollArea *scroll = page->scrollArea();
+            scroll->ensureWidgetVisible(said, 20, 20);
+            QPlainTextEdit *edit = refused->imeis()->textEdit();
+            const QPoint at =
+                edit->viewport()->mapTo(scroll->widget(), edit->cursorRect().center());
+            scroll->ensureVisible(at.x(), at.y(), 20, 40);
+        },
+        Qt::QueuedConnection);
 }
 
 void PurchaseFormScreen::fixTabOrder()
@@ -321,7 +312,7 @@ void PurchaseFormScreen::fixTabOrder()
 void PurchaseFormScreen::addProduct(const json::object &product)
 {
     m_bill.items << PItem(product);
-    rebuildLines(true);
+    rebuildLines();
     refresh();
     if (PurchaseLineCard *card = m_lines.isEmpty() ? nullptr : m_lines.last()) {
         card->focusEntry();
@@ -346,7 +337,7 @@ void PurchaseFormScreen::removeLine(int index)
     if (index < 0 || index >= m_bill.items.size())
         return;
     m_bill.items.removeAt(index);
-    rebuildLines(false);
+    rebuildLines();
     refresh();
     if (index < m_lines.size())
         m_lines.at(index)->focusEntry();

@@ -54,9 +54,8 @@ protected:
 
 private:
     void build();
-    // `sameLines`: the lines before kept their places (one was added), so their messages stay.
-    void rebuildLines(bool sameLines);
-    void placeLineInputs();
+    void rebuildLines();
+    // After a refusal of a line's IMEIs: the keyboard at the refused code, in view.
     void showRefusedImei();
     void refresh();
     void removeLine(int index);

@@ -443,10 +443,6 @@ QCoro::Task<void> PosScreen::_save()
         common::toast(this, notice);
         co_return;
     }
-    // A GSTIN that cannot exist, or a state that is not the GSTIN's, would make a tax invoice
-    // with the wrong tax.
-    if (!m_customer->checkGstin(m_form))
-        co_return;
     const double paid = m_bill.paidTotal();
     const double payable = m_bill.payable();
     if (paid > payable) {

@@ -14,7 +14,6 @@
 #include "components/ui.h"
 #include "components/v_app_bar.h"
 #include "invoice/invoice_pdf.h"
-#include "kit/gstin_check.h"
 #include "kit/lookup_drops.h"
 #include "net/api.h"
 #include "screens/settings/settings_header.h"
@@ -35,8 +34,6 @@ namespace {
 
 const QString kPath = QStringLiteral("/settings");
 const QString kLogoPart = QStringLiteral("logo");
-const QString kShopGstinKey = QStringLiteral("gstin");
-const QString kShopStateKey = QStringLiteral("state_code");
 // The terms printed under every bill: a few lines of them.
 constexpr int kTermsLimit = 1000;
 const QString kSettingsMaybeSaved =
@@ -130,7 +127,9 @@ QWidget *SettingsScreen::buildForm()
     Field *ownerName = addField(QStringLiteral("owner_name"), QStringLiteral("Owner name"));
     ownerName->setRequired(true)->setIcon(QStringLiteral("person"))->setKind(Field::Kind::Name);
     Field *gstin = addField(QStringLiteral("gstin"), QStringLiteral("GSTIN (must match state)"));
-    gstin->setIcon(QStringLiteral("shield"));
+    gstin->setIcon(QStringLiteral("shield"))
+        ->setRule(inputs::Rule::Gstin)
+        ->setMaxLength(inputs::gstinLength);
     m_page->add(new FormCard(QStringLiteral("storefront"), QStringLiteral("Business"), {},
                              {shopName, ownerName, gstin}));
 
@@ -154,7 +153,6 @@ QWidget *SettingsScreen::buildForm()
         QStringLiteral("State *"));
     m_state->setObjectName(QStringLiteral("stateDrop"));
     m_form->add(QStringLiteral("state_code"), m_state);
-    new GstinCheck(gstin, m_state, [this](const QString &code) { m_stateCode = code; });
     m_page->add(new FormCard(QStringLiteral("map"), QStringLiteral("Address"), {},
                              {address, halves, m_state}));
 
@@ -346,8 +344,7 @@ settings::Parts SettingsScreen::_parts() const
 QCoro::Task<void> SettingsScreen::_save()
 {
     // A stored value longer than its field allows is shown whole and named here, not cut.
-    if (m_form->isBusy() || !m_form->check() ||
-        !GstinCheck::of(field(kShopGstinKey))->passes(m_form, kShopGstinKey, kShopStateKey))
+    if (m_form->isBusy() || !m_form->check())
         co_return;
     QPointer<SettingsScreen> self = this;
     const settings::Parts sent = _parts();

@@ -137,27 +137,17 @@ ImeiShape imeiShape(const QString &text)
     ImeiShape shape;
     int lineNo = 0;
     eachImeiLine(text, [&](qsizetype from, qsizetype to) {
-        int codes = 0;
-        bool inCode = false;
+        bool code = false;
         bool marks = false; // anything but blanks: a comma or slash with no code is a row
-        for (qsizetype i = from; i < to; ++i) {
+        for (qsizetype i = from; i < to && !code; ++i) {
             const QChar c = text.at(i);
-            const bool separator = separatesImeis(c);
+            code = !separatesImeis(c);
             marks = marks || !c.isSpace();
-            if (!separator && !inCode)
-                ++codes;
-            inCode = !separator;
         }
-        if (codes > 2)
-            shape.problem = QStringLiteral("Line ") + QString::number(lineNo + 1) +
-                            QStringLiteral(" holds ") + QString::number(codes) +
-                            QStringLiteral(" IMEIs: a phone has at most two. Put each phone on "
-                                           "its own line.");
-        else if (codes == 0 && marks)
+        if (!code && marks) {
             shape.problem = QStringLiteral("Line ") + QString::number(lineNo + 1) +
                             QStringLiteral(" holds no IMEI, only separators: put the phone's "
                                            "IMEIs on it or remove it.");
-        if (!shape.problem.isEmpty()) {
             shape.from = int(from);
             shape.length = int(to - from);
             return false;

@@ -69,10 +69,9 @@ QStringList imeiPhones(const QString &text);
 // of phones.
 qint64 phoneCount(const QString &text);
 
-// A phone is one line holding one or two IMEIs: the first line of an IMEI text that holds more
-// codes than that (a spreadsheet row of five), or separators and no code (a blank CSV row),
-// with what the form says of it. A line of three codes sent as one phone would lose a code at
-// the server without a word. One pass, for every key.
+// The first line of an IMEI text that holds separators and no code (a blank CSV row), with what
+// the form says of it: sent, it would price a phone that does not exist. How many codes a line
+// holds is the server's to judge. One pass, for every key.
 struct ImeiShape {
     QString problem; // "" when every line is one phone
     int from = 0;    // where it stands in the text
@@ -105,9 +104,9 @@ public:
     QString paidInFullText() const;
 
     // The phone lines' IMEIs, line by line in the bill's order, stopping at the first problem:
-    // a phone line without any IMEI, a line of its text that is not one phone (imeiShape), or
-    // the first token that is no IMEI, each naming the line's product. Nothing else is judged here
-    // (a repeated IMEI is the server's to refuse).
+    // a phone line without any IMEI, a line of its text of separators alone (imeiShape), or the
+    // first token that is no IMEI, each naming the line's product. Nothing else is judged here (a
+    // repeated IMEI, or a line of more codes than a phone has, is the server's to refuse).
     ImeiCheck checkImeis(const ImeiTest &isImei) const;
 
     // The POST /purchases body.

@@ -1,12 +1,10 @@
 #include "screens/sales/pos/customer.h"
 
 #include "base/format.h"
-#include "base/gstin.h"
 #include "components/drop.h"
 #include "components/field.h"
 #include "components/form.h"
 #include "components/icons.h"
-#include "kit/gstin_check.h"
 #include "kit/lookup_drops.h"
 #include "screens/parties/links.h"
 #include "screens/sales/data/pos_model.h"
@@ -63,8 +61,7 @@ Customer::Customer(sales::Bill &bill, Form *form, QWidget *parent) : QWidget(par
     m_state->setHint(QStringLiteral("Select state"));
     m_gstin = fieldBox(QStringLiteral("GSTIN (for B2B bill)"), QStringLiteral("verified"),
                        QStringLiteral("customerGstin"), card);
-    m_gstinCheck = new GstinCheck(m_gstin, m_state,
-                                  [this](const QString &code) { m_bill.customerState = code; });
+    m_gstin->setRule(inputs::Rule::Gstin)->setMaxLength(inputs::gstinLength);
     m_note = new QLabel(QStringLiteral("Leave empty for a walk-in customer"), card);
     m_note->setProperty("note", true);
     setWide(false);
@@ -142,15 +139,6 @@ QCoro::Task<void> Customer::pick()
         m_bill.customerState = code;
         m_state->setValue(json::js(code));
     }
-    // The customer's GSTIN names the state the bill is taxed in.
-    if (gstin::problem(m_gstinCheck->gstin()).isEmpty())
-        m_gstinCheck->followState();
-}
-
-bool Customer::checkGstin(Form *form) const
-{
-    return m_gstinCheck->passes(form, QStringLiteral("customer.gstin"),
-                                QStringLiteral("customer.state_code"));
 }
 
 } // namespace pos

@@ -8,7 +8,6 @@
 
 class Drop;
 class Field;
-class GstinCheck;
 class Form;
 class QGridLayout;
 class QLabel;
@@ -29,9 +28,6 @@ public:
     // Two rows across a wide bill, or one field under another.
     void setWide(bool wide);
     QList<QWidget *> tabOrder() const;
-    // Whether the bill may go: a GSTIN that cannot exist, or a state that is not the GSTIN's
-    // (the tax would be the wrong one), is said under its input through the form, and stops it.
-    bool checkGstin(Form *form) const;
 
 private:
     sales::Bill &m_bill;
@@ -41,7 +37,6 @@ private:
     Field *m_address = nullptr;
     Drop *m_state = nullptr;
     Field *m_gstin = nullptr;
-    GstinCheck *m_gstinCheck = nullptr;
     QLabel *m_note = nullptr;
     QGridLayout *m_grid = nullptr;
     bool m_wide = false;

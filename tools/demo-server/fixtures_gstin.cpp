@@ -1,4 +1,4 @@
-#include "base/gstin.h"
+#include "fixtures_gstin.h"
 
 namespace gstin {
 
@@ -72,15 +72,19 @@ QString stateOf(const QString &g)
     return g.left(2);
 }
 
-QString stateProblem(const QString &g, const QString &stateCode, const QString &stateName)
+Refusal judge(const QString &g, const QString &stateCode)
 {
-    const QString named = stateOf(g);
-    if (named.isEmpty() || named == stateCode.trimmed())
+    if (g.isEmpty())
         return {};
-    const QString state = stateName.isEmpty() || stateName == named
-                              ? QStringLiteral("state ") + named
-                              : stateName + QStringLiteral(" (") + named + u')';
-    return QStringLiteral("The GSTIN is of ") + state + QStringLiteral(": choose that state.");
+    if (QString wrong = problem(g); !wrong.isEmpty())
+        return {std::move(wrong), false};
+    const QString state = stateCode.trimmed();
+    if (state.isEmpty() || state == stateOf(g))
+        return {};
+    return {QStringLiteral("This GSTIN is of state %1, not of state %2: choose its state or "
+                           "check the GSTIN.")
+                .arg(stateOf(g), state),
+            true};
 }
 
 } // namespace gstin
