@@ -76,10 +76,11 @@ struct Column {
     // An empty cell stays blank rather than showing "—" (report tables, where a row without
     // the key has nothing to say).
     bool blankWhenEmpty = false;
-    // A figure the table is read for (a register's amount, the balance still due): where the
-    // table must scroll sideways all the same, it stands next to the first column, so that it
-    // shows before any scroll; where the table fits, the columns keep their order.
-    bool leads = false;
+    // The party a row is known by after its first column (a register's customer or supplier):
+    // where the table is short of room it folds first, before any other column that may, and
+    // is the last to come back, so that the row's name stands under its number rather than a
+    // code or a date in its place.
+    bool foldsFirst = false;
 };
 
 // What a cell of the column shows: its text, or "—" for an empty one unless the column stays

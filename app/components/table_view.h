@@ -10,9 +10,8 @@
 // up its room first, then columns that may fold leave and show as a second line under another
 // column, so that a figure or a name is never cut while there is anything else to give. Where
 // even that is not enough, nothing folds and the grid scrolls sideways, its first column kept
-// in view at the left while the others pass under it, and the figures the table is read for
-// (table::Column::leads) moved next to it so that they show before any scroll. Left and Right
-// scroll such a grid sideways a column at a time.
+// in view at the left while the others pass under it; the columns always keep their order.
+// Left and Right scroll such a grid sideways a column at a time.
 
 #include "base/table_columns.h"
 
@@ -58,11 +57,10 @@ public:
     // Every other row on a faint fill, the first one white (report tables).
     void setStriped(bool on);
     bool striped() const { return m_striped; }
-    // Where even every fold leaves the columns wider than the room, a table whose figures come
-    // first keeps its folds and scrolls what is left sideways, so that its figures stand beside
-    // the first column (report tables), as long as the first column stays narrow enough to be
-    // kept in view beside any other; otherwise nothing folds there and its rows read on one
-    // line.
+    // Where even every fold leaves the columns wider than the room, a table that reads best
+    // folded keeps its folds and scrolls what is left sideways (report tables: the row's party
+    // under its number), as long as the first column stays narrow enough to be kept in view
+    // beside any other; otherwise nothing folds there and its rows read on one line.
     void setFoldsWhileScrolling(bool on);
     bool foldsWhileScrolling() const { return m_foldsWhileScrolling; }
     // Free room under the last row (a floating button may sit over it).
@@ -120,8 +118,11 @@ private:
     Plan plan(int avail) const;
     void keepFirstInView(Plan &p, int avail) const;
     Plan planFor(int avail) const;
-    bool arrange(bool leadsFirst);
-    void keepLeadsBesideFirst(Plan &p, int avail) const;
+    // The columns that may fold, in the order they fold: the last one first, and the row's
+    // party (table::Column::foldsFirst) before them when asked.
+    QList<int> foldOrder(bool partyFirst) const;
+    // The columns folded in that order for a width, each only where it narrows the table.
+    Plan foldIn(int avail, const QList<int> &order) const;
     void scrollAcross(bool forward);
     void measureAll(Plan &p) const;
     void measure() const;

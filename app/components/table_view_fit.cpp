@@ -123,18 +123,32 @@ void TableView::measureAll(Plan &p) const
     }
 }
 
-TableView::Plan TableView::plan(int avail) const
+QList<int> TableView::foldOrder(bool partyFirst) const
+{
+    // The others the last one first; the row's party before them when asked.
+    const int n = int(m_columns.size());
+    QList<int> order;
+    for (int i = 0; i < n && partyFirst; ++i)
+        if (m_foldTarget.value(i) >= 0 && m_columns.at(i).foldsFirst)
+            order << i;
+    for (int i = n - 1; i >= 0; --i)
+        if (m_foldTarget.value(i) >= 0 && (!partyFirst || !m_columns.at(i).foldsFirst))
+            order << i;
+    return order;
+}
+
+TableView::Plan TableView::foldIn(int avail, const QList<int> &order) const
 {
     const int n = int(m_columns.size());
     Plan p;
     p.folded = QList<bool>(n, false);
     measureAll(p);
     p.fits = p.whole <= avail || p.least <= avail;
-    // Columns that may fold, the last one first. A fold stays only when it narrows the table:
-    // a long second line can cost its column more than the folded column gave back.
-    for (int i = n - 1; i >= 0 && !p.fits; --i) {
-        if (m_foldTarget.value(i) < 0)
-            continue;
+    // A fold stays only when it narrows the table: a long second line can cost its column more
+    // than the folded column gave back.
+    for (const int i : order) {
+        if (p.fits)
+            break;
         const int least = p.least;
         const int whole = p.whole;
         p.folded[i] = true;
@@ -150,12 +164,28 @@ TableView::Plan TableView::plan(int avail) const
     return p;
 }
 
+TableView::Plan TableView::plan(int avail) const
+{
+    // The row's party folds first. Where the table fits only when the others fold before it
+    // (a name that wraps in a column of its own takes less room than on one line under the
+    // first), it keeps its column, in view with every other one; where the table must scroll
+    // sideways all the same, the party stands under the first column.
+    const QList<int> partyFirst = foldOrder(true);
+    const Plan first = foldIn(avail, partyFirst);
+    if (first.fits)
+        return first;
+    const QList<int> others = foldOrder(false);
+    if (others == partyFirst)
+        return first;
+    const Plan plain = foldIn(avail, others);
+    return plain.fits ? plain : first;
+}
+
 void TableView::keepFirstInView(Plan &p, int avail) const
 {
     // Folded all the same, the first column must still leave room beside it to show any other
-    // column whole, or it would scroll away under them: the folds made last (the leftmost) go
-    // back first, as long as that brings the room (where nothing does, the figures are at least
-    // nearer the first column folded).
+    // column whole, or it would scroll away under them: the folds made last go back first (the
+    // row's party last of all), as long as that brings the room.
     QHeaderView *header = horizontalHeader();
     auto roomBesideFirst = [&] {
         int lead = -1, widest = 0;
@@ -171,7 +201,9 @@ void TableView::keepFirstInView(Plan &p, int avail) const
         return lead < 0 || p.needs.at(lead).least + widest <= avail;
     };
     const Plan folded = p;
-    for (int i = 0; i < p.folded.size() && !roomBesideFirst(); ++i) {
+    const QList<int> order = foldOrder(true);
+    for (auto it = order.crbegin(); it != order.crend() && !roomBesideFirst(); ++it) {
+        const int i = *it;
         if (!p.folded.at(i))
             continue;
         p.folded[i] = false;
@@ -196,67 +228,6 @@ TableView::Plan TableView::planFor(int avail) const
     return p;
 }
 
-void TableView::keepLeadsBesideFirst(Plan &p, int avail) const
-{
-    // The leading figures show whole beside the first column before any scroll: where the words
-    // folded under the first column make it too wide for that, they go back to columns of
-    // their own (after the figures), the leftmost first, each only where it narrows the first.
-    const int n = int(p.folded.size());
-    auto besideFirst = [&](const Plan &q) {
-        int w = q.needs.at(0).least;
-        for (int i = 1; i < n; ++i)
-            if (m_columns.at(i).leads && !q.folded.at(i))
-                w += q.needs.at(i).least;
-        return w;
-    };
-    bool any = false;
-    for (int i = 1; i < n; ++i)
-        any = any || m_columns.at(i).leads;
-    for (int i = 1; i < n && any && besideFirst(p) > avail; ++i) {
-        if (!p.folded.at(i))
-            continue;
-        Plan unfolded = p;
-        unfolded.folded[i] = false;
-        measureAll(unfolded);
-        if (unfolded.needs.at(0).least < p.needs.at(0).least)
-            p = unfolded;
-    }
-}
-
-bool TableView::arrange(bool leadsFirst)
-{
-    // The order wanted: the columns' own, or the first column, the leading figures and then
-    // the rest, each in their own order.
-    const int n = int(m_columns.size());
-    QList<int> order;
-    if (leadsFirst && n > 0) {
-        order << 0;
-        for (int i = 1; i < n; ++i)
-            if (m_columns.at(i).leads)
-                order << i;
-        for (int i = 1; i < n; ++i)
-            if (!m_columns.at(i).leads)
-                order << i;
-    } else {
-        for (int i = 0; i < n; ++i)
-            order << i;
-    }
-    QHeaderView *header = horizontalHeader();
-    bool moved = false;
-    // Moving a section is no resize by the user: the weights stay.
-    const bool fitting = m_fitting;
-    m_fitting = true;
-    for (int v = 0; v < order.size() && v < header->count(); ++v) {
-        const int from = header->visualIndex(order.at(v));
-        if (from == v)
-            continue;
-        header->moveSection(from, v);
-        moved = true;
-    }
-    m_fitting = fitting;
-    return moved;
-}
-
 int TableView::leastWidth() const
 {
     if (m_columns.isEmpty() || horizontalHeader()->count() != m_columns.size())
@@ -271,14 +242,7 @@ void TableView::fitToContent()
     if (n == 0 || m_columns.size() != n)
         return;
     const int avail = viewport()->width();
-    // Where the table must scroll all the same, the figures it is read for come next to the
-    // first column. The room the columns need together is the same in any order; only which
-    // columns keep the row's edges changes, so the widths are worked out again after a move.
-    Plan p = planFor(avail);
-    if (arrange(p.least > avail))
-        p = planFor(avail);
-    if (p.least > avail)
-        keepLeadsBesideFirst(p, avail);
+    const Plan p = planFor(avail);
     const QList<bool> &folded = p.folded;
     const QList<Need> &needs = p.needs;
     const int whole = p.whole;

@@ -30,13 +30,13 @@ Style style(double size, bool bold, const QColor &color)
 }
 
 Ptr txt(const ItemColumns &cols, const QString &s, int column, bool bold, const QColor &color,
-        double size)
+        double size, double vpad)
 {
     // Codes and amounts stay on one line, set smaller if a column is too narrow for them.
     const Style st = style(size, bold, color);
     const Qt::Alignment align = cols.align[size_t(column)];
     Ptr t = column == 1 ? text(s, st, align) : Ptr(Text::fitted(s, st, align));
-    return pad(t, 5, 4, 5, 4);
+    return pad(t, 5, vpad, 5, vpad);
 }
 
 Ptr itemRow(const ItemColumns &cols, std::array<Ptr, 7> cells)

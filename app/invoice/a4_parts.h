@@ -30,9 +30,9 @@ extern const ItemColumns multiPageColumns;
 
 doc::Style style(double size, bool bold = false, const QColor &color = Qt::black);
 
-// Text aligned as its item column, 5 left and right, 4 above and below.
+// Text aligned as its item column, 5 left and right, 4 above and below (or as asked).
 doc::Ptr txt(const ItemColumns &cols, const QString &text, int column, bool bold = false,
-             const QColor &color = Qt::black, double size = 8.8);
+             const QColor &color = Qt::black, double size = 8.8, double vpad = 4);
 // One row of seven item cells at the column widths, aligned at the top.
 doc::Ptr itemRow(const ItemColumns &cols, std::array<doc::Ptr, 7> cells);
 // A caption: capitals, 7 grey, letter spacing 0.6.

@@ -89,14 +89,18 @@ QByteArray renderA4(const InvoiceValues &v)
     d.setTitle(common::str(v.bill, "invoice_no"));
     d.setAuthor(v.shopName);
     if (v.items.size() <= 14) {
+        // Lines that do not fit the item area as usually spaced are set closer (fourteen phones
+        // with their IMEIs); only lines that fit even so stay on the one page, rather than be
+        // cut off at the bottom of the frame: the others go to the flowing layout.
         const doc::PageSetup page = invoice::onePage::setup();
-        doc::Ptr content = invoice::onePage::content(v);
-        // Lines that would not fit the item area go to the flowing layout rather than being
-        // cut off at the bottom of the frame.
-        if (content->height(d.context(), page.content().width()) <=
-            page.content().height() + 1e-6) {
-            d.setBackground(invoice::onePage::background(v));
-            return d.single(page, content);
+        for (const auto spacing :
+             {invoice::onePage::Spacing::Usual, invoice::onePage::Spacing::Close}) {
+            doc::Ptr content = invoice::onePage::content(v, spacing);
+            if (content->height(d.context(), page.content().width()) <=
+                page.content().height() + 1e-6) {
+                d.setBackground(invoice::onePage::background(v));
+                return d.single(page, content);
+            }
         }
     }
     d.setBackground(invoice::multiPage::background(v));

@@ -262,24 +262,26 @@ QString rateOf(const json::object &item)
 
 std::vector<Ptr> body(const InvoiceValues &v)
 {
-    std::vector<Ptr> blocks{
+    // The totals, the tax summary and the closing box with the signature go on one page, with
+    // at least the bill's last line above them: the signature never stands apart from the total
+    // it signs, nor the total from the lines it adds up.
+    std::vector<Ptr> closing{itemTable(v), wordsAndTotals(v)};
+    if (v.gstRegistered && !v.buckets.empty())
+        for (Ptr &b : gstSummary(v))
+            closing.push_back(std::move(b));
+    closing.push_back(gap(8));
+    closing.push_back(closingRow(v));
+    closing.push_back(gap(4));
+    closing.push_back(text(QStringLiteral("This is a computer generated invoice"),
+                           style(7, false, mpGrey), Qt::AlignHCenter));
+    return {
         text(v.gstRegistered ? QStringLiteral("TAX INVOICE") : QStringLiteral("BILL OF SUPPLY"),
              style(13, true, mpNavy).withSpacing(2), Qt::AlignHCenter),
         text(QStringLiteral("Original for Recipient"), style(7.5, false, mpGrey), Qt::AlignRight),
         gap(3),
         headerRow(v),
         buyerBox(v),
-        itemTable(v),
-        wordsAndTotals(v)};
-    if (v.gstRegistered && !v.buckets.empty())
-        for (Ptr &b : gstSummary(v))
-            blocks.push_back(std::move(b));
-    blocks.push_back(gap(8));
-    blocks.push_back(closingRow(v));
-    blocks.push_back(gap(4));
-    blocks.push_back(text(QStringLiteral("This is a computer generated invoice"),
-                          style(7, false, mpGrey), Qt::AlignHCenter));
-    return blocks;
+        together(std::move(closing))};
 }
 
 Document::Background background(const InvoiceValues &v)

@@ -1,6 +1,8 @@
 #pragma once
-// The A4 invoice flowing over as many pages as its lines need: the item table and the GST
-// summary split between rows at page ends; every other block stays whole.
+// The A4 invoice flowing over as many pages as its lines need: the item table splits between
+// rows at page ends; its last line, the totals, the GST summary and the closing box with the
+// signature stay together on one page (only where they are taller than a page do they go on
+// block by block, the summary split between its rows).
 
 #include "doc/document.h"
 #include "invoice/invoice_values.h"

@@ -115,7 +115,13 @@ Ptr itemHeader()
     return doc::box(itemRow(cols, cells), s);
 }
 
-Ptr description(const json::object &item)
+// The room above and below the texts of an item line.
+double lineRoom(Spacing spacing)
+{
+    return spacing == Spacing::Close ? 1.5 : 4;
+}
+
+Ptr description(const json::object &item, double room)
 {
     std::vector<Ptr> parts{text(InvoiceValues::itemName(item), style(9.2, true))};
     if (const QString imei = InvoiceValues::imeiOf(item); !imei.isEmpty())
@@ -123,10 +129,10 @@ Ptr description(const json::object &item)
     if (const double d = InvoiceValues::parsed(item, "discount"); d > 0)
         parts.push_back(text(QStringLiteral("Less discount: ") + InvoiceValues::n2(d),
                              style(7.5, false, grey)));
-    return pad(column(parts), 5, 4, 5, 4);
+    return pad(column(parts), 5, room, 5, room);
 }
 
-Ptr itemArea(const InvoiceValues &v)
+Ptr itemArea(const InvoiceValues &v, Spacing spacing)
 {
     // Rules at the right edge of columns 1 to 6, down the whole area.
     Ptr rules = custom(0, [](QPainter &p, const Context &, const QRectF &r) {
@@ -139,7 +145,7 @@ Ptr itemArea(const InvoiceValues &v)
             p.fillRect(QRectF(x - 0.3, r.top(), 0.6, r.height()), light);
         }
     });
-    return expand(clip(layers({rules, column(itemLines(v))})));
+    return expand(clip(layers({rules, column(itemLines(v, spacing))})));
 }
 
 Ptr wordsAndTotals(const InvoiceValues &v)
@@ -280,21 +286,24 @@ PageSetup setup()
     return {QSizeF(a4Width, a4Height), QMarginsF(22, 20, 22, 18)};
 }
 
-std::vector<Ptr> itemLines(const InvoiceValues &v)
+std::vector<Ptr> itemLines(const InvoiceValues &v, Spacing spacing)
 {
     std::vector<Ptr> lines;
+    const double room = lineRoom(spacing);
+    const double size = 8.8;
     int n = 0;
     for (const json::object &item : v.items) {
         ++n;
         std::array<Ptr, 7> c{
-            txt(cols, QString::number(n), 0),
-            description(item),
-            txt(cols, InvoiceValues::hsnOf(item), 2),
-            txt(cols, InvoiceValues::gstPct(item), 3),
-            txt(cols, InvoiceValues::qtyText(item), 4),
-            txt(cols, InvoiceValues::n2(common::numOf(json::at(item, "rate"))), 5),
+            txt(cols, QString::number(n), 0, false, Qt::black, size, room),
+            description(item, room),
+            txt(cols, InvoiceValues::hsnOf(item), 2, false, Qt::black, size, room),
+            txt(cols, InvoiceValues::gstPct(item), 3, false, Qt::black, size, room),
+            txt(cols, InvoiceValues::qtyText(item), 4, false, Qt::black, size, room),
+            txt(cols, InvoiceValues::n2(common::numOf(json::at(item, "rate"))), 5, false, Qt::black,
+                size, room),
             txt(cols, InvoiceValues::n2(common::numOf(json::first(item, {"total", "amount"}))), 6,
-                true)};
+                true, Qt::black, size, room)};
         BoxStyle s;
         s.bottom = Edge{0.5, faint};
         lines.push_back(doc::box(itemRow(cols, c), s));
@@ -302,9 +311,9 @@ std::vector<Ptr> itemLines(const InvoiceValues &v)
     return lines;
 }
 
-Ptr content(const InvoiceValues &v)
+Ptr content(const InvoiceValues &v, Spacing spacing)
 {
-    std::vector<Ptr> bands{headerBand(v), partiesBand(v), itemHeader(), itemArea(v),
+    std::vector<Ptr> bands{headerBand(v), partiesBand(v), itemHeader(), itemArea(v, spacing),
                            heavyAbove(wordsAndTotals(v))};
     if (v.gstRegistered && !v.buckets.empty())
         bands.push_back(hsnSummary(v));

@@ -413,27 +413,31 @@ private Q_SLOTS:
         QCOMPARE(across->value(), across->maximum());
     }
 
-    // A table whose figures come first (a report's) keeps its folds where it must scroll
-    // sideways all the same: its first amounts stand beside the first column before any scroll,
-    // and the first column stays in view. A fold that leaves the first column too wide to stay
-    // in view beside another column goes back, the leftmost first, where that brings the room.
+    // A table that reads best folded (a report's) keeps its folds where it must scroll sideways
+    // all the same, and its first column stays in view. A fold that leaves the first column too
+    // wide to stay in view beside another column goes back, the last made first (the column
+    // that folds first, last of all), where that brings the room. The columns keep their order.
     void foldsWhileScrolling_data()
     {
         QTest::addColumn<QString>("city");
         QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("first");
         QTest::addColumn<QStringList>("folded");
         QTest::addColumn<bool>("kept");
         const QString longCity = QStringLiteral("Chhatrapati Sambhajinagar Cantonment");
         QTest::newRow("short city")
-            << QStringLiteral("Pune") << 420 << QStringList{"date", "city"} << true;
-        QTest::newRow("long city") << longCity << 420 << QStringList{"city"} << true;
+            << QStringLiteral("Pune") << 420 << QString() << QStringList{"date", "city"} << true;
+        QTest::newRow("long city") << longCity << 420 << QString() << QStringList{"city"} << true;
+        QTest::newRow("long city, the date folds first")
+            << longCity << 420 << QStringLiteral("date") << QStringList{"date", "city"} << false;
         QTest::newRow("long city, too little room")
-            << longCity << 340 << QStringList{"date", "city"} << false;
+            << longCity << 340 << QString() << QStringList{"date", "city"} << false;
     }
     void foldsWhileScrolling()
     {
         QFETCH(QString, city);
         QFETCH(int, width);
+        QFETCH(QString, first);
         QFETCH(QStringList, folded);
         QFETCH(bool, kept);
         auto text = [](const char *key) {
@@ -452,6 +456,8 @@ private Q_SLOTS:
              .cell = text("city"),
              .foldInto = QStringLiteral("name")},
         };
+        for (table::Column &c : cols)
+            c.foldsFirst = c.key == first;
         addAmounts(cols);
         QList<Record> rows;
         for (int i = 0; i < 30; ++i)
@@ -472,6 +478,8 @@ private Q_SLOTS:
             if (view->isFolded(c))
                 shownFolded << cols.at(c).key;
         QCOMPARE(shownFolded, folded);
+        for (int c = 0; c < cols.size(); ++c)
+            QCOMPARE(view->horizontalHeader()->visualIndex(c), c);
         QCOMPARE(view->keptWidth() > 0, kept);
         if (kept)
             QCOMPARE(view->keptWidth(), view->columnWidth(0));

@@ -222,6 +222,64 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(code->ecLevel), QStringLiteral("L"));
     }
 
+    // The totals, the bank details, the declaration and the signature stand on one sheet, with
+    // the bill's last line: a bill of up to fourteen phones with their IMEIs is one page, and a
+    // bill too long for it flows with its closing box never alone on a sheet.
+    void theClosingBoxStaysWithItsTotals_data()
+    {
+        QTest::addColumn<json::object>("bill");
+        QTest::addColumn<bool>("onePage");
+        auto phones = [](int n, const char *name) {
+            json::object b = bill(n);
+            int i = 0;
+            for (json::value &v : b["items"].as_array()) {
+                json::object &line = v.as_object();
+                line["name"] = json::js(QString::fromUtf8(name).arg(++i));
+                line["imei"] = json::object{{"imei1", "3567891045" + std::to_string(10000 + i)},
+                                            {"imei2", "3567891046" + std::to_string(10000 + i)}};
+            }
+            return b;
+        };
+        for (const int n : {12, 13, 14})
+            QTest::newRow(qPrintable(QStringLiteral("%1 phones").arg(n)))
+                << phones(n, "Samsung Galaxy S24 8GB/256GB Onyx Black No %1") << true;
+        QTest::newRow("14 phones of long names")
+            << phones(14, "Samsung Galaxy S24 Ultra 5G (12GB RAM, 512GB storage, Titanium "
+                          "Violet) with Galaxy AI, S Pen and a 200 MP camera No %1")
+            << false;
+        QTest::newRow("40 phones") << phones(40, "Phone No %1") << false;
+    }
+    void theClosingBoxStaysWithItsTotals()
+    {
+        QFETCH(json::object, bill);
+        QFETCH(bool, onePage);
+        pdfcheck::Pdf pdf(a4(bill));
+        QVERIFY(pdf.ok());
+        if (onePage)
+            QCOMPARE(pdf.pages(), 1);
+        else
+            QVERIFY(pdf.pages() > 1);
+        const int lines = int(bill["items"].as_array().size());
+        const QString all = pdfcheck::squeeze(pdf.all());
+        QCOMPARE(int(all.count(QStringLiteral("IMEI:"))), lines);
+        // Every part of the closing on the one sheet that holds the grand total, and the last
+        // line of the bill there too.
+        const QString total = QStringLiteral("₹%1.00").arg(
+            QLocale(QLocale::English, QLocale::India).toString(1180 * lines));
+        int sheet = -1;
+        for (int page = 0; page < pdf.pages(); ++page)
+            if (pdfcheck::squeeze(pdf.text(page)).contains(total))
+                sheet = page;
+        QVERIFY2(sheet >= 0, qPrintable(total));
+        const QString text = pdfcheck::squeeze(pdf.text(sheet));
+        for (const QString &part :
+             {QStringLiteral("HDFCBankA/c5020"), QStringLiteral("Noreturns."),
+              QStringLiteral("forSAIMOBILES&CO"), QStringLiteral("AuthorisedSignatory"),
+              QStringLiteral("IMEI:3567891045%1").arg(10000 + lines)})
+            QVERIFY2(text.contains(part), qPrintable(part));
+        QCOMPARE(sheet, pdf.pages() - 1);
+    }
+
     // One huge field does not stop the bill: what is taller than a page is cut off there with
     // "…" and everything else prints.
     void hugeFieldsDoNotStopTheBill_data()

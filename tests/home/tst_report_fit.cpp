@@ -75,26 +75,15 @@ const std::vector<Sideways> sideways = {
     {"gst", "by hsn code", "long", {412}},
 };
 
-// The figures each register is read for, which show whole without a sideways scroll inside
-// the desktop shell, however much else scrolls: the report, its section and the titles.
-struct InView {
-    const char *report;
-    const char *section;
-    QStringList titles;
-};
-const std::vector<InView> inView = {
-    {"sales", "entries", {"Total", "Due"}},
-    {"purchases", "entries", {"Total", "Due"}},
-    {"profit", "entries", {"Profit"}},
-    {"stock", "items", {"Stock value"}},
-};
-
-QStringList mainFigures(const QString &report, const QString &section)
+// The party a row is known by, as the register line names it: a table's first column of these
+// after its first.
+int partyColumn(const QStringList &keys)
 {
-    for (const InView &v : inView)
-        if (report == QLatin1String(v.report) && section == QLatin1String(v.section))
-            return v.titles;
-    return {};
+    for (const char *k :
+         {"customer", "customer_name", "supplier", "supplier_name", "party", "brand"})
+        if (const qsizetype at = keys.indexOf(QString::fromLatin1(k)); at > 0)
+            return int(at);
+    return -1;
 }
 
 bool allowed(const QString &report, const QString &section, int width, const QString &data)
@@ -373,20 +362,20 @@ private Q_SLOTS:
             TableView *view = table->table()->view();
             const QString section = sectionOf(table);
             const bool listed = allowed(report, section, size.width(), data);
-            // Inside the shell the figures the register is read for show before any scroll.
+            // The columns stand in the order of the rows' keys, whatever the room; wherever the
+            // table scrolls sideways, the row's party stands under the first column (never a
+            // code or a date in its place), so that each row reads by its number and party
+            // before any scroll.
             const QHeaderView *titles = view->horizontalHeader();
-            for (const QString &title : mainFigures(report, section)) {
-                if (size.width() < 1000)
-                    break;
-                int c = 0;
-                while (c < titles->count() &&
-                       titles->model()->headerData(c, Qt::Horizontal).toString() != title)
-                    ++c;
-                const int at = titles->sectionViewportPosition(c);
-                if (c == titles->count() || titles->isSectionHidden(c) || at < 0 ||
-                    at + titles->sectionSize(c) > view->viewport()->width())
-                    problems << QStringLiteral("%1: %2 is out of view").arg(section, title);
-            }
+            for (int c = 0; c < titles->count(); ++c)
+                if (titles->visualIndex(c) != c)
+                    problems << QStringLiteral("%1: column %2 stands at %3")
+                                    .arg(section, table->keys().value(c))
+                                    .arg(titles->visualIndex(c));
+            const int party = partyColumn(table->keys());
+            if (party > 0 && view->overflows() && !view->isFolded(party))
+                problems << QStringLiteral("%1: %2 is not under the first column")
+                                .arg(section, table->keys().at(party));
             if (!view->overflows()) {
                 if (listed)
                     problems << QStringLiteral("%1 reads whole now: drop it from `sideways`")

@@ -8,7 +8,7 @@
 //
 // At phone width (412 x 915) the phone-style home reads whole in the same way, each of its tabs
 // and every page the More tab opens, and the pages above (where a card's name on one line may
-// end in an ellipsis, as the Parts have it, but no money figure is cut): every list and loader
+// end in an ellipsis, as the card is drawn, but no money figure is cut): every list and loader
 // among them offers the stand-in for pull-to-refresh (a refresh button of its own, and F5 where the
 // keyboard is on it), and every page the More tab names is served.
 //
@@ -290,7 +290,7 @@ private Q_SLOTS:
         }
         QVERIFY(screen);
         // A phone-width card writes a party's or a report's name on one line ending in an
-        // ellipsis where it runs out of room, as its Part says; nothing else is cut, and never
+        // ellipsis where it runs out of room, as the card is drawn; nothing else is cut, and never
         // a money figure.
         QStringList problems;
         for (const QString &p :

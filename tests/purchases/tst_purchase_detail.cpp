@@ -3,6 +3,7 @@
 // recorded meanwhile elsewhere), deletion, a second press, and what the screen closes with.
 
 #include "base/format.h"
+#include "components/clamp_label.h"
 #include "components/decimal_field.h"
 #include "components/kv.h"
 #include "components/status_chip.h"
@@ -13,6 +14,7 @@
 #include "screens/purchases/purchase_tile.h"
 #include "session/meta.h"
 #include "testing.h"
+#include "text_fit.h"
 #include "ui/nav.h"
 #include "ui/save_runner.h"
 #include "ui/theme.h"
@@ -166,7 +168,8 @@ private Q_SLOTS:
         QCOMPARE(cards.at(0)->findChildren<QWidget *>("imeiRow").size(), 3);
         QCOMPARE(cards.at(0)->findChildren<QLabel *>("imei").size(), 4);
         QCOMPARE(cards.at(0)->findChildren<StatusChip *>().size(), 2);
-        QCOMPARE(text(cards.at(1), "itemTitle"), QStringLiteral("Tempered Glass 9H"));
+        QCOMPARE(testing::find<ClampLabel>(cards.at(1), "itemTitle")->text(),
+                 QStringLiteral("Tempered Glass 9H"));
         QCOMPARE(text(cards.at(1), "itemQty"), QStringLiteral("1 × ₹45.00 excl. GST"));
         QVERIFY(!testing::find<QWidget>(cards.at(1), "imeiBlock"));
         QCOMPARE(totalRows(screen),
@@ -176,6 +179,33 @@ private Q_SLOTS:
         QCOMPARE(text(screen, "notesText"), QStringLiteral("Delivered by Ramesh."));
         QCOMPARE(testing::find<QPushButton>(screen, "payButton")->text(),
                  QStringLiteral("Pay ₹15,897.10"));
+    }
+
+    // A line's name takes two lines at most, the second cut with an ellipsis (the whole name in
+    // its tooltip); the card gives both lines their height, so nothing is clipped mid-line.
+    void aLongNameTakesTwoLines()
+    {
+        const QString name = QStringLiteral(
+            "Samsung Galaxy S24 Ultra 5G 12 GB RAM 512 GB Storage Titanium Violet with Galaxy AI "
+            "and S Pen");
+        json::object b = bill();
+        b["items"].as_array()[1].as_object()["product_name"] = json::js(name);
+        serve(b);
+        PurchaseDetailScreen *screen = open();
+        testing::flushPostedEvents();
+        QWidget *card = screen->findChildren<QWidget *>("itemCard").at(1);
+        auto *title = testing::find<ClampLabel>(card, "itemTitle");
+        QCOMPARE(title->text(), name);
+        QCOMPARE(title->toolTip(), name);
+        const QStringList lines = title->shownLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(lines.last()));
+        QVERIFY2(title->height() >= title->heightForWidth(title->width()),
+                 qPrintable(QStringLiteral("%1 px of %2")
+                                .arg(title->height())
+                                .arg(title->heightForWidth(title->width()))));
+        const QStringList cuts = testing::cutTexts(card);
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(u'\n')));
     }
 
     void headerAndTotals_data()

@@ -5,6 +5,7 @@
 // the chips, and the pickers.
 
 #include "base/format.h"
+#include "components/clamp_label.h"
 #include "components/decimal_field.h"
 #include "components/drop.h"
 #include "components/field.h"
@@ -204,6 +205,36 @@ class TestPurchaseForm : public QObject {
     void save(QWidget *screen) { bar(screen)->button()->click(); }
 
 private Q_SLOTS:
+    // At phone width a line's long name takes its two lines, the second cut with an ellipsis,
+    // and keeps them whole as the phones typed under it make the line taller.
+    void aLongNameTakesItsTwoLines()
+    {
+        PurchaseFormScreen *screen = open();
+        screen->setSupplier(ganesh());
+        json::object p = phone();
+        p["name"] = "Galaxy S24 Ultra 5G with Galaxy AI, S Pen and a 200 MP camera";
+        p["variant"] = "12GB/512GB Titanium Violet";
+        screen->addProduct(p);
+        testing::flushPostedEvents();
+        auto *title = testing::find<ClampLabel>(screen->lineCard(0), "title");
+        QVERIFY(title);
+        QVERIFY(title->text().startsWith(QStringLiteral("Samsung Galaxy S24 Ultra")));
+        QCOMPARE(title->toolTip(), title->text());
+        for (const QString &typed : {QString(), A1 + "\n" + B1 + "\n" + A2}) {
+            if (!typed.isEmpty()) {
+                imeis(screen, 0)->setText(typed);
+                testing::flushPostedEvents();
+            }
+            const QStringList lines = title->shownLines();
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(lines.last()));
+            QVERIFY2(title->height() >= title->heightForWidth(title->width()),
+                     qPrintable(QStringLiteral("%1 px of %2")
+                                    .arg(title->height())
+                                    .arg(title->heightForWidth(title->width()))));
+        }
+    }
+
     // A long supplier name is elided in its tile; it never widens the form past a phone-wide
     // window.
     void longSupplierNameKeepsTheTileNarrow()

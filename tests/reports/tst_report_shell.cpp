@@ -15,6 +15,7 @@
 #include "screens/reports/reports_screen.h"
 #include "session/shop.h"
 #include "testing.h"
+#include "text_fit.h"
 #include "ui/nav.h"
 #include "ui/theme.h"
 
@@ -258,29 +259,25 @@ private Q_SLOTS:
         return view;
     }
 
-    // A register of more amounts than the content area of a 1024 x 768 window holds still
-    // scrolls sideways, but its dates, GSTINs and states fold under the first column as where
-    // it fits, and the amounts it is read for, its total and the balance due, stand beside the
-    // first column before any scroll.
-    void registerTablesShowTheirAmountsFirst_data()
+    // A register of more amounts than the content area of a 1024 x 768 window holds scrolls
+    // sideways with its columns in the order of the rows' keys, and the row's party (never a
+    // code or a date in its place) folds under the first column, so that each row reads by its
+    // number and party before any scroll.
+    void registerTablesKeepTheirOrder_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("mods");
-        QTest::addColumn<QStringList>("folded");
-        QTest::addColumn<QStringList>("inView");
+        QTest::addColumn<QString>("party");
         QTest::newRow("Sale Register")
-            << int(Qt::Key_6) << int(Qt::ControlModifier) << QStringList{"invoice_date", "status"}
-            << QStringList{"total", "due"};
+            << int(Qt::Key_6) << int(Qt::ControlModifier) << QStringLiteral("customer");
         QTest::newRow("Purchase Register")
-            << int(Qt::Key_2) << int(Qt::AltModifier) << QStringList{"bill_date", "gstin", "status"}
-            << QStringList{"total", "due"};
+            << int(Qt::Key_2) << int(Qt::AltModifier) << QStringLiteral("supplier");
     }
-    void registerTablesShowTheirAmountsFirst()
+    void registerTablesKeepTheirOrder()
     {
         QFETCH(int, key);
         QFETCH(int, mods);
-        QFETCH(QStringList, folded);
-        QFETCH(QStringList, inView);
+        QFETCH(QString, party);
         ReportDetailScreen *view = smallShellReport(key, Qt::KeyboardModifiers(mods));
         QVERIFY(view);
         QTest::mouseClick(view->findChild<QToolButton *>(QStringLiteral("tableToggle")),
@@ -295,19 +292,15 @@ private Q_SLOTS:
         QVERIFY(grid->overflows());
         QCOMPARE(grid->horizontalScrollBar()->value(), 0);
         const QStringList keys = table->keys();
-        for (const QString &k : folded)
-            QVERIFY2(grid->isFolded(int(keys.indexOf(k))), qPrintable(k + " is a column"));
-        for (const QString &k : inView) {
-            const int c = int(keys.indexOf(k));
-            const int left = grid->columnViewportPosition(c);
-            QVERIFY2(!grid->isFolded(c) && left >= 0 &&
-                         left + grid->columnWidth(c) <= grid->viewport()->width(),
-                     qPrintable(QStringLiteral("%1 at %2 to %3 of %4")
-                                    .arg(k)
-                                    .arg(left)
-                                    .arg(left + grid->columnWidth(c))
-                                    .arg(grid->viewport()->width())));
-        }
+        for (int c = 0; c < keys.size(); ++c)
+            QCOMPARE(grid->horizontalHeader()->visualIndex(c), c);
+        QVERIFY2(grid->isFolded(int(keys.indexOf(party))), qPrintable(party + " is a column"));
+        const QString first = table->textAt(0, party);
+        QVERIFY(!first.isEmpty());
+        bool drawn = false;
+        for (const testing::DrawnText &d : testing::textsDrawn(grid->viewport()))
+            drawn = drawn || (d.text.contains(first) && d.extent.right() <= grid->columnWidth(0));
+        QVERIFY2(drawn, qPrintable(first));
     }
 
     // After a click or a key on Table/List the switch keeps the keyboard, and shows it: the

@@ -2,6 +2,7 @@
 // server's field errors and the faults that once made double bills or wrong amounts.
 
 #include "base/format.h"
+#include "components/clamp_label.h"
 #include "components/drop.h"
 #include "components/field.h"
 #include "components/save_bar.h"
@@ -223,34 +224,45 @@ private Q_SLOTS:
         QCOMPARE(env->server.count("GET", "/lookup"), 1);
     }
 
-    // A bill line shows its product's whole name, on as many lines as it takes: a phone's name
-    // ends in its variant and colour, which the cashier checks against the box.
-    void aLineShowsItsWholeName_data()
+    // A bill line shows its product's name in two lines at most, the second cut with an
+    // ellipsis where the name runs on (the whole name in its tooltip), and never clipped
+    // through a line: the card gives the title the height of its lines.
+    void aLineShowsItsNameInTwoLines_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("phone width") << 412;
-        QTest::newRow("desktop") << 1366;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        const QString longName = QStringLiteral(
+            "Samsung Galaxy S24 Ultra 5G 12 GB RAM 512 GB Storage Titanium Violet with "
+            "Galaxy AI, S Pen, a 200 MP camera and a 5000 mAh battery");
+        QTest::newRow("phone width") << 412 << longName << true;
+        QTest::newRow("desktop") << 1366 << longName << true;
+        QTest::newRow("phone width, two lines whole")
+            << 412 << QStringLiteral("Redmi Note 13 Pro 5G Aurora Purple") << false;
     }
-    void aLineShowsItsWholeName()
+    void aLineShowsItsNameInTwoLines()
     {
         QFETCH(int, width);
-        const QString name = QStringLiteral(
-            "Samsung Galaxy S24 Ultra 5G 12 GB RAM 512 GB Storage Titanium Violet with "
-            "Galaxy AI and S Pen");
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
         json::object hit = accessoryHit(30, "8901234567890", 129999);
         hit["name"] = json::js(name);
         open(width);
         addHit(hit);
         QVERIFY(testing::waitUntil([&] { return in(screen, "line_0/title") != nullptr; }));
         testing::flushPostedEvents();
-        auto *title = in<QLabel>(screen, "line_0/title");
+        auto *title = in<ClampLabel>(screen, "line_0/title");
         QCOMPARE(title->text(), name);
+        QCOMPARE(title->toolTip(), name);
+        const QStringList lines = title->shownLines();
+        QVERIFY2(lines.size() <= 2, qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.last().endsWith(QChar(0x2026)), cut);
+        if (!cut)
+            QCOMPARE(lines.join(u' '), name);
         QVERIFY2(title->height() >= title->heightForWidth(title->width()),
                  qPrintable(QStringLiteral("%1 px of %2")
                                 .arg(title->height())
                                 .arg(title->heightForWidth(title->width()))));
-        if (width < 1000)
-            QVERIFY(title->height() > 2 * title->fontMetrics().lineSpacing());
         const QStringList cuts = testing::cutTexts(in(screen, "line_0"));
         QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(u'\n')));
     }

@@ -2,6 +2,7 @@
 // totals and the notes.
 
 #include "base/format.h"
+#include "components/clamp_label.h"
 #include "components/gst_split.h"
 #include "components/icons.h"
 #include "components/status_chip.h"
@@ -270,10 +271,14 @@ QWidget *PurchaseDetailScreen::_itemCard(const json::object &item, std::optional
                        0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(4);
-    auto *title = named(ui::label(itemTitle(item), theme::Text::Item, QColor(theme::ink), card),
-                        QStringLiteral("itemTitle"));
-    // The whole name, on as many lines as it takes.
-    title->setWordWrap(true);
+    // Two lines at most, the second cut with an ellipsis where the name runs on; the whole name
+    // is in the tooltip.
+    const QString name = itemTitle(item);
+    auto *title = new ClampLabel(name, 2, card);
+    title->setObjectName(QStringLiteral("itemTitle"));
+    title->setLook(theme::Text::Item, QColor(theme::ink));
+    title->setToolTip(name);
+    title->setProperty("freeText", true);
     texts->addWidget(title);
     texts->addWidget(
         named(ui::label(qtyText(itemQty(item)) + QStringLiteral(" × ") +

@@ -1,9 +1,9 @@
 #include "screens/purchases/purchase_line_card.h"
 
 #include "base/format.h"
+#include "components/clamp_label.h"
 #include "components/decimal_field.h"
 #include "components/drop.h"
-#include "components/elided_label.h"
 #include "components/field.h"
 #include "components/icons.h"
 #include "components/surface.h"
@@ -33,10 +33,11 @@ using purchases::PItem;
 namespace {
 
 // A wrapped label that asks for the height of its lines at the width it is given: the card's
-// layout would otherwise keep the height of one line and squeeze the IMEIs above it.
+// layout would otherwise keep the height of one line and squeeze the IMEIs above it, or cut the
+// title's second line.
 class KeepsItsLines final : public QObject {
 public:
-    explicit KeepsItsLines(QLabel *label) : QObject(label), m_label(label)
+    explicit KeepsItsLines(QWidget *label) : QObject(label), m_label(label)
     {
         label->installEventFilter(this);
     }
@@ -51,15 +52,25 @@ public:
         const int h = label->heightForWidth(label->width());
         label->setMinimumHeight(h > 0 ? h : was);
     }
+    static void fit(ClampLabel *label)
+    {
+        const int h = label->heightForWidth(label->width());
+        if (h != label->minimumHeight())
+            label->setMinimumHeight(h);
+    }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Resize)
-            fit(m_label);
+        if (e->type() != QEvent::Resize)
+            return false;
+        if (auto *clamp = qobject_cast<ClampLabel *>(m_label))
+            fit(clamp);
+        else if (auto *plain = qobject_cast<QLabel *>(m_label))
+            fit(plain);
         return false;
     }
 
 private:
-    QLabel *m_label;
+    QWidget *m_label;
 };
 
 // The IMEI field's height in lines: the least, and the most it grows to with the phones.
@@ -95,13 +106,15 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
     }
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    // One line, cut with an ellipsis: a wrapping title would give the line a height worked out
-    // for its width, which the layouts keep when a mark under an IMEI makes the line taller.
-    m_title = new ElidedLabel(l.title(), box);
+    // Two lines at most, the second cut with an ellipsis where the name runs on; the whole name
+    // is in the tooltip.
+    m_title = new ClampLabel(l.title(), 2, box);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setLook(theme::Text::Item, QColor(theme::ink));
     m_title->setMinimumWidth(60);
     m_title->setToolTip(l.title());
+    m_title->setProperty("freeText", true);
+    new KeepsItsLines(m_title);
     texts->addWidget(m_title);
     m_sub = ui::label(QString(), theme::Text::DetailStrong, QColor(theme::muted), box);
     m_sub->setObjectName(QStringLiteral("lineSummary"));

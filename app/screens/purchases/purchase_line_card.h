@@ -12,9 +12,9 @@
 #include <QList>
 #include <QWidget>
 
+class ClampLabel;
 class DecimalField;
 class Drop;
-class ElidedLabel;
 class Field;
 class QLabel;
 class QToolButton;
@@ -61,7 +61,7 @@ private:
 
     purchases::PurchaseBill *m_bill;
     int m_index;
-    ElidedLabel *m_title = nullptr;
+    ClampLabel *m_title = nullptr;
     QLabel *m_sub = nullptr;
     QToolButton *m_remove = nullptr;
     DecimalField *m_rate = nullptr;

@@ -39,9 +39,8 @@ table::Columns columnsOf(const std::vector<const json::object *> &rows)
             c.foldInto = shape.keys.first();
         c.freeText = shape.freeText[i];
         c.blankWhenEmpty = true;
-        // Where the table must scroll sideways, its amount and balance stand by the first
-        // column, in view before any scroll.
-        c.leads = shape.leads[i];
+        // Short of room, the row's party is what stands first under its number.
+        c.foldsFirst = shape.foldsFirst[i];
         c.cell = [key, k](const table::Record &r) {
             const json::value *v = json::at(r, k);
             return table::Cell{.text = reports::tableText(key, v),
@@ -134,9 +133,9 @@ ReportTable::ReportTable(std::vector<const json::object *> rows, std::shared_ptr
     m_table->header()->setTitlesAsWritten(true);
     m_table->header()->setFill(headingTint());
     m_table->view()->setStriped(true);
-    // A report is read for its figures: where the table must scroll sideways all the same, its
-    // words still fold under the first column, so the amounts stand next to it and the scroll
-    // brings only more amounts.
+    // Where the table must scroll sideways all the same, its words still fold under the first
+    // column, the row's party first: the row reads by its number and party wherever the scroll
+    // stands, and the columns keep the rows' order.
     m_table->view()->setFoldsWhileScrolling(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,11 +5,10 @@
 // header click sorts by the column. The table is as tall as its rows up to a limit, then
 // scrolls on its own (its header stays). The columns take their room as every desk table's do:
 // each the room its title and cells need; short of it, free text gives up its room, then the
-// words of a row (dates, names, states) fold under the first column; only where that is not
-// enough does the table scroll sideways, its first column kept in view, and its words stay
-// folded there, so that its amounts stand beside the first column before any scroll: first
-// the amount the rows are read for and the balance still due, then the others. Left and Right
-// scroll it sideways.
+// words of a row fold under the first column, the row's party (customer, supplier) first, then
+// the others from the last; only where that is not enough does the table scroll sideways, its
+// first column kept in view and its words still folded there. The columns stand in the order
+// of the rows' keys, whatever the room. Left and Right scroll it sideways.
 //
 // The rows are read where they lie in the reply. A header click puts them in the column's order
 // at once when that order is known; for a long table the order of a column is worked out on a

@@ -210,23 +210,16 @@ TableShape tableShapeOf(const std::vector<const json::object *> &rows)
         shape.freeText << (!code && prose.match(key).hasMatch());
         shape.wraps << (!numeric && !code && !shape.freeText.last() && name.match(key).hasMatch());
     }
-    // What the table is read for, by its first row as the register reads a row: its amount and
-    // a balance still due. The first column names the row and stands first anyway.
-    static const QRegularExpression due(QStringLiteral("(^|_)due($|_)"));
-    QString amountKey;
-    if (!rows.empty()) {
-        QStringList keys;
-        for (const auto &kv : *rows.front())
-            if (const QString k = keyOf(kv.key()); shown(k, kv.value()))
-                keys << k;
-        amountKey = amountKeyOf(
-            keys, [&rows](const QString &k) { return json::at(*rows.front(), json::ss(k)); });
-    }
+    // The party a row is known by, as the register line names it: where the table is short of
+    // room it is the first to stand under the row's first column.
+    int party = -1;
+    for (const char *k :
+         {"customer", "customer_name", "supplier", "supplier_name", "party", "brand"})
+        if (const qsizetype at = shape.keys.indexOf(QString::fromLatin1(k));
+            party < 0 && at > 0 && shape.folds.at(at))
+            party = int(at);
     for (int i = 0; i < shape.keys.size(); ++i)
-        shape.leads << (i > 0 && shape.numeric.at(i) &&
-                        (shape.keys.at(i) == amountKey ||
-                         (due.match(shape.keys.at(i)).hasMatch() &&
-                          isMoneyColumn(shape.keys.at(i), MoneyIn::Table))));
+        shape.foldsFirst << (i == party);
     return shape;
 }
 

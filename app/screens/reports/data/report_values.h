@@ -68,15 +68,14 @@ RegisterLine registerLine(const json::object &row);
 // column always keep theirs. Free text (a description, a note) gives up its room before that.
 struct TableShape {
     QStringList keys;
-    QStringList titles;   // humanized
-    QList<bool> numeric;  // aligned to the right
-    QList<bool> folds;    // may show under the first column instead
-    QList<bool> freeText; // may be cut short where room runs out
-    QList<bool> wraps;    // a name (a party's, a product's): takes a second line rather than
-                          // push the figures out of view
-    QList<bool> leads;    // what the table is read for: the rows' amount (the register line's,
-                          // by the first row) and a balance still due; where the table must
-                          // scroll sideways, these stand next to the first column
+    QStringList titles;     // humanized
+    QList<bool> numeric;    // aligned to the right
+    QList<bool> folds;      // may show under the first column instead
+    QList<bool> freeText;   // may be cut short where room runs out
+    QList<bool> wraps;      // a name (a party's, a product's): takes a second line rather than
+                            // push the figures out of view
+    QList<bool> foldsFirst; // the row's party (as the register line names it): the first to
+                            // fold under the first column and the last to leave it
 };
 TableShape tableShape(const std::vector<json::object> &rows);
 // The same over rows read where they lie.

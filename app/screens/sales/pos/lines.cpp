@@ -1,6 +1,7 @@
 #include "screens/sales/pos/lines.h"
 
 #include "base/format.h"
+#include "components/clamp_label.h"
 #include "components/field.h"
 #include "components/form.h"
 #include "components/icons.h"
@@ -115,12 +116,14 @@ void Lines::rebuild(bool wide)
                          phone ? phoneTone() : accessoryTone(), 38, 20, v.card);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(3);
-        auto *title = new QLabel(sales::lookupTitle(line.item), v.card);
+        // Two lines at most, the second cut with an ellipsis where the name runs on; the whole
+        // name is in the tooltip.
+        const QString name = sales::lookupTitle(line.item);
+        auto *title = new ClampLabel(name, 2, v.card);
         title->setObjectName(QStringLiteral("title"));
-        // The whole name, on as many lines as it takes: a phone's name tells its variant and
-        // colour at its end, which the cashier checks against the box.
-        title->setWordWrap(true);
-        theme::text(title, theme::Text::BodyStrong);
+        title->setLook(theme::Text::BodyStrong, QColor());
+        title->setToolTip(name);
+        title->setProperty("freeText", true);
         texts->addWidget(title);
         if (phone) {
             auto *chip =
