@@ -8,6 +8,8 @@ FitLabel::FitLabel(const QString &text, theme::Text style, const QColor &colour,
     : QLabel(text, parent)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Figures and names from the server are shown as written, never read as markup.
+    setTextFormat(Qt::PlainText);
     setWordWrap(false);
     theme::text(this, style, colour);
 }
