@@ -171,8 +171,8 @@ class TestShellFit : public QObject {
     int requests() const { return int(env->server.log().size()); }
 
     // What the phone window shows cut. A phone-width card writes a party's or a report's name on
-    // one line ending in an ellipsis where it runs out of room, as its Part says; nothing else
-    // is cut, never a money figure, and no page asks for more than the phone's width.
+    // one line ending in an ellipsis where it runs out of room; nothing else is cut, never a
+    // money figure, and no page asks for more than the phone's width.
     QStringList phoneCuts() const
     {
         QStringList problems;
