@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "components/elided_label.h"
+#include "components/fit_label.h"
 #include "components/status_chip.h"
 #include "components/ui.h"
 #include "ui/theme.h"
@@ -74,12 +75,16 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
 
     auto *right = new QVBoxLayout();
     right->setSpacing(6);
+    // Beside the bill's number and status, figures in crores fit a phone's width only in a
+    // smaller size: they shrink rather than widen the list.
     auto *total =
-        ui::label(common::money(m_data.total), theme::Text::Item, QColor(theme::brand), this);
+        new FitLabel(common::money(m_data.total), theme::Text::Item, QColor(theme::brand), this);
+    total->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     total->setObjectName(QStringLiteral("billTotal"));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(total, 0, Qt::AlignRight);
-    m_pill = new QLabel(pillText(), this);
+    m_pill = new FitLabel(pillText(), theme::Text::CaptionStrong, QColor(), this);
+    m_pill->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_pill->setObjectName(QStringLiteral("billPill"));
     const bool paid = !common::aboveZero(m_data.due);
     theme::pill(m_pill, QColor(paid ? theme::green : theme::redDark));

@@ -1,29 +1,17 @@
 #include "components/fit_label.h"
 
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 
-FitLabel::FitLabel(QString text, theme::Text style, QColor colour, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_px(theme::look(style).px),
-      m_weight(theme::look(style).weight), m_colour(std::move(colour))
+FitLabel::FitLabel(const QString &text, theme::Text style, const QColor &colour, QWidget *parent)
+    : QLabel(text, parent)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setFixedHeight(QFontMetrics(fontAt(m_px)).height());
-}
-
-void FitLabel::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    updateGeometry();
-    update();
-}
-
-void FitLabel::setAlignment(Qt::Alignment a)
-{
-    m_align = a;
-    update();
+    // Figures and names from the server are shown as written, never read as markup.
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    theme::text(this, style, colour);
 }
 
 void FitLabel::setMinimumPixelSize(int px)
@@ -32,38 +20,32 @@ void FitLabel::setMinimumPixelSize(int px)
     update();
 }
 
-QFont FitLabel::fontAt(int px) const
-{
-    QFont f = font();
-    f.setPixelSize(std::max(1, px));
-    f.setWeight(QFont::Weight(m_weight));
-    return f;
-}
-
-QSize FitLabel::sizeHint() const
-{
-    const QFontMetrics fm(fontAt(m_px));
-    return {fm.horizontalAdvance(m_text) + 2, height()};
-}
-
 QSize FitLabel::minimumSizeHint() const
 {
-    return {16, height()};
+    const QSize natural = QLabel::minimumSizeHint();
+    return {std::min(natural.width(), 16), natural.height()};
 }
 
-void FitLabel::paintEvent(QPaintEvent *)
+void FitLabel::paintEvent(QPaintEvent *e)
 {
+    const QRect room = contentsRect();
+    const QString shown = text();
+    QFont f = font();
+    if (QFontMetrics(f).horizontalAdvance(shown) <= room.width()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    // The font's size in pixels, whether the style gave it in pixels or in points.
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    while (px > m_floor && QFontMetrics(f).horizontalAdvance(shown) > room.width())
+        f.setPixelSize(--px);
     QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    int px = m_px;
-    QFont f = fontAt(px);
-    while (px > m_floor && QFontMetrics(f).horizontalAdvance(m_text) > width())
-        f = fontAt(--px);
+    drawFrame(&p);
     p.setFont(f);
-    p.setPen(m_colour);
-    const QString shown = QFontMetrics(f).elidedText(m_text, Qt::ElideRight, width());
-    Qt::Alignment align = m_align;
+    Qt::Alignment align = alignment();
     if (!(align & Qt::AlignVertical_Mask))
         align |= Qt::AlignVCenter;
-    p.drawText(rect(), int(align) | Qt::TextSingleLine, shown);
+    const QString fitted = QFontMetrics(f).elidedText(shown, Qt::ElideRight, room.width());
+    style()->drawItemText(&p, room, int(align) | Qt::TextSingleLine, palette(), isEnabled(), fitted,
+                          foregroundRole());
 }

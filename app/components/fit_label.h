@@ -1,44 +1,36 @@
 #pragma once
-// One line of text (a figure, a caption) drawn in its own size, or in the largest smaller size
-// that fits the width, down to a floor that is still readable; past the floor it is cut with an
-// ellipsis. It never asks for more width than it is given: money figures in narrow cells stay
-// whole instead of being clipped.
+// One line of text (a money figure, a caption) that is a plain label while it has room, and is
+// drawn in the largest smaller size that fits its width when it has not, down to a floor that is
+// still readable; past the floor it is cut with an ellipsis. It asks for its natural width but
+// accepts less, so a long figure (a bill in crores) never widens a card, a row or the window
+// around it: it shrinks and stays whole.
 //
-// Its height is the line height of its own size; callers that want room around the line set a
-// fixed height of their own, and one that should ask for its natural width sets a Preferred
-// horizontal size policy.
+// It is a QLabel, styled like one (a named text style of the theme and a colour); its text,
+// alignment and properties are the label's. By default it takes the width its layout gives it
+// and no more (an Ignored horizontal size policy); one that should ask for its natural width
+// sets a Preferred policy.
 
 #include "ui/theme.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QString>
-#include <QWidget>
 
-class FitLabel final : public QWidget {
+class FitLabel final : public QLabel {
     Q_OBJECT
 public:
     // In a named text style of the theme.
-    FitLabel(QString text, theme::Text style, QColor colour, QWidget *parent = nullptr);
+    FitLabel(const QString &text, theme::Text style, const QColor &colour,
+             QWidget *parent = nullptr);
 
-    QString text() const { return m_text; }
-    void setText(const QString &text);
-    void setAlignment(Qt::Alignment a);
-    // The smallest pixel size the text shrinks to (8 unless set).
+    // The smallest pixel size the text shrinks to (9 unless set).
     void setMinimumPixelSize(int px);
 
-    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent *) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
-    QFont fontAt(int px) const;
-
-    QString m_text;
-    int m_px;
-    int m_weight;
-    QColor m_colour;
-    int m_floor = 8;
-    Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
+    int m_floor = 9;
 };

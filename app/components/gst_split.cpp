@@ -1,6 +1,7 @@
 #include "components/gst_split.h"
 
 #include "base/format.h"
+#include "components/fit_label.h"
 #include "components/surface.h"
 #include "components/ui.h"
 
@@ -27,8 +28,11 @@ GstSplit::GstSplit(const json::object &item, std::optional<bool> igst, QWidget *
     auto *icon = ui::iconLabel(m_icon, 14, QColor(violet), pill);
     icon->setObjectName(QStringLiteral("gstIcon"));
     row->addWidget(icon);
-    m_text = ui::label(common::gstSplitText(item, igst), theme::Text::CaptionStrong, QColor(violet),
-                       pill);
+    // Lines in crores make the split long: at a phone's width it shrinks rather than widen the
+    // card it stands in.
+    m_text = new FitLabel(common::gstSplitText(item, igst), theme::Text::CaptionStrong,
+                          QColor(violet), pill);
+    m_text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_text->setObjectName(QStringLiteral("gstText"));
     row->addWidget(m_text);
     column->addWidget(pill, 0, Qt::AlignLeft);

@@ -19,6 +19,7 @@
 #include "components/error_view.h"
 #include "demo_shell.h"
 #include "fixtures.h"
+#include "fixtures_crores.h"
 #include "fixtures_invoice.h"
 #include "kit/loader.h"
 #include "kit/paged_list.h"
@@ -46,6 +47,8 @@
 #include "ui/nav.h"
 
 #include <QAbstractButton>
+#include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -82,6 +85,14 @@ const Page pages[] = {
     {"Party", "customers"},      {"StaffMember", "staff"},      {"Ticket", "support"},
     {"SaleEntryBill", "e_sale"},
 };
+// A wholesale account in crores: a dealer's bill, a distributor owed ₹9,87,65,432.10, its
+// purchase bill, and the counter with a phone of ₹1,39,900 and a line of more than a crore.
+const Page crorePages[] = {
+    {"CroreBill", "sales"},
+    {"CroreSupplier", "suppliers"},
+    {"CrorePurchaseBill", "purchases"},
+    {"CroreSaleEntry", "e_sale"},
+};
 
 // The tabs of the phone-style home, by index.
 const char *const phoneTabs[] = {"Home", "Sales", "Stock", "Reports", "More"};
@@ -111,6 +122,13 @@ QWidget *pageNamed(const QString &name)
         return new StaffDetailScreen(json::value(1));
     if (name == QLatin1String("Ticket"))
         return new TicketScreen(json::value(1048));
+    if (name == QLatin1String("CroreBill"))
+        return new InvoiceScreen(json::value(demo::crores::saleId), true);
+    if (name == QLatin1String("CroreSupplier"))
+        return new PartyDetailScreen(QStringLiteral("suppliers"),
+                                     json::value(demo::crores::supplierId));
+    if (name == QLatin1String("CrorePurchaseBill"))
+        return new PurchaseDetailScreen(json::value(demo::crores::purchaseId));
     return nullptr;
 }
 
@@ -131,13 +149,43 @@ class TestShellFit : public QObject {
             phoneApp->push(new HomeScreen());
             phoneWindow = testing::showInWindow(phoneApp, 412, 915);
         }
-        while (phoneApp->depth() > 1)
+        while (phoneApp->depth() > 1) {
+            const int depth = phoneApp->depth();
             phoneApp->back();
+            if (phoneApp->depth() < depth)
+                continue;
+            // The counter with a bill rung up asks before the bill is lost: "Leave".
+            QDialog *ask = testing::DemoShells::question();
+            auto *leave =
+                ask ? ask->findChild<QPushButton *>(QStringLiteral("yesButton")) : nullptr;
+            if (!leave)
+                break;
+            leave->click();
+            if (!testing::waitUntil([&] { return phoneApp->depth() < depth; }))
+                break;
+        }
         settle();
         return phoneWindow->findChild<HomeScreen *>();
     }
 
     int requests() const { return int(env->server.log().size()); }
+
+    // What the phone window shows cut. A phone-width card writes a party's or a report's name on
+    // one line ending in an ellipsis where it runs out of room; nothing else is cut, never a
+    // money figure, and no page asks for more than the phone's width.
+    QStringList phoneCuts() const
+    {
+        QStringList problems;
+        for (const QString &p :
+             testing::cutTexts(phoneWindow) + testing::sidewaysScrolls(phoneWindow))
+            if (!p.contains(QLatin1String(" is cut short (")) || p.contains(u'₹'))
+                problems << p;
+        if (phoneWindow->width() != 412 || phoneWindow->minimumSizeHint().width() > 412)
+            problems << QStringLiteral("widens the window to %1 px (it asks for %2)")
+                            .arg(phoneWindow->width())
+                            .arg(phoneWindow->minimumSizeHint().width());
+        return problems;
+    }
 
     DesktopShell *shellAt(QSize size) { return shells.at(size); }
     static void settle() { testing::DemoShells::settle(); }
@@ -167,6 +215,26 @@ class TestShellFit : public QObject {
             split->click();
     }
 
+    // A phone of ₹1,39,900 and a line of more than a crore: ₹1,05,02,499.00 to pay.
+    void ringUpCrores(PosScreen *pos)
+    {
+        json::object phone = hit("356789104567891");
+        phone["sale_price"] = 139900;
+        pos->_add(phone);
+        json::object lot = hit("8904355100218");
+        lot["sale_price"] = 10362599;
+        pos->_add(lot);
+    }
+
+    // The counter's bill for the page: the crores, or the ordinary one.
+    void ringUpFor(PosScreen *pos, const QString &page)
+    {
+        if (page == QLatin1String("CroreSaleEntry"))
+            ringUpCrores(pos);
+        else
+            ringUp(pos);
+    }
+
 private Q_SLOTS:
     void initTestCase() { shells.signIn(env); }
 
@@ -194,6 +262,12 @@ private Q_SLOTS:
                     << screen << QString::fromLatin1(p.item) << screen << size;
             }
         }
+        // The figures in crores where the shell leaves a page the least room.
+        for (const Page &p : crorePages) {
+            const QString screen = QString::fromLatin1(p.name);
+            QTest::newRow(qPrintable(screen + QStringLiteral("-1024")))
+                << screen << QString::fromLatin1(p.item) << screen << QSize(1024, 768);
+        }
     }
 
     void readsWhole()
@@ -209,14 +283,14 @@ private Q_SLOTS:
         if (QWidget *over = pageNamed(page)) {
             shell->_push(over);
             settle();
-        } else if (page == QLatin1String("SaleEntryBill")) {
+        } else if (page.contains(QLatin1String("SaleEntry"))) {
             // The counter shown now; one of an earlier opening may still await its deletion.
             PosScreen *pos = nullptr;
             for (PosScreen *p : shell->findChildren<PosScreen *>())
                 if (p->isVisible())
                     pos = p;
             QVERIFY(pos);
-            ringUp(pos);
+            ringUpFor(pos, page);
             settle();
         }
         QStringList cuts = testing::cutTexts(shell) + testing::sidewaysScrolls(shell);
@@ -248,6 +322,8 @@ private Q_SLOTS:
                     QTest::newRow(qPrintable(QStringLiteral("More-") + row))
                         << QStringLiteral("More") << row << QString();
         for (const Page &p : pages)
+            QTest::newRow(p.name) << QString() << QString() << QString::fromLatin1(p.name);
+        for (const Page &p : crorePages)
             QTest::newRow(p.name) << QString() << QString() << QString::fromLatin1(p.name);
     }
     void phoneReadsWhole()
@@ -283,23 +359,17 @@ private Q_SLOTS:
                 auto *pos = new PosScreen();
                 phoneApp->push(pos);
                 settle();
-                ringUp(pos);
+                ringUpFor(pos, page);
             }
             settle();
             screen = phoneApp->top();
         }
         QVERIFY(screen);
-        // A phone-width card writes a party's or a report's name on one line ending in an
-        // ellipsis where it runs out of room, as the card is drawn; nothing else is cut, and never
-        // a money figure.
-        QStringList problems;
-        for (const QString &p :
-             testing::cutTexts(phoneWindow) + testing::sidewaysScrolls(phoneWindow))
-            if (!p.contains(QLatin1String(" is cut short (")) || p.contains(u'₹'))
-                problems << p;
+        QStringList problems = phoneCuts();
         for (ErrorView *e : screen->findChildren<ErrorView *>())
             if (e->isVisible())
                 problems << QStringLiteral("shows an error instead of its page");
+
         if (loadsData(screen)) {
             // The stand-in for pull-to-refresh: a button of the screen's own, and F5.
             QToolButton *refresh = nullptr;
@@ -408,6 +478,51 @@ private Q_SLOTS:
         settle();
         const QStringList cuts = testing::cutTexts(shell) + testing::sidewaysScrolls(shell);
         QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QStringLiteral("\n  "))));
+    }
+
+    // The phone dashboard of a shop whose month and whose latest bills run into crores: each
+    // figure reads whole in its cell.
+    void phoneDashboardCroresReadWhole()
+    {
+        json::array recent;
+        for (int i = 0; i < 6; ++i) {
+            const double total = 10501905 + 11111111.11 * i;
+            recent.push_back(json::object{
+                {"id", demo::crores::saleId},
+                {"invoice_no",
+                 json::js(QStringLiteral("SM/2026-27/%1").arg(917 + i, 6, 10, QLatin1Char('0')))},
+                {"invoice_date", json::js(QDate::currentDate().toString(Qt::ISODate))},
+                {"status", "due"},
+                {"customer_name", "Pratik Enterprises"},
+                {"total", total},
+                {"paid", 100000},
+                {"due", total - 100000}});
+        }
+        env->server.on(
+            "GET", "/dashboard",
+            fake::Reply::json(json::object{{"data", json::object{{"today_sales", 10501905},
+                                                                 {"today_bills", 6},
+                                                                 {"month_sales", 999999999.99},
+                                                                 {"low_stock_count", 3},
+                                                                 {"mobiles_in_stock", 1250},
+                                                                 {"accessories_in_stock", 18400},
+                                                                 {"recent_bills", recent}}}}));
+        HomeScreen *home = phoneHome();
+        QVERIFY(home && home->phone());
+        home->phone()->select(0);
+        settle();
+        auto *dash = home->phone()->findChild<Dashboard *>();
+        QVERIFY(dash);
+        testing::await(dash->reload());
+        settle();
+        QString month;
+        for (QWidget *cell : dash->findChildren<QWidget *>(QStringLiteral("kpiCell")))
+            if (cell->property("label").toString() == QLatin1String("This month"))
+                if (auto *value = cell->findChild<QLabel *>(QStringLiteral("cellValue")))
+                    month = value->text();
+        QCOMPARE(month, QStringLiteral("₹99,99,99,999.99"));
+        const QStringList problems = phoneCuts();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
     }
 };
 

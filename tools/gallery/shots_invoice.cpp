@@ -1,6 +1,7 @@
 // The saved-bill screens: invoice detail, returns, phone replacement, the sales list and the
 // bill viewer in both layouts, with the demo shop's bills.
 
+#include "fixtures_crores.h"
 #include "fixtures_invoice.h"
 #include "gallery.h"
 #include "screens/bill_viewer/bill_viewer_screen.h"
@@ -21,6 +22,16 @@ const gallery::Registrar
              [] { return gallery::inNavigator(new InvoiceScreen(json::value(dueSaleId), true)); },
              900,
              {}});
+
+// A dealer's bill of more than a crore, just made: the ticket's cells hold it whole.
+const gallery::Registrar invoiceCrores({QStringLiteral("InvoiceScreenCrores"),
+                                        [] {
+                                            return gallery::inNavigator(new InvoiceScreen(
+                                                json::value(demo::crores::saleId), true));
+                                        },
+                                        900,
+                                        {},
+                                        {QSize(1366, 820), QSize(1024, 768), QSize(412, 915)}});
 
 const gallery::Registrar returns(
     {QStringLiteral("ReturnScreen"),

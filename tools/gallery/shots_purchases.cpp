@@ -6,6 +6,7 @@
 #include "components/field.h"
 #include "components/form.h"
 #include "components/text_box.h"
+#include "fixtures_crores.h"
 #include "gallery.h"
 #include "net/api.h"
 #include "screens/desktop/desktop_shell.h"
@@ -189,6 +190,15 @@ const gallery::Registrar
           [] { return gallery::inNavigator(new PurchaseDetailScreen(json::value(124))); },
           700,
           {}});
+// A distributor's bill in crores, half a crore of it paid.
+const gallery::Registrar crores({QStringLiteral("PurchaseDetailScreenCrores"),
+                                 [] {
+                                     return gallery::inNavigator(new PurchaseDetailScreen(
+                                         json::value(demo::crores::purchaseId)));
+                                 },
+                                 700,
+                                 {},
+                                 {QSize(1366, 820), QSize(1024, 768), QSize(412, 915)}});
 // The supplier payment sheet over a bill with a balance.
 void openPaySheet(QWidget *content)
 {

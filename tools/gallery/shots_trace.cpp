@@ -2,6 +2,7 @@
 // states, and the pages of a customer and a supplier.
 
 #include "components/chip_button.h"
+#include "fixtures_crores.h"
 #include "gallery.h"
 #include "kit/paged_list.h"
 #include "screens/parties/party_detail_screen.h"
@@ -191,6 +192,16 @@ const gallery::Registrar supplier({QStringLiteral("PartyDetailScreenSupplier"),
                                    },
                                    700,
                                    {}});
+// A distributor the shop owes ₹9,87,65,432.10: every figure of its balance in crores.
+const gallery::Registrar croreSupplier({QStringLiteral("PartyDetailScreenCroreSupplier"),
+                                        [] {
+                                            return gallery::inNavigator(new PartyDetailScreen(
+                                                QStringLiteral("suppliers"),
+                                                json::value(demo::crores::supplierId)));
+                                        },
+                                        700,
+                                        {},
+                                        {QSize(1366, 820), QSize(1024, 768), QSize(412, 915)}});
 const gallery::Registrar noBills({QStringLiteral("PartyDetailScreenNoBills"),
                                   [] {
                                       return gallery::inNavigator(new PartyDetailScreen(

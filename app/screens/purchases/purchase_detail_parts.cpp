@@ -3,6 +3,7 @@
 
 #include "base/format.h"
 #include "components/clamp_label.h"
+#include "components/fit_label.h"
 #include "components/gst_split.h"
 #include "components/icons.h"
 #include "components/status_chip.h"
@@ -86,8 +87,10 @@ QWidget *PurchaseDetailScreen::_stub(const QString &label, const QString &value,
     auto *texts = new QVBoxLayout();
     texts->setSpacing(0);
     texts->addWidget(ui::label(label, theme::Text::CaptionStrong, QColor(theme::muted), w));
-    texts->addWidget(
-        named(ui::label(value, theme::Text::Section, color, w), label.toLower() + "Value"));
+    // Two stubs side by side hold bills in crores at a phone's width only in a smaller size.
+    auto *figure = new FitLabel(value, theme::Text::Section, color, w);
+    figure->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    texts->addWidget(named(figure, label.toLower() + "Value"));
     row->addLayout(texts, 1);
     return w;
 }
@@ -146,8 +149,10 @@ QWidget *PurchaseDetailScreen::_docHeader(const json::object &bill, const json::
     d->addSpacing(10);
     d->addWidget(ui::label(QStringLiteral("Bill amount"), theme::Text::DetailStrong,
                            QColor(theme::onNavyMuted), dark));
-    d->addWidget(named(ui::label(common::money(amount), theme::Text::FigureLarge, Qt::white, dark),
-                       QStringLiteral("billAmount")));
+    auto *amountLabel =
+        new FitLabel(common::money(amount), theme::Text::FigureLarge, Qt::white, dark);
+    amountLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    d->addWidget(named(amountLabel, QStringLiteral("billAmount")));
     col->addWidget(dark);
 
     auto *light = new Surface(w);

@@ -150,6 +150,8 @@ QWidget *paymentRow(const json::object &payment)
     if (!parts.isEmpty()) {
         auto *sub = ui::label(parts.join(QStringLiteral(" • ")), theme::Text::Detail, muted(), row);
         sub->setObjectName(QStringLiteral("paymentSub"));
+        // A bank transfer's reference is long: at a phone's width the date goes under it.
+        sub->setWordWrap(true);
         text->addWidget(sub);
     }
     h->addLayout(text, 1);

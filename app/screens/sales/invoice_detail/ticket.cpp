@@ -1,6 +1,7 @@
 #include "screens/sales/invoice_detail/ticket.h"
 
 #include "base/format.h"
+#include "components/fit_label.h"
 #include "components/icons.h"
 #include "components/surface.h"
 #include "components/ui.h"
@@ -34,10 +35,9 @@ QWidget *cell(QWidget *parent, const QString &name, const QString &label, double
     cv->setSpacing(3);
     auto *l = ui::label(label.toUpper(), theme::Text::Tag, muted(), w);
     theme::mark(l, "spaced");
-    auto *value = ui::label(common::money(amount), theme::Text::Title, color, w);
+    // A third of a phone's width holds a bill in crores only in a smaller size.
+    auto *value = new FitLabel(common::money(amount), theme::Text::Title, color, w);
     value->setObjectName(name);
-    value->setMinimumWidth(0);
-    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cv->addWidget(l);
     cv->addWidget(value);
     return w;

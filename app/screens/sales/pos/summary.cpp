@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "components/field.h"
+#include "components/fit_label.h"
 #include "components/form.h"
 #include "components/icons.h"
 #include "components/spinner.h"
@@ -218,9 +219,11 @@ Checkout::Checkout(QWidget *parent) : QFrame(parent)
     caption->setObjectName(QStringLiteral("checkoutCaption"));
     theme::text(caption, theme::Text::Tag, QColor(theme::muted));
     theme::mark(caption, "spaced");
-    m_total = new QLabel(this);
+    // Beside the count and the button a bill in crores fits a phone's width only in a smaller
+    // size: the total shrinks rather than widen the window.
+    m_total = new FitLabel(QString(), theme::Text::Figure, QColor(theme::navy), this);
     m_total->setObjectName(QStringLiteral("checkoutTotal"));
-    theme::text(m_total, theme::Text::Figure, QColor(theme::navy));
+    m_total->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("checkoutCount"));
     theme::text(m_count, theme::Text::Body, QColor(theme::muted));
