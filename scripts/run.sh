@@ -4,11 +4,14 @@
 # The first run builds the program from nothing (see the README for what that costs); Ninja
 # shows its progress as it goes. The tests check this same build: scripts/test.sh builds it
 # again with AddressSanitizer from the same preset (CMakePresets.json).
+# VELMORA_JOBS=N bounds the compilers run at once (default: Ninja's own choice).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 cmake --preset run >/dev/null
-cmake --build build --target velmora demo-server
+build_jobs=()
+[ -n "${VELMORA_JOBS:-}" ] && build_jobs=(-j "$VELMORA_JOBS")
+cmake --build build "${build_jobs[@]}" --target velmora demo-server
 
 if [ -z "${VELMORA_API_URL:-}" ]; then
   portfile=$(mktemp)

@@ -112,8 +112,8 @@ class TestReportLayout : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        // Page counts are pinned against the documents' own Noto Sans.
-        QVERIFY(reading::useNotoSans());
+        // Page counts are pinned against the documents' face.
+        QVERIFY(reading::documentFace());
     }
     void init()
     {
@@ -378,6 +378,35 @@ private Q_SLOTS:
         const QString text = pdfcheck::Pdf(render(json::object{{"rows", rows}})).all();
         QVERIFY(text.contains(QStringLiteral("Shree Ganesh Telecom")));
         QVERIFY(text.contains(QStringLiteral("Rs. 3,897.00")));
+    }
+
+    // A machine that gives another face for Helvetica and for any sans makes the same register
+    // in the same face, upright or turned alike, on as many pages.
+    void sameFaceWhateverTheMachineSubstitutes()
+    {
+        const json::object data = salesRegister(300);
+        pdfcheck::Pdf own(render(data));
+        QVERIFY(own.ok());
+        const QStringList families{QStringLiteral("Helvetica"), QStringLiteral("Arial"),
+                                   QStringLiteral("sans-serif"), QStringLiteral("Sans Serif")};
+        const QFont kept = QGuiApplication::font();
+        for (const QString &f : families)
+            QFont::insertSubstitution(f, QStringLiteral("DejaVu Sans"));
+        QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+        const QString helvetica = QFontInfo(QFont(QStringLiteral("Helvetica"))).family();
+        pdfcheck::Pdf elsewhere(render(data));
+        for (const QString &f : families)
+            QFont::removeSubstitutions(f);
+        QGuiApplication::setFont(kept);
+        QCOMPARE(helvetica, QStringLiteral("DejaVu Sans"));
+        QVERIFY(elsewhere.ok());
+        QStringList fonts = elsewhere.fonts();
+        fonts.sort();
+        QCOMPARE(fonts, QStringList({QStringLiteral("LiberationSans"),
+                                     QStringLiteral("LiberationSans-Bold")}));
+        QCOMPARE(own.fonts().size(), fonts.size());
+        QCOMPARE(elsewhere.size(0), own.size(0));
+        QCOMPARE(elsewhere.pages(), own.pages());
     }
 };
 

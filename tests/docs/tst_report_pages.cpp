@@ -195,7 +195,7 @@ class TestReportPages : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(reading::useNotoSans());
+        QVERIFY(reading::documentFace());
         // Signed in to the demo shop once: its past is replayed on the first request.
         env->reset();
         demo::install(env->server);
