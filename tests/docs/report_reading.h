@@ -177,17 +177,17 @@ public:
             lines.push_back(doc::text(w, style));
         const pdfcheck::Pdf pdf(d.flow(
             {QSizeF(doc::a4Width, doc::a4Height), QMarginsF(20, 20, 20, 20)}, std::move(lines)));
-        const pdfcheck::Words words(pdf.fileName());
+        const pdfcheck::Words read(pdf.fileName());
         qsizetype next = 0;
-        for (int page = 0; page < words.pages() && next < fresh.size(); ++page) {
-            const QString &text = words.text(page);
+        for (int page = 0; page < read.pages() && next < fresh.size(); ++page) {
+            const QString &text = read.text(page);
             qsizetype from = 0;
             while (next < fresh.size()) {
                 const qsizetype at = text.indexOf(fresh[next], from);
                 if (at < 0)
                     break;
                 m_known.insert(key(fresh[next], bold),
-                               words.where(page, at, fresh[next].size()).width());
+                               read.where(page, at, fresh[next].size()).width());
                 from = at + fresh[next].size();
                 ++next;
             }

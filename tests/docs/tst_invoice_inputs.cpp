@@ -396,14 +396,15 @@ private Q_SLOTS:
     void fonts_data()
     {
         QTest::addColumn<int>("missing"); // 0: none, 1: a face of Liberation Sans, 2: of Noto Sans
-        QTest::addColumn<QStringList>("embedded");
-        QTest::addColumn<QString>("total");
-        const QStringList both{QStringLiteral("LiberationSans"),
-                               QStringLiteral("LiberationSans-Bold"),
-                               QStringLiteral("NotoSans-Bold")};
-        QTest::newRow("both") << 0 << both << QStringLiteral("₹1,180.00");
+        QTest::addColumn<QStringList>("embedded"); // sorted
+        QTest::addColumn<QString>("total");        // as the A4 bill's grand total reads
+        QTest::newRow("both") << 0
+                              << QStringList{QStringLiteral("LiberationSans"),
+                                             QStringLiteral("LiberationSans-Bold"),
+                                             QStringLiteral("NotoSans-Bold")}
+                              << QStringLiteral("₹1,180.00");
         QTest::newRow("no Liberation Sans")
-            << 1 << QStringList{QStringLiteral("NotoSans-Regular"), QStringLiteral("NotoSans-Bold")}
+            << 1 << QStringList{QStringLiteral("NotoSans-Bold"), QStringLiteral("NotoSans-Regular")}
             << QStringLiteral("₹1,180.00");
         QTest::newRow("no Noto Sans")
             << 2
@@ -428,8 +429,10 @@ private Q_SLOTS:
         pdfcheck::Pdf roll(testing::await(InvoicePdf::buildThermal(bill, kFullShop)));
         InvoicePdf::_fontFiles = face;
         InvoicePdf::_ownFontFiles = own;
+        QVERIFY(a4.all().contains(total));
+        // The roll writes a blank after the sign.
+        QVERIFY(roll.all().contains(QString(total).replace(u'₹', QStringLiteral("₹ "))));
         for (pdfcheck::Pdf *pdf : {&a4, &roll}) {
-            QVERIFY(pdf->all().contains(total));
             QCOMPARE(pdf->all().contains(QStringLiteral("₹")), missing != 2);
             QStringList fonts = pdf->fonts();
             fonts.sort();
