@@ -141,8 +141,10 @@ public:
                 m_pages.emplace_back();
             } else if (xml.name() == QLatin1String("word") && !m_pages.empty()) {
                 const QXmlStreamAttributes a = xml.attributes();
-                const QRectF box(QPointF(a.value(u"xMin").toDouble(), a.value(u"yMin").toDouble()),
-                                 QPointF(a.value(u"xMax").toDouble(), a.value(u"yMax").toDouble()));
+                const QRectF box(QPointF(a.value(QLatin1String("xMin")).toDouble(),
+                                         a.value(QLatin1String("yMin")).toDouble()),
+                                 QPointF(a.value(QLatin1String("xMax")).toDouble(),
+                                         a.value(QLatin1String("yMax")).toDouble()));
                 Page &page = m_pages.back();
                 if (!page.text.isEmpty())
                     page.text += u' ';
@@ -155,6 +157,21 @@ public:
     int pages() const { return int(m_pages.size()); }
     // The page's words, one blank between each two.
     const QString &text(int page) const { return m_pages[size_t(page)].text; }
+    // Where each of the texts stands on a page, each looked for after the one before it; an
+    // empty box for a text not found there.
+    QList<QRectF> whereInOrder(int page, const QStringList &needles) const
+    {
+        const QString &t = text(page);
+        QList<QRectF> out;
+        qsizetype from = 0;
+        for (const QString &needle : needles) {
+            const qsizetype at = t.indexOf(needle, from);
+            out << (at < 0 ? QRectF() : where(page, at, needle.size()));
+            if (at >= 0)
+                from = at + needle.size();
+        }
+        return out;
+    }
     // The box of the words the text at an index of the page's text belongs to.
     QRectF where(int page, qsizetype at, qsizetype length) const
     {
