@@ -10,7 +10,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 cmake --preset run >/dev/null
 build_jobs=()
-[ -n "${VELMORA_JOBS:-}" ] && build_jobs=(-j "$VELMORA_JOBS")
+if [ -n "${VELMORA_JOBS:-}" ]; then
+  [[ $VELMORA_JOBS =~ ^[1-9][0-9]*$ ]] || { echo "VELMORA_JOBS is not a number above 0" >&2; exit 2; }
+  build_jobs=(-j "$VELMORA_JOBS")
+fi
 cmake --build build "${build_jobs[@]}" --target velmora demo-server
 
 if [ -z "${VELMORA_API_URL:-}" ]; then

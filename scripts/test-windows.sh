@@ -10,7 +10,10 @@ scripts/install-deps.sh
 cmake -S host/win32 -B build-win -G Ninja --toolchain "$PWD/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Debug > /dev/null
 build_jobs=()
-[ -n "${VELMORA_JOBS:-}" ] && build_jobs=(-j "$VELMORA_JOBS")
+if [ -n "${VELMORA_JOBS:-}" ]; then
+  [[ $VELMORA_JOBS =~ ^[1-9][0-9]*$ ]] || { echo "VELMORA_JOBS is not a number above 0" >&2; exit 2; }
+  build_jobs=(-j "$VELMORA_JOBS")
+fi
 cmake --build build-win "${build_jobs[@]}"
 # The screen is large enough for the window at 150 % (2049 x 1230). Each test's time limit is
 # its own (host/win32/tests/CMakeLists.txt).

@@ -13,7 +13,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 build_jobs=()
-[ -n "${VELMORA_JOBS:-}" ] && build_jobs=(-j "$VELMORA_JOBS")
+if [ -n "${VELMORA_JOBS:-}" ]; then
+  [[ $VELMORA_JOBS =~ ^[1-9][0-9]*$ ]] || { echo "VELMORA_JOBS is not a number above 0" >&2; exit 2; }
+  build_jobs=(-j "$VELMORA_JOBS")
+fi
 test_jobs=${VELMORA_JOBS:-$((2 * $(nproc)))}
 
 export QT_QPA_PLATFORM=offscreen
