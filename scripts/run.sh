@@ -4,11 +4,17 @@
 # The first run builds the program from nothing (see the README for what that costs); Ninja
 # shows its progress as it goes. The tests check this same build: scripts/test.sh builds it
 # again with AddressSanitizer from the same preset (CMakePresets.json).
+# VELMORA_JOBS=N bounds the compilers run at once (default: Ninja's own choice).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 cmake --preset run >/dev/null
-cmake --build build --target velmora demo-server
+build_jobs=()
+if [ -n "${VELMORA_JOBS:-}" ]; then
+  [[ $VELMORA_JOBS =~ ^[1-9][0-9]*$ ]] || { echo "VELMORA_JOBS is not a number above 0" >&2; exit 2; }
+  build_jobs=(-j "$VELMORA_JOBS")
+fi
+cmake --build build "${build_jobs[@]}" --target velmora demo-server
 
 if [ -z "${VELMORA_API_URL:-}" ]; then
   portfile=$(mktemp)

@@ -56,10 +56,12 @@ struct Style {
     }
 };
 
-// The font families a document writes with.
+// The font families a document writes with, and the family that sets the characters they lack
+// (none: the machine's own choice).
 struct Faces {
     QString regular;
     QString bold;
+    QString extra = {};
 };
 
 // A document that cannot be built (malformed input, a writer that fails).

@@ -30,8 +30,11 @@
 using namespace std::chrono_literals;
 
 std::chrono::milliseconds InvoicePdf::_limit = 8s;
-QStringList InvoicePdf::_fontFiles = {QStringLiteral(":/assets/fonts/NotoSans-Regular.ttf"),
-                                      QStringLiteral(":/assets/fonts/NotoSans-Bold.ttf")};
+QStringList InvoicePdf::_fontFiles = {
+    QStringLiteral("fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
+    QStringLiteral("fonts/truetype/liberation2/LiberationSans-Bold.ttf")};
+QStringList InvoicePdf::_ownFontFiles = {QStringLiteral(":/assets/fonts/NotoSans-Regular.ttf"),
+                                         QStringLiteral(":/assets/fonts/NotoSans-Bold.ttf")};
 std::optional<json::object> InvoicePdf::_serverSettings;
 QString InvoicePdf::_serverSettingsShop;
 QHash<QString, QImage> InvoicePdf::_logoCache;
@@ -76,11 +79,6 @@ QCoro::Task<std::optional<T>> within(QCoro::Task<T> task, std::chrono::milliseco
 bool empty(const json::object &map, std::string_view key)
 {
     return common::str(map, key).isEmpty();
-}
-
-doc::Faces builtIn()
-{
-    return {QStringLiteral("Helvetica"), QStringLiteral("Helvetica")};
 }
 
 QByteArray renderA4(const InvoiceValues &v)
@@ -307,25 +305,67 @@ QCoro::Task<QImage> InvoicePdf::_logo(json::object settings)
     co_return image;
 }
 
-std::optional<doc::Faces> InvoicePdf::_fonts()
+namespace {
+
+// The family of a font file, loaded once for the run ("" when it does not load). A relative
+// name is looked for in the system's data folders (/usr/share on Debian).
+QString familyOf(const QString &name)
 {
-    static QHash<QString, QString> loaded; // file -> family ("" when it failed)
-    auto family = [](const QString &file) {
-        auto it = loaded.constFind(file);
-        if (it != loaded.constEnd())
-            return *it;
-        const int id = QFontDatabase::addApplicationFont(file);
-        const QString f = id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
-        loaded.insert(file, f);
-        return f;
-    };
-    if (_fontFiles.size() < 2)
+    static QHash<QString, QString> loaded;
+    auto it = loaded.constFind(name);
+    if (it != loaded.constEnd())
+        return *it;
+    QString file = name;
+    if (QDir::isRelativePath(name) && !name.startsWith(u':'))
+        file = QStandardPaths::locate(QStandardPaths::GenericDataLocation, name);
+    const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFont(file);
+    const QString family = id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+    loaded.insert(name, family);
+    return family;
+}
+
+// Both faces of a pair, or nullopt when either does not load.
+std::optional<doc::Faces> pairOf(const QStringList &files)
+{
+    if (files.size() < 2)
         return std::nullopt;
-    const QString regular = family(_fontFiles.at(0));
-    const QString bold = family(_fontFiles.at(1));
+    const QString regular = familyOf(files.at(0));
+    const QString bold = familyOf(files.at(1));
     if (regular.isEmpty() || bold.isEmpty())
         return std::nullopt;
     return doc::Faces{regular, bold};
+}
+
+} // namespace
+
+std::optional<doc::Faces> InvoicePdf::_fonts()
+{
+    const std::optional<doc::Faces> own = pairOf(_ownFontFiles);
+    if (!own)
+        return std::nullopt;
+    const std::optional<doc::Faces> face = pairOf(_fontFiles);
+    if (!face) {
+        // The program's own face keeps every document the same from machine to machine, only
+        // not at Helvetica's widths: reports may take more pages, or turn, where it stands in.
+        static QStringList told;
+        if (!told.contains(_fontFiles.join(u'|'))) {
+            told << _fontFiles.join(u'|');
+            qWarning("Documents are set in Noto Sans: Liberation Sans was not found (%s; on "
+                     "Debian the package fonts-liberation2).",
+                     qPrintable(_fontFiles.join(QStringLiteral(", "))));
+        }
+        return own;
+    }
+    return doc::Faces{face->regular, face->bold, own->regular};
+}
+
+doc::Faces InvoicePdf::_documentFaces()
+{
+    if (const std::optional<doc::Faces> fonts = _fonts())
+        return *fonts;
+    if (const std::optional<doc::Faces> face = pairOf(_fontFiles))
+        return *face;
+    return {QStringLiteral("Helvetica"), QStringLiteral("Helvetica")};
 }
 
 // ---- Building ----
@@ -353,7 +393,7 @@ QCoro::Task<QByteArray> InvoicePdf::buildThermal(json::object bill, json::object
                                          .toStdString());
     }
     const QImage logo = co_await _logo(s);
-    doc::Document d(fonts ? *fonts : builtIn());
+    doc::Document d(fonts ? *fonts : _documentFaces());
     const double m = invoice::thermal::margin;
     co_return d.roll(doc::rollWidth, QMarginsF(m, m, m, m),
                      thermalPageBody(b, s, logo, fonts.has_value()));

@@ -62,8 +62,13 @@ public:
     // The shop logo (a null image for none).
     static QCoro::Task<QImage> _logo(json::object settings);
     static std::optional<QByteArray> _svgToPng(const QString &svg);
-    // The two document fonts, or nullopt when either cannot be loaded.
+    // The documents' two faces, with the program's own Noto Sans for the rupee sign they lack;
+    // Noto Sans alone where they cannot be loaded; nullopt when Noto Sans cannot be loaded
+    // either (the documents then write "Rs.").
     static std::optional<doc::Faces> _fonts();
+    // The faces every document is set in: those of _fonts(), else the documents' face without
+    // the rupee sign, else whatever the machine gives for Helvetica.
+    static doc::Faces _documentFaces();
     // The blocks of the flowing A4 layout, and the framed content of the roll.
     static std::vector<doc::Ptr> multiPageBody(const InvoiceValues &values);
     static doc::Ptr thermalPageBody(const json::object &bill, const json::object &settings,
@@ -74,8 +79,11 @@ public:
 
     // The time limit of each completion request (8 s; tests shorten it).
     static std::chrono::milliseconds _limit;
-    // The font files the documents embed (tests point them elsewhere).
+    // The font files the documents embed (tests point them elsewhere): the documents' face,
+    // Liberation Sans (Helvetica's widths, from the system: a name relative to its data
+    // folders), and the program's own Noto Sans.
     static QStringList _fontFiles;
+    static QStringList _ownFontFiles;
     // Identity of a shop record for the caches and the device-local values.
     static QString _shopKey(const json::object &shop);
     // Forgets the server's settings and the logos (another shop signed in, or none).

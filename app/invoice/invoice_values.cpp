@@ -1,6 +1,7 @@
 #include "invoice/invoice_values.h"
 
 #include "base/format.h"
+#include "invoice/invoice_pdf.h"
 #include "invoice/upi.h"
 #include "screens/products/data/product_names.h"
 #include "screens/sales/data/sale_record.h"
@@ -95,7 +96,7 @@ InvoiceValues InvoiceValues::read(const json::object &bill, const json::object &
     v.billedBy = sale.billedBy();
     v.logo = logo;
     v.fonts = fonts.has_value();
-    v.faces = fonts ? *fonts : doc::Faces{QStringLiteral("Helvetica"), QStringLiteral("Helvetica")};
+    v.faces = fonts ? *fonts : InvoicePdf::_documentFaces();
     return v;
 }
 

@@ -8,6 +8,7 @@
 #include "doc/row.h"
 #include "doc/table.h"
 #include "doc/text.h"
+#include "invoice/invoice_pdf.h"
 #include "screens/reports/data/report_payload.h"
 #include "screens/reports/data/report_values.h"
 #include "session/meta.h"
@@ -499,7 +500,8 @@ QByteArray ReportPdf::render(const json::object &data, const QDate &from, const 
     const QString shopName = common::str(shop, "shop_name");
     const QString stamp =
         QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy, hh:mm AP"));
-    Document d({QStringLiteral("Helvetica"), QStringLiteral("Helvetica")});
+    // The invoices' face: Helvetica's widths on every machine, not whatever stands in for it.
+    Document d(InvoicePdf::_documentFaces());
     PageSetup page;
     std::vector<Ptr> body = reportBody(data, shop, title, period, d.context(), page);
     d.setTitle(reportName(title));

@@ -241,7 +241,7 @@ QByteArray floorReport(const json::object &data, const doc::PageSetup &page)
     writer.setPageSize(QPageSize(page.size, QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     const double k = 1200 / 72.0;
-    QFont regular(QStringLiteral("Helvetica"));
+    QFont regular(InvoicePdf::_documentFaces().regular);
     regular.setPointSizeF(8.5);
     QFont bold = regular;
     bold.setBold(true);
@@ -479,7 +479,7 @@ int main(int argc, char **argv)
     // The floor draws on the page the report is laid out on.
     doc::PageSetup page;
     {
-        doc::Document probe({QStringLiteral("Helvetica"), QStringLiteral("Helvetica")});
+        doc::Document probe(InvoicePdf::_documentFaces());
         ReportPdf::reportBody(r, s, QStringLiteral("Sales Register"), ReportPdf::_period(from, to),
                               probe.context(), page);
         QTextStream(stdout) << "The report's page: A4 "

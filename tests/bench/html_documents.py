@@ -24,9 +24,9 @@ import json
 import sys
 from pathlib import Path
 
-# The invoices embed Noto Sans; the report is written in Helvetica, whatever face that finds.
-INVOICE_FONT = "'Noto Sans', sans-serif"
-REPORT_FONT = "Helvetica, sans-serif"
+# The documents are set in Liberation Sans, with Noto Sans for the rupee sign it lacks.
+INVOICE_FONT = "'Liberation Sans', 'Noto Sans'"
+REPORT_FONT = "'Liberation Sans', 'Noto Sans'"
 
 
 def esc(value):

@@ -16,9 +16,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pdfcheck {
 
@@ -97,6 +101,18 @@ public:
         p.drawImage(0, 0, image);
         return out;
     }
+    // The fonts the file writes with, by their PostScript names, each once.
+    QStringList fonts() const
+    {
+        static const QRegularExpression base(QStringLiteral("/BaseFont\\s*/([^\\s/<>\\[\\]]+)"));
+        QStringList out;
+        for (auto it = base.globalMatch(QString::fromLatin1(m_bytes)); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!out.contains(name))
+                out << name;
+        }
+        return out;
+    }
     const QByteArray &bytes() const { return m_bytes; }
     QString fileName() const { return m_file.fileName(); }
 
@@ -104,6 +120,77 @@ private:
     QByteArray m_bytes;
     QTemporaryFile m_file;
     QPdfDocument m_doc;
+};
+
+// Every word of a document with its box, page by page in the order the words are drawn, read
+// in one pass by poppler's pdftotext (-raw -bbox): a long document is read at once rather than
+// its page taken up again for every word looked for.
+class Words {
+public:
+    explicit Words(const QString &file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-raw"), QStringLiteral("-bbox"), file, QStringLiteral("-")});
+        p.waitForFinished(-1);
+        QXmlStreamReader xml(p.readAllStandardOutput());
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("page")) {
+                m_pages.emplace_back();
+            } else if (xml.name() == QLatin1String("word") && !m_pages.empty()) {
+                const QXmlStreamAttributes a = xml.attributes();
+                const QRectF box(QPointF(a.value(QLatin1String("xMin")).toDouble(),
+                                         a.value(QLatin1String("yMin")).toDouble()),
+                                 QPointF(a.value(QLatin1String("xMax")).toDouble(),
+                                         a.value(QLatin1String("yMax")).toDouble()));
+                Page &page = m_pages.back();
+                if (!page.text.isEmpty())
+                    page.text += u' ';
+                page.starts << page.text.size();
+                page.text += xml.readElementText();
+                page.boxes << box;
+            }
+        }
+    }
+    int pages() const { return int(m_pages.size()); }
+    // The page's words, one blank between each two.
+    const QString &text(int page) const { return m_pages[size_t(page)].text; }
+    // Where each of the texts stands on a page, each looked for after the one before it; an
+    // empty box for a text not found there.
+    QList<QRectF> whereInOrder(int page, const QStringList &needles) const
+    {
+        const QString &t = text(page);
+        QList<QRectF> out;
+        qsizetype from = 0;
+        for (const QString &needle : needles) {
+            const qsizetype at = t.indexOf(needle, from);
+            out << (at < 0 ? QRectF() : where(page, at, needle.size()));
+            if (at >= 0)
+                from = at + needle.size();
+        }
+        return out;
+    }
+    // The box of the words the text at an index of the page's text belongs to.
+    QRectF where(int page, qsizetype at, qsizetype length) const
+    {
+        const Page &p = m_pages[size_t(page)];
+        qsizetype i = std::upper_bound(p.starts.cbegin(), p.starts.cend(), at) - p.starts.cbegin();
+        QRectF out;
+        for (i = std::max<qsizetype>(i - 1, 0); i < p.starts.size() && p.starts[i] < at + length;
+             ++i)
+            out = out.isNull() ? p.boxes[i] : out.united(p.boxes[i]);
+        return out;
+    }
+
+private:
+    struct Page {
+        QString text;
+        QList<qsizetype> starts;
+        QList<QRectF> boxes;
+    };
+    std::vector<Page> m_pages;
 };
 
 struct Code {

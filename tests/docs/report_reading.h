@@ -34,14 +34,13 @@ namespace reading {
 // The size the report's tables are made at.
 inline constexpr double kBody = 8.5;
 
-// Which face "Helvetica" finds depends on the fonts a machine has: the documents' own Noto Sans
-// stands in for it, so that widths and page counts are the same on every machine.
-inline bool useNotoSans()
+// The documents are set in Liberation Sans, whatever else the machine has: widths and page
+// counts are pinned against it.
+inline bool documentFace()
 {
-    if (!InvoicePdf::_fonts())
-        return false;
-    QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Noto Sans"));
-    return QFontInfo(QFont(QStringLiteral("Helvetica"))).family() == QLatin1String("Noto Sans");
+    const std::optional<doc::Faces> faces = InvoicePdf::_fonts();
+    return faces && faces->regular == QLatin1String("Liberation Sans") &&
+           QFontInfo(QFont(faces->regular)).family() == QLatin1String("Liberation Sans");
 }
 
 // One table of the report as the document should show it.
@@ -169,25 +168,26 @@ public:
                 fresh << w;
         if (fresh.isEmpty())
             return;
-        doc::Document d({QStringLiteral("Helvetica"), QStringLiteral("Helvetica")});
+        doc::Document d(InvoicePdf::_documentFaces());
         std::vector<doc::Ptr> lines;
         doc::Style style;
         style.size = kBody;
         style.bold = bold;
         for (const QString &w : fresh)
             lines.push_back(doc::text(w, style));
-        pdfcheck::Pdf pdf(d.flow({QSizeF(doc::a4Width, doc::a4Height), QMarginsF(20, 20, 20, 20)},
-                                 std::move(lines)));
+        const pdfcheck::Pdf pdf(d.flow(
+            {QSizeF(doc::a4Width, doc::a4Height), QMarginsF(20, 20, 20, 20)}, std::move(lines)));
+        const pdfcheck::Words read(pdf.fileName());
         qsizetype next = 0;
-        for (int page = 0; page < pdf.pages() && next < fresh.size(); ++page) {
-            const QString text = pdf.text(page);
+        for (int page = 0; page < read.pages() && next < fresh.size(); ++page) {
+            const QString &text = read.text(page);
             qsizetype from = 0;
             while (next < fresh.size()) {
                 const qsizetype at = text.indexOf(fresh[next], from);
                 if (at < 0)
                     break;
                 m_known.insert(key(fresh[next], bold),
-                               pdf.where(page, at, fresh[next].size()).width());
+                               read.where(page, at, fresh[next].size()).width());
                 from = at + fresh[next].size();
                 ++next;
             }
@@ -243,9 +243,11 @@ inline Reading read(pdfcheck::Pdf &pdf, const std::vector<Table> &tables, Widths
         widths.learn(regular, false);
         widths.learn(bold, true);
     }
+    // Read once, all of it: the rows are looked for word by word.
+    const pdfcheck::Words onPages(pdf.fileName());
     QStringList pages;
-    for (int p = 0; p < pdf.pages(); ++p)
-        pages << pdf.text(p);
+    for (int p = 0; p < onPages.pages(); ++p)
+        pages << onPages.text(p);
     int page = 0;
     qsizetype from = 0;
     out.rows.resize(tables.size());
@@ -255,7 +257,7 @@ inline Reading read(pdfcheck::Pdf &pdf, const std::vector<Table> &tables, Widths
         QStringList headerWords;
         for (const QString &h : t.header)
             headerWords << wordsOf(h);
-        for (int p = 0; p < pdf.pages(); ++p) {
+        for (int p = 0; p < pages.size(); ++p) {
             QStringList parts;
             for (const QString &w : headerWords)
                 parts << QRegularExpression::escape(w);
@@ -274,7 +276,7 @@ inline Reading read(pdfcheck::Pdf &pdf, const std::vector<Table> &tables, Widths
                 }
             Found f;
             f.cellOf = cellOf;
-            for (int p = page; p < pdf.pages() && f.page < 0; ++p) {
+            for (int p = page; p < pages.size() && f.page < 0; ++p) {
                 const auto m = findRow(pages[p], words, p == page ? from : 0);
                 if (!m)
                     continue;
@@ -282,7 +284,8 @@ inline Reading read(pdfcheck::Pdf &pdf, const std::vector<Table> &tables, Widths
                 page = p;
                 from = m->capturedEnd(0);
                 for (qsizetype i = 0; i < words.size(); ++i) {
-                    const QRectF box = pdf.where(p, m->capturedStart(int(i) + 1), words[i].size());
+                    const QRectF box =
+                        onPages.where(p, m->capturedStart(int(i) + 1), words[i].size());
                     f.boxes << box;
                     const double base = widths.of(words[i], isTotal);
                     f.sizes << (words[i].size() >= 3 && base > 0 ? kBody * box.width() / base : -1);

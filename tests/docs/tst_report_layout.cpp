@@ -112,8 +112,8 @@ class TestReportLayout : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        // Page counts are pinned against the documents' own Noto Sans.
-        QVERIFY(reading::useNotoSans());
+        // Page counts are pinned against the documents' face.
+        QVERIFY(reading::documentFace());
     }
     void init()
     {
@@ -123,16 +123,16 @@ private Q_SLOTS:
     }
 
     // 400 rows of nine columns, whose totals of crores set the width of the figures: the
-    // register stays upright, set a little smaller as one so that the customers' names keep to
-    // two lines, and takes as many pages as its rows need and no more.
+    // register stays upright, with the customers' names in two lines, and takes as many pages as
+    // its rows need and no more.
     void registerPageCount()
     {
         pdfcheck::Pdf pdf(render(salesRegister(400)));
         QVERIFY(pdf.ok());
         QVERIFY(pdf.size(0).width() < pdf.size(0).height());
-        QCOMPARE(pdf.pages(), 14);
-        // A full page of the body holds 30 rows.
-        QCOMPARE(pdf.text(1).count(QStringLiteral("SMP/24-25/")), 30);
+        QCOMPARE(pdf.pages(), 12);
+        // A full page of the body holds 34 rows.
+        QCOMPARE(pdf.text(1).count(QStringLiteral("SMP/24-25/")), 34);
     }
 
     // With five amount columns the table is wider than the page: the customer column wraps
@@ -217,25 +217,27 @@ private Q_SLOTS:
                                                                     {"bills", 3}}}}}}};
         pdfcheck::Pdf pdf(render(report));
         QVERIFY(pdf.ok());
+        // Read at once: four hundred rows are looked for part by part.
+        const pdfcheck::Words words(pdf.fileName());
         const double symbol =
-            pdf.whereInOrder(0, {QStringLiteral("Cash"), QStringLiteral("Rs.")}).value(1).width();
+            words.whereInOrder(0, {QStringLiteral("Cash"), QStringLiteral("Rs.")}).value(1).width();
         QVERIFY(symbol > 0);
-        const int last = pdf.pages() - 1;
+        const int last = words.pages() - 1;
         const double year =
-            pdf.whereInOrder(last, {QStringLiteral("Days (1)"), QStringLiteral("2024")})
+            words.whereInOrder(last, {QStringLiteral("Days (1)"), QStringLiteral("2024")})
                 .value(1)
                 .width();
         QVERIFY(year > 0);
         QMap<int, QList<double>> widths; // by the part's place in its row
         QSet<int> money;                 // the places of "Rs."
         int seen = 0;
-        for (int page = 0; page < pdf.pages(); ++page) {
-            const QString text = pdf.text(page);
+        for (int page = 0; page < words.pages(); ++page) {
+            const QString &text = words.text(page);
             for (const json::value &r : rows) {
                 const QStringList parts = cellParts(r.as_object());
                 if (!text.contains(parts.front() + u' ') && !text.contains(parts.front() + u'\n'))
                     continue;
-                const QList<QRectF> at = pdf.whereInOrder(page, parts);
+                const QList<QRectF> at = words.whereInOrder(page, parts);
                 for (qsizetype i = 0; i < parts.size(); ++i) {
                     QVERIFY2(!at[i].isEmpty(), qPrintable(parts.front() + u' ' + parts[i]));
                     if (parts[i] == QLatin1String("Rs.") || parts[i] == QLatin1String("2024"))
@@ -258,7 +260,8 @@ private Q_SLOTS:
             if (fullSize)
                 QVERIFY2(std::abs(w.front() - full) < 0.05, qPrintable(QString::number(it.key())));
             else
-                QVERIFY2(w.front() < full - 0.2, qPrintable(QString::number(it.key())));
+                // Smaller by more than the widths are read to (a hundredth of the size).
+                QVERIFY2(w.front() < full * 0.99, qPrintable(QString::number(it.key())));
         }
     }
 
@@ -334,9 +337,12 @@ private Q_SLOTS:
         pdfcheck::Pdf pdf(render(data, title));
         QVERIFY(pdf.ok());
         QVERIFY2(pdf.pages() <= mostPages, qPrintable(QString::number(pdf.pages())));
+        // Read by poppler: a page with a cell cut off after thousands of characters is too much
+        // for Qt PDF's reading, which takes its every character for a line of its own.
+        const pdfcheck::Words words(pdf.fileName());
         QStringList pages;
-        for (int i = 0; i < pdf.pages(); ++i)
-            pages << pdf.text(i);
+        for (int i = 0; i < words.pages(); ++i)
+            pages << words.text(i);
         for (const json::value &bill : bills) {
             QStringList cells;
             for (const auto &kv : bill.as_object())
@@ -346,7 +352,7 @@ private Q_SLOTS:
             while (page < pages.size() && !pages[page].contains(cells.front()))
                 ++page;
             QVERIFY2(page < pages.size(), qPrintable(cells.front()));
-            const QList<QRectF> at = pdf.whereInOrder(int(page), cells);
+            const QList<QRectF> at = words.whereInOrder(int(page), cells);
             for (qsizetype c = 0; c < cells.size(); ++c) {
                 const QString where = cells.front() + QStringLiteral(": ") + cells[c];
                 QVERIFY2(!at[c].isEmpty(), qPrintable(where));
@@ -378,6 +384,35 @@ private Q_SLOTS:
         const QString text = pdfcheck::Pdf(render(json::object{{"rows", rows}})).all();
         QVERIFY(text.contains(QStringLiteral("Shree Ganesh Telecom")));
         QVERIFY(text.contains(QStringLiteral("Rs. 3,897.00")));
+    }
+
+    // A machine that gives another face for Helvetica and for any sans makes the same register
+    // in the same face, upright or turned alike, on as many pages.
+    void sameFaceWhateverTheMachineSubstitutes()
+    {
+        const json::object data = salesRegister(300);
+        pdfcheck::Pdf own(render(data));
+        QVERIFY(own.ok());
+        const QStringList families{QStringLiteral("Helvetica"), QStringLiteral("Arial"),
+                                   QStringLiteral("sans-serif"), QStringLiteral("Sans Serif")};
+        const QFont kept = QGuiApplication::font();
+        for (const QString &f : families)
+            QFont::insertSubstitution(f, QStringLiteral("DejaVu Sans"));
+        QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+        const QString helvetica = QFontInfo(QFont(QStringLiteral("Helvetica"))).family();
+        pdfcheck::Pdf elsewhere(render(data));
+        for (const QString &f : families)
+            QFont::removeSubstitutions(f);
+        QGuiApplication::setFont(kept);
+        QCOMPARE(helvetica, QStringLiteral("DejaVu Sans"));
+        QVERIFY(elsewhere.ok());
+        QStringList fonts = elsewhere.fonts();
+        fonts.sort();
+        QCOMPARE(fonts, QStringList({QStringLiteral("LiberationSans"),
+                                     QStringLiteral("LiberationSans-Bold")}));
+        QCOMPARE(own.fonts().size(), fonts.size());
+        QCOMPARE(elsewhere.size(0), own.size(0));
+        QCOMPARE(elsewhere.pages(), own.pages());
     }
 };
 

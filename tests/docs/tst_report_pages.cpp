@@ -195,7 +195,7 @@ class TestReportPages : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(reading::useNotoSans());
+        QVERIFY(reading::documentFace());
         // Signed in to the demo shop once: its past is replayed on the first request.
         env->reset();
         demo::install(env->server);
@@ -251,9 +251,10 @@ private Q_SLOTS:
             if (QByteArray(key) == "pnl")
                 continue;
             // The registers of invoices and bills; the product names of the profit report
-            // keep to two lines upright, beside its three columns of amounts.
+            // keep to two lines upright, beside its three columns of amounts, and so do the
+            // customers of three B2B invoices, whose totals have a digit fewer than sixty's.
             const bool turned = QByteArray(key) != "stock" && QByteArray(key) != "profit";
-            QTest::addRow("%s, 3 rows", key) << key << 3 << turned;
+            QTest::addRow("%s, 3 rows", key) << key << 3 << (turned && QByteArray(key) != "gst");
             QTest::addRow("%s, 60 rows", key) << key << 60 << turned;
         }
     }
