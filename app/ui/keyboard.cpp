@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -160,11 +161,36 @@ private:
             return tabWithin(target,
                              key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         default:
-            // In a text (held read-only) a key only moves, selects or copies; on any other
-            // control it would change what went out: Space on a button, a card or a drop-down,
-            // the arrows on a drop-down, a box of numbers or the rows of a list, a letter that
-            // picks an entry.
-            return !isText(target);
+            // On a control that is no text a key would change what went out: Space on a
+            // button, a card or a drop-down, the arrows on a drop-down, a box of numbers or the
+            // rows of a list, a letter that picks an entry. In a text (held read-only) only the
+            // keys that move, select or copy go on: another may open what the field holds (the
+            // date picker of a date's field opens on Down).
+            return !isText(target) || !onlyReads(key, target);
+        }
+    }
+
+    // Keys that only move through a text, select in it or copy from it.
+    static bool onlyReads(const QKeyEvent *key, const QWidget *text)
+    {
+        const bool lines = !qobject_cast<const QLineEdit *>(text);
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return lines;
+        default:
+            return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll);
         }
     }
 

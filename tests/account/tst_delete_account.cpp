@@ -246,7 +246,9 @@ private Q_SLOTS:
         QVERIFY(!s->deleteButton()->isEnabled());
         QVERIFY(!s->understoodBox()->isEnabled());
         QVERIFY(!s->cancelButton()->isEnabled());
+        // A press while the request is out does nothing but say so.
         QTest::mouseClick(s->deleteButton(), Qt::LeftButton);
+        QCOMPARE(testing::waitForToast(s), QStringLiteral("Saving\u2026 wait for the answer"));
         gate.release(0);
         QCOMPARE(testing::waitForToast(s), notice);
         QVERIFY(!s->busy());

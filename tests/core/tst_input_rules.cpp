@@ -17,8 +17,8 @@ private Q_SLOTS:
         const int digits = int(inputs::Rule::Digits);
         const int mobile = int(inputs::Rule::Mobile);
         const int gst = int(inputs::Rule::Gstin);
-        QTest::newRow("text, trimmed") << text << "\t Ravi \r\n"
-                                       << "Ravi";
+        QTest::newRow("text, its blanks kept") << text << "\t Ravi \r\n"
+                                               << " Ravi ";
         QTest::newRow("digits of a message") << digits << "Your code is 123456"
                                              << "123456";
         QTest::newRow("a letter inside a number keeps nothing") << digits << "4110O1"

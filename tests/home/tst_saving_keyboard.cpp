@@ -463,7 +463,8 @@ QStringList shown(const QWidget *screen)
         return out;
     for (const QWidget *w : screen->findChildren<QWidget *>()) {
         if (!w->isVisible() || w->window() != screen->window() ||
-            w->objectName() == QLatin1String("heldVeil"))
+            w->objectName() == QLatin1String("heldVeil") ||
+            w->objectName() == QLatin1String("toast"))
             continue;
         QString what =
             QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName() + u'=';
@@ -607,19 +608,29 @@ private Q_SLOTS:
         QVERIFY(gate.waitForArrival());
         const qsizetype sent = env->server.log().size();
         const int windows = windowsShown();
-        // A failure below leaves no save held for the next row.
-        const auto answered = qScopeGuard([&gate] { gate.open(); });
-        const QStringList before = shown(e.screen);
+        // A failure below leaves no save held and nothing open over the shell for the next row.
+        const auto answered = qScopeGuard([&gate, shell] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != shell->window())
+                    w->close();
+            gate.open();
+        });
+        // What holds the save: the screen, or the dialog it was entered in where that stays
+        // open until the answer (the window behind a dialog takes no click anyway).
+        QPointer<QWidget> held = e.screen;
+        if (QWidget *form = e.form(); form && form->isWindow() && save::underway(form))
+            held = form;
+        const QStringList before = shown(held);
         QVERIFY(!before.isEmpty());
 
         QList<QPointer<QWidget>> parts;
         // Each part where it can be seen: a click at a part scrolled out of view would land
         // on whatever stands there.
-        for (QWidget *w : e.screen->findChildren<QWidget *>())
+        for (QWidget *w : held->findChildren<QWidget *>())
             if (w->isVisible() && w->isEnabled() && w->visibleRegion().contains(w->rect().center()))
                 parts << w;
         for (const QPointer<QWidget> &w : std::as_const(parts)) {
-            if (!w || !e.screen)
+            if (!w || !held)
                 break;
             QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
             QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
@@ -631,17 +642,17 @@ private Q_SLOTS:
             QVERIFY2(windowsShown() == windows,
                      qPrintable(QStringLiteral("%1 opened a window").arg(lineage(w))));
         }
-        QVERIFY(e.screen);
-        QCOMPARE(shown(e.screen), before);
+        QVERIFY(held);
+        QCOMPARE(shown(held), before);
         QCOMPARE(windowsShown(), windows);
         QCOMPARE(shell->currentId(), current);
         QCOMPARE(shell->inner()->depth(), depth);
         QCOMPARE(env->server.log().size(), sent);
-        QCOMPARE(testing::toastText(e.screen), leave::waitText());
+        QCOMPARE(testing::toastText(held), leave::waitText());
 
         // The refusal comes in on the screen as it went out; saved the second time.
         gate.release(0);
-        QVERIFY(testing::waitUntil([&] { return e.screen && !save::underway(e.screen); }));
+        QVERIFY(testing::waitUntil([&] { return !held || !save::underway(held); }));
         QVERIFY(e.screen && nav::isOpen(e.screen));
         e.save();
         QVERIFY(gate.waitForArrival(2));

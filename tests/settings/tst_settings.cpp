@@ -486,6 +486,7 @@ private Q_SLOTS:
         QVERIFY(gate.waitForArrival(1));
         QVERIFY(s->busy());
         save(s);
+        QCOMPARE(testing::waitForToast(s), QStringLiteral("Saving\u2026 wait for the answer"));
         gate.release(0);
         QCOMPARE(testing::waitForToast(s), QStringLiteral("Settings saved"));
         QVERIFY(testing::settle());
