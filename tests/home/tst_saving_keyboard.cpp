@@ -394,6 +394,15 @@ QList<Case> cases()
     };
 }
 
+// The server's refusal of the case's save, at its key.
+Reply refusalOf(const Case &c)
+{
+    return Reply::json(json::object{{"message", json::js(kRefusal)},
+                                    {"errors", json::object{{c.key.toStdString(),
+                                                             json::array{json::js(kRefusal)}}}}},
+                       422);
+}
+
 json::object lookup(const char *query)
 {
     json::object params;
@@ -502,6 +511,20 @@ class TestSavingKeyboard : public QObject {
     testing::Env env;
     testing::DemoShells shells;
 
+    // The shell at 1366 x 820 on its dashboard, in front.
+    DesktopShell *dashboard()
+    {
+        DesktopShell *shell = shells.at(QSize(1366, 820));
+        [&] {
+            QVERIFY(shell);
+            shell->window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(shell->window()));
+            QVERIFY(testing::DemoShells::open(shell, QStringLiteral("dash")));
+        }();
+        testing::DemoShells::settle();
+        return shell;
+    }
+
 private Q_SLOTS:
     void initTestCase() { shells.signIn(env); }
     void cleanupTestCase() { shells.closeAll(); }
@@ -517,19 +540,9 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         const Case c = cases().at(index);
-        DesktopShell *shell = shells.at(QSize(1366, 820));
-        QVERIFY(shell);
-        shell->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(shell->window()));
-        QVERIFY(testing::DemoShells::open(shell, QStringLiteral("dash")));
-        testing::DemoShells::settle();
-
-        fake::Gate gate = env->server.hold(
-            c.method, c.route,
-            Reply::json(json::object{{"message", json::js(kRefusal)},
-                                     {"errors", json::object{{c.key.toStdString(),
-                                                              json::array{json::js(kRefusal)}}}}},
-                        422));
+        DesktopShell *shell = dashboard();
+        QVERIFY(shell && !QTest::currentTestFailed());
+        fake::Gate gate = env->server.hold(c.method, c.route, refusalOf(c));
         Entry e = c.open(shell);
         QVERIFY(e.screen);
         QVERIFY(e.form());
@@ -587,19 +600,9 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         const Case c = clickCases().at(index);
-        DesktopShell *shell = shells.at(QSize(1366, 820));
-        QVERIFY(shell);
-        shell->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(shell->window()));
-        QVERIFY(testing::DemoShells::open(shell, QStringLiteral("dash")));
-        testing::DemoShells::settle();
-
-        fake::Gate gate = env->server.hold(
-            c.method, c.route,
-            Reply::json(json::object{{"message", json::js(kRefusal)},
-                                     {"errors", json::object{{c.key.toStdString(),
-                                                              json::array{json::js(kRefusal)}}}}},
-                        422));
+        DesktopShell *shell = dashboard();
+        QVERIFY(shell && !QTest::currentTestFailed());
+        fake::Gate gate = env->server.hold(c.method, c.route, refusalOf(c));
         Entry e = c.open(shell);
         QVERIFY(e.screen);
         const QString current = shell->currentId();

@@ -53,6 +53,24 @@ void answer(QDialog *dialog, bool yes)
                       Qt::LeftButton);
 }
 
+// The screen above another in a window of its own, which asks before closing.
+QWidget *guardedWindow(QWidget *screen)
+{
+    auto *navigator = new nav::Navigator();
+    navigator->push(new QWidget());
+    navigator->push(screen);
+    QWidget *window = testing::showInWindow(navigator);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    closeGuard::install(window);
+    return window;
+}
+
+void saveForm(QWidget *form)
+{
+    QTest::mouseClick(testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button(),
+                      Qt::LeftButton);
+}
+
 // A server that takes an upload's first bytes and then reads no more, so that the upload stays
 // on its way, part sent, until the client stops it; every later connection is answered 204.
 class StallingServer final : public QTcpServer {
@@ -134,16 +152,10 @@ private Q_SLOTS:
     {
         fake::Gate gate =
             env->server.hold("POST", "/customers", Reply::json(json::object{{"id", 5}}, 201));
-        auto *navigator = new nav::Navigator();
-        navigator->push(new QWidget());
         auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
-        navigator->push(form);
-        QPointer<QWidget> window = testing::showInWindow(navigator);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        closeGuard::install(window);
+        QPointer<QWidget> window = guardedWindow(form);
         testing::find<Field>(form, QStringLiteral("name"))->setText(QStringLiteral("Kavya Reddy"));
-        QTest::mouseClick(testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button(),
-                          Qt::LeftButton);
+        saveForm(form);
         QVERIFY(gate.waitForArrival());
 
         QVERIFY(!window->close());
@@ -187,17 +199,11 @@ private Q_SLOTS:
                 json::object{{"message", json::js(taken)},
                              {"errors", json::object{{"name", json::array{json::js(taken)}}}}},
                 422));
-        auto *navigator = new nav::Navigator();
-        navigator->push(new QWidget());
         auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
-        navigator->push(form);
-        QPointer<QWidget> window = testing::showInWindow(navigator);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        closeGuard::install(window);
+        QPointer<QWidget> window = guardedWindow(form);
         QTest::keyClicks(testing::find<Field>(form, QStringLiteral("name"))->lineEdit(),
                          QStringLiteral("Kavya Reddy"));
-        QTest::mouseClick(testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button(),
-                          Qt::LeftButton);
+        saveForm(form);
         QVERIFY(gate.waitForArrival());
 
         if (closing)
