@@ -19,6 +19,7 @@
 #include "ui/nav.h"
 #include "ui/theme.h"
 
+#include <QHeaderView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
