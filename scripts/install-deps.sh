@@ -21,6 +21,9 @@ run_packages=(
 test_packages=(
   clang lld libclang-rt-14-dev clang-format
   x11-utils poppler-utils
+  # A second sans face, which a document test gives for "Helvetica" to show that documents keep
+  # their own face.
+  fonts-dejavu-core
   # The Windows host: cross-built with MinGW-w64, tested under Wine (64-bit only).
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 wine wine64
 )
