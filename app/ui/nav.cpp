@@ -327,13 +327,11 @@ void discard(QWidget *widget)
 QCoro::Task<json::value> push(QWidget *context, QWidget *screen)
 {
     Navigator *navigator = Navigator::of(context);
-    // A screen whose change is on its way is not covered by another: its answer is shown on it.
-    if (!navigator || save::underway(context)) {
-        if (navigator)
-            common::toast(context, leave::waitText());
+    if (!navigator) {
         delete screen;
         co_return json::value();
     }
+    // The stack covers no page whose change is on its way (Navigator::push).
     co_return co_await navigator->push(screen);
 }
 

@@ -116,8 +116,8 @@ void markCarried(QWidget *page);
 
 // Pushes the screen on the stack nearest to the context (inside the desktop shell that is its
 // content area) and completes with the value the screen closes with, null on back. Without a
-// stack, or while a change of the context's screen is on its way (which the notice says to wait
-// for), the screen is deleted and the value is null.
+// stack, or while a change of the page it would cover is on its way (which the notice says to
+// wait for), the screen is deleted and the value is null.
 QCoro::Task<json::value> push(QWidget *context, QWidget *screen);
 
 // Closes the screen on its navigator with a value (true after a save), without asking: the
