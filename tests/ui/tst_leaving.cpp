@@ -232,6 +232,45 @@ private Q_SLOTS:
         delete window;
     }
 
+    // The user's doors out of a page wait while its save is out: a choice that closes it
+    // (leavePage) and a button that puts another page in its place (leaveFor, which then builds
+    // nothing). Once the answer is in, they act.
+    void theUsersDoorsWaitForTheSave()
+    {
+        fake::Gate gate =
+            env->server.hold("POST", "/customers", Reply::json(json::object{{"id", 5}}, 201));
+        auto *form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
+        QPointer<QWidget> window = guardedWindow(form);
+        auto *navigator = nav::Navigator::of(form);
+        testing::find<Field>(form, QStringLiteral("name"))->setText(QStringLiteral("Kavya Reddy"));
+        saveForm(form);
+        QVERIFY(gate.waitForArrival());
+        int built = 0;
+        const auto make = [&built] {
+            ++built;
+            return new QWidget();
+        };
+        QVERIFY(!nav::leaveFor(form, make));
+        QVERIFY(!nav::leavePage(form, json::value(7), nav::Entry::Drop));
+        QVERIFY(!nav::leavePage(form));
+        QCOMPARE(testing::toastText(form), QStringLiteral("Saving\u2026 wait for the answer"));
+        QCOMPARE(built, 0);
+        QCOMPARE(navigator->top(), form);
+        QCOMPARE(navigator->depth(), 2);
+
+        gate.release();
+        QVERIFY(testing::waitUntil([&] { return navigator->depth() == 1; }));
+        // The form closed itself after its save; a page in its place goes at once.
+        QWidget *next = new QWidget();
+        navigator->push(next);
+        QVERIFY(nav::leaveFor(next, make));
+        QCOMPARE(built, 1);
+        QVERIFY(navigator->top() != next);
+        QVERIFY(nav::leavePage(navigator->top()));
+        QCOMPARE(navigator->depth(), 1);
+        delete window;
+    }
+
     // Nothing on its way: the window closes at once, without a question.
     void closingTheWindowWithNothingOnItsWay()
     {
