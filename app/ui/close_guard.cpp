@@ -40,7 +40,8 @@ protected:
 private:
     // The question as things stand: what an entry would lose, and the saves still on their way.
     // It is read again while open, as saves are answered: a save refused meanwhile leaves its
-    // entry to lose, one answered says nothing more.
+    // entry to lose, one answered says nothing more, and an entry saved meanwhile (its form
+    // settled or closed) is named no more: the plain question, when nothing is left.
     static QString question(const QWidget *window)
     {
         const QStringList saves = save::savesUnderway(window);

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
 
 namespace leave {
 
@@ -90,13 +91,32 @@ QCoro::Task<void> askThenGo(QPointer<QWidget> context, Found found, std::functio
 
 } // namespace
 
+Entries *Entries::instance()
+{
+    // Never destroyed: a screen may go after the program's statics.
+    static auto *one = new Entries();
+    return one;
+}
+
+void Entries::tell()
+{
+    Q_EMIT instance()->changed();
+}
+
 void watch(QWidget *screen, Describe describe)
 {
     if (!screen)
         return;
     auto &all = watched();
+    const bool known = std::any_of(all.cbegin(), all.cend(),
+                                   [screen](const Watched &w) { return w.screen == screen; });
     all.removeIf([screen](const Watched &w) { return !w.screen || w.screen == screen; });
     all.append(Watched{screen, std::move(describe)});
+    // A screen that goes without being closed on its stack (its stack went with it) takes its
+    // entry along all the same: told once it is gone whole, not while it is being taken apart.
+    if (!known)
+        QObject::connect(screen, &QObject::destroyed, Entries::instance(), &Entries::tell,
+                         Qt::QueuedConnection);
 }
 
 std::optional<Loss> lossWithin(const QWidget *scope)
@@ -227,6 +247,7 @@ void Edits::settle()
     // the form stands, until the user touches an input again.
     for (Input &i : m_inputs)
         i.before.reset();
+    Entries::tell();
 }
 
 QStringList Edits::changed() const

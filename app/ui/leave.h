@@ -42,6 +42,24 @@ void watch(QWidget *screen, Describe describe);
 // window) would lose: the entry of the screen in view first, else of one under it.
 std::optional<Loss> lossWithin(const QWidget *scope);
 
+// Tells when what leaving would lose may have changed by the program's own course rather than by
+// the user: a screen that says what it would lose closed or went (a form that saved, a bill
+// replaced by its invoice, the sign-in lost), or a form's entry was saved (Edits::settle). A
+// question open over it (closing the window, logging out) reads what it names again then.
+class Entries final : public QObject {
+    Q_OBJECT
+public:
+    static Entries *instance();
+    // Says so: for the screen stacks, as they close a screen.
+    static void tell();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Entries() = default;
+};
+
 // "Saving… wait for the answer": said where leaving waits for a change on its way.
 QString waitText();
 

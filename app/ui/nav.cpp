@@ -24,6 +24,8 @@ void retire(QWidget *screen)
     screen->setProperty(kClosed, true);
     screen->hide();
     screen->deleteLater();
+    // What it held goes with it: a question naming its entry says so no more.
+    leave::Entries::tell();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/notices.h"
 
 #include "ui/dialogs.h"
+#include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/save_runner.h"
 #include "ui/theme.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace common {
 
@@ -21,16 +23,24 @@ namespace {
 
 const char *const kKeepClear = "keepClearOfNotices";
 
-// The short notice at the bottom of the window.
+// The short notice at the bottom of the window. It belongs to the sign-in it was shown in, and
+// goes when that ends; one shown for a part of the window (`owner`) goes with that part too.
 class Toast final : public QLabel {
 public:
-    Toast(QWidget *window, const QString &text) : QLabel(text, window)
+    Toast(QWidget *window, const QString &text, QObject *owner) : QLabel(text, window)
     {
         setObjectName(QStringLiteral("toast"));
         setWordWrap(true);
         setAlignment(Qt::AlignCenter);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         window->installEventFilter(this);
+        connect(Api::events(), &ApiEvents::signedOut, this, [this] { takeDown(); });
+        if (owner) {
+            m_owner = qobject_cast<QWidget *>(owner);
+            connect(owner, &QObject::destroyed, this, [this] { takeDown(); });
+            if (m_owner)
+                m_owner->installEventFilter(this);
+        }
         place();
         show();
         raise();
@@ -40,12 +50,21 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
+        if (watched == parent() && event->type() == QEvent::Resize)
             place();
+        // Its screen closed, or another covers it: what it said is about a screen not shown.
+        if (m_owner && watched == m_owner && event->type() == QEvent::Hide)
+            takeDown();
         return QLabel::eventFilter(watched, event);
     }
 
 private:
+    void takeDown()
+    {
+        hide();
+        deleteLater();
+    }
+
     void place()
     {
         QWidget *w = parentWidget();
@@ -66,7 +85,28 @@ private:
         }
         move(x, std::max(0, bottom - height()));
     }
+
+    QPointer<QWidget> m_owner;
 };
+
+// A question whose text changed while open takes the height its new text needs at its width: no
+// gap under a shorter text, no text cut under a longer one. Its width and its bottom edge stay,
+// so that its buttons do not move under a pointer about to press one.
+void fitAgain(QDialog *dialog)
+{
+    QLayout *layout = dialog->layout();
+    if (!layout)
+        return;
+    layout->activate();
+    const int width = dialog->width();
+    const int height = std::max(dialog->hasHeightForWidth() ? dialog->heightForWidth(width)
+                                                            : dialog->sizeHint().height(),
+                                dialog->minimumHeight());
+    const QRect frame = dialog->frameGeometry();
+    const int bottom = frame.bottom();
+    dialog->resize(width, height);
+    dialog->move(frame.left(), bottom + 1 - dialog->frameGeometry().height());
+}
 
 } // namespace
 
@@ -78,17 +118,25 @@ void keepClearOfNotices(QWidget *widget)
 
 void toast(QWidget *context, const QString &text)
 {
+    toast(context, text, nullptr);
+}
+
+void toast(QWidget *context, const QString &text, QObject *owner)
+{
     if (!nav::isOpen(context))
         return;
     QWidget *window = context->window();
     if (!window)
+        return;
+    // Said for a part of the window that is not shown: nobody would know what it is about.
+    if (auto *part = qobject_cast<QWidget *>(owner); part && !part->isVisible())
         return;
     // One notice at a time: a new one replaces the one still showing.
     for (QObject *child : window->children()) {
         if (child->objectName() == QLatin1String("toast"))
             child->deleteLater();
     }
-    new Toast(window, text);
+    new Toast(window, text, owner);
 }
 
 void showError(QWidget *context, const std::exception &error)
@@ -159,8 +207,20 @@ QCoro::Task<bool> confirm(QWidget *context, QString title, QString text, Choice 
         dialog->setFocusProxy(cancel);
     }
     if (choice.live) {
-        QObject::connect(save::Holds::instance(), &save::Holds::changed, textLabel,
-                         [textLabel, live = choice.live] { textLabel->setText(live()); });
+        const auto reread = [dialog, textLabel, live = choice.live] {
+            const QString now = live();
+            if (now == textLabel->text())
+                return;
+            textLabel->setText(now);
+            fitAgain(dialog);
+        };
+        // As a change starts or ends its way, and once more when the screen has taken its answer
+        // in (a form that saved settles or closes, a reply sent is cleared); and whenever an
+        // entry it would name goes by the program's own course.
+        QObject::connect(save::Holds::instance(), &save::Holds::changed, textLabel, reread);
+        QObject::connect(save::Holds::instance(), &save::Holds::changed, textLabel, reread,
+                         Qt::QueuedConnection);
+        QObject::connect(leave::Entries::instance(), &leave::Entries::changed, textLabel, reread);
     }
     auto answer = dialogs::open(dialog);
     co_return co_await answer == QDialog::Accepted;

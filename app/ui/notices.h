@@ -16,7 +16,13 @@
 
 namespace common {
 
+// The short notice at the bottom of the window, for a few seconds. Every notice goes when the
+// sign-in ends: none stands over the sign-in screen.
 void toast(QWidget *context, const QString &text);
+// The same notice, for one part of the window (a screen, a hold on it): it goes as soon as
+// `owner` goes or, being a widget, is hidden (its screen closed or covered), and is not shown
+// for a widget that is not shown.
+void toast(QWidget *context, const QString &text, QObject *owner);
 // Notices stand above this widget when it is near the bottom of the window: a bar of actions
 // or totals, a row of links.
 void keepClearOfNotices(QWidget *widget);
@@ -30,8 +36,10 @@ struct Choice {
     QString yes = QStringLiteral("Yes");
     QString no = QStringLiteral("Cancel");
     bool noByDefault = false;
-    // Where the question names what is on its way (a save not yet answered), its text read again
-    // each time a change starts or ends its way, so that it never says what is no longer so.
+    // Where the question names what is on its way (a save not yet answered) or what would be
+    // lost, its text read again each time a change starts or ends its way and each time an entry
+    // goes by the program's own course (ui/leave's Entries), so that it never says what is no
+    // longer so; the box then takes the size of its new text.
     std::function<QString()> live;
 };
 QCoro::Task<bool> confirm(QWidget *context, QString title, QString text, Choice choice);

@@ -4,10 +4,13 @@
 #include "net/api.h"
 #include "net/secret_store.h"
 #include "testing.h"
+#include "ui/leave.h"
 #include "ui/nav.h"
+#include "ui/notices.h"
 #include "ui/session_guard.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -270,6 +273,72 @@ private Q_SLOTS:
             QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
         }
         delete menu;
+    }
+
+    // A notice belongs to the sign-in it was shown in: when a 401 or a log-out ends it, the
+    // notice goes, rather than standing over the sign-in screen. One shown for a screen (the
+    // hold's "Saving… wait for the answer") goes as soon as that screen closes; one of the
+    // window stays its time, as "Expense saved" does after its form closed.
+    void aNoticeEndsWithItsScreenOrTheSignIn_data()
+    {
+        QTest::addColumn<QString>("end"); // "401", "log out" or "closed"
+        QTest::addColumn<bool>("forTheScreen");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("401, the screen's") << "401" << true << false;
+        QTest::newRow("401, the window's") << "401" << false << false;
+        QTest::newRow("log out, the screen's") << "log out" << true << false;
+        QTest::newRow("screen closed, the screen's") << "closed" << true << false;
+        QTest::newRow("screen closed, the window's") << "closed" << false << true;
+    }
+    void aNoticeEndsWithItsScreenOrTheSignIn()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, forTheScreen);
+        QFETCH(bool, stays);
+        QWidget *window = navigator->window();
+        const auto shownNotices = [window] {
+            QStringList texts;
+            for (QLabel *l : window->findChildren<QLabel *>(QStringLiteral("toast"),
+                                                            Qt::FindDirectChildrenOnly))
+                if (l->isVisible())
+                    texts << l->text();
+            return texts;
+        };
+        auto *screen = new QWidget();
+        navigator->push(screen);
+        QVERIFY(testing::waitUntil([&] { return screen->isVisible(); }));
+        const QString wait = leave::waitText();
+        common::toast(screen, wait, forTheScreen ? screen : nullptr);
+        QCOMPARE(shownNotices(), QStringList{wait});
+
+        if (end == QLatin1String("401")) {
+            env->server.on("GET", "/sales", Reply::error(401, QStringLiteral("Token expired")));
+            QCOMPARE(testing::failure(Api::get(QStringLiteral("/sales"))).status, 401);
+            QVERIFY(testing::waitUntil([&] { return route() == QLatin1String("/login"); }));
+        } else if (end == QLatin1String("log out")) {
+            testing::await(Api::clearToken());
+        } else {
+            navigator->closeByProgram(screen);
+            QCOMPARE(route(), QStringLiteral("/home"));
+        }
+        QCOMPARE(shownNotices(), stays ? QStringList{wait} : QStringList());
+        // Nor does it come back: the sign-in screen shows only what is said to it.
+        QCoreApplication::processEvents();
+        QCOMPARE(shownNotices(), stays ? QStringList{wait} : QStringList());
+    }
+
+    // A notice for a screen not shown (covered, or gone) is not shown at all.
+    void noNoticeForAScreenNotShown()
+    {
+        QWidget *window = navigator->window();
+        auto *covered = new QWidget();
+        navigator->push(covered);
+        navigator->push(new QWidget());
+        QVERIFY(testing::waitUntil([&] { return !covered->isVisible(); }));
+        common::toast(covered, leave::waitText(), covered);
+        QCoreApplication::processEvents();
+        for (QLabel *l : window->findChildren<QLabel *>(QStringLiteral("toast")))
+            QVERIFY(!l->isVisible());
     }
 
     void ownerOnlyRefusalIsANotice_data()

@@ -629,8 +629,8 @@ private Q_SLOTS:
         // No answer: the outcome is unknown, the form stays.
         gate.release(0, Reply::drop());
         QCOMPARE(testing::waitForToast(form),
-                 QStringLiteral("No answer from the server. The expense may have been deleted: "
-                                "check the list."));
+                 QStringLiteral("No answer from the server. The expense may be deleted already: "
+                                "refresh Expenses to see whether it is still there."));
         QVERIFY(testing::waitUntil([&] { return form->deleteButton()->isEnabled(); }));
         QCOMPARE(*result, json::value("pending"));
         QVERIFY(testing::settle());

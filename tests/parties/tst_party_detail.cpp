@@ -309,7 +309,9 @@ private Q_SLOTS:
         QTest::newRow("refused without words")
             << "409" << 1 << "Cannot delete: it has bills." << false;
         QTest::newRow("field errors are not shown") << "422" << 1 << "Cannot delete." << false;
-        QTest::newRow("no answer") << "drop" << 1 << PartyDetailScreen::deleteUnknown << false;
+        QTest::newRow("no answer")
+            << "drop" << 1 << PartyDetailScreen::deleteUnknown(QStringLiteral("customers"))
+            << false;
     }
     void deleteAnswers()
     {

@@ -463,8 +463,8 @@ private Q_SLOTS:
         QTest::newRow("refused") << 0 << "Entry is locked";
         QTest::newRow("no answer")
             << 1
-            << "No answer from the server. The entry may have been removed: check the sheet "
-               "before trying again.";
+            << "No answer from the server. The entry may be removed already: refresh the sheet to "
+               "see whether it is still there.";
     }
     void deleteFailures()
     {

@@ -6,6 +6,8 @@
 #include "components/field.h"
 #include "components/save_bar.h"
 #include "net/api.h"
+#include "screens/auth/auth_routes.h"
+#include "screens/auth/register_screen.h"
 #include "screens/home/links.h"
 #include "screens/parties/party_form_screen.h"
 #include "testing.h"
@@ -13,6 +15,7 @@
 #include "ui/nav.h"
 #include "ui/save_runner.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +232,104 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
         QVERIFY(nav::isOpen(form));
         QCOMPARE(Api::changesUnderway(), 0);
+        delete window;
+    }
+
+    // The question follows a success as it follows a refusal: once the new customer is saved
+    // (201) and its form closes, or the new shop is made (200) and registration gives way to the
+    // home, nothing typed is lost any more, and the question is the plain one. The box takes
+    // the size of its shorter text, with no gap under it, and "Stay" is still what Enter gives.
+    void theQuestionFollowsASuccess_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<bool>("registering");
+        QTest::newRow("close, customer saved") << true << false;
+        QTest::newRow("log out, customer saved") << false << false;
+        QTest::newRow("close, shop registered") << true << true;
+    }
+    void theQuestionFollowsASuccess()
+    {
+        QFETCH(bool, closing);
+        QFETCH(bool, registering);
+        QWidget *form = nullptr;
+        QPointer<nav::Navigator> stack;
+        fake::Gate gate;
+        if (registering) {
+            gate = env->server.hold(
+                "POST", "/auth/register",
+                Reply::json(json::object{{"token", "new-shop-token"},
+                                         {"shop", json::object{{"shop_name", "Kavya Mobiles"}}}}));
+            auto *screen =
+                new RegisterScreen(QStringLiteral("reg-token-1"), QStringLiteral("9123456780"));
+            form = screen;
+            stack = new nav::Navigator();
+            stack->setRoutes({{QStringLiteral("/home"), [] {
+                                   auto *home = new QWidget();
+                                   home->setObjectName(QStringLiteral("HomeStub"));
+                                   return home;
+                               }}});
+            stack->push(new QWidget());
+            stack->push(auth::framed(screen));
+            QWidget *window = testing::showInWindow(stack);
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            closeGuard::install(window);
+            QTest::keyClicks(
+                testing::find<QWidget>(screen, "shop_nameField")->findChild<QLineEdit *>(),
+                QStringLiteral("Kavya Mobiles"));
+            testing::find<QCheckBox>(screen, "termsCheck")->setChecked(true);
+            testing::find<QPushButton>(screen, "submitButton")->click();
+        } else {
+            gate =
+                env->server.hold("POST", "/customers", Reply::json(json::object{{"id", 5}}, 201));
+            form = new PartyFormScreen(QStringLiteral("customers"), std::nullopt);
+            guardedWindow(form);
+            stack = nav::Navigator::of(form);
+            QTest::keyClicks(testing::find<Field>(form, QStringLiteral("name"))->lineEdit(),
+                             QStringLiteral("Kavya Reddy"));
+            saveForm(form);
+        }
+        QPointer<QWidget> window = form->window();
+        QVERIFY(gate.waitForArrival());
+
+        if (closing)
+            QVERIFY(!window->close());
+        else
+            home::logout(form, QStringLiteral("computer"));
+        QDialog *ask = question();
+        QVERIFY(ask);
+        const QString asked = closing ? QStringLiteral("Close Velmora?")
+                                      : QStringLiteral("Log out of Velmora on this computer?");
+        const QString lost = registering ? QStringLiteral("What you entered in Shop name")
+                                         : QStringLiteral("What you entered in Customer name");
+        QVERIFY2(questionText(ask).startsWith(asked + u' ' + lost), qPrintable(questionText(ask)));
+        QVERIFY2(questionText(ask).contains(QStringLiteral("may still be recorded")),
+                 qPrintable(questionText(ask)));
+        const int tall = ask->height();
+        auto *stay = ask->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+        const QPoint stayWasAt = stay->mapToGlobal(QPoint(0, 0));
+
+        gate.release();
+        QVERIFY(testing::waitUntil([&] { return stack->depth() == 1; }));
+        QVERIFY(testing::waitUntil([&] { return questionText(ask) == asked; }));
+        QVERIFY(ask->isVisible());
+        // Laid out again for the shorter text: as high as it needs at its width, and lower; its
+        // buttons stay where they were, under a pointer about to press one.
+        QVERIFY2(ask->height() < tall,
+                 qPrintable(QStringLiteral("%1, was %2").arg(ask->height()).arg(tall)));
+        QCOMPARE(ask->height(), ask->heightForWidth(ask->width()));
+        auto *text = ask->findChild<QLabel *>(QStringLiteral("dialogText"));
+        QVERIFY(text->geometry().bottom() < stay->geometry().top());
+        QVERIFY(stay->geometry().top() - text->geometry().bottom() <= ask->layout()->spacing() + 1);
+        QCOMPARE(stay->mapToGlobal(QPoint(0, 0)), stayWasAt);
+        QCOMPARE(stay->text(), QStringLiteral("Stay"));
+        QVERIFY(stay->isDefault());
+
+        QPointer<QDialog> d = ask;
+        QVERIFY(testing::waitUntil([&] { return QApplication::activeWindow() == ask; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(testing::waitUntil([&] { return !d || !d->isVisible(); }));
+        QVERIFY(window->isVisible());
+        QCOMPARE(env->server.count("POST", "/auth/logout"), 0);
         delete window;
     }
 

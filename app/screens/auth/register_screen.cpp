@@ -37,9 +37,13 @@ const QString kOwner = QStringLiteral("owner");
 const QString kAcceptTermsKey = QStringLiteral("accept_terms");
 const QString kAcceptTerms =
     QStringLiteral("Please accept the Terms and Privacy policy to continue");
+// Nothing on this screen tells whether the shop was made; signing in with the number does.
 const QString kShopMaybeCreated =
     QStringLiteral("No answer from the server. Your shop may have been created: sign in again "
                    "with your number before registering again.");
+const QString kShopMaybeCreatedByGateway =
+    QStringLiteral("The server may have created your shop: sign in again with your number to "
+                   "see whether it did, before registering again.");
 
 QLabel *label(const QString &text, theme::Text style, const QColor &colour, QWidget *parent)
 {
@@ -85,6 +89,7 @@ RegisterScreen::RegisterScreen(QString registrationToken, QString mobile, QWidge
     setAttribute(Qt::WA_StyledBackground);
     m_form = new Form(this);
     m_form->runner()->setUnknownOutcome(kShopMaybeCreated);
+    m_form->runner()->setGatewayOutcome(kShopMaybeCreatedByGateway);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

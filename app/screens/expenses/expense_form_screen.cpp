@@ -41,8 +41,13 @@ constexpr int kNotesLimit = 1000;
 const QString kSaveUnknown = QStringLiteral(
     "No answer from the server. The expense may have been saved: check the list before saving "
     "again.");
+// A delete whose answer did not come may have been carried out: the list, read again, tells.
 const QString kDeleteUnknown =
-    QStringLiteral("No answer from the server. The expense may have been deleted: check the list.");
+    QStringLiteral("No answer from the server. The expense may be deleted already: refresh "
+                   "Expenses to see whether it is still there.");
+const QString kExpenseDeleteGateway =
+    QStringLiteral("The server may have deleted the expense already: refresh Expenses to see "
+                   "whether it is still there.");
 
 // The items of a lookup list of {key, label}: the key as text, the label ("" when missing).
 QList<DropItem> itemsOf(const json::array &list)
@@ -393,11 +398,13 @@ QCoro::Task<void> ExpenseFormScreen::_delete()
     if (!yes || !nav::isOpen(self))
         co_return;
     m_form->runner()->setUnknownOutcome(kDeleteUnknown);
+    m_form->runner()->setGatewayOutcome(kExpenseDeleteGateway);
     auto remove = m_form->del(QStringLiteral("/expenses/") + Api::seg(id()));
     const std::optional<json::value> reply = co_await remove;
     if (!self || !nav::isOpen(self))
         co_return;
     m_form->runner()->setUnknownOutcome(kSaveUnknown);
+    m_form->runner()->setGatewayOutcome({});
     if (!reply)
         co_return;
     nav::closeByProgram(this, true);

@@ -138,9 +138,24 @@ QWidget *stat(const QString &caption, const QString &value, const QColor &c, con
 
 } // namespace
 
-const QString PartyDetailScreen::deleteUnknown = QStringLiteral(
-    "No answer from the server. The party may have been deleted: check the list before deleting "
-    "again.");
+// A delete whose answer did not come may have been carried out: the list, read again, tells.
+QString PartyDetailScreen::deleteUnknown(const QString &kind)
+{
+    const bool supplier = kind == QLatin1String("suppliers");
+    return QStringLiteral("No answer from the server. The %1 may be deleted already: refresh %2 "
+                          "to see whether it is still there.")
+        .arg(supplier ? QStringLiteral("supplier") : QStringLiteral("customer"),
+             supplier ? QStringLiteral("Suppliers") : QStringLiteral("Customers"));
+}
+
+QString PartyDetailScreen::deleteGateway(const QString &kind)
+{
+    const bool supplier = kind == QLatin1String("suppliers");
+    return QStringLiteral("The server may have deleted the %1 already: refresh %2 to see "
+                          "whether it is still there.")
+        .arg(supplier ? QStringLiteral("supplier") : QStringLiteral("customer"),
+             supplier ? QStringLiteral("Suppliers") : QStringLiteral("Customers"));
+}
 
 std::pair<QColor, QColor> PartyDetailScreen::colors(bool supplier)
 {
@@ -585,8 +600,11 @@ QCoro::Task<void> PartyDetailScreen::_delete(json::object party)
     } catch (const ApiException &e) {
         // 401 and 403 are answered for the whole program; the field errors are not shown.
         // A redirect is an answer, if not one a delete gives: it is named as it is.
-        if (e.unknownOutcome && (e.status < 300 || e.status >= 400))
-            failure = deleteUnknown;
+        // A gateway's answer in the server's place is no refusal of the server's either.
+        if (e.unknownOutcome && e.status >= 502 && e.status <= 504)
+            failure = deleteGateway(m_kind);
+        else if (e.unknownOutcome && (e.status < 300 || e.status >= 400))
+            failure = deleteUnknown(m_kind);
         else if (e.status != 401 && e.status != 403)
             failure = e.message;
     } catch (const std::exception &e) {

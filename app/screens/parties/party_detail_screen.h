@@ -46,7 +46,10 @@ public:
 
     bool handleBack() override;
 
-    static const QString deleteUnknown;
+    // What a delete of a party of the kind says when its outcome is unknown: no answer came, or
+    // a gateway answered in the server's place (502 to 504).
+    static QString deleteUnknown(const QString &kind);
+    static QString deleteGateway(const QString &kind);
 
 protected:
     // F5 loads the party again (inside the desktop shell, the shell's own F5 comes first).

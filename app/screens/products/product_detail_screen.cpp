@@ -40,9 +40,13 @@
 
 namespace {
 
-const QString kDeleteUnknown = QStringLiteral(
-    "No answer from the server. The product may have been deleted: check the stock list before "
-    "deleting again.");
+// A delete whose answer did not come may have been carried out: the list, read again, tells.
+const QString kDeleteUnknown =
+    QStringLiteral("No answer from the server. The product may be deleted already: refresh the "
+                   "stock list to see whether it is still there.");
+const QString kProductDeleteGateway =
+    QStringLiteral("The server may have deleted the product already: refresh the stock list to "
+                   "see whether it is still there.");
 
 QColor stateColor(products::StockState s)
 {
@@ -166,6 +170,7 @@ ProductDetailScreen::ProductDetailScreen(json::value id, QWidget *parent)
 
     m_deleter = new save::Runner(this);
     m_deleter->setUnknownOutcome(kDeleteUnknown);
+    m_deleter->setGatewayOutcome(kProductDeleteGateway);
 }
 
 bool ProductDetailScreen::isDeleting() const

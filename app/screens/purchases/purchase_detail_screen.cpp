@@ -36,9 +36,13 @@ const QString PurchaseDetailScreen::paymentUnknown = QStringLiteral(
     "again.");
 const QString PurchaseDetailScreen::paymentGateway =
     QStringLiteral("The server may have recorded it. Check the bill before paying again.");
-const QString PurchaseDetailScreen::deleteUnknown = QStringLiteral(
-    "No answer from the server. The bill may have been deleted: check Purchases before trying "
-    "again.");
+// A delete whose answer did not come may have been carried out: the list, read again, tells.
+const QString PurchaseDetailScreen::deleteUnknown =
+    QStringLiteral("No answer from the server. The bill may be deleted already: refresh Purchases "
+                   "to see whether it is still there.");
+const QString PurchaseDetailScreen::deleteGateway =
+    QStringLiteral("The server may have deleted the bill already: refresh Purchases to see "
+                   "whether it is still there.");
 
 PurchaseDetailScreen::PurchaseDetailScreen(json::value id, QWidget *parent)
     : QWidget(parent), m_id(std::move(id))
@@ -52,6 +56,7 @@ PurchaseDetailScreen::PurchaseDetailScreen(json::value id, QWidget *parent)
     connect(m_payments, &save::Runner::busyChanged, this, [this](bool on) { setPayBusy(on); });
     m_deletion = new save::Runner(this);
     m_deletion->setUnknownOutcome(deleteUnknown);
+    m_deletion->setGatewayOutcome(deleteGateway);
     connect(m_deletion, &save::Runner::busyChanged, this, [this](bool on) {
         if (m_delete)
             m_delete->setEnabled(!on);

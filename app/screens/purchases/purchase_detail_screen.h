@@ -57,6 +57,7 @@ public:
     static const QString paymentUnknown;
     static const QString paymentGateway;
     static const QString deleteUnknown;
+    static const QString deleteGateway;
 
 private:
     QCoro::Task<json::value> _load();

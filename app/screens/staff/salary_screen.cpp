@@ -36,9 +36,13 @@
 
 namespace {
 
-const QString kDeleteUnknown = QStringLiteral(
-    "No answer from the server. The entry may have been removed: check the sheet before trying "
-    "again.");
+// A delete whose answer did not come may have been carried out: the sheet, read again, tells.
+const QString kDeleteUnknown =
+    QStringLiteral("No answer from the server. The entry may be removed already: refresh the "
+                   "sheet to see whether it is still there.");
+const QString kSalaryDeleteGateway =
+    QStringLiteral("The server may have removed the entry already: refresh the sheet to see "
+                   "whether it is still there.");
 
 // The sheet's table of eight columns needs about 830 pixels: beside the member's panel (400)
 // from this width of the area the sheet is given, over it from the next; below that the
@@ -309,6 +313,7 @@ SalaryScreen::SalaryScreen(QWidget *parent)
     setProperty("page", true);
     setAttribute(Qt::WA_StyledBackground, true);
     m_runner->setUnknownOutcome(kDeleteUnknown);
+    m_runner->setGatewayOutcome(kSalaryDeleteGateway);
 
     m_root = new QVBoxLayout(this);
     m_root->setContentsMargins(0, 0, 0, 0);
