@@ -17,6 +17,9 @@
 namespace common {
 
 void toast(QWidget *context, const QString &text);
+// Takes down the notice in the context's window while it still says `text` (a notice that holds
+// only as long as what it tells of: "Saving… wait for the answer").
+void withdrawToast(QWidget *context, const QString &text);
 // Notices stand above this widget when it is near the bottom of the window: a bar of actions
 // or totals, a row of links.
 void keepClearOfNotices(QWidget *widget);
