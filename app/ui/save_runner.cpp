@@ -167,6 +167,18 @@ void setReadOnly(QWidget *w, bool on)
         t->setReadOnly(on);
 }
 
+// Sets the widget's own focus policy: Qt passes it on to the widget's focus proxy, whose own is
+// kept.
+void setOwnPolicy(QWidget *w, Qt::FocusPolicy policy)
+{
+    QList<std::pair<QWidget *, Qt::FocusPolicy>> proxies;
+    for (QWidget *p = w->focusProxy(); p && proxies.size() < 16; p = p->focusProxy())
+        proxies.append({p, p->focusPolicy()});
+    w->setFocusPolicy(policy);
+    for (const auto &[proxy, kept] : std::as_const(proxies))
+        proxy->setFocusPolicy(kept);
+}
+
 // Takes a widget into a hold. What is typed while the change is on its way would be lost to
 // it: an input takes none, and looks held (a date's box, read-only by itself, and a drop-down,
 // which takes no choice meanwhile, look held as well; a page of text that is only read does
@@ -189,7 +201,7 @@ void lock(QWidget *w)
     }
     if (w->focusPolicy() & Qt::ClickFocus) {
         w->setProperty(kClickPolicy, int(w->focusPolicy()));
-        w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::ClickFocus));
+        setOwnPolicy(w, Qt::FocusPolicy(w->focusPolicy() & ~Qt::ClickFocus));
     }
 }
 
@@ -206,7 +218,7 @@ void unlock(QWidget *w)
         w->setProperty(kClickPolicy, QVariant());
         // Unless the widget's own code chose another meanwhile.
         if (int(w->focusPolicy()) == (policy.toInt() & ~int(Qt::ClickFocus)))
-            w->setFocusPolicy(Qt::FocusPolicy(policy.toInt()));
+            setOwnPolicy(w, Qt::FocusPolicy(policy.toInt()));
     }
     if (w->property(kMadeReadOnly).toBool()) {
         w->setProperty(kMadeReadOnly, QVariant());
