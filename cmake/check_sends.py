@@ -15,8 +15,8 @@ one of:
          auto task = m_form->run(std::move(send));
      A plain post, put, patch or delete is shorter through the runner's own: m_form->post(...),
      runner->del(...).
-  2. After a save::Hold declared in a block that encloses the call (not across a lambda, which
-     may run after the hold has gone):
+  2. After a save::Hold (or a std::optional or pointer of one) declared in a function's block
+     that encloses the call (not across a lambda, which may run after the hold has gone):
          save::Hold hold(this, save::Hold::Kind::Step);
          co_await Api::post(path);
   3. Named in ALLOWED below, with why nothing on screen waits for it.
@@ -43,7 +43,9 @@ ALLOWED = [
 EXEMPT = re.compile(r"(^|/)app/(net/|ui/save_runner\.(cpp|h)$)")
 
 SEND = re.compile(r"\bApi\s*::\s*(post|put|patch|del|multipart)\s*\(")
-HOLD = re.compile(r"\bsave\s*::\s*Hold\s*>?\s*[A-Za-z_]\w*\s*[({;]")
+# A hold of the type (save::Hold hold(...), std::optional<save::Hold>, make_unique<save::Hold>),
+# not its kinds (save::Hold::Kind::Step).
+HOLD = re.compile(r"\bsave\s*::\s*Hold\b(?!\s*::)")
 # The runner's entries that take an action.
 RUNNER = {"run", "busy", "attempt"}
 
@@ -159,19 +161,28 @@ def held(text, pos):
     for o in openers(text, pos):
         if text[o] != "{":
             continue
+        if not in_lambda:
+            blocks.append(o)
         start = lambda_start(text, o)
         if start != -1:
             in_lambda = True
             if handed_to_runner(text, start, o):
                 return True
-            continue
-        if not in_lambda:
-            blocks.append(o)
     for m in HOLD.finditer(text, 0, pos):
-        inner = [o for o in openers(text, m.start()) if text[o] == "{"]
-        if inner and inner[0] in blocks:
+        # Declared in a statement of a function's block, not named by a parameter, a
+        # namespace's or a class's declaration.
+        inner = openers(text, m.start())
+        if inner and text[inner[0]] == "{" and inner[0] in blocks and \
+                not declares_scope(text, inner[0]):
             return True
     return False
+
+
+def declares_scope(text, brace):
+    """Whether the "{" at brace opens a namespace, a class, a struct or an enum."""
+    head = text[max(0, brace - 300):brace]
+    statement = re.split(r"[;{}]", head)[-1]
+    return re.search(r"\b(namespace|class|struct|union|enum)\b", statement) is not None
 
 
 def allowed(path, original, pos):

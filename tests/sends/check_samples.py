@@ -23,7 +23,7 @@ rc, text = run(here / "refused.sample")
 if rc == 0:
     problems.append("refused.sample passed")
 named = {int(line.split(":")[1]) for line in text.splitlines() if "refused.sample:" in line}
-expected = {5, 13, 19, 25, 32, 37, 43, 49}
+expected = {5, 13, 19, 25, 32, 37, 43, 49, 63}
 if named != expected:
     problems.append(f"refused.sample: lines named {sorted(named)}, expected {sorted(expected)}")
 if "cmake/check_sends.py" not in text:
