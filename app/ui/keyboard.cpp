@@ -144,7 +144,7 @@ private:
             // of reaching a shortcut.
             key->accept();
             if (target && leavingKey(key) && !key->isAutoRepeat())
-                common::toast(target, leave::waitText());
+                common::toast(save::noticeHost(target), leave::waitText());
             return true;
         }
         QWidget *focus = target ? target->window()->focusWidget() : nullptr;
@@ -256,7 +256,7 @@ private:
         if (movesTheView(w))
             return false;
         if (event->type() != QEvent::MouseButtonRelease)
-            common::toast(w, leave::waitText());
+            common::toast(save::noticeHost(w), leave::waitText());
         event->accept();
         return true;
     }

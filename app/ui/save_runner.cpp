@@ -441,6 +441,14 @@ bool underway(const QObject *object)
                        [widget](const Underway &u) { return inScopes(u, widget); });
 }
 
+QWidget *noticeHost(QWidget *widget)
+{
+    for (const Underway &u : std::as_const(holds()))
+        if (u.screen && !within(u.screen, widget) && inScopes(u, widget))
+            return u.screen;
+    return widget;
+}
+
 bool underwayWithin(const QWidget *scope)
 {
     if (!scope)

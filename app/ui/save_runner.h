@@ -107,6 +107,10 @@ bool within(const QWidget *scope, const QWidget *w);
 // Whether a change is on its way (a Hold lives) for the screen that holds `object` (the screen
 // itself or any widget inside it, in its own window).
 bool underway(const QObject *object);
+// Where a notice about the change on its way for `widget` shows: the screen the change is held
+// for where `widget` lies in a dialog it was started from (a small dialog has no room for it
+// beside its buttons), else `widget` itself.
+QWidget *noticeHost(QWidget *widget);
 // Whether a change is on its way for any screen inside `scope` (a stack, the desktop shell's
 // content area, a window), or for a screen that holds it.
 bool underwayWithin(const QWidget *scope);

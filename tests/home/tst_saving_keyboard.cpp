@@ -661,7 +661,7 @@ private Q_SLOTS:
         QCOMPARE(shell->currentId(), current);
         QCOMPARE(shell->inner()->depth(), depth);
         QCOMPARE(env->server.log().size(), sent);
-        QCOMPARE(testing::toastText(held), leave::waitText());
+        QCOMPARE(testing::toastText(save::noticeHost(held)), leave::waitText());
 
         // The refusal comes in on the screen as it went out, and the same goes out again: saved
         // the second time. A press while that save is out says to wait, and the notice goes
@@ -670,6 +670,7 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return !held || !save::underway(held); }));
         QVERIFY(e.screen && nav::isOpen(e.screen));
         QVERIFY(testing::toastText(held) != leave::waitText());
+        QVERIFY(testing::toastText(e.screen) != leave::waitText());
         e.save();
         QVERIFY(gate.waitForArrival(2));
         if (const json::value sent = gate.request(0).json(); !sent.is_null())
@@ -680,7 +681,7 @@ private Q_SLOTS:
             heldAgain = form;
         QVERIFY(save::underway(heldAgain));
         QTest::mouseClick(heldAgain, Qt::LeftButton);
-        QCOMPARE(testing::toastText(heldAgain), leave::waitText());
+        QCOMPARE(testing::toastText(save::noticeHost(heldAgain)), leave::waitText());
         gate.release(1, Reply::json(c.saved, 201));
         QVERIFY(testing::waitUntil([&] { return c.done(e); }));
         QVERIFY(testing::toastText(shell) != leave::waitText());
@@ -749,7 +750,8 @@ private Q_SLOTS:
         QVERIFY(save::underway(qty));
         meddle();
         QCOMPARE(shows(), sent);
-        QCOMPARE(testing::toastText(dialog), leave::waitText());
+        // Said behind the dialog, whose buttons it would cover.
+        QCOMPARE(testing::toastText(screen), leave::waitText());
         QCOMPARE(QString::fromUtf8(gate.request(0).body),
                  QStringLiteral(R"({"qty":-2,"notes":"damaged"})"));
 
@@ -758,7 +760,7 @@ private Q_SLOTS:
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!save::underway(qty));
         QCOMPARE(shows(), sent);
-        QVERIFY(testing::toastText(dialog) != leave::waitText());
+        QCOMPARE(testing::toastText(screen), refusal);
         QCOMPARE(gate.arrived(), 1);
 
         QTest::mouseClick(saveButton, Qt::LeftButton);

@@ -96,14 +96,16 @@ private Q_SLOTS:
         QTest::keyClicks(qty, QStringLiteral("9"));
         QTest::mouseClick(qty, Qt::LeftButton);
         QCOMPARE(qty->text(), QStringLiteral("2"));
-        QCOMPARE(testing::toastText(d.dialog), leave::waitText());
+        // Said in the window behind, where it covers none of the dialog's buttons.
+        QCOMPARE(testing::toastText(window), leave::waitText());
+        QVERIFY(testing::toastText(d.dialog).isEmpty());
 
         hold.reset();
         QVERIFY(!save::underway(qty));
         QVERIFY(!qty->isReadOnly());
         QVERIFY(!qty->property("held").toBool());
         QVERIFY(!d.dialog->findChild<QWidget *>(QStringLiteral("heldVeil")));
-        QVERIFY(testing::toastText(d.dialog).isEmpty());
+        QVERIFY(testing::toastText(window).isEmpty());
         QTest::keyClicks(qty, QStringLiteral("9"));
         QCOMPARE(qty->text(), QStringLiteral("29"));
         d.dialog->reject();
