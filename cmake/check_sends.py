@@ -185,10 +185,12 @@ def declares_scope(text, brace):
     return re.search(r"\b(namespace|class|struct|union|enum)\b", statement) is not None
 
 
-def allowed(path, original, pos):
+def allowed(path, original, clean, pos):
+    """Whether the call at pos is named in ALLOWED: its file, and a text of its arguments as
+    written (read where the arguments stand in the text without literals)."""
     where = path.replace(os.sep, "/")
-    args_open = original.find("(", pos)
-    args = original[args_open:closing(original, args_open) + 1] if args_open != -1 else ""
+    args_open = clean.find("(", pos)
+    args = original[args_open:closing(clean, args_open) + 1] if args_open != -1 else ""
     return any(where.endswith(f) and text in args for f, text, _ in ALLOWED)
 
 
@@ -197,7 +199,7 @@ def check_text(path, text):
     clean = blank_comments_and_literals(text)
     found = []
     for m in SEND.finditer(clean):
-        if held(clean, m.start()) or allowed(path, text, m.start()):
+        if held(clean, m.start()) or allowed(path, text, clean, m.start()):
             continue
         found.append((clean.count("\n", 0, m.start()) + 1,
                       f"Api::{m.group(1)} sends a change that nothing holds"))
