@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -143,7 +144,7 @@ private:
             // of reaching a shortcut.
             key->accept();
             if (target && leavingKey(key) && !key->isAutoRepeat())
-                common::toast(target, leave::waitText());
+                common::toast(save::noticeHost(target), leave::waitText());
             return true;
         }
         QWidget *focus = target ? target->window()->focusWidget() : nullptr;
@@ -255,7 +256,7 @@ private:
         if (movesTheView(w))
             return false;
         if (event->type() != QEvent::MouseButtonRelease)
-            common::toast(w, leave::waitText());
+            common::toast(save::noticeHost(w), leave::waitText());
         event->accept();
         return true;
     }
@@ -284,6 +285,53 @@ private:
         }
         return true;
     }
+};
+
+// Notes the window each press or key of the user goes to, for as long as it is handled: the
+// note is cleared as the event loop turns again.
+class ActingWindow final : public QObject {
+public:
+    using QObject::QObject;
+
+    static QPointer<QWidget> &now()
+    {
+        // Never destroyed: read by a hold that may go after the program's statics.
+        static auto *window = new QPointer<QWidget>();
+        return *window;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            break;
+        default:
+            return false;
+        }
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget)
+            return false;
+        now() = widget->window();
+        if (!m_clearing) {
+            m_clearing = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_clearing = false;
+                    now() = nullptr;
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_clearing = false;
 };
 
 bool isInput(const QWidget *w)
@@ -325,6 +373,13 @@ void install(QApplication &app)
     auto *conventions = new Conventions(&app);
     conventions->setObjectName(name);
     app.installEventFilter(conventions);
+    // Installed after the conventions, so it sees first the presses and keys they hold back.
+    app.installEventFilter(new ActingWindow(conventions));
+}
+
+QWidget *actingWindow()
+{
+    return ActingWindow::now();
 }
 
 QWidget *entryOf(QWidget *screen)

@@ -26,6 +26,11 @@ void install(QApplication &app);
 // Space on it run `press`, once for a held key. Mark only a card that has an action.
 void markPressable(QWidget *widget, std::function<void()> press);
 
+// The window that the user's press or key now being handled went to (the main window, a dialog,
+// a sheet, a pop-up), while it is handled; none otherwise (a timer, an answer of the server).
+// A change started meanwhile was started there (save::Hold holds that dialog with its screen).
+QWidget *actingWindow();
+
 // Where the user types first on a screen: its focus proxy when it names one; else the first
 // text input, list or drop-down of its Tab chain; else its first focusable control outside its
 // app bar. Null when it has none.

@@ -139,6 +139,19 @@ void toast(QWidget *context, const QString &text, QObject *owner)
     new Toast(window, text, owner);
 }
 
+void withdrawToast(QWidget *context, const QString &text)
+{
+    QWidget *window = context ? context->window() : nullptr;
+    if (!window)
+        return;
+    const QObjectList children = window->children(); // a copy: deleting changes the list
+    for (QObject *child : children) {
+        auto *notice = qobject_cast<QLabel *>(child);
+        if (notice && notice->objectName() == QLatin1String("toast") && notice->text() == text)
+            delete notice;
+    }
+}
+
 void showError(QWidget *context, const std::exception &error)
 {
     if (const auto *api = dynamic_cast<const ApiException *>(&error)) {

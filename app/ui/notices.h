@@ -23,6 +23,9 @@ void toast(QWidget *context, const QString &text);
 // `owner` goes or, being a widget, is hidden (its screen closed or covered), and is not shown
 // for a widget that is not shown.
 void toast(QWidget *context, const QString &text, QObject *owner);
+// Takes down the notice in the context's window while it still says `text` (a notice that holds
+// only as long as what it tells of: "Saving… wait for the answer").
+void withdrawToast(QWidget *context, const QString &text);
 // Notices stand above this widget when it is near the bottom of the window: a bar of actions
 // or totals, a row of links.
 void keepClearOfNotices(QWidget *widget);

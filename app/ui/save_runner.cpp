@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "net/api.h"
 #include "ui/keyboard.h"
+#include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 
@@ -72,10 +73,11 @@ protected:
 
 struct Underway {
     QPointer<QWidget> screen;
+    // The dialogs or sheets over the screen's window that the change was started from: where
+    // the user acts meanwhile, held as the screen is.
+    QList<QPointer<QWidget>> windows;
     Hold::Kind kind;
-    const void *owner;                 // the hold this entry is for
-    QList<QPointer<QWidget>> readOnly; // inputs made read-only for the wait
-    QPointer<QWidget> veil;            // over the screen for the wait, one for all its holds
+    const void *owner; // the hold this entry is for
 };
 
 // The changes on their way, once for each. Never destroyed: a hold may go after the program's
@@ -86,7 +88,21 @@ QList<Underway> &holds()
     return *all;
 }
 
+bool inScopes(const Underway &u, const QWidget *w)
+{
+    if (within(u.screen, w))
+        return true;
+    return std::any_of(u.windows.cbegin(), u.windows.cend(),
+                       [w](const QPointer<QWidget> &window) { return within(window, w); });
+}
+
 const char *const kHeld = "held";
+// What the holds on a widget did to it, kept on the widget so that it goes with it: how many
+// holds cover it, and what the first one changed, for the last one to undo.
+const char *const kHolds = "_holds";
+const char *const kMadeReadOnly = "_heldReadOnly";
+const char *const kClickPolicy = "_heldFocusPolicy";
+const char *const kVeils = "_heldVeils";
 
 // Marks an input held for the wait, and the framed box it sits in (a field's), so that the
 // theme shows it.
@@ -123,47 +139,193 @@ QString titleOf(const QWidget *screen)
     }
     return nearest ? nearest->text().simplified() : QString();
 }
+
+bool isText(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QTextEdit *>(w);
+}
+
+bool isReadOnly(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->isReadOnly();
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
+        return p->isReadOnly();
+    if (auto *t = qobject_cast<const QTextEdit *>(w))
+        return t->isReadOnly();
+    return false;
+}
+
+void setReadOnly(QWidget *w, bool on)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setReadOnly(on);
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        p->setReadOnly(on);
+    else if (auto *t = qobject_cast<QTextEdit *>(w))
+        t->setReadOnly(on);
+}
+
+// Sets the widget's own focus policy: Qt passes it on to the widget's focus proxy, whose own is
+// kept.
+void setOwnPolicy(QWidget *w, Qt::FocusPolicy policy)
+{
+    QList<std::pair<QWidget *, Qt::FocusPolicy>> proxies;
+    for (QWidget *p = w->focusProxy(); p && proxies.size() < 16; p = p->focusProxy())
+        proxies.append({p, p->focusPolicy()});
+    w->setFocusPolicy(policy);
+    for (const auto &[proxy, kept] : std::as_const(proxies))
+        proxy->setFocusPolicy(kept);
+}
+
+// Takes a widget into a hold. What is typed while the change is on its way would be lost to
+// it: an input takes none, and looks held (a date's box, read-only by itself, and a drop-down,
+// which takes no choice meanwhile, look held as well; a page of text that is only read does
+// not). And no widget takes the keyboard from a press: Qt moves it before the press is refused
+// (ui/keyboard), and a field left by it would react as if the user had moved on.
+void lock(QWidget *w)
+{
+    const int before = w->property(kHolds).toInt();
+    w->setProperty(kHolds, before + 1);
+    if (before > 0)
+        return;
+    const bool text = isText(w);
+    if ((text && (!isReadOnly(w) || qobject_cast<QLineEdit *>(w))) ||
+        qobject_cast<QComboBox *>(w)) {
+        if (text && !isReadOnly(w)) {
+            setReadOnly(w, true);
+            w->setProperty(kMadeReadOnly, true);
+        }
+        showHeld(w, true);
+    }
+    if (w->focusPolicy() & Qt::ClickFocus) {
+        w->setProperty(kClickPolicy, int(w->focusPolicy()));
+        setOwnPolicy(w, Qt::FocusPolicy(w->focusPolicy() & ~Qt::ClickFocus));
+    }
+}
+
+// The last hold on the widget is gone: it is as it was.
+void unlock(QWidget *w)
+{
+    const int left = w->property(kHolds).toInt() - 1;
+    if (left > 0) {
+        w->setProperty(kHolds, left);
+        return;
+    }
+    w->setProperty(kHolds, QVariant());
+    if (const QVariant policy = w->property(kClickPolicy); policy.isValid()) {
+        w->setProperty(kClickPolicy, QVariant());
+        // Unless the widget's own code chose another meanwhile.
+        if (int(w->focusPolicy()) == (policy.toInt() & ~int(Qt::ClickFocus)))
+            setOwnPolicy(w, Qt::FocusPolicy(policy.toInt()));
+    }
+    if (w->property(kMadeReadOnly).toBool()) {
+        w->setProperty(kMadeReadOnly, QVariant());
+        setReadOnly(w, false);
+    }
+    if (w->property(kHeld).toBool())
+        showHeld(w, false);
+}
+
+// One veil over a held scope, whatever the number of holds on it.
+void veil(QWidget *scope)
+{
+    const int before = scope->property(kVeils).toInt();
+    scope->setProperty(kVeils, before + 1);
+    if (before == 0)
+        new HeldVeil(scope);
+}
+
+void unveil(QWidget *scope)
+{
+    const int left = scope->property(kVeils).toInt() - 1;
+    scope->setProperty(kVeils, left > 0 ? QVariant(left) : QVariant());
+    if (left <= 0)
+        delete scope->findChild<HeldVeil *>(QStringLiteral("heldVeil"), Qt::FindDirectChildrenOnly);
+}
+
+bool isDialog(const QWidget *w)
+{
+    return w->windowType() == Qt::Dialog || w->windowType() == Qt::Sheet;
+}
+
+// The dialogs or sheets over the screen's window that a change of the screen was started from:
+// the one the user's press or key went to (keyboard::actingWindow), when it was opened over the
+// screen's window or over another such dialog, with the dialogs between them. A change that the
+// program starts by itself (the next step after an answer) holds no dialog: one open then (a
+// question before closing the window) is the user's to answer. Nor does one that closed to send.
+QList<QPointer<QWidget>> startedFrom(const QWidget *screen)
+{
+    const QWidget *home = screen->window();
+    QWidget *acted = keyboard::actingWindow();
+    // A pop-up (a menu, a drop-down's list) belongs to the window it opened from.
+    while (acted && acted != home && !isDialog(acted))
+        acted = acted->parentWidget() ? acted->parentWidget()->window() : nullptr;
+    QList<QPointer<QWidget>> chain;
+    for (QWidget *w = acted; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (w == home)
+            return chain;
+        if (!isDialog(w) || !w->isVisible())
+            return {};
+        chain << QPointer<QWidget>(w);
+    }
+    return {};
+}
 } // namespace
 
 struct Hold::Private {
     QPointer<QWidget> screen;
-    QPointer<QWidget> kept;   // had the keyboard when the change was sent
-    QPointer<QWidget> parked; // holds it meanwhile, when the other cannot
+    QList<QPointer<QWidget>> windows; // the dialogs it was started from
+    QPointer<QWidget> home;           // the screen's window
+    QList<QPointer<QWidget>> locked;  // the widgets it holds
+    QList<QPointer<QWidget>> veiled;  // the scopes it veils
+    QPointer<QWidget> kept;           // had the keyboard when the change was sent
+    QPointer<QWidget> parked;         // holds it meanwhile, when the other cannot
     bool released = false;
+
+    bool holds(const QWidget *w) const
+    {
+        if (within(screen, w))
+            return true;
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [w](const QPointer<QWidget> &window) { return within(window, w); });
+    }
+    bool isScope(const QWidget *w) const
+    {
+        return w && (w == screen || std::any_of(windows.cbegin(), windows.cend(),
+                                                [w](const QPointer<QWidget> &window) {
+                                                    return window.data() == w;
+                                                }));
+    }
 };
 
 Hold::Hold(QWidget *screen, Kind kind) : d(std::make_unique<Private>())
 {
     d->screen = screen;
-    if (QWidget *focus = QApplication::focusWidget(); within(screen, focus))
-        d->kept = focus;
     if (!screen)
         return;
-    // What is typed while the change is on its way would be lost to it: the inputs take none.
-    // Those another change of the screen holds already are read-only, and stay its to free.
-    Underway entry{screen, kind, d.get(), {}, {}};
-    const auto hold = [&entry](QWidget *w, bool readOnly, auto setReadOnly) {
-        if (readOnly)
-            return;
-        setReadOnly(true);
-        entry.readOnly << QPointer<QWidget>(w);
-        showHeld(w, true);
-    };
-    for (QLineEdit *e : screen->findChildren<QLineEdit *>())
-        hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
-    for (QPlainTextEdit *e : screen->findChildren<QPlainTextEdit *>())
-        hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
-    for (QTextEdit *e : screen->findChildren<QTextEdit *>())
-        hold(e, e->isReadOnly(), [e](bool on) { e->setReadOnly(on); });
-    // A drop-down takes no choice meanwhile (ui/keyboard) and looks held as the fields do.
-    for (QComboBox *c : screen->findChildren<QComboBox *>())
-        hold(c, c->property(kHeld).toBool(), [](bool) {});
-    const bool veiled = std::any_of(holds().cbegin(), holds().cend(), [screen](const Underway &u) {
-        return u.screen == screen && u.veil;
-    });
-    if (!veiled)
-        entry.veil = new HeldVeil(screen);
-    holds().append(entry);
+    d->home = screen->window();
+    d->windows = startedFrom(screen);
+    if (QWidget *focus = QApplication::focusWidget(); d->holds(focus))
+        d->kept = focus;
+    QList<QWidget *> scopes{screen};
+    for (const QPointer<QWidget> &w : std::as_const(d->windows))
+        scopes << w.data();
+    for (QWidget *scope : std::as_const(scopes)) {
+        QList<QWidget *> all = scope->findChildren<QWidget *>();
+        all.prepend(scope);
+        // The parts around the screen would take the keyboard from a press on it as well.
+        for (QWidget *p = scope; !p->isWindow() && p->parentWidget(); p = p->parentWidget())
+            all << p->parentWidget();
+        for (QWidget *w : std::as_const(all)) {
+            lock(w);
+            d->locked << QPointer<QWidget>(w);
+        }
+        veil(scope);
+        d->veiled << QPointer<QWidget>(scope);
+    }
+    holds().append(Underway{screen, d->windows, kind, d.get()});
     Q_EMIT Holds::instance()->changed();
 }
 
@@ -190,7 +352,7 @@ void Hold::keepKeyboard()
         }
         return;
     }
-    if (within(screen, focus))
+    if (d->holds(focus))
         return;
     for (QWidget *w = d->kept; w; w = w->parentWidget()) {
         if (w->isEnabled() && w->isVisible()) {
@@ -198,7 +360,7 @@ void Hold::keepKeyboard()
             d->parked = QApplication::focusWidget();
             return;
         }
-        if (w == screen)
+        if (d->isScope(w))
             return;
     }
 }
@@ -212,47 +374,33 @@ void Hold::release()
     d->released = true;
     QList<Underway> &all = holds();
     all.removeIf([](const Underway &u) { return !u.screen; });
-    QList<QPointer<QWidget>> held;
-    QPointer<QWidget> veil;
-    bool found = false;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (all.at(i).owner == d.get()) {
-            Underway mine = all.takeAt(i);
-            held = mine.readOnly;
-            veil = mine.veil;
-            found = true;
-            break;
-        }
-    }
-    // Another change of the same screen still on its way keeps the inputs held, and frees them
-    // with its own.
-    for (Underway &other : all) {
-        if (other.screen == d->screen) {
-            other.readOnly << held;
-            held.clear();
-            if (veil && !other.veil)
-                other.veil = veil;
-            veil = nullptr;
-            break;
-        }
-    }
-    delete veil.data();
-    if (found)
+    const qsizetype before = all.size();
+    all.removeIf([this](const Underway &u) { return u.owner == d.get(); });
+    // Another change of the same screen still on its way keeps what both hold held.
+    for (const QPointer<QWidget> &w : std::as_const(d->locked))
+        if (w)
+            unlock(w);
+    for (const QPointer<QWidget> &scope : std::as_const(d->veiled))
+        if (scope)
+            unveil(scope);
+    d->locked.clear();
+    d->veiled.clear();
+    if (all.size() != before)
         Q_EMIT Holds::instance()->changed();
-    for (const QPointer<QWidget> &w : std::as_const(held)) {
-        if (!w)
-            continue;
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            e->setReadOnly(false);
-        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-            p->setReadOnly(false);
-        else if (auto *t = qobject_cast<QTextEdit *>(w))
-            t->setReadOnly(false);
-        showHeld(w, false);
+    // "Saving… wait for the answer" said while this change was on its way goes with it, unless
+    // another change is still on its way in that window.
+    QList<QPointer<QWidget>> windows = d->windows;
+    windows.prepend(d->home);
+    for (const QPointer<QWidget> &window : std::as_const(windows)) {
+        const bool stillHeld = std::any_of(all.cbegin(), all.cend(), [&window](const Underway &u) {
+            return (u.screen && u.screen->window() == window) || u.windows.contains(window);
+        });
+        if (window && !stillHeld)
+            common::withdrawToast(window, leave::waitText());
     }
     if (!d->kept || !d->parked || QApplication::focusWidget() != d->parked)
         return;
-    if (d->kept->isEnabled() && d->kept->isVisible() && within(d->screen, d->kept))
+    if (d->kept->isEnabled() && d->kept->isVisible() && d->holds(d->kept))
         d->kept->setFocus(Qt::OtherFocusReason);
 }
 
@@ -289,19 +437,29 @@ bool underway(const QObject *object)
     const auto *widget = qobject_cast<const QWidget *>(object);
     if (!widget)
         return false;
+    return std::any_of(holds().cbegin(), holds().cend(),
+                       [widget](const Underway &u) { return inScopes(u, widget); });
+}
+
+QWidget *noticeHost(QWidget *widget)
+{
     for (const Underway &u : std::as_const(holds()))
-        if (within(u.screen, widget))
-            return true;
-    return false;
+        if (u.screen && !within(u.screen, widget) && inScopes(u, widget))
+            return u.screen;
+    return widget;
 }
 
 bool underwayWithin(const QWidget *scope)
 {
     if (!scope)
         return false;
-    for (const Underway &u : std::as_const(holds()))
+    for (const Underway &u : std::as_const(holds())) {
         if (within(u.screen, scope) || within(scope, u.screen))
             return true;
+        for (const QPointer<QWidget> &window : u.windows)
+            if (within(window, scope) || within(scope, window))
+                return true;
+    }
     return false;
 }
 

@@ -16,9 +16,10 @@
 //   gone through, so it is never reported as failed and never offered again as it was;
 // - any other failure is the server's message (common::showError, silent for 401 and 403);
 // - nothing is shown or done once the screen has closed, and the caller gets no value then;
-// - the save holds its screen while it is on its way (Hold, below): keys that would press, open
-//   or close something are held back, the inputs take no typing, nothing leaves the screen and
-//   the keyboard stays on it (a refusal puts it on the first field it names).
+// - the save holds its screen while it is on its way (Hold, below), and the dialog or sheet it
+//   was started from: keys that would press, open or close something are held back, the inputs
+//   take no typing, nothing leaves the screen and the keyboard stays on it (a refusal puts it on
+//   the first field it names).
 //
 // Forms normally reach it through their Form (components/form.h).
 
@@ -67,7 +68,14 @@ QString stillOnItsWay(const QStringList &what = {});
 //   are held), so that nothing typed meanwhile is lost to a save that went out without it;
 // - the keyboard stays on the screen: where the control that held it is disabled for the wait
 //   (a busy button), it waits on the nearest part of the screen that can hold it (keepKeyboard)
-//   and goes back once the answer is in, unless the answer placed it.
+//   and goes back once the answer is in, unless the answer placed it; a press refused meanwhile
+//   moves it nowhere;
+// - the dialog or sheet the change was started from (the window the user's press or key went
+//   to, keyboard::actingWindow, when it was opened over the screen's window) is held as the
+//   screen is, so that a dialog saving through its screen's runner shows what was sent when the
+//   answer comes; a dialog open when the program starts a step by itself is not;
+// - "Saving… wait for the answer", said while it lives, goes with the last change on its way in
+//   that window.
 class Hold {
 public:
     // A save is named when the window closes while it is on its way (by its screen's title); a
@@ -105,8 +113,12 @@ private:
 // Whether `w` is `scope` or lies inside it.
 bool within(const QWidget *scope, const QWidget *w);
 // Whether a change is on its way (a Hold lives) for the screen that holds `object` (the screen
-// itself or any widget inside it, in its own window).
+// itself or any widget inside it, in its own window), or in the dialog it was started from.
 bool underway(const QObject *object);
+// Where a notice about the change on its way for `widget` shows: the screen the change is held
+// for where `widget` lies in a dialog it was started from (a small dialog has no room for it
+// beside its buttons), else `widget` itself.
+QWidget *noticeHost(QWidget *widget);
 // Whether a change is on its way for any screen inside `scope` (a stack, the desktop shell's
 // content area, a window), or for a screen that holds it.
 bool underwayWithin(const QWidget *scope);

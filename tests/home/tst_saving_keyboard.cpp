@@ -11,6 +11,7 @@
 #include "components/decimal_field.h"
 #include "components/drop.h"
 #include "components/field.h"
+#include "components/pill_choice.h"
 #include "components/save_bar.h"
 #include "demo_shell.h"
 #include "screens/expenses/expense_form_screen.h"
@@ -618,13 +619,19 @@ private Q_SLOTS:
                     w->close();
             gate.open();
         });
-        // What holds the save: the screen, or the dialog it was entered in where that stays
-        // open until the answer (the window behind a dialog takes no click anyway).
+        // What holds the save: the screen, and the dialog it was started from where that stays
+        // open until the answer, whose own controls are then the ones tried (the window behind
+        // a dialog takes no click anyway).
         QPointer<QWidget> held = e.screen;
-        if (QWidget *form = e.form(); form && form->isWindow() && save::underway(form))
+        if (QWidget *form = e.form(); form && form->isWindow()) {
+            QVERIFY2(save::underway(form), "the dialog the save was started from is not held");
             held = form;
+        }
         const QStringList before = shown(held);
         QVERIFY(!before.isEmpty());
+        // A refused press leaves the keyboard where it is.
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        QVERIFY(focus);
 
         QList<QPointer<QWidget>> parts;
         // Each part where it can be seen: a click at a part scrolled out of view would land
@@ -637,9 +644,12 @@ private Q_SLOTS:
                 break;
             QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
             QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
+            QVERIFY2(QApplication::focusWidget() == focus,
+                     qPrintable(QStringLiteral("a press on %1 moved the keyboard to %2")
+                                    .arg(lineage(w), lineage(QApplication::focusWidget()))));
             if (w && (w->focusPolicy() & Qt::TabFocus))
                 for (const int key : {int(Qt::Key_Down), int(Qt::Key_Up), int(Qt::Key_Space),
-                                      int(Qt::Key_Delete), int(Qt::Key_Plus)})
+                                      int(Qt::Key_Delete), int(Qt::Key_Plus), int(Qt::Key_9)})
                     QTest::keyClick(w, Qt::Key(key));
             testing::flushPostedEvents();
             QVERIFY2(windowsShown() == windows,
@@ -651,16 +661,116 @@ private Q_SLOTS:
         QCOMPARE(shell->currentId(), current);
         QCOMPARE(shell->inner()->depth(), depth);
         QCOMPARE(env->server.log().size(), sent);
-        QCOMPARE(testing::toastText(held), leave::waitText());
+        QCOMPARE(testing::toastText(save::noticeHost(held)), leave::waitText());
 
-        // The refusal comes in on the screen as it went out; saved the second time.
+        // The refusal comes in on the screen as it went out, and the same goes out again: saved
+        // the second time. A press while that save is out says to wait, and the notice goes
+        // with the save (the counter's with the bill, before its invoice shows).
         gate.release(0);
         QVERIFY(testing::waitUntil([&] { return !held || !save::underway(held); }));
         QVERIFY(e.screen && nav::isOpen(e.screen));
+        QVERIFY(testing::toastText(held) != leave::waitText());
+        QVERIFY(testing::toastText(e.screen) != leave::waitText());
         e.save();
         QVERIFY(gate.waitForArrival(2));
+        if (const json::value sent = gate.request(0).json(); !sent.is_null())
+            QCOMPARE(QString::fromStdString(boost::json::serialize(gate.request(1).json())),
+                     QString::fromStdString(boost::json::serialize(sent)));
+        QPointer<QWidget> heldAgain = e.screen;
+        if (QWidget *form = e.form(); form && form->isWindow())
+            heldAgain = form;
+        QVERIFY(save::underway(heldAgain));
+        QTest::mouseClick(heldAgain, Qt::LeftButton);
+        QCOMPARE(testing::toastText(save::noticeHost(heldAgain)), leave::waitText());
         gate.release(1, Reply::json(c.saved, 201));
         QVERIFY(testing::waitUntil([&] { return c.done(e); }));
+        QVERIFY(testing::toastText(shell) != leave::waitText());
+        QVERIFY(!heldAgain || testing::toastText(heldAgain) != leave::waitText());
+        testing::DemoShells::settle();
+    }
+
+    // The stock adjustment's own controls while its change is out: "Add" pressed, "9" typed into
+    // Quantity, Save and Enter pressed change nothing and send nothing more. The refusal stands
+    // under Quantity with what was sent, and Save sends the same again; the dialog closes on
+    // the success showing what was sent.
+    void theStockAdjustmentShowsWhatItSent()
+    {
+        DesktopShell *shell = dashboard();
+        QVERIFY(shell && !QTest::currentTestFailed());
+        const QString refusal = QStringLiteral("Not enough stock.");
+        fake::Gate gate = env->server.hold(
+            "POST", "/products/*",
+            Reply::json(
+                json::object{{"message", json::js(refusal)},
+                             {"errors", json::object{{"qty", json::array{json::js(refusal)}}}}},
+                422));
+        const json::object product = firstRow(
+            "/products", [](const json::object &p) { return common::str(p, "type") != "mobile"; },
+            json::object{{"type", "accessory"}});
+        auto *screen = new ProductDetailScreen(product.at("id"));
+        shell->inner()->push(screen);
+        testing::DemoShells::settle();
+        click(testing::find<QAbstractButton>(screen, "adjustAction"));
+        QPointer<QDialog> dialog = waitForDialog(QStringLiteral("adjustDialog"));
+        QVERIFY(dialog);
+        const auto answered = qScopeGuard([&gate, dialog] {
+            gate.open();
+            if (dialog)
+                dialog->done(QDialog::Rejected);
+        });
+        auto *way = testing::find<PillChoice>(dialog, "adjustWay");
+        auto *qty = testing::find<Field>(dialog, "adjustQty");
+        auto *reason = testing::find<Field>(dialog, "adjustReason");
+        auto *add = testing::find<QAbstractButton>(dialog, "pill_add");
+        auto *saveButton = testing::find<QPushButton>(dialog, "adjustSave");
+        QVERIFY(way && qty && reason && add && saveButton);
+        QTest::mouseClick(qty->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(qty->lineEdit(), QStringLiteral("2"));
+        QTest::mouseClick(reason->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(reason->lineEdit(), QStringLiteral("damaged"));
+        const auto shows = [&] { return QStringList{way->value(), qty->text(), reason->text()}; };
+        const QStringList sent{QStringLiteral("remove"), QStringLiteral("2"),
+                               QStringLiteral("damaged")};
+        QStringList closing;
+        QObject scope;
+        connect(dialog, &QDialog::finished, &scope, [&] { closing = shows(); });
+        // What a user does to the dialog while its change is out.
+        const auto meddle = [&] {
+            QTest::mouseClick(add, Qt::LeftButton);
+            QTest::mouseClick(qty->lineEdit(), Qt::LeftButton);
+            QTest::keyClicks(qty->lineEdit(), QStringLiteral("9"));
+            QTest::keyClick(qty->lineEdit(), Qt::Key_Backspace);
+            QTest::mouseClick(saveButton, Qt::LeftButton);
+            QTest::keyClick(qty->lineEdit(), Qt::Key_Return);
+            testing::flushPostedEvents();
+        };
+
+        QTest::mouseClick(saveButton, Qt::LeftButton);
+        QVERIFY(gate.waitForArrival());
+        QVERIFY(save::underway(qty));
+        meddle();
+        QCOMPARE(shows(), sent);
+        // Said behind the dialog, whose buttons it would cover.
+        QCOMPARE(testing::toastText(screen), leave::waitText());
+        QCOMPARE(QString::fromUtf8(gate.request(0).body),
+                 QStringLiteral(R"({"qty":-2,"notes":"damaged"})"));
+
+        gate.release(0);
+        QVERIFY(testing::waitUntil([&] { return qty->errorText() == refusal; }));
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!save::underway(qty));
+        QCOMPARE(shows(), sent);
+        QCOMPARE(testing::toastText(screen), refusal);
+        QCOMPARE(gate.arrived(), 1);
+
+        QTest::mouseClick(saveButton, Qt::LeftButton);
+        QVERIFY(gate.waitForArrival(2));
+        meddle();
+        QCOMPARE(gate.request(1).body, gate.request(0).body);
+        gate.release(1, Reply::json(json::object{{"message", "Adjusted"}}, 200));
+        QVERIFY(testing::waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+        QCOMPARE(closing, sent);
+        QCOMPARE(gate.arrived(), 2);
         testing::DemoShells::settle();
     }
 };

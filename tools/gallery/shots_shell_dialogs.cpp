@@ -1,8 +1,8 @@
 // Dialogs as they stand over the screens that open them: the salary pay sheet over the Salary
 // Sheet inside the desktop shell (a dialog over the content area, the window dimmed), the
-// calendar of a custom period, the question before a bill begun is left, and a form whose save is
-// on its way (its inputs held). Some are taken after the window crossed to its other layout and
-// back, or with the question still open as it crossed.
+// calendar of a custom period, the question before a bill begun is left, and a form and the stock
+// adjustment dialog whose save is on its way (their inputs held). Some are taken after the window
+// crossed to its other layout and back, or with the question still open as it crossed.
 
 #include "gallery.h"
 
@@ -13,16 +13,20 @@
 #include "screens/desktop/desktop_shell.h"
 #include "screens/expenses/expenses_screen.h"
 #include "screens/home/home_screen.h"
+#include "screens/products/product_detail_screen.h"
 #include "screens/staff/salary_screen.h"
 #include "ui/nav.h"
 #include "ui/save_runner.h"
 #include "ui/screen_registry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <functional>
@@ -198,6 +202,49 @@ const gallery::Registrar
                    });
                },
                {QSize(1366, 820)}});
+
+// The stock adjustment with its change on its way: the dialog it was saved from held with the
+// product behind it, showing what was sent, and the notice a press on its "Add" gives.
+const gallery::Registrar heldAdjust(
+    {QStringLiteral("DesktopShellAdjustStockHeld"),
+     [] { return gallery::inNavigator(new HomeScreen()); },
+     900,
+     [](QWidget *content) {
+         inShell(content, QStringLiteral("stock"), [](DesktopShell *shell) {
+             auto *product = new ProductDetailScreen(json::value(302));
+             shell->_push(product);
+             gallery::wait(600);
+             auto *adjust = product->findChild<QAbstractButton *>(QStringLiteral("adjustAction"));
+             if (!adjust)
+                 return;
+             adjust->click();
+             gallery::wait(300);
+             QDialog *dialog = nullptr;
+             for (QWidget *w : QApplication::topLevelWidgets())
+                 if (w->isVisible() && w->objectName() == QLatin1String("adjustDialog"))
+                     dialog = qobject_cast<QDialog *>(w);
+             auto *qty = dialog ? dialog->findChild<Field *>(QStringLiteral("adjustQty")) : nullptr;
+             auto *reason =
+                 dialog ? dialog->findChild<Field *>(QStringLiteral("adjustReason")) : nullptr;
+             auto *add =
+                 dialog ? dialog->findChild<QWidget *>(QStringLiteral("pill_add")) : nullptr;
+             if (!qty || !reason || !add)
+                 return;
+             qty->setText(QStringLiteral("2"));
+             reason->setText(QStringLiteral("damaged"));
+             // A key in the dialog as its Save is pressed: the change is started from it. Kept
+             // for the picture, which is taken before the dialog goes.
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+             QCoreApplication::sendEvent(qty->lineEdit(), &key);
+             static std::unique_ptr<save::Hold> hold;
+             hold = std::make_unique<save::Hold>(product);
+             const QPointF at(add->rect().center());
+             QMouseEvent press(QEvent::MouseButtonPress, at, add->mapToGlobal(at), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(add, &press);
+         });
+     },
+     {QSize(1366, 820)}});
 
 const gallery::Registrar customPeriod({QStringLiteral("DateRangePicker"),
                                        [] { return gallery::inNavigator(new ExpensesScreen()); },

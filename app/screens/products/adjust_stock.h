@@ -1,8 +1,9 @@
 #pragma once
 // The stock adjustment of an accessory: a dialog with "Remove" or "Add", the quantity and a
 // reason. Save posts the change while the dialog stays open (a second press is ignored while
-// it runs); the dialog closes once the server has taken it, and stays with its input after a
-// failure.
+// it runs, and the dialog is held with the product behind it: what it shows when the answer
+// comes is what was sent); the dialog closes once the server has taken it, and stays with its
+// input after a failure.
 
 #include "base/json.h"
 
