@@ -131,6 +131,20 @@ private Q_SLOTS:
         QCOMPARE(pdf.all().contains(QStringLiteral("₹")), document != QLatin1String("report"));
     }
 
+    // A report whose own face cannot be loaded is set in the bills' face, still the program's
+    // own and the same on every machine; it still writes "Rs.".
+    void aReportWithoutItsFace()
+    {
+        const QStringList liberation = doc::helveticaFiles;
+        doc::helveticaFiles = {liberation.at(0), QStringLiteral("/nonexistent/Bold.ttf")};
+        pdfcheck::Pdf pdf(reportPdf(report(20)));
+        doc::helveticaFiles = liberation;
+        QVERIFY(pdf.ok());
+        QCOMPARE(sortedFonts(pdf), kNoto);
+        QVERIFY(pdf.all().contains(QStringLiteral("Rs. 1,25,000.00")));
+        QVERIFY(!pdf.all().contains(QStringLiteral("₹")));
+    }
+
     // The first report and the first bill of the run meet: the report is laid out on its worker
     // thread while the bill is built on this one. Both load their faces for the first time
     // (copies of the program's font files under names not loaded before), and both documents
