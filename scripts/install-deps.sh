@@ -13,8 +13,6 @@ run_packages=(
   qt6-pdf-dev qt6-svg-dev qt6-multimedia-dev qt6-httpserver-dev
   qt6-image-formats-plugins libgl-dev libxcb1-dev
   fonts-noto-core fonts-noto-color-emoji
-  # The face bills and reports are set in (Helvetica's widths; the README says why this one).
-  fonts-liberation2
   # A virtual display, for a machine without a desktop.
   xvfb xauth
 )

@@ -37,8 +37,6 @@ const Context::Face &Context::face(const Style &style) const
     Face f;
     f.id = int(m_faceCache.size());
     f.font = QFont(style.bold ? m_faces.bold : m_faces.regular);
-    if (!m_faces.extra.isEmpty())
-        f.font.setFamilies({style.bold ? m_faces.bold : m_faces.regular, m_faces.extra});
     f.font.setPointSizeF(style.size);
     f.font.setBold(style.bold);
     f.font.setKerning(true);

@@ -56,18 +56,24 @@ struct Style {
     }
 };
 
-// The font families a document writes with, and the family that sets the characters they lack
-// (none: the machine's own choice).
+// The font families a document writes with (doc/faces.h loads them).
 struct Faces {
     QString regular;
     QString bold;
-    QString extra = {};
 };
 
 // A document that cannot be built (malformed input, a writer that fails).
 class DocumentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Flowing pages that cannot be laid out: a part that must stay whole on one page (a box, a
+// table row) is taller than a page. Its text says which part, in words for the user
+// (Block::tooTall).
+class PageOverflow : public DocumentError {
+public:
+    using DocumentError::DocumentError;
 };
 
 // A text shaped on the device and kept in points: each line's glyph runs, placed from the
@@ -173,6 +179,9 @@ public:
 
     // Keeps the block on the page of the block after it (headings over tables).
     bool keepWithNext = false;
+    // What the user is told when this block, or a row of it, is taller than a page on flowing
+    // pages that cut nothing off (Document::Overflow::Fail); empty: a general sentence.
+    QString tooTall;
 };
 
 // The block shown `height` high at most: what is below is cut off, and a cut is marked "…".

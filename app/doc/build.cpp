@@ -1,7 +1,5 @@
 #include "doc/build.h"
 
-#include "doc/column.h"
-
 #include <QPainter>
 #include <algorithm>
 
@@ -256,78 +254,6 @@ private:
     double m_o;
 };
 
-// Blocks that flow as one: see together() in the header.
-class Together final : public Block {
-public:
-    explicit Together(std::vector<Ptr> blocks) : m_blocks(std::move(blocks)), m_stack(m_blocks) {}
-    double naturalWidth(const Context &ctx) const override { return m_stack.naturalWidth(ctx); }
-    double minWidth(const Context &ctx) const override { return m_stack.minWidth(ctx); }
-    double height(const Context &ctx, double width) const override
-    {
-        return m_stack.height(ctx, width);
-    }
-    void paint(QPainter &p, const Context &ctx, const QRectF &rect) const override
-    {
-        m_stack.paint(p, ctx, rect);
-    }
-    bool splittable() const override { return true; }
-    Split split(const Context &ctx, double width, double room) const override
-    {
-        // Only the first block is cut, and never after its last row: that row goes on with
-        // the blocks after it.
-        const Ptr &first = m_blocks.front();
-        if (!first->splittable())
-            return {};
-        const double whole = first->height(ctx, width);
-        const Split s = first->split(ctx, width, std::min(room, whole - lastRowSlack));
-        if (!s.head || !s.rest)
-            return {};
-        std::vector<Ptr> rest{s.rest};
-        rest.insert(rest.end(), m_blocks.begin() + 1, m_blocks.end());
-        return {s.head, std::make_shared<Together>(std::move(rest))};
-    }
-    Split cutOff(const Context &ctx, double width, double room, const Ptr &self) const override
-    {
-        // Taller than a page even so: the blocks go on over pages one by one, as any others
-        // do, rather than lose what does not fit.
-        std::vector<Ptr> head;
-        double used = 0;
-        size_t i = 0;
-        for (; i < m_blocks.size(); ++i) {
-            const double h = m_blocks[i]->height(ctx, width);
-            if (used + h > room + 1e-6)
-                break;
-            head.push_back(m_blocks[i]);
-            used += h;
-        }
-        if (i == m_blocks.size())
-            return {self, nullptr};
-        std::vector<Ptr> rest(m_blocks.begin() + std::ptrdiff_t(i), m_blocks.end());
-        Split s;
-        if (rest.front()->splittable())
-            s = rest.front()->split(ctx, width, room - used);
-        if (!s.head && head.empty())
-            s = rest.front()->cutOff(ctx, width, room, rest.front());
-        if (s.head) {
-            head.push_back(s.head);
-            if (s.rest)
-                rest.front() = s.rest;
-            else
-                rest.erase(rest.begin());
-        }
-        Ptr tail;
-        if (!rest.empty())
-            tail = std::make_shared<Together>(std::move(rest));
-        return {std::make_shared<Together>(std::move(head)), tail};
-    }
-
-private:
-    // Less than any row of a table is high: what a head must leave of its block.
-    static constexpr double lastRowSlack = 2;
-    std::vector<Ptr> m_blocks;
-    Column m_stack;
-};
-
 } // namespace
 
 Ptr space(double width, double height)
@@ -378,13 +304,6 @@ Ptr custom(double height, PaintFn paint, double naturalWidth)
 Ptr wrap(std::vector<Ptr> blocks, double gapX, double gapY)
 {
     return std::make_shared<Wrap>(std::move(blocks), gapX, gapY);
-}
-
-Ptr together(std::vector<Ptr> blocks)
-{
-    if (blocks.empty())
-        return space(0, 0);
-    return std::make_shared<Together>(std::move(blocks));
 }
 
 Ptr faded(Ptr child, double opacity)

@@ -35,11 +35,6 @@ using PaintFn = std::function<void(QPainter &, const Context &, const QRectF &)>
 Ptr custom(double height, PaintFn paint, double naturalWidth = 0);
 // Blocks of their natural widths placed left to right and wrapped onto further lines.
 Ptr wrap(std::vector<Ptr> blocks, double gapX, double gapY);
-// Blocks that flow as one on pages: they stay together on one page, the first of them (a table)
-// excepted, which may be cut between its rows at page ends but keeps its last row with the
-// blocks after it. Only where they are taller than a whole page even so do they go on over
-// pages block by block (tables between their rows), rather than be cut off.
-Ptr together(std::vector<Ptr> blocks);
 // The child at a fixed opacity.
 Ptr faded(Ptr child, double opacity);
 

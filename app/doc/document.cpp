@@ -181,7 +181,7 @@ QByteArray Document::paint(const PageSetup &setup, const std::vector<Page> &page
     return bytes;
 }
 
-QByteArray Document::flow(const PageSetup &setup, std::vector<Ptr> body)
+QByteArray Document::flow(const PageSetup &setup, std::vector<Ptr> body, Overflow overflow)
 {
     const Context &ctx = *m_ctx;
     const QRectF content = setup.content();
@@ -235,6 +235,11 @@ QByteArray Document::flow(const PageSetup &setup, std::vector<Ptr> body)
             }
         }
         if (pageEmpty) {
+            if (overflow == Overflow::Fail)
+                throw PageOverflow(b->tooTall.isEmpty()
+                                       ? std::string("A part of the document is too long to fit "
+                                                     "on one page.")
+                                       : b->tooTall.toStdString());
             // Taller than a whole page and not to be cut between its lines: cut off at the
             // page's end with "…", and the rest of the document goes on.
             Split s = b->cutOff(ctx, width, bottom - y, b);

@@ -48,10 +48,15 @@ public:
     }
     void setFooter(Running footer) { m_footer = std::move(footer); }
 
+    // What flowing pages do with a block (or a table row) taller than a whole page.
+    enum class Overflow {
+        CutOff, // cut off at the page's end with "…" (Block::cutOff); the rest follows
+        Fail,   // no document: PageOverflow with the block's tooTall text
+    };
     // Pages that flow: blocks go one under the other, splittable blocks are cut between their
-    // rows at page ends. A block (or a table row) taller than a whole page is cut off at the
-    // page's end with "…" (Block::cutOff) and the rest of the document follows.
-    QByteArray flow(const PageSetup &page, std::vector<Ptr> body);
+    // rows at page ends; a block that is not splittable stays whole on one page.
+    QByteArray flow(const PageSetup &page, std::vector<Ptr> body,
+                    Overflow overflow = Overflow::CutOff);
     // One page whose content block fills the area inside the margins.
     QByteArray single(const PageSetup &page, Ptr content);
     // One page of a fixed width whose height is that of its content.

@@ -509,12 +509,18 @@ Split Table::split(const Context &ctx, double width, double room) const
     // No header without a row under it, and no totals row without the rows before it.
     if (k < m_end)
         k = std::min(k, lastBreak());
+    // The parts say what the whole table says when a row is taller than a page.
+    auto part = [this](int begin, int end, bool withHeader) {
+        Ptr p(new Table(m_data, begin, end, withHeader));
+        p->tooTall = tooTall;
+        return p;
+    };
     if (k <= m_begin)
-        return {nullptr, std::shared_ptr<Table>(new Table(m_data, m_begin, m_end, m_withHeader))};
-    Ptr head(new Table(m_data, m_begin, k, m_withHeader));
+        return {nullptr, part(m_begin, m_end, m_withHeader)};
+    Ptr head = part(m_begin, k, m_withHeader);
     Ptr rest;
     if (k < m_end)
-        rest.reset(new Table(m_data, k, m_end, m_data->look.repeatHeader));
+        rest = part(k, m_end, m_data->look.repeatHeader);
     return {head, rest};
 }
 

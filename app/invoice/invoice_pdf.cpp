@@ -5,6 +5,7 @@
 #include "doc/box.h"
 #include "doc/build.h"
 #include "doc/document.h"
+#include "doc/faces.h"
 #include "doc/files.h"
 #include "doc/row.h"
 #include "doc/services.h"
@@ -17,7 +18,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFontDatabase>
 #include <QPainter>
 #include <QSettings>
 #include <QStandardPaths>
@@ -30,11 +30,8 @@
 using namespace std::chrono_literals;
 
 std::chrono::milliseconds InvoicePdf::_limit = 8s;
-QStringList InvoicePdf::_fontFiles = {
-    QStringLiteral("fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
-    QStringLiteral("fonts/truetype/liberation2/LiberationSans-Bold.ttf")};
-QStringList InvoicePdf::_ownFontFiles = {QStringLiteral(":/assets/fonts/NotoSans-Regular.ttf"),
-                                         QStringLiteral(":/assets/fonts/NotoSans-Bold.ttf")};
+QStringList InvoicePdf::_fontFiles = {QStringLiteral(":/assets/fonts/NotoSans-Regular.ttf"),
+                                      QStringLiteral(":/assets/fonts/NotoSans-Bold.ttf")};
 std::optional<json::object> InvoicePdf::_serverSettings;
 QString InvoicePdf::_serverSettingsShop;
 QHash<QString, QImage> InvoicePdf::_logoCache;
@@ -101,8 +98,10 @@ QByteArray renderA4(const InvoiceValues &v)
             }
         }
     }
+    // Nothing is cut off a bill: a box taller than a page fails the build with its reason.
     d.setBackground(invoice::multiPage::background(v));
-    return d.flow(invoice::multiPage::setup(), InvoicePdf::multiPageBody(v));
+    return d.flow(invoice::multiPage::setup(), InvoicePdf::multiPageBody(v, d.context()),
+                  doc::Document::Overflow::Fail);
 }
 
 } // namespace
@@ -305,67 +304,16 @@ QCoro::Task<QImage> InvoicePdf::_logo(json::object settings)
     co_return image;
 }
 
-namespace {
-
-// The family of a font file, loaded once for the run ("" when it does not load). A relative
-// name is looked for in the system's data folders (/usr/share on Debian).
-QString familyOf(const QString &name)
-{
-    static QHash<QString, QString> loaded;
-    auto it = loaded.constFind(name);
-    if (it != loaded.constEnd())
-        return *it;
-    QString file = name;
-    if (QDir::isRelativePath(name) && !name.startsWith(u':'))
-        file = QStandardPaths::locate(QStandardPaths::GenericDataLocation, name);
-    const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFont(file);
-    const QString family = id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
-    loaded.insert(name, family);
-    return family;
-}
-
-// Both faces of a pair, or nullopt when either does not load.
-std::optional<doc::Faces> pairOf(const QStringList &files)
-{
-    if (files.size() < 2)
-        return std::nullopt;
-    const QString regular = familyOf(files.at(0));
-    const QString bold = familyOf(files.at(1));
-    if (regular.isEmpty() || bold.isEmpty())
-        return std::nullopt;
-    return doc::Faces{regular, bold};
-}
-
-} // namespace
-
 std::optional<doc::Faces> InvoicePdf::_fonts()
 {
-    const std::optional<doc::Faces> own = pairOf(_ownFontFiles);
-    if (!own)
-        return std::nullopt;
-    const std::optional<doc::Faces> face = pairOf(_fontFiles);
-    if (!face) {
-        // The program's own face keeps every document the same from machine to machine, only
-        // not at Helvetica's widths: reports may take more pages, or turn, where it stands in.
-        static QStringList told;
-        if (!told.contains(_fontFiles.join(u'|'))) {
-            told << _fontFiles.join(u'|');
-            qWarning("Documents are set in Noto Sans: Liberation Sans was not found (%s; on "
-                     "Debian the package fonts-liberation2).",
-                     qPrintable(_fontFiles.join(QStringLiteral(", "))));
-        }
-        return own;
-    }
-    return doc::Faces{face->regular, face->bold, own->regular};
+    return doc::facePair(_fontFiles);
 }
 
 doc::Faces InvoicePdf::_documentFaces()
 {
     if (const std::optional<doc::Faces> fonts = _fonts())
         return *fonts;
-    if (const std::optional<doc::Faces> face = pairOf(_fontFiles))
-        return *face;
-    return {QStringLiteral("Helvetica"), QStringLiteral("Helvetica")};
+    return doc::helvetica();
 }
 
 // ---- Building ----
@@ -399,9 +347,10 @@ QCoro::Task<QByteArray> InvoicePdf::buildThermal(json::object bill, json::object
                      thermalPageBody(b, s, logo, fonts.has_value()));
 }
 
-std::vector<doc::Ptr> InvoicePdf::multiPageBody(const InvoiceValues &values)
+std::vector<doc::Ptr> InvoicePdf::multiPageBody(const InvoiceValues &values,
+                                                const doc::Context &ctx)
 {
-    return invoice::multiPage::body(values);
+    return invoice::multiPage::body(values, ctx);
 }
 
 doc::Ptr InvoicePdf::thermalPageBody(const json::object &bill, const json::object &settings,

@@ -26,7 +26,9 @@ class InvoicePdf {
 public:
     InvoicePdf() = delete;
 
-    // The A4 invoice: one page up to 14 lines that fit the page, else flowing pages.
+    // The A4 invoice: one page up to 14 lines that fit the page, else flowing pages. Fails with
+    // doc::PageOverflow, whose text says why in words for the user, when a part of the flowing
+    // bill that must stay whole (the terms, the bank details) is taller than a page.
     static QCoro::Task<QByteArray> build(json::object bill, json::object settings);
     // The 80 mm roll receipt.
     static QCoro::Task<QByteArray> buildThermal(json::object bill, json::object settings);
@@ -62,15 +64,16 @@ public:
     // The shop logo (a null image for none).
     static QCoro::Task<QImage> _logo(json::object settings);
     static std::optional<QByteArray> _svgToPng(const QString &svg);
-    // The documents' two faces, with the program's own Noto Sans for the rupee sign they lack;
-    // Noto Sans alone where they cannot be loaded; nullopt when Noto Sans cannot be loaded
-    // either (the documents then write "Rs.").
+    // The bills' two faces, Noto Sans Regular and Bold from the program's own files (they have
+    // the rupee sign); nullopt when either cannot be loaded (the bills then write "Rs.").
     static std::optional<doc::Faces> _fonts();
-    // The faces every document is set in: those of _fonts(), else the documents' face without
-    // the rupee sign, else whatever the machine gives for Helvetica.
+    // The faces every bill is set in: those of _fonts(), else the Helvetica stand-in
+    // (doc::helvetica()).
     static doc::Faces _documentFaces();
-    // The blocks of the flowing A4 layout, and the framed content of the roll.
-    static std::vector<doc::Ptr> multiPageBody(const InvoiceValues &values);
+    // The blocks of the flowing A4 layout (measured in the document's context), and the
+    // framed content of the roll.
+    static std::vector<doc::Ptr> multiPageBody(const InvoiceValues &values,
+                                               const doc::Context &ctx);
     static doc::Ptr thermalPageBody(const json::object &bill, const json::object &settings,
                                     const QImage &logo, bool rupeeSign);
     // One line of an A4 totals box.
@@ -79,11 +82,8 @@ public:
 
     // The time limit of each completion request (8 s; tests shorten it).
     static std::chrono::milliseconds _limit;
-    // The font files the documents embed (tests point them elsewhere): the documents' face,
-    // Liberation Sans (Helvetica's widths, from the system: a name relative to its data
-    // folders), and the program's own Noto Sans.
+    // The font files the bills embed (tests point them elsewhere): Noto Sans Regular and Bold.
     static QStringList _fontFiles;
-    static QStringList _ownFontFiles;
     // Identity of a shop record for the caches and the device-local values.
     static QString _shopKey(const json::object &shop);
     // Forgets the server's settings and the logos (another shop signed in, or none).

@@ -45,6 +45,7 @@ InvoiceValues InvoiceValues::read(const json::object &bill, const json::object &
     v.due = sale.due();
     v.roundOff = sale.roundOff();
     v.billDiscount = sale.billDiscount();
+    v.discount = sale.discount();
     v.totalTax = v.cgst + v.sgst + v.igst;
     v.gstRegistered = !common::str(settings, "gstin").isEmpty();
     for (const ExchangeEntry &e : sale.exchanges())

@@ -33,7 +33,8 @@ public:
     double cgst = 0, sgst = 0, igst = 0;
     bool igstRule = false;
     double grandTotal = 0, taxable = 0, received = 0, due = 0, roundOff = 0;
-    double billDiscount = 0; // bill_discount, else discount
+    double billDiscount = 0; // bill_discount, else discount (the one-page layout)
+    double discount = 0;     // discount alone (the flowing layout)
     double totalTax = 0;
     bool gstRegistered = false;
     std::vector<json::object> exchanges;

@@ -30,6 +30,13 @@ const QString declaration = QStringLiteral(
     "We declare that this invoice shows the actual price of the goods described and that all "
     "particulars are true and correct.");
 
+// What the user is told when a box does not fit a page: the bill is not made, and which of
+// the texts it holds is too long, with where that text is edited.
+QString cannotBeMade(const QString &why)
+{
+    return QStringLiteral("The bill cannot be made: ") + why;
+}
+
 Ptr headerRow(const InvoiceValues &v)
 {
     std::vector<Ptr> shop{text(v.shopName.toUpper(), style(14, true, mpNavy))};
@@ -141,11 +148,13 @@ Ptr wordsAndTotals(const InvoiceValues &v)
         right.push_back(
             InvoicePdf::_sumLine(QStringLiteral("IGST"), InvoiceValues::n2(v.igst), false, sum));
     }
-    // The bill discount as the other layouts read it: bill_discount first, then discount.
-    if (v.billDiscount > 0)
-        right.push_back(InvoicePdf::_sumLine(
-            QStringLiteral("Less: Discount"),
-            QStringLiteral("-") + InvoiceValues::n2(v.billDiscount), false, sum));
+    // This layout reads the bill's discount alone, never bill_discount, which the one-page
+    // layout and the roll read first (the taxable value the server sends is already after the
+    // bill discount).
+    if (v.discount > 0)
+        right.push_back(InvoicePdf::_sumLine(QStringLiteral("Less: Discount"),
+                                             QStringLiteral("-") + InvoiceValues::n2(v.discount),
+                                             false, sum));
     if (v.roundOff != 0)
         right.push_back(InvoicePdf::_sumLine(QStringLiteral("Round Off"),
                                              InvoiceValues::n2(v.roundOff), false, sum));
@@ -182,6 +191,8 @@ std::vector<Ptr> gstSummary(const InvoiceValues &v)
     look.ruleUnderLast = true;
     look.repeatHeader = true;
     auto table = std::make_shared<Table>(columns, look);
+    table->tooTall =
+        cannotBeMade(QStringLiteral("a row of its GST summary is too long to fit on one page."));
     table->addHeader(
         v.igstRule ? QStringList{"HSN/SAC", "GST %", "Taxable Value", "IGST", "Total Tax"}
                    : QStringList{"HSN/SAC", "GST %", "Taxable Value", "CGST", "SGST", "Total Tax"},
@@ -212,10 +223,10 @@ std::vector<Ptr> gstSummary(const InvoiceValues &v)
                  style(8))};
 }
 
-Ptr closingRow(const InvoiceValues &v)
+Ptr closingRow(const InvoiceValues &v, const QString &bank, const QString &terms)
 {
     std::vector<Ptr> left;
-    if (const QString bank = common::str(v.settings, "bank_details"); !bank.isEmpty()) {
+    if (!bank.isEmpty()) {
         left.push_back(text(QStringLiteral("Company's Bank Details"), style(8, true)));
         left.push_back(text(bank, style(8)));
         left.push_back(gap(4));
@@ -232,7 +243,6 @@ Ptr closingRow(const InvoiceValues &v)
         left.push_back(gap(4));
     }
     left.push_back(text(QStringLiteral("Declaration / Terms"), style(8, true)));
-    const QString terms = common::str(v.settings, "invoice_terms");
     left.push_back(text(terms.isEmpty() ? declaration : terms, style(7.5)));
 
     Ptr right = column(
@@ -242,6 +252,35 @@ Ptr closingRow(const InvoiceValues &v)
     return row({Row::flex(box(column(left), true, true, true, true, 7), 6),
                 Row::flex(box(right, true, true, true, false, 7), 4)},
                Row::Cross::Stretch);
+}
+
+// The closing box with the shop's bank details and terms, and what to say when it is taller
+// than a page: which of the two is too long, found by measuring the box with each alone.
+Ptr closingBox(const InvoiceValues &v, const Context &ctx)
+{
+    const QString bank = common::str(v.settings, "bank_details");
+    const QString terms = common::str(v.settings, "invoice_terms");
+    Ptr box = closingRow(v, bank, terms);
+    const QRectF page = setup().content();
+    const double width = page.width();
+    const double room = page.height();
+    if (box->height(ctx, width) <= room)
+        return box;
+    const bool bankAlone = closingRow(v, bank, QString())->height(ctx, width) > room;
+    const bool termsAlone = closingRow(v, QString(), terms)->height(ctx, width) > room;
+    if (termsAlone && !bankAlone)
+        box->tooTall = cannotBeMade(QStringLiteral(
+            "its terms & conditions are too long to fit on one page. Shorten them in Shop "
+            "Settings, under Terms & conditions."));
+    else if (bankAlone && !termsAlone)
+        box->tooTall = cannotBeMade(QStringLiteral(
+            "its bank details are too long to fit on one page. Shorten them in Shop Settings, "
+            "under Bank details."));
+    else
+        box->tooTall = cannotBeMade(QStringLiteral(
+            "its bank details and terms & conditions are too long to fit on one page. Shorten "
+            "them in Shop Settings, under Bank details and Terms & conditions."));
+    return box;
 }
 
 } // namespace
@@ -260,28 +299,43 @@ QString rateOf(const json::object &item)
     return common::str(g) + u'%';
 }
 
-std::vector<Ptr> body(const InvoiceValues &v)
+std::vector<Ptr> body(const InvoiceValues &v, const Context &ctx)
 {
-    // The totals, the tax summary and the closing box with the signature go on one page, with
-    // at least the bill's last line above them: the signature never stands apart from the total
-    // it signs, nor the total from the lines it adds up.
-    std::vector<Ptr> closing{itemTable(v), wordsAndTotals(v)};
-    if (v.gstRegistered && !v.buckets.empty())
-        for (Ptr &b : gstSummary(v))
-            closing.push_back(std::move(b));
-    closing.push_back(gap(8));
-    closing.push_back(closingRow(v));
-    closing.push_back(gap(4));
-    closing.push_back(text(QStringLiteral("This is a computer generated invoice"),
-                           style(7, false, mpGrey), Qt::AlignHCenter));
-    return {
+    // Each box stays whole on one page and only the two tables are split between their rows;
+    // a box taller than a page leaves the bill unmade, saying which text is too long, rather
+    // than cut it off (or the signature under it).
+    Ptr header = headerRow(v);
+    header->tooTall = cannotBeMade(QStringLiteral(
+        "the shop's name and address are too long to fit on one page. Shorten them in Shop "
+        "Settings."));
+    Ptr buyer = buyerBox(v);
+    buyer->tooTall = cannotBeMade(QStringLiteral(
+        "the customer's name and address are too long to fit on one page. Shorten them in the "
+        "customer's details."));
+    Ptr items = itemTable(v);
+    items->tooTall =
+        cannotBeMade(QStringLiteral("an item's description is too long to fit on one page."));
+    Ptr totals = wordsAndTotals(v);
+    totals->tooTall =
+        cannotBeMade(QStringLiteral("its totals and exchanges are too long to fit on one page."));
+    std::vector<Ptr> out{
         text(v.gstRegistered ? QStringLiteral("TAX INVOICE") : QStringLiteral("BILL OF SUPPLY"),
              style(13, true, mpNavy).withSpacing(2), Qt::AlignHCenter),
         text(QStringLiteral("Original for Recipient"), style(7.5, false, mpGrey), Qt::AlignRight),
         gap(3),
-        headerRow(v),
-        buyerBox(v),
-        together(std::move(closing))};
+        header,
+        buyer,
+        items,
+        totals};
+    if (v.gstRegistered && !v.buckets.empty())
+        for (Ptr &b : gstSummary(v))
+            out.push_back(std::move(b));
+    out.push_back(gap(8));
+    out.push_back(closingBox(v, ctx));
+    out.push_back(gap(4));
+    out.push_back(text(QStringLiteral("This is a computer generated invoice"),
+                       style(7, false, mpGrey), Qt::AlignHCenter));
+    return out;
 }
 
 Document::Background background(const InvoiceValues &v)

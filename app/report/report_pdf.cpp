@@ -5,6 +5,7 @@
 #include "doc/build.h"
 #include "doc/column.h"
 #include "doc/document.h"
+#include "doc/faces.h"
 #include "doc/row.h"
 #include "doc/table.h"
 #include "doc/text.h"
@@ -500,8 +501,8 @@ QByteArray ReportPdf::render(const json::object &data, const QDate &from, const 
     const QString shopName = common::str(shop, "shop_name");
     const QString stamp =
         QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd MMM yyyy, hh:mm AP"));
-    // The invoices' face: Helvetica's widths on every machine, not whatever stands in for it.
-    Document d(InvoicePdf::_documentFaces());
+    // Helvetica's widths on every machine, not whatever face the machine gives for Helvetica.
+    Document d(_faces());
     PageSetup page;
     std::vector<Ptr> body = reportBody(data, shop, title, period, d.context(), page);
     d.setTitle(reportName(title));
@@ -512,6 +513,15 @@ QByteArray ReportPdf::render(const json::object &data, const QDate &from, const 
     d.setHeader([left, period](int, int) { return runningHeader(left, period); }, 2);
     d.setFooter([stamp](int page, int count) { return footer(stamp, page, count); });
     return d.flow(page, std::move(body));
+}
+
+doc::Faces ReportPdf::_faces()
+{
+    if (const std::optional<Faces> face = facePair(helveticaFiles))
+        return *face;
+    if (const std::optional<Faces> own = InvoicePdf::_fonts())
+        return *own;
+    return helvetica();
 }
 
 QCoro::Task<QByteArray> ReportPdf::build(json::object data, QDate from, QDate to, json::object shop,

@@ -33,6 +33,10 @@ public:
     static QString rs(double value);
     static QString _cell(const QString &key, const json::value *value);
     static bool _isMoneyKey(const QString &key);
+    // The faces the report is set in: the Helvetica stand-in that ships with the program
+    // (doc::helvetica()), the same on every machine; else the bills' own face, else whatever
+    // the machine gives for Helvetica. The report writes "Rs." and needs no rupee sign.
+    static doc::Faces _faces();
     // The period as printed: one day once, else both days joined by " to ".
     static QString _period(const QDate &from, const QDate &to);
 

@@ -241,7 +241,7 @@ QByteArray floorReport(const json::object &data, const doc::PageSetup &page)
     writer.setPageSize(QPageSize(page.size, QPageSize::Point, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     const double k = 1200 / 72.0;
-    QFont regular(InvoicePdf::_documentFaces().regular);
+    QFont regular(ReportPdf::_faces().regular);
     regular.setPointSizeF(8.5);
     QFont bold = regular;
     bold.setBold(true);
@@ -434,7 +434,9 @@ int main(int argc, char **argv)
     if (const qsizetype at = args.indexOf(QStringLiteral("--only")); at > 0 && at + 1 < args.size())
         g_only = args.at(at + 1);
 
-    InvoicePdf::_fonts(); // the fonts load once per run; time the documents, not that
+    // The fonts load once per run; time the documents, not that.
+    InvoicePdf::_fonts();
+    ReportPdf::_faces();
     const json::object s = shop();
     const json::object b14 = bill(14), b200 = bill(200), b3 = bill(3);
     const json::object r = report(5000);
@@ -479,7 +481,7 @@ int main(int argc, char **argv)
     // The floor draws on the page the report is laid out on.
     doc::PageSetup page;
     {
-        doc::Document probe(InvoicePdf::_documentFaces());
+        doc::Document probe(ReportPdf::_faces());
         ReportPdf::reportBody(r, s, QStringLiteral("Sales Register"), ReportPdf::_period(from, to),
                               probe.context(), page);
         QTextStream(stdout) << "The report's page: A4 "

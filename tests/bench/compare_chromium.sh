@@ -3,8 +3,9 @@
 # Chromium prints the same table at the same type size, on the same page: A4 upright or turned,
 # whichever the document chose, with the document's margins and the room of its running header
 # and footer, and its figures, dates and codes on one line (html_documents.py --upright or
-# --turned). Chromium is only a yardstick: install it (apt-get install chromium) to run this;
-# nothing in the build or the tests needs it.
+# --turned). Chromium is only a yardstick: install it, with the report's face for it to set the
+# table in (apt-get install chromium fonts-liberation2), to run this; nothing in the build or
+# the tests needs either.
 #
 #   tests/bench/compare_chromium.sh BUILD_DIR
 #

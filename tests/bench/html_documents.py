@@ -24,9 +24,9 @@ import json
 import sys
 from pathlib import Path
 
-# The documents are set in Liberation Sans, with Noto Sans for the rupee sign it lacks.
-INVOICE_FONT = "'Liberation Sans', 'Noto Sans'"
-REPORT_FONT = "'Liberation Sans', 'Noto Sans'"
+# The bills are set in Noto Sans, which has the rupee sign; the report in Liberation Sans.
+INVOICE_FONT = "'Noto Sans'"
+REPORT_FONT = "'Liberation Sans'"
 
 
 def esc(value):

@@ -12,7 +12,6 @@
 #include "doc/column.h"
 #include "doc/document.h"
 #include "doc/text.h"
-#include "invoice/invoice_pdf.h"
 #include "report/report_pdf.h"
 #include "screens/reports/data/report_payload.h"
 #include "screens/reports/data/report_values.h"
@@ -34,13 +33,13 @@ namespace reading {
 // The size the report's tables are made at.
 inline constexpr double kBody = 8.5;
 
-// The documents are set in Liberation Sans, whatever else the machine has: widths and page
-// counts are pinned against it.
+// Reports are set in Liberation Sans, whatever else the machine has: widths and page counts
+// are pinned against it.
 inline bool documentFace()
 {
-    const std::optional<doc::Faces> faces = InvoicePdf::_fonts();
-    return faces && faces->regular == QLatin1String("Liberation Sans") &&
-           QFontInfo(QFont(faces->regular)).family() == QLatin1String("Liberation Sans");
+    const doc::Faces faces = ReportPdf::_faces();
+    return faces.regular == QLatin1String("Liberation Sans") &&
+           QFontInfo(QFont(faces.regular)).family() == QLatin1String("Liberation Sans");
 }
 
 // One table of the report as the document should show it.
@@ -168,7 +167,7 @@ public:
                 fresh << w;
         if (fresh.isEmpty())
             return;
-        doc::Document d(InvoicePdf::_documentFaces());
+        doc::Document d(ReportPdf::_faces());
         std::vector<doc::Ptr> lines;
         doc::Style style;
         style.size = kBody;

@@ -190,6 +190,59 @@ private Q_SLOTS:
         QVERIFY(cutPage);
     }
 
+    // Pages that cut nothing off: a block, or a table row, taller than a page makes no
+    // document, and the failure says what the block says of itself; one that fits a page
+    // goes whole to the next page, tables still split between rows.
+    void overflowFailsWithTheBlocksWords_data()
+    {
+        QTest::addColumn<QString>("tall"); // "" none, "block" or "row"
+        QTest::addColumn<QString>("said");
+        QTest::newRow("fits") << QString() << QString();
+        QTest::newRow("a block") << QStringLiteral("block") << QStringLiteral("The box is long.");
+        QTest::newRow("a block that says nothing")
+            << QStringLiteral("quiet") << QStringLiteral("too long to fit on one page");
+        QTest::newRow("a row after a page of rows")
+            << QStringLiteral("row") << QStringLiteral("The table is long.");
+    }
+    void overflowFailsWithTheBlocksWords()
+    {
+        QFETCH(QString, tall);
+        QFETCH(QString, said);
+        Document d(kFaces);
+        std::shared_ptr<Table> t = numberedTable(60, 1, true);
+        t->tooTall = QStringLiteral("The table is long.");
+        if (tall == QLatin1String("row"))
+            t->addRow({QStringLiteral("HUGEX"), QStringLiteral("Cell ").repeated(20000),
+                       QStringLiteral("9.00")},
+                      plain());
+        const QString boxText = QStringLiteral("Box ").repeated(
+            tall == QLatin1String("block") || tall == QLatin1String("quiet") ? 20000 : 400);
+        Ptr box = text(boxText, plain());
+        if (tall != QLatin1String("quiet"))
+            box->tooTall = QStringLiteral("The box is long.");
+        std::vector<Ptr> body{text(QStringLiteral("BEFORE"), plain()), t, box,
+                              text(QStringLiteral("AFTER"), plain())};
+        if (said.isEmpty()) {
+            pdfcheck::Pdf pdf(d.flow(kA4, body, Document::Overflow::Fail));
+            QVERIFY(pdf.pages() >= 2);
+            QVERIFY(!pdfcheck::squeeze(pdf.all()).contains(QStringLiteral("…")));
+            // The box stands whole on one page, and what follows it prints.
+            int boxPage = -1;
+            for (int p = 0; p < pdf.pages(); ++p)
+                if (pdfcheck::squeeze(pdf.text(p)).contains(QStringLiteral("BoxBox")))
+                    boxPage = boxPage == -1 ? p : -2;
+            QVERIFY(boxPage >= 0);
+            QVERIFY(pdfcheck::squeeze(pdf.all()).contains(QStringLiteral("AFTER")));
+            return;
+        }
+        try {
+            d.flow(kA4, body, Document::Overflow::Fail);
+            QFAIL("a document was made");
+        } catch (const PageOverflow &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(said), e.what());
+        }
+    }
+
     void rollIsAsTallAsItsContent()
     {
         Document d(kFaces);

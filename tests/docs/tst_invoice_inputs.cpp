@@ -391,49 +391,42 @@ private Q_SLOTS:
 
     // ---- fonts ----
 
-    // Bills are set in Liberation Sans with the program's own Noto Sans for the rupee sign;
-    // without Liberation Sans, in Noto Sans alone; without Noto Sans, with "Rs." for the sign.
+    // Bills are set in the program's own Noto Sans, rupee sign included; where it cannot be
+    // loaded, in the Helvetica stand-in the program also carries, with "Rs." for the sign.
     void fonts_data()
     {
-        QTest::addColumn<int>("missing"); // 0: none, 1: a face of Liberation Sans, 2: of Noto Sans
+        QTest::addColumn<bool>("missing");         // a face of Noto Sans cannot be loaded
         QTest::addColumn<QStringList>("embedded"); // sorted
         QTest::addColumn<QString>("total");        // as the A4 bill's grand total reads
-        QTest::newRow("both") << 0
-                              << QStringList{QStringLiteral("LiberationSans"),
-                                             QStringLiteral("LiberationSans-Bold"),
-                                             QStringLiteral("NotoSans-Bold")}
-                              << QStringLiteral("₹1,180.00");
-        QTest::newRow("no Liberation Sans")
-            << 1 << QStringList{QStringLiteral("NotoSans-Bold"), QStringLiteral("NotoSans-Regular")}
+        QTest::newRow("Noto Sans")
+            << false
+            << QStringList{QStringLiteral("NotoSans-Bold"), QStringLiteral("NotoSans-Regular")}
             << QStringLiteral("₹1,180.00");
         QTest::newRow("no Noto Sans")
-            << 2
+            << true
             << QStringList{QStringLiteral("LiberationSans"), QStringLiteral("LiberationSans-Bold")}
             << QStringLiteral("Rs. 1,180.00");
     }
     void fonts()
     {
-        QFETCH(int, missing);
+        QFETCH(bool, missing);
         QFETCH(QStringList, embedded);
         QFETCH(QString, total);
-        const QStringList face = InvoicePdf::_fontFiles;
-        const QStringList own = InvoicePdf::_ownFontFiles;
+        const QStringList own = InvoicePdf::_fontFiles;
         QVERIFY(InvoicePdf::_fonts());
-        QStringList &files = missing == 2 ? InvoicePdf::_ownFontFiles : InvoicePdf::_fontFiles;
-        if (missing > 0)
-            files = {files.at(0), QStringLiteral("/nonexistent/Bold.ttf")};
-        QCOMPARE(bool(InvoicePdf::_fonts()), missing != 2);
+        if (missing)
+            InvoicePdf::_fontFiles = {own.at(0), QStringLiteral("/nonexistent/Bold.ttf")};
+        QCOMPARE(bool(InvoicePdf::_fonts()), !missing);
         const json::object bill = obj(
             R"({"invoice_no":"F1","total":1180,"due":0,"items":[{"name":"Cover","total":1180}]})");
         pdfcheck::Pdf a4(testing::await(InvoicePdf::build(bill, kFullShop)));
         pdfcheck::Pdf roll(testing::await(InvoicePdf::buildThermal(bill, kFullShop)));
-        InvoicePdf::_fontFiles = face;
-        InvoicePdf::_ownFontFiles = own;
+        InvoicePdf::_fontFiles = own;
         QVERIFY(a4.all().contains(total));
         // The roll writes a blank after the sign.
         QVERIFY(roll.all().contains(QString(total).replace(u'₹', QStringLiteral("₹ "))));
         for (pdfcheck::Pdf *pdf : {&a4, &roll}) {
-            QCOMPARE(pdf->all().contains(QStringLiteral("₹")), missing != 2);
+            QCOMPARE(pdf->all().contains(QStringLiteral("₹")), !missing);
             QStringList fonts = pdf->fonts();
             fonts.sort();
             QCOMPARE(fonts, embedded);

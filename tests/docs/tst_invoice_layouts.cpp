@@ -197,8 +197,7 @@ private Q_SLOTS:
     void flowingPages()
     {
         json::object b = bill(40, 250.5);
-        b["bill_discount"] = 100;
-        b["discount"] = nullptr;
+        b["discount"] = 100;
         pdfcheck::Pdf pdf(a4(b));
         QVERIFY(pdf.pages() >= 2);
         QCOMPARE(qRound(pdf.size(1).width() * 100), 59528);
@@ -222,10 +221,11 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(code->ecLevel), QStringLiteral("L"));
     }
 
-    // The totals, the bank details, the declaration and the signature stand on one sheet, with
-    // the bill's last line: a bill of up to fourteen phones with their IMEIs is one page, and a
-    // bill too long for it flows with its closing box never alone on a sheet.
-    void theClosingBoxStaysWithItsTotals_data()
+    // Each box of a bill stands whole on one sheet: a bill of up to fourteen phones with their
+    // IMEIs is one page, and a bill too long for it flows with only its item table split
+    // between rows; the totals, and the closing box with the bank details, the declaration and
+    // the signature, each on one sheet, after the bill's last line.
+    void everyBoxStaysWhole_data()
     {
         QTest::addColumn<json::object>("bill");
         QTest::addColumn<bool>("onePage");
@@ -247,9 +247,11 @@ private Q_SLOTS:
             << phones(14, "Samsung Galaxy S24 Ultra 5G (12GB RAM, 512GB storage, Titanium "
                           "Violet) with Galaxy AI, S Pen and a 200 MP camera No %1")
             << false;
-        QTest::newRow("40 phones") << phones(40, "Phone No %1") << false;
+        for (const int n : {26, 27, 28, 29, 40})
+            QTest::newRow(qPrintable(QStringLiteral("%1 phones").arg(n)))
+                << phones(n, "Phone No %1") << false;
     }
-    void theClosingBoxStaysWithItsTotals()
+    void everyBoxStaysWhole()
     {
         QFETCH(json::object, bill);
         QFETCH(bool, onePage);
@@ -262,47 +264,123 @@ private Q_SLOTS:
         const int lines = int(bill["items"].as_array().size());
         const QString all = pdfcheck::squeeze(pdf.all());
         QCOMPARE(int(all.count(QStringLiteral("IMEI:"))), lines);
-        // Every part of the closing on the one sheet that holds the grand total, and the last
-        // line of the bill there too.
+        QVERIFY(!all.contains(QStringLiteral("…")));
+        // The one sheet that holds each of the texts of a box; -1 when they are not all on one.
+        auto sheetOf = [&](const QStringList &parts) {
+            int sheet = -1;
+            for (const QString &part : parts) {
+                int at = -1;
+                for (int page = 0; page < pdf.pages(); ++page)
+                    if (pdfcheck::squeeze(pdf.text(page)).contains(part))
+                        at = at == -1 ? page : -2;
+                if (at < 0 || (sheet >= 0 && at != sheet))
+                    return -1;
+                sheet = at;
+            }
+            return sheet;
+        };
         const QString total = QStringLiteral("₹%1.00").arg(
             QLocale(QLocale::English, QLocale::India).toString(1180 * lines));
-        int sheet = -1;
-        for (int page = 0; page < pdf.pages(); ++page)
-            if (pdfcheck::squeeze(pdf.text(page)).contains(total))
-                sheet = page;
-        QVERIFY2(sheet >= 0, qPrintable(total));
-        const QString text = pdfcheck::squeeze(pdf.text(sheet));
-        for (const QString &part :
-             {QStringLiteral("HDFCBankA/c5020"), QStringLiteral("Noreturns."),
-              QStringLiteral("forSAIMOBILES&CO"), QStringLiteral("AuthorisedSignatory"),
-              QStringLiteral("IMEI:3567891045%1").arg(10000 + lines)})
-            QVERIFY2(text.contains(part), qPrintable(part));
-        QCOMPARE(sheet, pdf.pages() - 1);
+        const QString lastLine = QStringLiteral("IMEI:3567891045%1").arg(10000 + lines);
+        const int lastLineSheet = sheetOf({lastLine});
+        QVERIFY2(lastLineSheet >= 0, qPrintable(lastLine));
+        const QStringList totals = onePage
+                                       ? QStringList{QStringLiteral("AMOUNTINWORDS"), total,
+                                                     QStringLiteral("Balancedue0.00")}
+                                       : QStringList{QStringLiteral("AmountChargeable(inwords)"),
+                                                     total, QStringLiteral("BalanceDue0.00")};
+        const int totalsSheet = sheetOf(totals);
+        QVERIFY2(totalsSheet >= lastLineSheet, qPrintable(totals.join(u' ')));
+        const int closingSheet =
+            sheetOf({QStringLiteral("HDFCBankA/c5020"), QStringLiteral("Noreturns."),
+                     QStringLiteral("forSAIMOBILES&CO"), QStringLiteral("AuthorisedSignatory")});
+        QVERIFY(closingSheet >= totalsSheet);
+        QCOMPARE(closingSheet, pdf.pages() - 1);
     }
 
-    // One huge field does not stop the bill: what is taller than a page is cut off there with
-    // "…" and everything else prints.
-    void hugeFieldsDoNotStopTheBill_data()
+    // A bill whose terms are long but fit a page has its goods on the first sheet and its
+    // terms whole; a box taller than a page makes no bill, and the failure says in words which
+    // text is too long and where it is edited.
+    void longTermsLeaveTheGoodsOnTheFirstSheet()
     {
-        QTest::addColumn<QString>("where");
-        QTest::newRow("a 100,000-character customer name") << "customer";
-        QTest::newRow("a 20,000-character item name") << "item";
+        QStringList rules;
+        for (int i = 1; rules.join(u' ').size() < 4000; ++i)
+            rules << QStringLiteral("Rule %1 of the shop applies to every bill made here.").arg(i);
+        const QString terms = rules.join(u' ');
+        QVERIFY(terms.size() >= 4000 && terms.size() < 4100);
+        json::object s = shop();
+        s["invoice_terms"] = json::js(terms);
+        pdfcheck::Pdf pdf(a4(bill(1), s));
+        QVERIFY(pdf.ok());
+        QCOMPARE(pdf.pages(), 2);
+        const QString first = pdfcheck::squeeze(pdf.text(0));
+        QVERIFY(first.contains(QStringLiteral("DescriptionofGoods")));
+        QVERIFY(first.contains(QStringLiteral("Phone1")));
+        const QString last = pdfcheck::squeeze(pdf.text(1));
+        QVERIFY(last.contains(pdfcheck::squeeze(terms)));
+        QVERIFY(last.contains(QStringLiteral("AuthorisedSignatory")));
+        QVERIFY(!pdfcheck::squeeze(pdf.all()).contains(QStringLiteral("…")));
     }
-    void hugeFieldsDoNotStopTheBill()
+
+    void tooTallForAPageMakesNoBill_data()
     {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QByteArray>("keys"); // shop settings
+        QTest::addColumn<QString>("where");   // what else is huge
+        QTest::addColumn<QString>("said");
+        const QString terms = QStringLiteral("Goods once sold are not taken back. ").repeated(334);
+        const QString half = QStringLiteral("HDFC Bank, A/c 5020 0001 2345, IFSC HDFC0001234. ");
+        auto keys = [](const QString &bank, const QString &terms) {
+            return json::serialize(
+                json::object{{"bank_details", json::js(bank)}, {"invoice_terms", json::js(terms)}});
+        };
+        QTest::newRow("terms of 12,000 characters, one line")
+            << 1 << keys(QStringLiteral("HDFC"), terms) << QString()
+            << "its terms & conditions are too long to fit on one page. Shorten them in Shop "
+               "Settings, under Terms & conditions.";
+        QTest::newRow("terms of 12,000 characters, 20 lines")
+            << 20 << keys(QStringLiteral("HDFC"), terms) << QString()
+            << "its terms & conditions are too long";
+        QTest::newRow("bank details of 12,000 characters")
+            << 1 << keys(half.repeated(240), QStringLiteral("No returns.")) << QString()
+            << "its bank details are too long to fit on one page. Shorten them in Shop "
+               "Settings, under Bank details.";
+        QTest::newRow("bank details and terms that fit a page each")
+            << 1 << keys(half.repeated(80), terms.left(4000)) << QString()
+            << "its bank details and terms & conditions are too long to fit on one page.";
+        QTest::newRow("a 100,000-character customer name")
+            << 3 << QByteArray("{}") << "customer"
+            << "the customer's name and address are too long to fit on one page.";
+        QTest::newRow("a 20,000-character item name") << 3 << QByteArray("{}") << "item"
+                                                      << "an item's description is too long";
+    }
+    void tooTallForAPageMakesNoBill()
+    {
+        QFETCH(int, lines);
+        QFETCH(QByteArray, keys);
         QFETCH(QString, where);
-        json::object b = bill(3);
+        QFETCH(QString, said);
+        json::object s = shop();
+        for (const auto &kv : obj(keys))
+            s[kv.key()] = kv.value();
+        json::object b = bill(lines);
         if (where == QLatin1String("customer"))
             b["customer"].as_object()["name"] = json::js(QStringLiteral("Ravi ").repeated(20000));
-        else
+        else if (where == QLatin1String("item"))
             b["items"].as_array()[0].as_object()["name"] =
                 json::js(QStringLiteral("Case ").repeated(4000));
-        pdfcheck::Pdf pdf(a4(b));
-        QVERIFY(pdf.pages() >= 2);
-        const QString all = pdfcheck::squeeze(pdf.all());
-        for (const char *expected : {"TAXINVOICE", "Phone2", "Phone3", "TOTAL₹3,540.00",
-                                     "Thisisacomputergeneratedinvoice", "…"})
-            QVERIFY2(all.contains(QString::fromUtf8(expected)), expected);
+        QString failure;
+        try {
+            a4(b, s);
+        } catch (const doc::PageOverflow &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(failure.startsWith(QStringLiteral("The bill cannot be made: ")),
+                 qPrintable(failure));
+        QVERIFY2(failure.contains(said), qPrintable(failure));
+        // The receipt has neither terms nor bank details, and a roll has no page end.
+        if (where.isEmpty())
+            QVERIFY(pdfcheck::Pdf(roll(b, s)).ok());
     }
 
     void billDiscountKeys_data()
@@ -316,12 +394,17 @@ private Q_SLOTS:
             << 1 << QByteArray(R"({"bill_discount":null,"discount":40})") << "Less:discount-40.00";
         QTest::newRow("one page, 0 hides")
             << 1 << QByteArray(R"({"bill_discount":0,"discount":40})") << "";
-        QTest::newRow("pages, bill_discount")
-            << 20 << QByteArray(R"({"bill_discount":100})") << "Less:Discount-100.00";
+        QTest::newRow("14 lines, bill_discount")
+            << 14 << QByteArray(R"({"bill_discount":100})") << "Less:discount-100.00";
+        // The flowing layout reads discount alone.
+        QTest::newRow("15 lines, bill_discount")
+            << 15 << QByteArray(R"({"bill_discount":100})") << "";
+        QTest::newRow("pages, bill_discount and discount")
+            << 20 << QByteArray(R"({"bill_discount":100,"discount":40})") << "Less:Discount-40.00";
         QTest::newRow("pages, discount")
             << 20 << QByteArray(R"({"discount":40})") << "Less:Discount-40.00";
         QTest::newRow("pages, 0 hides")
-            << 20 << QByteArray(R"({"bill_discount":0,"discount":40})") << "";
+            << 20 << QByteArray(R"({"bill_discount":40,"discount":0})") << "";
     }
     void billDiscountKeys()
     {

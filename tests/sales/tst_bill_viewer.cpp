@@ -291,6 +291,32 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return !screen->isBusy(); }));
     }
 
+    // A bill whose terms are taller than a page is not made: the preview and the save say why
+    // and where the terms are shortened, and no file lands in Downloads.
+    void aBillTooLongForAPageSaysWhy()
+    {
+        json::object shop = Shop::data;
+        shop["invoice_terms"] =
+            json::js(QStringLiteral("Goods once sold are not taken back. ").repeated(334));
+        Shop::set(shop);
+        const QString why = QStringLiteral(
+            "The bill cannot be made: its terms & conditions are too long to fit on one page. "
+            "Shorten them in Shop Settings, under Terms & conditions.");
+        BillViewerScreen *screen = open(bill(), false);
+        QVERIFY(testing::waitUntil([&] { return ready(screen); }));
+        QCOMPARE(screen->preview()->state(), PdfPreview::State::Failed);
+        QVERIFY2(screen->preview()->errorText().contains(why),
+                 qPrintable(screen->preview()->errorText()));
+        testing::find<QPushButton>(screen, "saveButton")->click();
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("Could not save: ") + why);
+        QVERIFY(testing::waitUntil([&] { return !screen->isBusy(); }));
+        QVERIFY(!QFile::exists(QDir(downloads()).filePath(QStringLiteral("SM_25-26_0142.pdf"))));
+        // The roll has no terms and no page end: it is made as ever.
+        testing::find<QPushButton>(screen, "thermalTab")->click();
+        QVERIFY(testing::waitUntil([&] { return ready(screen); }));
+        QCOMPARE(screen->preview()->state(), PdfPreview::State::Ready);
+    }
+
     void shareOffersTheLayoutShown()
     {
         BillViewerScreen *screen = open(bill(), false);

@@ -118,6 +118,33 @@ private Q_SLOTS:
         QCOMPARE(env->server.log().size(), qsizetype(0));
     }
 
+    // A bill whose terms are taller than a page cannot be laid out: the renderer says why on
+    // its error output, ends with an error and writes no file.
+    void aBillTooLongForAPageWritesNoFile()
+    {
+        const QString terms = QStringLiteral("Goods once sold are not taken back. ").repeated(334);
+        const QString shop =
+            write(QStringLiteral("long-terms.json"),
+                  json::serialize(json::object{{"shop_name", "Sai"},
+                                               {"upi_id", "u@upi"},
+                                               {"bank_details", "HDFC"},
+                                               {"invoice_terms", json::js(terms)}}));
+        const QString bill = write(QStringLiteral("one-line.json"),
+                                   R"({"invoice_no":"A1","total":10,"items":[{"name":"Cover"}]})");
+        const QString out = dir.filePath(QStringLiteral("long-terms.pdf"));
+        const Run r = run({"invoice", "--bill", bill, "--shop", shop, "-o", out});
+        QVERIFY(r.code != 0);
+        const QStringList lines = reasons(r.err);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(QStringLiteral("terms & conditions are too long")),
+                 qPrintable(lines.first()));
+        QVERIFY(!QFileInfo::exists(out));
+        // The same terms on the roll, which has no page end, make a receipt.
+        const Run roll = run({"invoice", "--bill", bill, "--shop", shop, "--thermal", "-o", out});
+        QCOMPARE(roll.code, 0);
+        QVERIFY(QFileInfo::exists(out));
+    }
+
     void unreadableInputIsRefusedInOneLine_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -53,7 +53,9 @@ options:
   -h, --help       this text
 
 A shop that carries upi_id, bank_details and invoice_terms, on a bill whose customer has an
-address, is rendered as it is; nothing is fetched.
+address, is rendered as it is; nothing is fetched. A document that cannot be made (a bill whose
+terms or bank details are taller than a page, input that is not what it should be) ends with
+status 1 and its reason on the error output, and no file is written.
 )";
 
 [[noreturn]] void fail(const QString &reason)
