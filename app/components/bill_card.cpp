@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *parent)
     : Surface(parent), m_data(std::move(data)), m_onTap(std::move(onTap)), m_flat(flat)
@@ -80,17 +81,33 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
     auto *total =
         new FitLabel(common::money(m_data.total), theme::Text::Item, QColor(theme::brand), this);
     total->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    total->setKeepsWhole(true);
     total->setObjectName(QStringLiteral("billTotal"));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     right->addWidget(total, 0, Qt::AlignRight);
-    m_pill = new FitLabel(pillText(), theme::Text::CaptionStrong, QColor(), this);
-    m_pill->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_total = total;
+    auto *pill = new FitLabel(pillText(), theme::Text::CaptionStrong, QColor(), this);
+    pill->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    pill->setKeepsWhole(true);
+    m_pill = pill;
     m_pill->setObjectName(QStringLiteral("billPill"));
     const bool paid = !common::aboveZero(m_data.due);
     theme::pill(m_pill, QColor(paid ? theme::green : theme::redDark));
     right->addWidget(m_pill, 0, Qt::AlignRight);
     right->addStretch();
     row->addLayout(right);
+}
+
+QSize BillCard::minimumSizeHint() const
+{
+    // What the figures ask beyond a sliver is theirs to take from the middle when the card is
+    // narrower than all its parts' minimums (a layout short of room takes from its widest part
+    // first): it does not count towards the card's own minimum.
+    QSize s = Surface::minimumSizeHint();
+    const int figures =
+        std::max(m_total->minimumSizeHint().width(), m_pill->minimumSizeHint().width());
+    s.setWidth(std::max(0, s.width() - std::max(0, figures - FitLabel::leastWidth)));
+    return s;
 }
 
 BillCard::Tone BillCard::tone(const QString &status, double due)

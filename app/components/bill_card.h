@@ -41,6 +41,11 @@ public:
     // "Paid", or "Due " with the amount.
     QString pillText() const;
 
+    // No more than the card's other parts need: the figures take the room that shows them
+    // whole from the bill number and the party's name, which end in an ellipsis first, and a
+    // figure in crores never widens the list around the card.
+    QSize minimumSizeHint() const override;
+
 protected:
     void mousePressEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
@@ -51,5 +56,6 @@ private:
     Tone m_tone;
     bool m_flat;
     bool m_pressed = false;
+    QLabel *m_total;
     QLabel *m_pill;
 };

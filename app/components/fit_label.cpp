@@ -1,8 +1,10 @@
 #include "components/fit_label.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 FitLabel::FitLabel(const QString &text, theme::Text style, const QColor &colour, QWidget *parent)
     : QLabel(text, parent)
@@ -11,6 +13,9 @@ FitLabel::FitLabel(const QString &text, theme::Text style, const QColor &colour,
     // Figures and names from the server are shown as written, never read as markup.
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
+    // A label with padding (a pill) would otherwise set its text half an "x" further in on the
+    // aligned side, past the room its padding leaves on the other: the padding is the room.
+    setIndent(0);
     theme::text(this, style, colour);
 }
 
@@ -20,32 +25,77 @@ void FitLabel::setMinimumPixelSize(int px)
     update();
 }
 
+void FitLabel::setKeepsWhole(bool keep)
+{
+    m_keepsWhole = keep;
+    updateGeometry();
+}
+
 QSize FitLabel::minimumSizeHint() const
 {
     const QSize natural = QLabel::minimumSizeHint();
-    return {std::min(natural.width(), 16), natural.height()};
+    if (!m_keepsWhole)
+        return {std::min(natural.width(), leastWidth), natural.height()};
+    QFont f = font();
+    f.setPixelSize(m_floor);
+    const QMargins around = contentsMargins();
+    const int m = 2 * margin() + std::max(0, indent()) + around.left() + around.right();
+    const int whole = int(std::ceil(QFontMetricsF(f).horizontalAdvance(text()))) + m;
+    return {std::min(natural.width(), whole), natural.height()};
 }
 
-void FitLabel::paintEvent(QPaintEvent *e)
+QRect FitLabel::textRoom() const
 {
-    const QRect room = contentsRect();
-    const QString shown = text();
-    QFont f = font();
-    if (QFontMetrics(f).horizontalAdvance(shown) <= room.width()) {
-        QLabel::paintEvent(e);
-        return;
+    // Inside the padding and border (the style sheet's, counted in the contents margins) and
+    // the margin, as the label lays its text out.
+    const int m = margin();
+    QRect room = contentsRect().adjusted(m, m, -m, -m);
+    if (indent() > 0) {
+        const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+        if (align & Qt::AlignLeft)
+            room.setLeft(room.left() + indent());
+        if (align & Qt::AlignRight)
+            room.setRight(room.right() - indent());
     }
-    // The font's size in pixels, whether the style gave it in pixels or in points.
-    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
-    while (px > m_floor && QFontMetrics(f).horizontalAdvance(shown) > room.width())
-        f.setPixelSize(--px);
+    // A page that scrolls only up and down shows what lies within its view and no more: the
+    // part of the label under its scroll bar, or past its edge, is no room for the figure.
+    for (const QWidget *p = parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+        if (!area || area->viewport() != p ||
+            area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            continue;
+        const int left = mapFrom(p, QPoint(0, 0)).x();
+        room.setLeft(std::max(room.left(), left));
+        room.setRight(std::min(room.right(), left + p->width() - 1));
+    }
+    return room;
+}
+
+void FitLabel::paintEvent(QPaintEvent *)
+{
     QPainter p(this);
     drawFrame(&p);
+    const QRect room = textRoom();
+    if (room.width() <= 0)
+        return;
+    const QString shown = text();
+    // The text in its own size while it fits, else the font's size in pixels (whether the style
+    // gave it in pixels or in points) lowered until it does, down to the floor. Measured to the
+    // fraction of a pixel, as it is drawn.
+    QFont f = font();
+    const auto advance = [&] { return QFontMetricsF(f).horizontalAdvance(shown); };
+    if (advance() > room.width()) {
+        int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+        while (px > m_floor && advance() > room.width())
+            f.setPixelSize(--px);
+    }
     p.setFont(f);
     Qt::Alignment align = alignment();
     if (!(align & Qt::AlignVertical_Mask))
         align |= Qt::AlignVCenter;
-    const QString fitted = QFontMetrics(f).elidedText(shown, Qt::ElideRight, room.width());
+    const QString fitted = advance() > room.width()
+                               ? QFontMetrics(f).elidedText(shown, Qt::ElideRight, room.width())
+                               : shown;
     style()->drawItemText(&p, room, int(align) | Qt::TextSingleLine, palette(), isEnabled(), fitted,
                           foregroundRole());
 }

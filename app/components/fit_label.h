@@ -5,6 +5,10 @@
 // accepts less, so a long figure (a bill in crores) never widens a card, a row or the window
 // around it: it shrinks and stays whole.
 //
+// Its room is the room it really has: inside its padding and border (a pill's, from the style
+// sheet), and only the part of it that a page scrolling up and down shows (what would lie under
+// the page's scroll bar or past its edge is no room).
+//
 // It is a QLabel, styled like one (a named text style of the theme and a colour); its text,
 // alignment and properties are the label's. By default it takes the width its layout gives it
 // and no more (an Ignored horizontal size policy); one that should ask for its natural width
@@ -25,12 +29,24 @@ public:
 
     // The smallest pixel size the text shrinks to (9 unless set).
     void setMinimumPixelSize(int px);
+    // Asks the layout for at least the room that shows the text whole at that smallest size, so
+    // that a figure beside a text that may end in an ellipsis (a name, a bill number) takes its
+    // room from that text. Off by default: the label then accepts any width.
+    void setKeepsWhole(bool keep);
+
+    // The least width a label accepts that does not keep its text whole (setKeepsWhole).
+    static constexpr int leastWidth = 16;
 
     QSize minimumSizeHint() const override;
+
+    // Where the text is drawn: inside the padding, border, margin and indent, and within what a
+    // page that scrolls only up and down shows of the label.
+    QRect textRoom() const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
     int m_floor = 9;
+    bool m_keepsWhole = false;
 };

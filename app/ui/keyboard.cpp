@@ -51,11 +51,11 @@ protected:
         if (event->type() == QEvent::Polish) {
             if (auto *scroll = qobject_cast<QScrollArea *>(watched))
                 scroll->setFocusPolicy(Qt::NoFocus);
-            // A drop-down that passes under the pointer while the page scrolls must not take
-            // the keyboard from the wheel, or the wheel would go on to change its value.
-            if (auto *drop = qobject_cast<QComboBox *>(watched);
-                drop && drop->focusPolicy() == Qt::WheelFocus)
-                drop->setFocusPolicy(Qt::StrongFocus);
+            // A drop-down or a box of numbers that passes under the pointer while the page
+            // scrolls does not take the keyboard from the wheel either.
+            if (auto *w = qobject_cast<QWidget *>(watched);
+                w && turnsByWheel(w) && w->focusPolicy() == Qt::WheelFocus)
+                w->setFocusPolicy(Qt::StrongFocus);
             return false;
         }
         if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
@@ -74,10 +74,12 @@ protected:
             return false;
         }
         if (event->type() == QEvent::Wheel) {
-            // The wheel changes a drop-down only while the user is on it; otherwise it goes on
-            // to the page around it, which scrolls.
-            auto *drop = qobject_cast<QComboBox *>(watched);
-            if (!drop || drop->hasFocus())
+            // The wheel scrolls the page: a closed drop-down or a box of numbers under the
+            // pointer hands it on to the page around it, also while it has the keyboard (a
+            // value picked a moment ago keeps it). Values change by their list or by keys; an
+            // open list is a window of its own and still scrolls by the wheel.
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (!w || !turnsByWheel(w))
                 return false;
             event->ignore();
             return true;
@@ -122,6 +124,12 @@ protected:
     }
 
 private:
+    // A control whose value the wheel would turn: a drop-down or a box of numbers or dates.
+    static bool turnsByWheel(const QWidget *w)
+    {
+        return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+    }
+
     // Every page around the widget scrolls it into view, the innermost first.
     static void showInPages(QWidget *w)
     {

@@ -5,8 +5,9 @@
 //   none of this themselves: a painted card that acts as one button but is no QAbstractButton
 //   is marked pressable and is pressed by Enter, Return and Space alike.
 // - Scrolling pages do not take the keyboard; the controls in them do.
-// - The mouse wheel changes a drop-down only while it has the keyboard; over any other
-//   drop-down it scrolls the page, so that a value never changes as it passes under the pointer.
+// - The mouse wheel scrolls the page: over a closed drop-down (or a box of numbers) it goes on
+//   to the page around it, whether or not that control has the keyboard, so that a value never
+//   changes as it passes under the pointer. Values change by their open list or by keys.
 // - Where the keyboard goes when a screen opens (nav::Navigator calls focusEntry).
 
 #include <QList>

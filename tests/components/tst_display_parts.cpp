@@ -6,6 +6,7 @@
 #include "components/brand_logo.h"
 #include "components/desk_panel.h"
 #include "components/elided_label.h"
+#include "components/fit_label.h"
 #include "components/gst_split.h"
 #include "components/logo_picker.h"
 #include "components/net_image.h"
@@ -14,15 +15,19 @@
 #include "kit/lookup_drops.h"
 #include "session/meta.h"
 #include "testing.h"
+#include "text_fit.h"
+#include "ui/theme.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -335,6 +340,98 @@ private Q_SLOTS:
         QVERIFY(flat.isFlat());
         QCOMPARE(flat.fill().alpha(), 0);
         QVERIFY(!flat.border().isValid());
+    }
+
+    // A pill's figure stands inside its padding at every width it may be given: whole in its own
+    // size while it has room, shrunk when short of it, never run into the padding or past the
+    // pill's rounded edge.
+    void aPillsFigureStaysInsideItsPadding()
+    {
+        const QString due = QString::fromUtf8("Due ₹1,19,900.00");
+        auto *pill = new FitLabel(due, theme::Text::CaptionStrong, QColor());
+        theme::pill(pill, QColor(theme::redDark));
+        pill->setKeepsWhole(true);
+        auto *host = new QWidget();
+        auto *row = new QHBoxLayout(host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(pill, 0, Qt::AlignLeft);
+        row->addStretch(1);
+        testing::showInWindow(host, 300, 60);
+        QVERIFY(pill->contentsMargins().left() > 0 && pill->contentsMargins().right() > 0);
+        const int natural = pill->sizeHint().width();
+        const int least = pill->minimumSizeHint().width();
+        QVERIFY(least < natural);
+        for (int w = natural; w >= least; --w) {
+            pill->setFixedWidth(w);
+            const QList<testing::DrawnText> drawn = testing::textsDrawn(pill);
+            QCOMPARE(drawn.size(), 1);
+            const QRect inside = pill->contentsRect();
+            const QString at = QStringLiteral("%1 px").arg(w);
+            QVERIFY2(drawn.first().text == due, qPrintable(at + u' ' + drawn.first().text));
+            QVERIFY2(drawn.first().extent.left() >= inside.left() - 1 &&
+                         drawn.first().extent.right() <= inside.left() + inside.width() + 1,
+                     qPrintable(at));
+            const QStringList cuts = testing::cutTexts(host);
+            QVERIFY2(cuts.isEmpty(), qPrintable(at + u' ' + cuts.join(u'\n')));
+        }
+        // Short of room it shrinks; with room it keeps its own size.
+        pill->setFixedWidth(least);
+        const double small = testing::textsDrawn(pill).first().extent.width();
+        pill->setFixedWidth(natural);
+        QVERIFY(testing::textsDrawn(pill).first().extent.width() > small);
+    }
+
+    // The text check sees a label's text run into its padding, even where it stays inside the
+    // widget: a plain label in a pill one "x" too narrow for its words.
+    void aTextIntoAPillsPaddingIsCut()
+    {
+        auto *pill = new QLabel(QString::fromUtf8("Due ₹1,19,900.00"));
+        theme::pill(pill, QColor(theme::redDark));
+        auto *host = new QWidget();
+        auto *row = new QHBoxLayout(host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(pill, 0, Qt::AlignLeft);
+        row->addStretch(1);
+        testing::showInWindow(host, 300, 60);
+        const int padding = pill->contentsMargins().right();
+        QVERIFY(padding > 2);
+        pill->setFixedWidth(pill->sizeHint().width() - padding);
+        const QRectF drawn = testing::textsDrawn(pill).first().extent;
+        QVERIFY(drawn.right() <= pill->width());
+        const QStringList cuts = testing::cutTexts(host);
+        QCOMPARE(cuts.size(), 1);
+        QVERIFY2(cuts.first().contains(QLatin1String("runs past its room")),
+                 qPrintable(cuts.first()));
+    }
+
+    // Under a page's scroll bar, or past the edge of a page that scrolls only up and down, is
+    // no room: a figure that would stand there is drawn whole in the part the page shows.
+    void aFigureKeepsToWhatThePageShows()
+    {
+        auto *scroll = new QScrollArea();
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto *content = new QWidget();
+        auto *figure = new FitLabel(QString::fromUtf8("₹1,19,900.00"), theme::Text::Item,
+                                    QColor(theme::ink), content);
+        figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        scroll->setWidget(content);
+        testing::showInWindow(scroll, 200, 300);
+        // The page laid out wider than its view: the figure at its right end lies partly under
+        // the scroll bar.
+        const int viewWidth = scroll->viewport()->width();
+        content->setFixedSize(viewWidth + 30, 600);
+        const int w = figure->sizeHint().width();
+        figure->setGeometry(content->width() - w, 10, w, figure->sizeHint().height());
+        const int viewRight = viewWidth - figure->x();
+        QVERIFY(viewRight > 30 && viewRight < w);
+        const QList<testing::DrawnText> drawn = testing::textsDrawn(figure);
+        QCOMPARE(drawn.size(), 1);
+        QCOMPARE(drawn.first().text, QString::fromUtf8("₹1,19,900.00"));
+        QVERIFY2(
+            drawn.first().extent.right() <= viewRight + 1,
+            qPrintable(QStringLiteral("%1 > %2").arg(drawn.first().extent.right()).arg(viewRight)));
     }
 
     void gstSplitIcon_data()

@@ -185,7 +185,8 @@ private Q_SLOTS:
     }
 
     // F5 reloads the tab shown wherever the keyboard is: a tap on the bottom bar takes no
-    // keyboard, which stays on the tab left, or nowhere.
+    // keyboard, which stays on the tab left, or nowhere. The More tab keeps nothing loaded: F5
+    // there sends nothing at all.
     void f5ReloadsTheShownTab_data()
     {
         QTest::addColumn<int>("tab");
@@ -194,7 +195,7 @@ private Q_SLOTS:
         QTest::newRow("Sales") << 1 << "/sales";
         QTest::newRow("Stock") << 2 << "/products";
         QTest::newRow("Reports") << 3 << "/reports/";
-        QTest::newRow("More") << 4 << "/me";
+        QTest::newRow("More, nothing") << 4 << "";
     }
     void f5ReloadsTheShownTab()
     {
@@ -227,6 +228,21 @@ private Q_SLOTS:
         const qsizetype before = env->server.log().size();
         QWidget *keys = QApplication::focusWidget();
         QTest::keyClick(keys ? keys : window, Qt::Key_F5);
+        if (reload.isEmpty()) {
+            QVERIFY(testing::settle());
+            QCOMPARE(env->server.log().size(), before);
+            // With the keyboard on the tab's own rows too.
+            auto *more = qobject_cast<MoreTab *>(phone->page(4));
+            QVERIFY(more);
+            QWidget *row = more->findChild<QWidget *>(QStringLiteral("more_Purchases"));
+            QVERIFY(row);
+            row->setFocus(Qt::TabFocusReason);
+            QVERIFY(row->hasFocus());
+            QTest::keyClick(row, Qt::Key_F5);
+            QVERIFY(testing::settle());
+            QCOMPARE(env->server.log().size(), before);
+            return;
+        }
         QVERIFY2(testing::waitUntil([&] {
                      const QList<fake::Request> &log = env->server.log();
                      for (qsizetype i = before; i < log.size(); ++i)

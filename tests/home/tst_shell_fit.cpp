@@ -50,6 +50,8 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 #include <algorithm>
@@ -480,23 +482,55 @@ private Q_SLOTS:
         QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QStringLiteral("\n  "))));
     }
 
-    // The phone dashboard of a shop whose month and whose latest bills run into crores: each
-    // figure reads whole in its cell.
-    void phoneDashboardCroresReadWhole()
+    // The phone dashboard of a shop whose month and whose latest bills run into lakhs or crores,
+    // with balances due, its list long enough to scroll: each figure reads whole in its cell, and
+    // each bill's total and "Due" pill whole beside the scroll bar ("Due ₹1,19,900.00"), with
+    // the list at its top and scrolled to its end.
+    void phoneDashboardBigFiguresReadWhole_data()
     {
+        QTest::addColumn<QString>("bills");
+        QTest::addColumn<bool>("atEnd");
+        for (const char *bills : {"crores", "lakhs", "lakhs and crores"})
+            for (const bool atEnd : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                    QLatin1String(bills),
+                    atEnd ? QStringLiteral("scrolled to the end") : QStringLiteral("at the top"))))
+                    << QString::fromLatin1(bills) << atEnd;
+    }
+    void phoneDashboardBigFiguresReadWhole()
+    {
+        QFETCH(QString, bills);
+        QFETCH(bool, atEnd);
+        struct Bill {
+            double total;
+            double paid;
+            const char *status;
+        };
+        QList<Bill> sums;
+        if (bills == QLatin1String("crores"))
+            for (int i = 0; i < 6; ++i)
+                sums << Bill{10501905 + 11111111.11 * i, 100000, "due"};
+        else if (bills == QLatin1String("lakhs"))
+            sums = {{139900, 20000, "partial"},  {739400, 0, "unpaid"},
+                    {249999, 200000, "partial"}, {119900, 0, "unpaid"},
+                    {764999, 25000, "partial"},  {89999, 89999, "paid"}};
+        else
+            sums = {{139900, 20000, "partial"},    {739400, 0, "unpaid"},
+                    {10501905, 100000, "partial"}, {9999999999.99, 0, "unpaid"},
+                    {89999, 89999, "paid"},        {249999, 200000, "partial"}};
         json::array recent;
-        for (int i = 0; i < 6; ++i) {
-            const double total = 10501905 + 11111111.11 * i;
+        for (qsizetype i = 0; i < sums.size(); ++i) {
+            const Bill &b = sums.at(i);
             recent.push_back(json::object{
                 {"id", demo::crores::saleId},
                 {"invoice_no",
                  json::js(QStringLiteral("SM/2026-27/%1").arg(917 + i, 6, 10, QLatin1Char('0')))},
                 {"invoice_date", json::js(QDate::currentDate().toString(Qt::ISODate))},
-                {"status", "due"},
+                {"status", b.status},
                 {"customer_name", "Pratik Enterprises"},
-                {"total", total},
-                {"paid", 100000},
-                {"due", total - 100000}});
+                {"total", b.total},
+                {"paid", b.paid},
+                {"due", b.total - b.paid}});
         }
         env->server.on(
             "GET", "/dashboard",
@@ -507,6 +541,10 @@ private Q_SLOTS:
                                                                  {"mobiles_in_stock", 1250},
                                                                  {"accessories_in_stock", 18400},
                                                                  {"recent_bills", recent}}}}));
+        // A month without sales: the chart's scale is no part of this.
+        env->server.on("GET", "/sales",
+                       fake::Reply::json(json::object{
+                           {"data", json::array{}}, {"current_page", 1}, {"last_page", 1}}));
         HomeScreen *home = phoneHome();
         QVERIFY(home && home->phone());
         home->phone()->select(0);
@@ -521,6 +559,112 @@ private Q_SLOTS:
                 if (auto *value = cell->findChild<QLabel *>(QStringLiteral("cellValue")))
                     month = value->text();
         QCOMPARE(month, QStringLiteral("₹99,99,99,999.99"));
+        QStringList pills;
+        for (QLabel *pill : dash->findChildren<QLabel *>(QStringLiteral("billPill")))
+            pills << pill->text();
+        QCOMPARE(pills.size(), sums.size());
+        if (bills != QLatin1String("crores"))
+            QCOMPARE(pills.first(), QStringLiteral("Due ₹1,19,900.00"));
+
+        // Long enough to scroll: the scroll bar takes its room beside the bills.
+        auto *scroll = dash->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY(bar->isVisible() && bar->maximum() > 0);
+        bar->setValue(atEnd ? bar->maximum() : 0);
+        settle();
+        const QStringList problems = phoneCuts();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
+    }
+
+    // The sales and purchase lists at phone width, with bills of everyday lakhs and of crores
+    // still due, long enough to scroll: each "Due" pill reads whole beside the scroll bar, at
+    // the top of the list and at its end.
+    void phoneListsOfLakhsReadWhole_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("atEnd");
+        for (const char *list : {"sales", "purchases"})
+            for (const bool atEnd : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                    QLatin1String(list),
+                    atEnd ? QStringLiteral("scrolled to the end") : QStringLiteral("at the top"))))
+                    << QString::fromLatin1(list) << atEnd;
+    }
+    void phoneListsOfLakhsReadWhole()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, atEnd);
+        // The largest amount the program takes, ₹99,99,99,999.99, among them.
+        const double totals[] = {139900, 739400, 249999, 10501905, 9999999999.99, 119900};
+        const double paid[] = {20000, 0, 200000, 100000, 0, 0};
+        json::array purchases, sales;
+        for (int i = 0; i < 12; ++i) {
+            const double total = totals[i % 6];
+            const double due = total - paid[i % 6];
+            purchases.push_back(json::object{
+                {"id", 900 + i},
+                {"bill_no",
+                 json::js(QStringLiteral("SGM/2026-27/%1").arg(123 + i, 6, 10, QLatin1Char('0')))},
+                {"bill_date", "2026-12-05"},
+                {"supplier",
+                 json::object{{"id", 21}, {"name", "Shree Ganesh Mobile Distributors Pvt Ltd"}}},
+                {"items_count", 48},
+                {"total", total},
+                {"due", due}});
+            sales.push_back(json::object{
+                {"id", 900 + i},
+                {"invoice_no",
+                 json::js(QStringLiteral("SM/2026-27/%1").arg(123 + i, 6, 10, QLatin1Char('0')))},
+                {"invoice_date", "2026-12-05"},
+                {"status", due > 0 ? "partial" : "paid"},
+                {"customer_name", "Venkataraghavan Subramaniam"},
+                {"customer_mobile", "9822012345"},
+                {"items_count", 12},
+                {"total", total},
+                {"paid", total - due},
+                {"due", due}});
+        }
+        auto page = [](json::array rows) {
+            return fake::Reply::json(json::object{
+                {"data", std::move(rows)}, {"current_page", 1}, {"last_page", 1}, {"total", 12}});
+        };
+        env->server.on("GET", "/purchases", page(purchases));
+        env->server.on("GET", "/sales", page(sales));
+        HomeScreen *home = phoneHome();
+        QVERIFY(home && home->phone());
+        QWidget *screen = nullptr;
+        if (list == QLatin1String("sales")) {
+            home->phone()->select(1);
+            screen = home->phone()->page(1);
+        } else {
+            home->phone()->select(4);
+            settle();
+            QWidget *row =
+                home->phone()->page(4)->findChild<QWidget *>(QStringLiteral("more_Purchases"));
+            QVERIFY(row);
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(30, 20));
+            QVERIFY(testing::waitUntil([&] { return phoneApp->depth() == 2; }));
+            screen = phoneApp->top();
+        }
+        QVERIFY(screen);
+        auto *paged = screen->findChild<PagedList *>();
+        QVERIFY(paged);
+        testing::await(paged->refresh());
+        settle();
+        QStringList pills;
+        for (QLabel *pill : screen->findChildren<QLabel *>(QStringLiteral("billPill")))
+            if (pill->isVisible())
+                pills << pill->text();
+        QVERIFY2(pills.contains(QStringLiteral("Due ₹1,19,900.00")), qPrintable(pills.join(u'|')));
+        QAbstractScrollArea *scroll = nullptr;
+        for (QAbstractScrollArea *a : paged->findChildren<QAbstractScrollArea *>())
+            if (a->isVisible() && a->verticalScrollBar()->maximum() > 0)
+                scroll = a;
+        QVERIFY(scroll);
+        QVERIFY(scroll->verticalScrollBar()->isVisible());
+        scroll->verticalScrollBar()->setValue(atEnd ? scroll->verticalScrollBar()->maximum() : 0);
+        settle();
         const QStringList problems = phoneCuts();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
     }

@@ -174,6 +174,9 @@ private Q_SLOTS:
         QTest::newRow("three single-SIM phones of one model count three")
             << QStringList{"P 100 0 " + A1 + "|" + A2 + "|356789104567917"} << "0"
             << "0" << 300.0 << 300.0 << 300.0 << qint64(3) << "1 product • 3 pcs";
+        QTest::newRow("a line of separators alone counts as a phone")
+            << QStringList{"P 100 0 " + A1 + "| , / |" + B1} << "0"
+            << "0" << 300.0 << 300.0 << 300.0 << qint64(3) << "1 product • 3 pcs";
         QTest::newRow("blank lines between phones count nothing")
             << QStringList{"P 100 0 |" + A1 + "|  ||" + B1 + "|"} << "0"
             << "0" << 200.0 << 200.0 << 200.0 << qint64(2) << "1 product • 2 pcs";
@@ -278,10 +281,13 @@ private Q_SLOTS:
         QTest::newRow("three IMEIs on a line are the server's to judge")
             << QStringList{"P 1 18 " + A1 + "," + A2 + "," + B1} << ""
             << "";
-        QTest::newRow("a line of separators alone")
-            << QStringList{"P 1 18 " + A1 + "|,,|" + B1}
-            << "Line 2 holds no IMEI, only separators: put the phone's IMEIs on it or remove it."
-            << "0.16.2";
+        // A line of separators alone holds no bad token: the server judges it too.
+        QTest::newRow("a line of separators alone is the server's to judge")
+            << QStringList{"P 1 18 " + A1 + "|,,|" + B1} << ""
+            << "";
+        QTest::newRow("a phone line of separators alone is the server's to judge")
+            << QStringList{"P 1 18 , ,"} << ""
+            << "";
         QTest::newRow("quantity lines are not checked")
             << QStringList{"A 1 18 0", "A 1 18 abc"} << ""
             << "";

@@ -391,43 +391,30 @@ private Q_SLOTS:
         QCOMPARE(common::str(item, "imeis"), text);
     }
 
-    // A phone is one line of its IMEIs. Rows pasted from a spreadsheet: a line of separators and
-    // no code is said under the field at once, naming the line, and saving stops with that line
-    // selected and sends nothing (it would price a phone that does not exist); the count counts
-    // the lines that hold a code. Lines of any number of codes go out whole: how many a phone
-    // has is the server's to judge.
+    // A phone is one line of its IMEIs. Rows pasted from a spreadsheet go out as pasted: how many
+    // codes a line holds, and a line of separators alone (a blank CSV row), are the server's to
+    // judge, and nothing is said of them under the field; the count counts the lines that are
+    // not blank.
     void pastedRowsAreOnePhoneEach_data()
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<int>("pieces");
-        QTest::addColumn<QString>("said");
-        QTest::addColumn<QString>("selected");
         const QString X = QStringLiteral("351234560012344");
         const QString Y = QStringLiteral("351234560012351");
-        QTest::newRow("a row of one code") << A1 + "\n" << 1 << QString() << QString();
-        QTest::newRow("a row of two codes, by tabs") << A1 + "\t" + A2 + "\r\n"
-                                                     << 1 << QString() << QString();
-        QTest::newRow("a row of three codes, by commas") << A1 + "," + A2 + "," + B1 + "\n"
-                                                         << 1 << QString() << QString();
+        QTest::newRow("a row of one code") << A1 + "\n" << 1;
+        QTest::newRow("a row of two codes, by tabs") << A1 + "\t" + A2 + "\r\n" << 1;
+        QTest::newRow("a row of three codes, by commas") << A1 + "," + A2 + "," + B1 + "\n" << 1;
         const QString five = C1 + "\t" + A2 + "\t" + B1 + "\t" + X + "\t" + Y;
         QTest::newRow("a row of five codes, third of three rows")
             << A1 + "\n" + B1 + "\n" + five + "\n"
-            << 3 << QString() << QString();
-        QTest::newRow("a line of separators alone")
-            << A1 + "\n , / \n" + B1 << 2
-            << "Line 2 holds no IMEI, only separators: put the phone's IMEIs on it or remove it."
-            << " , / ";
-        QTest::newRow("a blank CSV row")
-            << A1 + "\n,,,\n" + B1 << 2
-            << "Line 2 holds no IMEI, only separators: put the phone's IMEIs on it or remove it."
-            << ",,,";
+            << 3;
+        QTest::newRow("a line of separators alone") << A1 + "\n , / \n" + B1 << 3;
+        QTest::newRow("a blank CSV row") << A1 + "\n,,,\n" + B1 << 3;
     }
     void pastedRowsAreOnePhoneEach()
     {
         QFETCH(QString, pasted);
         QFETCH(int, pieces);
-        QFETCH(QString, said);
-        QFETCH(QString, selected);
         env->server.on("POST", "/purchases",
                        Reply::json(json::object{{"data", json::object{{"id", 141}}}}, 201));
         PurchaseFormScreen *screen = withPhoneLine();
@@ -438,28 +425,17 @@ private Q_SLOTS:
         QCOMPARE(field->text(),
                  QString(pasted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(subtitle(screen), QStringLiteral("1 product • %1 pcs").arg(pieces));
-        auto *shape = testing::find<QLabel>(screen->lineCard(0), "imeiShape");
-        QCOMPARE(shape->isVisible(), !said.isEmpty());
-        QCOMPARE(shape->text(), said);
+        QCOMPARE(field->errorText(), QString());
+        for (QLabel *said : screen->lineCard(0)->findChildren<QLabel *>())
+            QVERIFY2(!said->isVisible() || !said->text().contains(QLatin1String("separators")),
+                     qPrintable(said->text()));
         testing::find<Field>(screen, "bill_no")->lineEdit()->setFocus();
         save(screen);
-        if (said.isEmpty()) {
-            QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-            const json::object item =
-                env->server.last().object().at("items").as_array().at(0).as_object();
-            QCOMPARE(
-                common::str(item, "imeis"),
-                QString(pasted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
-            return;
-        }
-        QCOMPARE(testing::waitForToast(screen), said);
-        QTRY_VERIFY_WITH_TIMEOUT(field->textEdit()->hasFocus(), testing::kPatience);
-        QCOMPARE(field->textEdit()->textCursor().selectedText(), selected);
-        QVERIFY(testing::settle());
-        QCOMPARE(env->server.log().size(), 0);
-        // Mended, the line is one phone again and the words go.
-        field->setText(A1 + "\n" + B1);
-        QVERIFY(!shape->isVisible());
+        QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
+        const json::object item =
+            env->server.last().object().at("items").as_array().at(0).as_object();
+        QCOMPARE(common::str(item, "imeis"),
+                 QString(pasted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
     }
 
     // A USB reader types each code and Enter: every code is a phone of its own, so single-SIM
@@ -681,9 +657,8 @@ private Q_SLOTS:
     }
 
     // A line of three codes wraps at phone width: the field grows by the lines it shows, its box
-    // and card with it, and the note of a line of separators under it stands close, its lines
-    // whole. Pasted and refused at once, before anything is laid out, with the server's messages
-    // of the lines in their card.
+    // and card with it. Pasted and refused at once, before anything is laid out, with the
+    // server's messages of the lines in their card.
     void aWrappedLineShowsWhole()
     {
         PurchaseFormScreen *screen = open(412);
@@ -700,8 +675,6 @@ private Q_SLOTS:
         errors.insert(QStringLiteral("items.1.qty"),
                       QStringLiteral("The quantity must be at least 1."));
         screen->form()->setErrors(errors);
-        auto *shape = testing::find<QLabel>(screen->lineCard(0), "imeiShape");
-        QVERIFY(shape->isVisible());
         const int line = edit->fontMetrics().lineSpacing();
         // Every line is laid out in the edit's view, nothing scrolled out of it, and every box
         // up to the form as tall as its content asks at its width.
@@ -714,8 +687,6 @@ private Q_SLOTS:
                    box->rect().contains(edit->geometry());
         };
         QTRY_VERIFY_WITH_TIMEOUT(allShown(), testing::kPatience);
-        QVERIFY(shape->height() <= 2 * shape->fontMetrics().lineSpacing() + 4);
-        QVERIFY(shape->height() >= shape->heightForWidth(shape->width()));
         auto *items = testing::find<QLabel>(screen, "itemsErrors");
         QVERIFY(items->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(items->height() >= items->heightForWidth(items->width()),
@@ -898,6 +869,62 @@ private Q_SLOTS:
                                  testing::kPatience);
         QVERIFY(items->mapTo(screen, QPoint(0, items->height())).y() <=
                 bar(screen)->mapTo(screen, QPoint(0, 0)).y());
+    }
+
+    // A line of separators alone (a blank row of a pasted sheet) passes the form's check and
+    // goes to the server as typed; the server refuses it at the line's key, and its words stand
+    // in the card of lines with the form open and every input kept.
+    void aLineOfSeparatorsAloneIsTheServersToRefuse_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<int>("pieces");
+        QTest::newRow("the only line") << ", ,"
+                                       << ", ," << 1;
+        QTest::newRow("between two phones") << A1 + "\n , / \n" + B1 << A1 + "\n , / \n" + B1 << 3;
+        QTest::newRow("after blank lines") << "\n\n,,,\n"
+                                           << ",,," << 1;
+    }
+    void aLineOfSeparatorsAloneIsTheServersToRefuse()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        QFETCH(int, pieces);
+        const QString said = QStringLiteral("Line 2 of the IMEIs holds no IMEI.");
+        env->server.on(
+            "POST", "/purchases",
+            Reply::json(json::object{{"message", "The given data was invalid."},
+                                     {"errors", json::object{{"items.0.imeis",
+                                                              json::array{json::js(said)}}}}},
+                        422));
+        PurchaseFormScreen *screen = withPhoneLine();
+        screen->addProduct(cable());
+        Field *field = imeis(screen, 0);
+        QVERIFY(field);
+        field->textEdit()->setFocus();
+        const QStringList typedLines = typed.split(u'\n');
+        for (qsizetype i = 0; i < typedLines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(field->textEdit(), Qt::Key_Return);
+            QTest::keyClicks(field->textEdit(), typedLines.at(i));
+        }
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(screen->bill().items.at(0).count(), pieces);
+        save(screen);
+        QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
+        QCOMPARE(env->server.count("POST", "/purchases"), 1);
+        const json::object body = env->server.last().object();
+        const json::array &lines = body.at("items").as_array();
+        QCOMPARE(lines.size(), std::size_t(2));
+        const json::object &item = lines.at(0).as_object();
+        QCOMPARE(common::str(item, "imeis"), sent);
+        QVERIFY(!item.contains("qty"));
+        QVERIFY(lines.at(1).as_object().at("qty") == json::value(1));
+        auto *items = testing::find<QLabel>(screen, "itemsErrors");
+        QVERIFY(items->isVisible());
+        QCOMPARE(items->text(), said);
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(*result, json::value("pending"));
     }
 
     // A refusal of the lines as a whole stands under them, in the card of lines.

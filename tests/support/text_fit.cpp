@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -258,6 +259,15 @@ void judgeTexts(QWidget *w, const QWidget *root, QStringList &out)
         // beyond its edge is scrolled away, not cut: rows below the fold, and the columns of a
         // strip made to scroll sideways.
         QRectF room = own.adjusted(-1, -3, 1, 3);
+        // A label's text stands inside its padding and border (a pill's, from the style sheet):
+        // a figure that runs into them is cut by the pill's rounded edge, or by the widget's
+        // own edge a pixel later.
+        if (auto *label = qobject_cast<const QLabel *>(w)) {
+            const int m = label->margin();
+            const QRect inner = label->contentsRect().adjusted(m, m, -m, -m);
+            room.setLeft(std::max(room.left(), inner.left() - 1.0));
+            room.setRight(std::min(room.right(), inner.left() + inner.width() + 1.0));
+        }
         auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
         if (area && area->viewport() == w) {
             room.setTop(-1e9);

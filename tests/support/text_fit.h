@@ -2,7 +2,8 @@
 // Whether a screen shows its texts whole: every widget under a root is painted on its own into a
 // recording device, and each text it draws is judged against what it had room for. A text is cut
 // when it was drawn shortened with an ellipsis, when it runs past its widget or the clip its
-// painter set (a label narrower than its words), or when it was shrunk below a readable size; a
+// painter set (a label narrower than its words), past a label's padding and border (a pill's)
+// into them, or when it was shrunk below a readable size; a
 // widget is cut when an enclosing widget hides part of it. Sideways scrolling counts too, except
 // in strips made to scroll sideways (chip rows).
 //

@@ -1,7 +1,8 @@
 // The keyboard on every screen: where the keyboard is when a screen opens, Enter on the focused
 // button, the Tab chain without Qt's refusals, a visible focus ring on every stop, and the
-// mouse wheel over drop-downs that do not have the keyboard.
+// mouse wheel over drop-downs, which scrolls the page and changes no value.
 
+#include "components/drop.h"
 #include "components/tap.h"
 #include "components/tap_panel.h"
 #include "components/toggle.h"
@@ -40,6 +41,7 @@
 #include "testing.h"
 #include "ui/nav.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -471,9 +473,9 @@ private Q_SLOTS:
     }
 
     // Scrolling a form with the wheel never changes a drop-down that passes under the pointer
-    // (a state picked so would decide CGST+SGST or IGST): the page scrolls on. A drop-down the
-    // user is on still changes by the wheel.
-    void theWheelChangesOnlyTheDropDownWithTheKeyboard_data()
+    // (a state picked so would decide CGST+SGST or IGST), whether or not it has the keyboard:
+    // the page scrolls on, and the wheel moves no keyboard.
+    void theWheelScrollsThePageOverEveryDropDown_data()
     {
         QTest::addColumn<int>("index");
         for (const char *name : {"registration", "new customer", "counter", "counter, phone width",
@@ -484,7 +486,7 @@ private Q_SLOTS:
                     QTest::newRow(name) << i;
         }
     }
-    void theWheelChangesOnlyTheDropDownWithTheKeyboard()
+    void theWheelScrollsThePageOverEveryDropDown()
     {
         QFETCH(int, index);
         const Screen &s = screens().at(index);
@@ -518,29 +520,97 @@ private Q_SLOTS:
                 drops << drop;
         QVERIFY(!drops.isEmpty());
         for (QComboBox *drop : std::as_const(drops)) {
-            const QString name = drop->parentWidget()->objectName() + u'/' + drop->objectName();
-            if (drop->hasFocus())
-                drop->clearFocus();
-            QScrollBar *bar = pageBar(drop);
-            if (bar)
-                for (QWidget *p = drop->parentWidget(); p; p = p->parentWidget())
-                    if (auto *area = qobject_cast<QScrollArea *>(p)) {
-                        area->ensureWidgetVisible(drop);
-                        break;
-                    }
-            const int chosen = drop->currentIndex();
-            const int scrolled = bar ? bar->value() : 0;
-            wheel(drop, !bar || bar->value() < bar->maximum());
-            QVERIFY2(drop->currentIndex() == chosen, qPrintable(name));
-            QVERIFY2(!drop->hasFocus(), qPrintable(name));
-            if (bar)
-                QVERIFY2(bar->value() != scrolled, qPrintable(name));
-            if (drop->count() < 2)
-                continue;
-            drop->setFocus(Qt::TabFocusReason);
-            wheel(drop, chosen < drop->count() - 1);
-            QVERIFY2(drop->currentIndex() != chosen, qPrintable(name));
+            for (const bool keyboard : {false, true}) {
+                const QString name = drop->parentWidget()->objectName() + u'/' +
+                                     drop->objectName() +
+                                     (keyboard ? QStringLiteral(", with the keyboard") : QString());
+                if (keyboard)
+                    drop->setFocus(Qt::TabFocusReason);
+                else if (drop->hasFocus())
+                    drop->clearFocus();
+                QScrollBar *bar = pageBar(drop);
+                if (bar)
+                    for (QWidget *p = drop->parentWidget(); p; p = p->parentWidget())
+                        if (auto *area = qobject_cast<QScrollArea *>(p)) {
+                            area->ensureWidgetVisible(drop);
+                            break;
+                        }
+                const int chosen = drop->currentIndex();
+                const int scrolled = bar ? bar->value() : 0;
+                wheel(drop, !bar || bar->value() < bar->maximum());
+                QVERIFY2(drop->currentIndex() == chosen, qPrintable(name));
+                QVERIFY2(drop->hasFocus() == keyboard, qPrintable(name));
+                if (bar)
+                    QVERIFY2(bar->value() != scrolled, qPrintable(name));
+            }
         }
+    }
+
+    // Registration: the shop's state picked from its list keeps the keyboard on the drop-down;
+    // the card scrolled on with the wheel passes it under the pointer, notch after notch, and
+    // "27 - Maharashtra" stays while the page scrolls. Its open list still scrolls by the wheel,
+    // and keys still change it.
+    void aPickedStateStaysAsTheWheelScrollsThePage()
+    {
+        json::array states;
+        for (int code = 1; code <= 36; ++code)
+            states.push_back(json::object{
+                {"code", json::js(QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')))},
+                {"name", code == 27   ? "Maharashtra"
+                         : code == 28 ? "Andhra Pradesh (old)"
+                         : code == 36 ? "Telangana"
+                                      : "State"}});
+        Meta::data["states"] = states;
+        QWidget *screen =
+            open(new RegisterScreen(QStringLiteral("reg-token"), QStringLiteral("9822012345")),
+                 1366, 560);
+        auto *state = testing::find<Drop>(screen, "stateDrop");
+        QVERIFY(state);
+        QComboBox *combo = state->combo();
+        QScrollBar *bar = pageBar(combo);
+        QVERIFY(bar);
+
+        // Picked from the open list, as the user does: the drop-down keeps the keyboard.
+        combo->setFocus(Qt::TabFocusReason);
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), testing::kPatience);
+        const QModelIndex picked = combo->model()->index(26, 0);
+        list->scrollTo(picked);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(picked).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), testing::kPatience);
+        QCOMPARE(combo->currentText(), QStringLiteral("27 - Maharashtra"));
+        QCOMPARE(state->value(), json::value("27"));
+        QVERIFY(combo->hasFocus());
+
+        // The page scrolled down and up over it: the value stays, the page moves.
+        bar->setValue(0);
+        for (const bool down : {true, true, false, false}) {
+            const int before = bar->value();
+            wheel(combo, down);
+            QCOMPARE(combo->currentText(), QStringLiteral("27 - Maharashtra"));
+            QVERIFY2(bar->value() != before, down ? "down" : "up");
+            QVERIFY(combo->hasFocus());
+        }
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(state->value(), json::value("27"));
+
+        // The open list is another matter: the wheel scrolls it, and changes no value.
+        combo->showPopup();
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), testing::kPatience);
+        list->scrollToTop();
+        QScrollBar *listBar = list->verticalScrollBar();
+        QVERIFY(listBar->maximum() > 0);
+        wheel(list->viewport(), true);
+        QVERIFY(listBar->value() > 0);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), testing::kPatience);
+        QCOMPARE(state->value(), json::value("27"));
+
+        // Keys change it, as ever.
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), QStringLiteral("28 - Andhra Pradesh (old)"));
     }
 };
 

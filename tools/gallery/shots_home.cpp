@@ -1,8 +1,11 @@
 // The two shells and the dashboards: the desktop shell of the owner and of a staff member (each
 // of its items is in shots_shell.cpp), the phone-style home on each tab, the More tab of both
-// roles, and each dashboard on its own.
+// roles, and each dashboard on its own, the phone's also with latest bills in lakhs and crores,
+// long enough for its list to scroll.
 
+#include "fake_server.h"
 #include "gallery.h"
+#include "net/api.h"
 
 #include "screens/dashboard/dashboard.h"
 #include "screens/dashboard/desk_dashboard.h"
@@ -14,7 +17,10 @@
 #include "session/shop.h"
 #include "ui/nav.h"
 
+#include <QDate>
 #include <QObject>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -93,5 +99,81 @@ const gallery::Registrar dashboardWeek({QStringLiteral("DashboardWeek"),
                                                 d->setWeek(true);
                                         },
                                         narrow});
+
+// The shot talks to a server of its own while it lives: a shop whose latest bills run into
+// lakhs and crores with balances due, "Due ₹1,19,900.00" among them.
+class BigBillsServer final : public QObject {
+public:
+    BigBillsServer() : m_previous(Api::server())
+    {
+        struct Bill {
+            int no;
+            const char *customer;
+            const char *status;
+            double total;
+            double paid;
+        };
+        const Bill bills[] = {
+            {917, "Priya Raghunathan", "partial", 139900, 20000},
+            {918, "Venkataraghavan Subramaniam", "unpaid", 739400, 0},
+            {919, "Pratik Enterprises", "partial", 10501905, 100000},
+            {920, "Shree Ganesh Mobiles", "unpaid", 98765432.10, 0},
+            {921, "Asha More", "paid", 89999, 89999},
+            {922, "Nikhil Traders", "partial", 249999, 200000},
+        };
+        json::array recent;
+        for (const Bill &b : bills)
+            recent.push_back(json::object{
+                {"id", 7000 + b.no},
+                {"invoice_no",
+                 json::js(QStringLiteral("SM/2026-27/%1").arg(b.no, 6, 10, QLatin1Char('0')))},
+                {"invoice_date", json::js(QDate::currentDate().toString(Qt::ISODate))},
+                {"status", b.status},
+                {"customer_name", b.customer},
+                {"total", b.total},
+                {"paid", b.paid},
+                {"due", b.total - b.paid}});
+        m_server.on(
+            "GET", "/dashboard",
+            fake::Reply::json(json::object{{"data", json::object{{"today_sales", 10501905},
+                                                                 {"today_bills", 6},
+                                                                 {"month_sales", 120345678.9},
+                                                                 {"low_stock_count", 3},
+                                                                 {"mobiles_in_stock", 1250},
+                                                                 {"accessories_in_stock", 18400},
+                                                                 {"recent_bills", recent}}}}));
+        m_server.on("GET", "/sales",
+                    fake::Reply::json(json::object{
+                        {"data", json::array{}}, {"current_page", 1}, {"last_page", 1}}));
+        m_server.start();
+        Api::setServer(m_server.url());
+    }
+    ~BigBillsServer() override { Api::setServer(m_previous); }
+
+private:
+    fake::FakeServer m_server;
+    QUrl m_previous;
+};
+
+QWidget *bigBillsDashboard()
+{
+    auto *server = new BigBillsServer();
+    QWidget *w = gallery::inNavigator(new Dashboard({}));
+    server->setParent(w);
+    return w;
+}
+
+// Scrolled to the end: the last bills beside the scroll bar.
+void scrollToEnd(QWidget *content)
+{
+    if (auto *d = content->findChild<Dashboard *>())
+        if (auto *scroll = d->findChild<QScrollArea *>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+}
+
+const gallery::Registrar
+    dashboardBigBills({QStringLiteral("DashboardBigBills"), bigBillsDashboard, 900, {}, narrow});
+const gallery::Registrar dashboardBigBillsEnd({QStringLiteral("DashboardBigBillsEnd"),
+                                               bigBillsDashboard, 900, scrollToEnd, narrow});
 
 } // namespace

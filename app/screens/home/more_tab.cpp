@@ -7,12 +7,9 @@
 #include "components/section_title.h"
 #include "components/surface.h"
 #include "components/ui.h"
-#include "net/api.h"
 #include "screens/home/links.h"
 #include "session/shop.h"
 #include "ui/keyboard.h"
-#include "ui/nav.h"
-#include "ui/notices.h"
 #include "ui/screen_registry.h"
 #include "ui/theme.h"
 
@@ -320,30 +317,13 @@ QWidget *MoreTab::row(const QString &icon, QRgb colour, const QString &title,
 
 void MoreTab::keyPressEvent(QKeyEvent *e)
 {
+    // The tab keeps nothing loaded of its own (the shop's card follows the signed-in shop), so
+    // F5 has nothing to reload here; it is taken, so that no page around reloads in its place.
     if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
-        if (!e->isAutoRepeat())
-            reload();
         e->accept();
         return;
     }
     QWidget::keyPressEvent(e);
-}
-
-QCoro::Task<void> MoreTab::reload()
-{
-    QPointer<MoreTab> self = this;
-    std::exception_ptr failure;
-    try {
-        const json::value me = co_await Api::get(QStringLiteral("/me"));
-        // A reply that comes after a log-out must not sign the shop in again.
-        if (nav::isOpen(self))
-            Shop::set(me);
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (nav::isOpen(self))
-        common::showError(self, failure);
 }
 
 void MoreTab::refreshHeader()

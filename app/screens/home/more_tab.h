@@ -22,11 +22,9 @@ public:
     QWidget *header() const { return m_header; }
 
     QCoro::Task<void> _logout();
-    // Asks the server who is signed in again (GET /me): the shop's card shows the answer.
-    QCoro::Task<void> reload();
 
 protected:
-    // F5 reloads the tab.
+    // F5 does nothing here: the tab has nothing to reload.
     void keyPressEvent(QKeyEvent *) override;
 
 private:

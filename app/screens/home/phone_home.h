@@ -3,7 +3,7 @@
 // bar on the Sales, Stock and More tabs, a "New Bill" button on the first two tabs and the
 // bottom navigation. The Reports page is made when the owner first opens its tab (staff never
 // get it). F5 reloads the tab shown, wherever the keyboard is (a tap on the bottom bar takes no
-// keyboard, so it may still be on the tab left or nowhere).
+// keyboard, so it may still be on the tab left or nowhere); the More tab has nothing to reload.
 
 #include <QPointer>
 #include <QWidget>

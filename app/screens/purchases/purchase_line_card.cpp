@@ -195,7 +195,6 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
         m_imeis->setText(l.imeis);
         m_imeis->onChanged([this](const QString &text) {
             line().imeis = text;
-            judgeImeis();
             Q_EMIT changed();
         });
         // The lines as shown, a wrapped one counting twice, also after a change of width. The
@@ -207,27 +206,9 @@ PurchaseLineCard::PurchaseLineCard(purchases::PurchaseBill *bill, int index, QWi
         connect(m_imeis->textEdit(), &QPlainTextEdit::textChanged, this,
                 &PurchaseLineCard::fitImeisSoon);
         col->addWidget(m_imeis);
-        // A line that is not one phone is said as soon as it is there, under the field.
-        m_imeiShape = ui::label(QString(), theme::Text::Caption, QColor(theme::red), box);
-        m_imeiShape->setObjectName(QStringLiteral("imeiShape"));
-        m_imeiShape->setWordWrap(true);
-        new KeepsItsLines(m_imeiShape);
-        m_imeiShape->hide();
-        col->addWidget(m_imeiShape);
         fitImeis();
-        judgeImeis();
     }
     refresh();
-}
-
-void PurchaseLineCard::judgeImeis()
-{
-    const purchases::ImeiShape shape = purchases::imeiShape(line().imeis);
-    if (m_imeiShape->text() != shape.problem) {
-        m_imeiShape->setText(shape.problem);
-        KeepsItsLines::fit(m_imeiShape);
-    }
-    m_imeiShape->setVisible(!shape.ok());
 }
 
 void PurchaseLineCard::showRefusedCode(const QString &code)

@@ -57,7 +57,6 @@ private:
     purchases::PItem &line() const;
     void fitImeis();
     void fitImeisSoon();
-    void judgeImeis();
 
     purchases::PurchaseBill *m_bill;
     int m_index;
@@ -69,6 +68,5 @@ private:
     DecimalField *m_qty = nullptr;
     Field *m_imeis = nullptr;
     QToolButton *m_scan = nullptr;
-    QLabel *m_imeiShape = nullptr;
     bool m_fitQueued = false;
 };

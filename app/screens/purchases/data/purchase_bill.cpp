@@ -120,42 +120,16 @@ QStringList imeiPhones(const QString &text)
 qint64 phoneCount(const QString &text)
 {
     qint64 phones = 0;
-    bool holdsCode = false;
+    bool holdsText = false;
     for (QChar c : text) {
         if (breaksImeiLine(c)) {
-            phones += holdsCode ? 1 : 0;
-            holdsCode = false;
-        } else if (!holdsCode && !separatesImeis(c)) {
-            holdsCode = true;
+            phones += holdsText ? 1 : 0;
+            holdsText = false;
+        } else if (!holdsText && !c.isSpace()) {
+            holdsText = true;
         }
     }
-    return phones + (holdsCode ? 1 : 0);
-}
-
-ImeiShape imeiShape(const QString &text)
-{
-    ImeiShape shape;
-    int lineNo = 0;
-    eachImeiLine(text, [&](qsizetype from, qsizetype to) {
-        bool code = false;
-        bool marks = false; // anything but blanks: a comma or slash with no code is a row
-        for (qsizetype i = from; i < to && !code; ++i) {
-            const QChar c = text.at(i);
-            code = !separatesImeis(c);
-            marks = marks || !c.isSpace();
-        }
-        if (!code && marks) {
-            shape.problem = QStringLiteral("Line ") + QString::number(lineNo + 1) +
-                            QStringLiteral(" holds no IMEI, only separators: put the phone's "
-                                           "IMEIs on it or remove it.");
-            shape.from = int(from);
-            shape.length = int(to - from);
-            return false;
-        }
-        ++lineNo;
-        return true;
-    });
-    return shape;
+    return phones + (holdsText ? 1 : 0);
 }
 
 ImeiCheck PurchaseBill::checkImeis(const ImeiTest &isImei) const
@@ -166,8 +140,6 @@ ImeiCheck PurchaseBill::checkImeis(const ImeiTest &isImei) const
             continue;
         if (line.count() == 0)
             return ImeiCheck{QStringLiteral("Enter IMEIs for ") + line.title(), li, 0, 0};
-        if (const ImeiShape shape = imeiShape(line.imeis); !shape.ok())
-            return ImeiCheck{shape.problem, li, shape.from, shape.length};
         // Phone by phone, token by token, keeping each token's place in the text for the one
         // at fault. One pass over the text, however many phones it holds.
         const QString &text = line.imeis;

@@ -64,21 +64,10 @@ using ImeiTest = std::function<bool(const QString &)>;
 
 // The phones of an IMEI text: its lines, trimmed, blank ones dropped.
 QStringList imeiPhones(const QString &text);
-// How many there are: the lines that hold a code (a line of separators alone is none), read in
-// one pass without copying the text: the form counts them on every key, in a text of thousands
-// of phones.
+// How many there are: the lines that are not blank (a line of separators alone is a phone too,
+// for the server to judge), read in one pass without copying the text: the form counts them on
+// every key, in a text of thousands of phones.
 qint64 phoneCount(const QString &text);
-
-// The first line of an IMEI text that holds separators and no code (a blank CSV row), with what
-// the form says of it: sent, it would price a phone that does not exist. How many codes a line
-// holds is the server's to judge. One pass, for every key.
-struct ImeiShape {
-    QString problem; // "" when every line is one phone
-    int from = 0;    // where it stands in the text
-    int length = 0;
-    bool ok() const { return problem.isEmpty(); }
-};
-ImeiShape imeiShape(const QString &text);
 
 class PurchaseBill {
 public:
@@ -104,9 +93,9 @@ public:
     QString paidInFullText() const;
 
     // The phone lines' IMEIs, line by line in the bill's order, stopping at the first problem:
-    // a phone line without any IMEI, a line of its text of separators alone (imeiShape), or the
-    // first token that is no IMEI, each naming the line's product. Nothing else is judged here (a
-    // repeated IMEI, or a line of more codes than a phone has, is the server's to refuse).
+    // a phone line without any IMEI (its text blank), or the first token that is no IMEI, each
+    // naming the line's product. Nothing else is judged here: a repeated IMEI, a line of more
+    // codes than a phone has or a line of separators alone is the server's to refuse.
     ImeiCheck checkImeis(const ImeiTest &isImei) const;
 
     // The POST /purchases body.
