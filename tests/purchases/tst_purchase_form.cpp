@@ -386,8 +386,8 @@ private Q_SLOTS:
         QCOMPARE(screen->bill().items.at(0).count(), 3);
         save(screen);
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-        const json::object item =
-            env->server.last().object().at("items").as_array().at(0).as_object();
+        const fake::Request sent = env->server.last();
+        const json::object item = sent.object().at("items").as_array().at(0).as_object();
         QCOMPARE(common::str(item, "imeis"), text);
     }
 
@@ -445,8 +445,8 @@ private Q_SLOTS:
         save(screen);
         if (said.isEmpty()) {
             QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-            const json::object item =
-                env->server.last().object().at("items").as_array().at(0).as_object();
+            const fake::Request sent = env->server.last();
+            const json::object item = sent.object().at("items").as_array().at(0).as_object();
             QCOMPARE(
                 common::str(item, "imeis"),
                 QString(pasted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
@@ -515,8 +515,8 @@ private Q_SLOTS:
         QCOMPARE(subtitle(screen), QStringLiteral("1 product • 2 pcs"));
         save(screen);
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-        const json::object item =
-            env->server.last().object().at("items").as_array().at(0).as_object();
+        const fake::Request sent = env->server.last();
+        const json::object item = sent.object().at("items").as_array().at(0).as_object();
         QCOMPARE(common::str(item, "imeis"), A1 + separator + A2 + "\n" + B1);
     }
 
@@ -561,8 +561,8 @@ private Q_SLOTS:
         QVERIFY(testing::find<QLabel>(field, "imeisError")->isHidden());
         save(screen);
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-        const json::object item =
-            env->server.last().object().at("items").as_array().at(0).as_object();
+        const fake::Request sent = env->server.last();
+        const json::object item = sent.object().at("items").as_array().at(0).as_object();
         QCOMPARE(common::str(item, "imeis"), lines.join(u'\n'));
     }
 
@@ -879,8 +879,8 @@ private Q_SLOTS:
         field->setText(typed);
         save(screen);
         QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
-        const json::object item =
-            env->server.last().object().at("items").as_array().at(2).as_object();
+        const fake::Request sent = env->server.last();
+        const json::object item = sent.object().at("items").as_array().at(2).as_object();
         QCOMPARE(common::str(item, "imeis"), typed);
         auto *items = testing::find<QLabel>(screen, "itemsErrors");
         QVERIFY(items->isVisible());
