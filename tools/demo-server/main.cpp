@@ -10,10 +10,9 @@
 int main(int argc, char **argv)
 {
     // Some answers are pictures drawn with text (a ticket's attachment, an expense's receipt),
-    // and text needs the fonts of a GUI application; a server shows no window, so it draws
-    // off screen unless told otherwise.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // and text needs the fonts of a GUI application; a server shows no window, so it draws off
+    // screen whatever display the shell that started it has.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
