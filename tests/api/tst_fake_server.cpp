@@ -130,6 +130,57 @@ private Q_SLOTS:
         QCOMPARE(gate.waiting(), 0);
     }
 
+    // A request's body is parsed once and lent: a handler may keep pointers into it while it
+    // answers (under the sanitizers a copy that died under them would be caught), and the log
+    // holds that same parse.
+    void aRequestLendsTheBodyItParsedOnce()
+    {
+        const json::object *lent = nullptr;
+        const json::value *parsed = nullptr;
+        bool same = false;
+        env->server.on("POST", "/catalog/import", [&](const fake::Request &r) {
+            const json::array *items = json::arrayAt(r.object(), "items");
+            lent = &r.object();
+            parsed = &r.json();
+            same = &r.object() == lent && &r.json() == parsed; // lent again, the same value
+            return Reply::json(json::object{{"added", items ? int(items->size()) : -1}});
+        });
+        const json::value answer = testing::await(Api::post(
+            QStringLiteral("/catalog/import"),
+            json::object{{"items", json::array{json::object{{"catalog_item_id", 502}},
+                                               json::object{{"catalog_item_id", 504}}}}}));
+        QCOMPARE(common::numOf(json::at(answer, "added")), 2.0);
+        QVERIFY(same);
+        const fake::Request logged = env->server.last();
+        QCOMPARE(&logged.json(), parsed);
+        QCOMPARE(&logged.object(), lent);
+        const fake::Request copy = logged;
+        QCOMPARE(&copy.object(), lent);
+    }
+
+    // Whatever the body is, it is read once, and no object is an empty one.
+    void aBodyThatIsNoObjectLendsAnEmptyOne_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("isNull");
+        QTest::newRow("a list") << QByteArray("[1,2]") << false;
+        QTest::newRow("a number") << QByteArray("12") << false;
+        QTest::newRow("form text") << QByteArray("items=1&q=2") << true;
+        QTest::newRow("cut short") << QByteArray(R"({"items":[)") << true;
+        QTest::newRow("nothing") << QByteArray() << true;
+    }
+    void aBodyThatIsNoObjectLendsAnEmptyOne()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, isNull);
+        fake::Request r;
+        r.body = body;
+        QVERIFY(r.object().empty());
+        QCOMPARE(r.json().is_null(), isNull);
+        QCOMPARE(&r.json(), &r.json());
+        QCOMPARE(&r.object(), &r.object());
+    }
+
     // A test that ends with a request still held leaves nothing hanging into the next one.
     void whatIsStillHeldAtTheEndIsAnswered()
     {

@@ -190,13 +190,15 @@ private Q_SLOTS:
         if (code) {
             QVERIFY(testing::waitUntil(
                 [&] { return env->server.count("POST", "/auth/verify-otp") == 1; }));
-            QCOMPARE(common::str(env->server.last().object(), "otp"), start + rest);
+            const fake::Request sent = env->server.last();
+            QCOMPARE(common::str(sent.object(), "otp"), start + rest);
             return;
         }
         getOtp()->click();
         QVERIFY(
             testing::waitUntil([&] { return env->server.count("POST", "/auth/send-otp") == 1; }));
-        QCOMPARE(common::str(env->server.last().object(), "mobile"), start + rest);
+        const fake::Request sent = env->server.last();
+        QCOMPARE(common::str(sent.object(), "mobile"), start + rest);
     }
 
     // The code of a text message pasted whole: the words go, the six digits are the code, and
@@ -215,7 +217,8 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("123456"));
         QVERIFY(
             testing::waitUntil([&] { return env->server.count("POST", "/auth/verify-otp") == 1; }));
-        QCOMPARE(common::str(env->server.last().object(), "otp"), QStringLiteral("123456"));
+        const fake::Request sent = env->server.last();
+        QCOMPARE(common::str(sent.object(), "otp"), QStringLiteral("123456"));
     }
     void tooManyDigitsAreRefusedWhole()
     {

@@ -694,7 +694,8 @@ private Q_SLOTS:
         typeInto(form, "amount", QStringLiteral("75"));
         save(form);
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-        QCOMPARE(env->server.last().object().at("expense_date").as_string(), "2025-06-28");
+        const fake::Request sent = env->server.last();
+        QCOMPARE(sent.object().at("expense_date").as_string(), "2025-06-28");
     }
 
     void storedReceipts_data()

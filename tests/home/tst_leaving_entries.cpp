@@ -641,7 +641,8 @@ private Q_SLOTS:
         QCOMPARE(mobile->text(), QString());
         QTest::keyClicks(name->lineEdit(), QStringLiteral(" Rao"));
         QCOMPARE(name->text(), kTyped);
-        const json::object sent = gate.request(0).object();
+        const fake::Request request = gate.request(0);
+        const json::object &sent = request.object();
         QCOMPARE(json::qs(sent.at("name").as_string()), name->text());
         QVERIFY(!sent.contains("mobile"));
         gate.release();

@@ -442,7 +442,8 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), sent);
         testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
         QVERIFY(testing::waitUntil([&] { return result->is_object(); }));
-        QCOMPARE(common::str(env->server.last().object(), key.toStdString()), sent);
+        const fake::Request request = env->server.last();
+        QCOMPARE(common::str(request.object(), key.toStdString()), sent);
     }
 
     // The form closes with the saved party only when it can name it by its id; an edit knows

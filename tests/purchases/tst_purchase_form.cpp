@@ -386,8 +386,8 @@ private Q_SLOTS:
         QCOMPARE(screen->bill().items.at(0).count(), 3);
         save(screen);
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-        const json::object item =
-            env->server.last().object().at("items").as_array().at(0).as_object();
+        const fake::Request sent = env->server.last();
+        const json::object item = sent.object().at("items").as_array().at(0).as_object();
         QCOMPARE(common::str(item, "imeis"), text);
     }
 
@@ -432,8 +432,8 @@ private Q_SLOTS:
         testing::find<Field>(screen, "bill_no")->lineEdit()->setFocus();
         save(screen);
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-        const json::object item =
-            env->server.last().object().at("items").as_array().at(0).as_object();
+        const fake::Request sent = env->server.last();
+        const json::object item = sent.object().at("items").as_array().at(0).as_object();
         QCOMPARE(common::str(item, "imeis"),
                  QString(pasted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
     }
@@ -491,8 +491,8 @@ private Q_SLOTS:
         QCOMPARE(subtitle(screen), QStringLiteral("1 product • 2 pcs"));
         save(screen);
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-        const json::object item =
-            env->server.last().object().at("items").as_array().at(0).as_object();
+        const fake::Request sent = env->server.last();
+        const json::object item = sent.object().at("items").as_array().at(0).as_object();
         QCOMPARE(common::str(item, "imeis"), A1 + separator + A2 + "\n" + B1);
     }
 
@@ -537,8 +537,8 @@ private Q_SLOTS:
         QVERIFY(testing::find<QLabel>(field, "imeisError")->isHidden());
         save(screen);
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-        const json::object item =
-            env->server.last().object().at("items").as_array().at(0).as_object();
+        const fake::Request sent = env->server.last();
+        const json::object item = sent.object().at("items").as_array().at(0).as_object();
         QCOMPARE(common::str(item, "imeis"), lines.join(u'\n'));
     }
 
@@ -850,8 +850,8 @@ private Q_SLOTS:
         field->setText(typed);
         save(screen);
         QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
-        const json::object item =
-            env->server.last().object().at("items").as_array().at(2).as_object();
+        const fake::Request sent = env->server.last();
+        const json::object item = sent.object().at("items").as_array().at(2).as_object();
         QCOMPARE(common::str(item, "imeis"), typed);
         auto *items = testing::find<QLabel>(screen, "itemsErrors");
         QVERIFY(items->isVisible());
@@ -913,7 +913,8 @@ private Q_SLOTS:
         save(screen);
         QCOMPARE(testing::waitForToast(screen), QStringLiteral("The given data was invalid."));
         QCOMPARE(env->server.count("POST", "/purchases"), 1);
-        const json::object body = env->server.last().object();
+        const fake::Request request = env->server.last();
+        const json::object body = request.object();
         const json::array &lines = body.at("items").as_array();
         QCOMPARE(lines.size(), std::size_t(2));
         const json::object &item = lines.at(0).as_object();

@@ -729,7 +729,8 @@ private Q_SLOTS:
         sheet->saveButton()->click();
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
         QCOMPARE(result->as_bool(), true);
-        const json::object body = env->server.last().object();
+        const fake::Request sent = env->server.last();
+        const json::object &body = sent.object();
         QCOMPARE(keysOf(body),
                  (QStringList{"staff_id", "month", "type", "amount", "mode", "paid_on"}));
         QCOMPARE(json::value(body),
@@ -754,7 +755,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->amountField()->text(), QStringLiteral("300"));
         sheet->saveButton()->click();
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-        const json::object body = env->server.last().object();
+        const fake::Request sent = env->server.last();
+        const json::object &body = sent.object();
         QCOMPARE(common::str(body, "type"), QStringLiteral("salary"));
         QCOMPARE(common::str(body, "mode"), QStringLiteral("cash"));
     }

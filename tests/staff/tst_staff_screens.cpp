@@ -854,8 +854,8 @@ private Q_SLOTS:
         QCOMPARE(date->text(), QStringLiteral("16 Aug 2021"));
         testing::find<SaveBar>(form, QStringLiteral("saveBar"))->button()->click();
         QVERIFY(testing::waitUntil([&] { return result->is_bool(); }));
-        QCOMPARE(common::str(env->server.last().object(), "joining_date"),
-                 QStringLiteral("2021-08-16"));
+        const fake::Request sent = env->server.last();
+        QCOMPARE(common::str(sent.object(), "joining_date"), QStringLiteral("2021-08-16"));
     }
 
     void groupedSalaryIsRefused_data()

@@ -246,15 +246,18 @@ bool Request::hasQuery(const QString &key) const
     return false;
 }
 
-json::value Request::json() const
+const json::value &Request::json() const &
 {
-    return json::parse(body);
+    if (!m_parsed)
+        m_parsed = std::make_shared<const json::value>(json::parse(body));
+    return *m_parsed;
 }
 
-json::object Request::object() const
+const json::object &Request::object() const &
 {
-    const json::value v = json();
-    return v.is_object() ? v.get_object() : json::object{};
+    static const json::object none;
+    const json::value &v = json();
+    return v.is_object() ? v.get_object() : none;
 }
 
 QList<Part> Request::parts() const
@@ -437,6 +440,14 @@ QList<Request> FakeServer::requests(const QByteArray &method, const QString &pat
     return out;
 }
 
+QList<std::pair<QByteArray, QString>> FakeServer::routes() const
+{
+    QList<std::pair<QByteArray, QString>> out;
+    for (const Route &route : m_routes)
+        out << std::pair{route.method, route.path};
+    return out;
+}
+
 int FakeServer::count(const QByteArray &method, const QString &path) const
 {
     return int(requests(method, path).size());
@@ -490,6 +501,8 @@ bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     for (const auto &[name, value] : request.headers())
         r.headers.insert(name.toLower(), value);
     r.body = request.body();
+    // Parsed here, once: the log, a gate and every handler share this one value.
+    r.json();
     m_log << r;
     Q_EMIT requestReceived(r);
 

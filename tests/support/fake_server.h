@@ -39,9 +39,20 @@ struct Request {
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
     QString queryValue(const QString &key) const;
     bool hasQuery(const QString &key) const;
-    json::value json() const;    // the body as JSON (null when it is none)
-    json::object object() const; // the body as an object (empty otherwise)
-    QList<Part> parts() const;   // multipart/form-data parts in order
+    // The body as JSON (null when it is none) and as an object (empty when it is no object),
+    // parsed once, on first use, and lent: the value lives as long as this request (its copies
+    // share it), so a route may keep pointers into it while it answers. A request that is a
+    // temporary lends nothing: keep the request first (`const fake::Request sent =
+    // server.last();`), then read its body.
+    const json::value &json() const &;
+    const json::object &object() const &;
+    const json::value &json() const && = delete;
+    const json::object &object() const && = delete;
+    QList<Part> parts() const; // multipart/form-data parts in order
+
+private:
+    // Read from `body`, which a request never changes once it has been received.
+    mutable std::shared_ptr<const json::value> m_parsed;
 };
 
 struct Reply;
@@ -147,6 +158,8 @@ public:
     Request last() const { return m_log.isEmpty() ? Request{} : m_log.last(); }
     void clearLog() { m_log.clear(); }
     void clearRoutes() { m_routes.clear(); }
+    // Every route installed, as method and path, in the order they are tried (the latest first).
+    QList<std::pair<QByteArray, QString>> routes() const;
 
 Q_SIGNALS:
     void requestReceived(const fake::Request &request);

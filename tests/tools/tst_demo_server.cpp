@@ -5,11 +5,13 @@
 // registered in the run starts with its own empty data and keeps its own.
 
 #include "base/format.h"
+#include "fixtures.h"
 #include "fixtures_gstin.h"
 #include "testing.h"
 
 #include <QDate>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +63,53 @@ qint64 paise(double amount)
     return qRound64(amount * 100);
 }
 
+// A report's key figure by its label; NaN when it has none.
+double figureOf(const json::value &report, const char *label)
+{
+    if (const json::array *figures = json::arrayAt(report, "summary"))
+        for (const json::value &f : *figures)
+            if (common::str(json::at(f, "label")) == QLatin1String(label))
+                return common::numOf(json::at(f, "value"));
+    return qQNaN();
+}
+
+// A line of a profit and loss statement by its label; NaN when it has none.
+double pnlLine(const json::value &report, const char *label)
+{
+    if (const json::array *lines = json::arrayAt(report, "lines"))
+        for (const json::value &l : *lines)
+            if (common::str(json::at(l, "label")) == QLatin1String(label))
+                return common::numOf(json::at(l, "amount"));
+    return qQNaN();
+}
+
+// The rows of one section of a report whose rows are sections ("by_hsn", "b2b", ...).
+json::array sectionOf(const json::value &report, const char *section)
+{
+    const json::object *rows = json::objectAt(report, "rows");
+    const json::array *list = rows ? json::arrayAt(*rows, section) : nullptr;
+    return list ? *list : json::array{};
+}
+
+// The sum of a key over rows, in whole paise.
+qint64 sumOf(const json::array &rows, std::initializer_list<std::string_view> keys)
+{
+    qint64 out = 0;
+    for (const json::value &r : rows)
+        for (std::string_view k : keys)
+            out += paise(common::numOf(json::at(r, k)));
+    return out;
+}
+
+// One request of the walk over the demo server's routes.
+struct Call {
+    QByteArray method;
+    QString path;
+    json::object body = {};              // a JSON body (GET: the query)
+    std::optional<FormFields> form = {}; // sent as an upload instead
+    bool file = false;                   // a file, fetched as downloads are
+};
+
 } // namespace
 
 class TestDemoServer : public QObject {
@@ -107,6 +156,7 @@ class TestDemoServer : public QObject {
             post(QStringLiteral("/products"), json::object{{"type", "mobile"},
                                                            {"name", model},
                                                            {"brand_id", 1},
+                                                           {"hsn", "8517"},
                                                            {"gst_percent", 18},
                                                            {"purchase_price", cost},
                                                            {"sale_price", price},
@@ -161,6 +211,356 @@ class TestDemoServer : public QObject {
         return rows.empty()
                    ? 0
                    : common::str(rows.front().as_object(), "invoice_no").section(u'/', -1).toInt();
+    }
+
+    // Sends one request of the walk and gives the status of its answer: 200 for any answer the
+    // client took, the status of a refusal, 0 when none came.
+    int send(const Call &c)
+    {
+        try {
+            if (c.file)
+                return testing::await(Api::download(c.path)).status;
+            if (c.form)
+                testing::await(Api::multipart(c.path, *c.form, std::nullopt, QString()));
+            else if (c.method == "GET")
+                testing::await(Api::get(c.path, c.body));
+            else if (c.method == "POST")
+                testing::await(Api::post(c.path, c.body));
+            else if (c.method == "PUT")
+                testing::await(Api::put(c.path, c.body));
+            else if (c.method == "PATCH")
+                testing::await(Api::patch(c.path, c.body));
+            else if (c.method == "DELETE")
+                testing::await(Api::del(c.path));
+            else
+                return -1;
+            return 200;
+        } catch (const ApiException &e) {
+            return e.status;
+        } catch (const std::exception &e) {
+            qWarning("%s %s: %s", c.method.constData(), qPrintable(c.path), e.what());
+            return 0;
+        }
+    }
+    QString today() const { return common::ymd(QDate::currentDate()); }
+    QString thisMonth() const { return QDate::currentDate().toString(QStringLiteral("yyyy-MM")); }
+    // The id of the record a save answered with.
+    QString idOf(const json::object &saved) { return common::str(saved, "id"); }
+    json::object newCustomer(const char *kind)
+    {
+        return post(QStringLiteral("/") + QLatin1String(kind),
+                    json::object{{"name", "Route Walk Traders"},
+                                 {"mobile", "9822000999"},
+                                 {"state_code", "27"}});
+    }
+    json::object accessoryPurchase()
+    {
+        return post(QStringLiteral("/purchases"),
+                    json::object{{"supplier_id", 23},
+                                 {"bill_no", "BAW/RW-1"},
+                                 {"bill_date", json::js(today())},
+                                 {"discount", 0},
+                                 {"paid_amount", 0},
+                                 {"items", json::array{json::object{{"product_id", 302},
+                                                                    {"rate", 790},
+                                                                    {"gst_percent", 18},
+                                                                    {"qty", 2}}}}});
+    }
+    json::object newProduct()
+    {
+        return post(QStringLiteral("/products"), json::object{{"type", "accessory"},
+                                                              {"name", "Route Walk Cable"},
+                                                              {"category", "charger"},
+                                                              {"gst_percent", 18},
+                                                              {"sale_price", 199}});
+    }
+    json::object newExpense()
+    {
+        return post(QStringLiteral("/expenses"), json::object{{"amount", "250"},
+                                                              {"expense_date", json::js(today())},
+                                                              {"category", "tea"},
+                                                              {"mode", "cash"}});
+    }
+    // Plausible requests for one route of the demo server (its method and path as installed),
+    // made ready with the records they need; none for a route the walk does not know yet.
+    QList<Call> plan(const QByteArray &method, const QString &route)
+    {
+        const QString key = QString::fromLatin1(method) + u' ' + route;
+        auto is = [&key](const char *k) { return key == QLatin1String(k); };
+        // Routes that answer a read without more.
+        static const QStringList reads{"/dashboard",
+                                       "/settings",
+                                       "/notifications",
+                                       "/notifications/unread-count",
+                                       "/pages",
+                                       "/meta",
+                                       "/me",
+                                       "/sales",
+                                       "/customers",
+                                       "/suppliers",
+                                       "/purchases",
+                                       "/expenses",
+                                       "/staff",
+                                       "/products",
+                                       "/stock/summary",
+                                       "/catalog",
+                                       "/tickets",
+                                       "/gallery/bills",
+                                       "/gallery/summary",
+                                       "/purchases/9001",
+                                       "/suppliers/901",
+                                       "/sales/9001"};
+        if (method == "GET" && reads.contains(route))
+            return {{method, route}};
+        if (is("GET /lookup"))
+            return {{method, route, {{"q", "galaxy"}}}};
+        if (is("GET /stock/imeis"))
+            return {{method, route, {{"q", "35"}}}};
+        if (is("GET /salary"))
+            return {{method, route, {{"month", json::js(thisMonth())}}}};
+        if (is("GET /files/*"))
+            return {{method, QStringLiteral("/files/diwali-offer.svg"), {}, {}, true}};
+        if (is("GET /gallery/logo.svg") || is("GET /gallery/phone.png"))
+            return {{method, route, {}, {}, true}};
+        if (is("GET /pages/*"))
+            return {{method, QStringLiteral("/pages/refund-policy")}};
+        if (is("GET /expenses/*")) {
+            for (const json::value &e :
+                 json::rows(*json::at(get(QStringLiteral("/expenses")), "data")))
+                if (const json::value *has = json::at(e, "has_receipt");
+                    has && has->is_bool() && has->get_bool())
+                    return {
+                        {method,
+                         QStringLiteral("/expenses/%1/receipt").arg(common::str(json::at(e, "id"))),
+                         {},
+                         {},
+                         true}};
+            return {};
+        }
+        if (is("GET /sales/*"))
+            return {{method, QStringLiteral("/sales/1042")},
+                    {method, QStringLiteral("/sales/1042/items/10421/replacement-options")}};
+        if (is("GET /customers/*"))
+            return {{method, QStringLiteral("/customers/11")}};
+        if (is("GET /suppliers/*"))
+            return {{method, QStringLiteral("/suppliers/21")}};
+        if (is("GET /purchases/*"))
+            return {{method, QStringLiteral("/purchases/121")}};
+        if (is("GET /staff/*"))
+            return {{method, QStringLiteral("/staff/1")}};
+        if (is("GET /products/*"))
+            return {{method, QStringLiteral("/products/11")},
+                    {method, QStringLiteral("/products/302/movements")}};
+        if (is("GET /reports/*")) {
+            QList<Call> all;
+            for (const char *report : {"sales", "gst", "purchases", "profit", "pnl", "stock"})
+                all.append({method,
+                            QStringLiteral("/reports/") + QLatin1String(report),
+                            {{"from", json::js(common::ymd(QDate(2020, 1, 1)))},
+                             {"to", json::js(today())}}});
+            return all;
+        }
+        if (is("GET /tickets/*"))
+            return {{method, QStringLiteral("/tickets/1048")}};
+        if (is("GET /ticket-files/*")) {
+            const json::object ticket = json::record(get(QStringLiteral("/tickets/1048")));
+            const json::array *messages = json::arrayAt(ticket, "messages");
+            if (!messages || messages->empty())
+                return {};
+            return {
+                {method,
+                 QStringLiteral("/ticket-files/") + common::str(json::at(messages->at(0), "id")),
+                 {},
+                 {},
+                 true}};
+        }
+
+        if (is("POST /settings")) {
+            const json::object shop = json::record(get(QStringLiteral("/settings")));
+            FormFields fields{{QStringLiteral("state_code"), common::str(shop, "state_code")}};
+            for (const char *k :
+                 {"shop_name", "owner_name", "address", "city", "pincode", "alt_mobile", "email",
+                  "gstin", "invoice_prefix", "invoice_terms", "upi_id", "bank_details"})
+                fields.append({QString::fromLatin1(k), common::str(shop, k)});
+            return {{method, route, {}, fields}};
+        }
+        if (is("POST /notifications/*"))
+            return {{method, QStringLiteral("/notifications/2/read")},
+                    {method, QStringLiteral("/notifications/read-all")}};
+        if (is("POST /account/delete"))
+            return {{method, route, {{"confirm", true}}}};
+        if (is("POST /auth/send-otp"))
+            return {{method, route, {{"mobile", demo::demoMobile}}}};
+        if (is("POST /auth/verify-otp"))
+            return {{method, route, {{"mobile", demo::demoMobile}, {"otp", demo::demoCode}}}};
+        if (is("POST /auth/register")) {
+            const json::value verified = testing::await(
+                Api::post(QStringLiteral("/auth/verify-otp"),
+                          json::object{{"mobile", "9811122299"}, {"otp", demo::demoCode}}));
+            return {{method,
+                     route,
+                     {},
+                     FormFields{{QStringLiteral("registration_token"),
+                                 common::str(json::at(verified, "registration_token"))},
+                                {QStringLiteral("shop_name"), QStringLiteral("Route Walk Mobiles")},
+                                {QStringLiteral("owner_name"), QStringLiteral("Anil Jadhav")},
+                                {QStringLiteral("address"), QStringLiteral("Shop 9, Tilak Road")},
+                                {QStringLiteral("city"), QStringLiteral("Pune")},
+                                {QStringLiteral("pincode"), QStringLiteral("411030")},
+                                {QStringLiteral("state_code"), QStringLiteral("27")}}}};
+        }
+        if (is("POST /auth/logout"))
+            return {{method, route}};
+        if (is("POST /expenses"))
+            return {{method,
+                     route,
+                     {},
+                     FormFields{{QStringLiteral("amount"), QStringLiteral("120")},
+                                {QStringLiteral("expense_date"), today()},
+                                {QStringLiteral("category"), QStringLiteral("courier")},
+                                {QStringLiteral("mode"), QStringLiteral("upi")}}}};
+        if (is("POST /expenses/*"))
+            return {{method,
+                     QStringLiteral("/expenses/") + idOf(newExpense()),
+                     {},
+                     FormFields{{QStringLiteral("_method"), QStringLiteral("PUT")},
+                                {QStringLiteral("amount"), QStringLiteral("260")},
+                                {QStringLiteral("expense_date"), today()},
+                                {QStringLiteral("category"), QStringLiteral("tea")},
+                                {QStringLiteral("mode"), QStringLiteral("cash")}}}};
+        if (is("PUT /expenses/*"))
+            return {{method,
+                     QStringLiteral("/expenses/") + idOf(newExpense()),
+                     {{"amount", "270"},
+                      {"expense_date", json::js(today())},
+                      {"category", "tea"},
+                      {"mode", "cash"}}}};
+        if (is("DELETE /expenses/*"))
+            return {{method, QStringLiteral("/expenses/") + idOf(newExpense())}};
+        if (is("POST /sales/*"))
+            return {{method,
+                     QStringLiteral("/sales/1042/payments"),
+                     {{"mode", "cash"}, {"amount", 100}}}};
+        if (is("POST /sales"))
+            return {{method, route, bill(json::array{chargerLine(1)}, {})}};
+        if (is("POST /customers") || is("POST /suppliers"))
+            return {
+                {method,
+                 route,
+                 {{"name", "Kothrud Mobile Hub"}, {"mobile", "9822000777"}, {"state_code", "27"}}}};
+        if (is("PUT /customers/*"))
+            return {{method,
+                     QStringLiteral("/customers/20"),
+                     {{"name", "Pooja Nair"},
+                      {"mobile", "9876501234"},
+                      {"address", "Viman Nagar"},
+                      {"state_code", "27"}}}};
+        if (is("PUT /suppliers/*"))
+            return {{method,
+                     QStringLiteral("/suppliers/22"),
+                     {{"name", "Metro Telecom LLP"},
+                      {"mobile", "9561234567"},
+                      {"gstin", "27AAHFM4321L1Z6"},
+                      {"address", "Nana Peth"},
+                      {"state_code", "27"}}}};
+        if (is("DELETE /customers/*"))
+            return {{method, QStringLiteral("/customers/") + idOf(newCustomer("customers"))}};
+        if (is("DELETE /suppliers/*"))
+            return {{method, QStringLiteral("/suppliers/") + idOf(newCustomer("suppliers"))}};
+        if (is("POST /purchases"))
+            return {
+                {method,
+                 route,
+                 {{"supplier_id", 23},
+                  {"bill_no", "BAW/RW-2"},
+                  {"bill_date", json::js(today())},
+                  {"discount", 0},
+                  {"paid_amount", 0},
+                  {"items",
+                   json::array{json::object{
+                       {"product_id", 303}, {"rate", 105}, {"gst_percent", 18}, {"qty", 4}}}}}}};
+        if (is("PATCH /purchases/*")) {
+            const json::object kept = json::record(get(QStringLiteral("/purchases/121")));
+            return {{method,
+                     QStringLiteral("/purchases/121/payment"),
+                     {{"paid_amount", json::value(common::numOf(kept, "paid_amount"))}}}};
+        }
+        if (is("DELETE /purchases/*"))
+            return {{method, QStringLiteral("/purchases/") + idOf(accessoryPurchase())}};
+        if (is("POST /staff"))
+            return {
+                {method,
+                 route,
+                 {{"name", "Sagar Pawar"}, {"mobile", "9822000666"}, {"monthly_salary", 14000}}}};
+        if (is("PUT /staff/*")) {
+            const json::object member = json::record(get(QStringLiteral("/staff/2")));
+            return {{method,
+                     QStringLiteral("/staff/2"),
+                     {{"name", member.at("name")},
+                      {"mobile", member.at("mobile")},
+                      {"monthly_salary", member.at("monthly_salary")}}}};
+        }
+        if (is("POST /staff/*"))
+            return {{method, QStringLiteral("/staff/3/toggle")},
+                    {method, QStringLiteral("/staff/3/toggle")}};
+        if (is("POST /salary"))
+            return {{method,
+                     route,
+                     {{"staff_id", 1},
+                      {"month", json::js(thisMonth())},
+                      {"type", "advance"},
+                      {"amount", 500},
+                      {"paid_on", json::js(today())},
+                      {"mode", "cash"}}}};
+        if (is("DELETE /salary/*")) {
+            const json::object entry =
+                post(QStringLiteral("/salary"), json::object{{"staff_id", 1},
+                                                             {"month", json::js(thisMonth())},
+                                                             {"type", "advance"},
+                                                             {"amount", 300},
+                                                             {"mode", "cash"}});
+            return {{method, QStringLiteral("/salary/") + idOf(entry)}};
+        }
+        if (is("POST /products"))
+            return {{method,
+                     route,
+                     {{"type", "accessory"},
+                      {"name", "Braided Type-C Cable 2m"},
+                      {"category", "charger"},
+                      {"gst_percent", 18},
+                      {"sale_price", 349}}}};
+        if (is("PUT /products/*"))
+            return {{method, QStringLiteral("/products/302"), {{"sale_price", 499}}}};
+        if (is("POST /products/*"))
+            return {{method,
+                     QStringLiteral("/products/302/adjust-stock"),
+                     {{"qty", 1}, {"notes", "Found in the drawer"}}}};
+        if (is("DELETE /products/*"))
+            return {{method, QStringLiteral("/products/") + idOf(newProduct())}};
+        // A real selection: one item new to the shop, with its prices, and one it has.
+        if (is("POST /catalog/import"))
+            return {{method,
+                     route,
+                     {{"items", json::array{json::object{{"catalog_item_id", 502},
+                                                         {"sale_price", 2799},
+                                                         {"purchase_price", 1900}},
+                                            json::object{{"catalog_item_id", 501}}}}}}};
+        if (is("POST /tickets"))
+            return {
+                {method,
+                 route,
+                 {},
+                 FormFields{{QStringLiteral("subject"), QStringLiteral("Bill not printing")},
+                            {QStringLiteral("category"), QStringLiteral("billing")},
+                            {QStringLiteral("priority"), QStringLiteral("normal")},
+                            {QStringLiteral("message"), QStringLiteral("The A4 bill is blank.")}}}};
+        if (is("POST /tickets/*"))
+            return {{method,
+                     QStringLiteral("/tickets/1048/reply"),
+                     {},
+                     FormFields{{QStringLiteral("message"), QStringLiteral("Thank you.")}}},
+                    {method, QStringLiteral("/tickets/1047/close")}};
+        return {};
     }
 
 private Q_SLOTS:
@@ -248,6 +648,124 @@ private Q_SLOTS:
         QCOMPARE(num(line, "igst"), 72.0);
         QCOMPARE(num(line, "cgst"), 0.0);
         QCOMPARE(num(sale, "total"), 472.0);
+    }
+
+    // A bill is made out to the buyer it was sent for and taxed by the state sent. A mobile the
+    // shop knows (Kavya Reddy's, of state 29, at Hinjewadi) says only whether this is that
+    // customer: under her name, in any case, or with no name typed, it is; under another name
+    // it is another buyer, kept as a customer of its own. Her record stays hers.
+    void aBillIsMadeOutToTheBuyerItWasSentFor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("gstin");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("billedTo");
+        QTest::addColumn<QString>("billedAddress");
+        QTest::addColumn<bool>("hers");
+        QTest::addColumn<bool>("igst");
+        const QString firm = QStringLiteral("Kaveri Telecom Pvt Ltd");
+        const QString jayanagar = QStringLiteral("No. 14, 2nd Cross, Jayanagar, Bengaluru 560011");
+        QTest::newRow("another buyer, a B2B bill to Karnataka")
+            << firm << "29"
+            << "29AAGCK4521M1Z7" << jayanagar << firm << jayanagar << false << true;
+        QTest::newRow("another buyer in the shop's state") << "Kaveri Traders"
+                                                           << "27" << QString() << "Camp, Pune"
+                                                           << "Kaveri Traders"
+                                                           << "Camp, Pune" << false << false;
+        QTest::newRow("her name in capitals") << "KAVYA REDDY"
+                                              << "29" << QString() << QString() << "KAVYA REDDY"
+                                              << "Hinjewadi Phase 1" << true << true;
+        QTest::newRow("no name typed")
+            << QString() << "29" << QString() << QString() << "Kavya Reddy"
+            << "Hinjewadi Phase 1" << true << true;
+        QTest::newRow("her name, the shop's state chosen")
+            << "Kavya Reddy"
+            << "27" << QString() << QString() << "Kavya Reddy"
+            << "Hinjewadi Phase 1" << true << false;
+    }
+    void aBillIsMadeOutToTheBuyerItWasSentFor()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, state);
+        QFETCH(QString, gstin);
+        QFETCH(QString, address);
+        QFETCH(QString, billedTo);
+        QFETCH(QString, billedAddress);
+        QFETCH(bool, hers);
+        QFETCH(bool, igst);
+        const QString kavya = QStringLiteral("9845012345");
+        json::object typed{
+            {"name", json::js(name)}, {"mobile", json::js(kavya)}, {"state_code", json::js(state)}};
+        if (!gstin.isEmpty())
+            typed["gstin"] = json::js(gstin);
+        if (!address.isEmpty())
+            typed["address"] = json::js(address);
+        const json::object sale =
+            post(QStringLiteral("/sales"), bill(json::array{chargerLine(1)}, typed));
+        const json::object *customer = json::objectAt(sale, "customer");
+        QVERIFY(customer);
+        QCOMPARE(common::str(*customer, "name"), billedTo);
+        QCOMPARE(common::str(sale, "customer_name"), billedTo);
+        QCOMPARE(common::str(*customer, "mobile"), kavya);
+        QCOMPARE(common::str(*customer, "state_code"), state);
+        QCOMPARE(common::str(*customer, "gstin"), gstin);
+        QCOMPARE(common::str(*customer, "address"), billedAddress);
+        // The tax follows the state sent: the shop is in 27.
+        QCOMPARE(num(sale, "igst") > 0, igst);
+        QCOMPARE(num(sale, "cgst") > 0, !igst);
+        QCOMPARE(paise(num(sale, "igst") + num(sale, "cgst") + num(sale, "sgst")),
+                 paise(num(itemOf(sale, 0), "tax")));
+        // The customer it is kept as.
+        const QString id = common::str(*customer, "id");
+        QCOMPARE(id == QLatin1String("19"), hers);
+        const json::object kept = json::record(get(QStringLiteral("/customers/") + id));
+        QCOMPARE(common::str(kept, "name").toLower(), billedTo.toLower());
+        QCOMPARE(common::str(kept, "mobile"), kavya);
+        const json::object her = json::record(get(QStringLiteral("/customers/19")));
+        QCOMPARE(common::str(her, "name"), QStringLiteral("Kavya Reddy"));
+        QCOMPARE(common::str(her, "state_code"), QStringLiteral("29"));
+        QCOMPARE(common::str(her, "gstin"), QString());
+        // A bill with a GSTIN is a B2B bill, one without it a B2C bill.
+        const json::value report =
+            get(QStringLiteral("/reports/gst"),
+                json::object{{"from", json::js(today())}, {"to", json::js(today())}});
+        bool b2b = false;
+        for (const json::value &row : sectionOf(report, "b2b"))
+            if (common::str(json::at(row, "invoice_no")) == common::str(sale, "invoice_no")) {
+                b2b = true;
+                QCOMPARE(common::str(json::at(row, "gstin")), gstin);
+                QCOMPARE(common::str(json::at(row, "customer")), billedTo);
+            }
+        QCOMPARE(b2b, !gstin.isEmpty());
+    }
+
+    // An inter-state bill without a GSTIN is a B2C bill: its IGST stands in the B2C block with
+    // its taxable value.
+    void theB2cBlockCarriesIgst()
+    {
+        auto b2c = [this] {
+            const json::value report =
+                get(QStringLiteral("/reports/gst"),
+                    json::object{{"from", json::js(today())}, {"to", json::js(today())}});
+            const json::object *rows = json::objectAt(report, "rows");
+            const json::object *block = rows ? json::objectAt(*rows, "b2c") : nullptr;
+            return block ? *block : json::object{};
+        };
+        const json::object before = b2c();
+        QVERIFY(json::at(before, "igst"));
+        const json::object sale =
+            post(QStringLiteral("/sales"),
+                 bill(json::array{chargerLine(2)},
+                      json::object{{"name", "Meera Pillai"}, {"state_code", "32"}}));
+        QVERIFY(num(sale, "igst") > 0);
+        const json::object after = b2c();
+        QCOMPARE(num(after, "invoices") - num(before, "invoices"), 1.0);
+        QCOMPARE(paise(num(after, "taxable")) - paise(num(before, "taxable")),
+                 paise(num(sale, "taxable")));
+        QCOMPARE(paise(num(after, "igst")) - paise(num(before, "igst")), paise(num(sale, "igst")));
+        QCOMPARE(paise(num(after, "cgst")), paise(num(before, "cgst")));
+        QCOMPARE(paise(num(after, "sgst")), paise(num(before, "sgst")));
     }
 
     void checkCharacters_data()
@@ -454,6 +972,100 @@ private Q_SLOTS:
         QCOMPARE(bills(), billsBefore);
         for (const QString &code : codes)
             QVERIFY2(phoneByImei(code).empty(), qPrintable(code));
+    }
+
+    // A line of text of separators alone is a phone without its code: the bill is refused at
+    // its line's key, naming the line of text, and stores nothing, its other phones neither.
+    void aPurchaseLineOfSeparatorsAloneIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("imeis");
+        QTest::addColumn<int>("textLine");
+        QTest::newRow("commas") << ", ," << 1;
+        QTest::newRow("a slash and a comma") << "/ ," << 1;
+        QTest::newRow("after a phone") << "351111222233422\n, ," << 2;
+        QTest::newRow("between phones") << "351111222233422\n , \n351111222233430" << 2;
+        QTest::newRow("after a blank line") << "351111222233422\n\n," << 3;
+    }
+    void aPurchaseLineOfSeparatorsAloneIsRefusedWhole()
+    {
+        QFETCH(QString, imeis);
+        QFETCH(int, textLine);
+        const json::value model = 13;
+        const double before = stockOf(model);
+        auto bills = [&] { return num(get(QStringLiteral("/purchases")).as_object(), "total"); };
+        const double billsBefore = bills();
+        const QString first = QStringLiteral("351111222233414");
+        auto line = [&](const QString &text) {
+            return json::object{{"product_id", model},
+                                {"rate", 13830},
+                                {"gst_percent", 18},
+                                {"imeis", json::js(text)}};
+        };
+        const ApiException e = testing::failure(
+            Api::post(QStringLiteral("/purchases"),
+                      json::object{{"supplier_id", 22},
+                                   {"bill_no", "MT-9003"},
+                                   {"bill_date", json::js(today())},
+                                   {"discount", 0},
+                                   {"paid_amount", 0},
+                                   {"items", json::array{line(first), line(imeis)}}}));
+        QCOMPARE(e.status, 422);
+        const std::optional<QString> message = e.field("items.1.imeis");
+        QVERIFY2(message, qPrintable(e.full()));
+        QVERIFY2(message->startsWith(QStringLiteral("Line %1 holds no IMEI").arg(textLine)),
+                 qPrintable(*message));
+        QCOMPARE(e.field("items.0.imeis"), std::nullopt);
+        QCOMPARE(stockOf(model), before);
+        QCOMPARE(bills(), billsBefore);
+        QVERIFY(phoneByImei(first).empty());
+        for (const QString &code :
+             imeis.split(QRegularExpression(QStringLiteral("[,\\s/]+")), Qt::SkipEmptyParts))
+            QVERIFY2(phoneByImei(code).empty(), qPrintable(code));
+    }
+
+    // The catalog's selection is added whole with one request, by the demo shop and by a shop
+    // registered in the run alike, and the server answers on.
+    void aCatalogImportIsTakenAndTheServerStillAnswers()
+    {
+        auto import = [this](json::array items) {
+            return post(QStringLiteral("/catalog/import"),
+                        json::object{{"items", std::move(items)}});
+        };
+        const json::object done = import(json::array{
+            json::object{{"catalog_item_id", 504}, {"sale_price", 899}, {"purchase_price", 600}},
+            json::object{{"catalog_item_id", 501}}});
+        QCOMPARE(json::serialize(done.at("added")), QByteArray("[504]"));
+        QCOMPARE(json::serialize(done.at("skipped_already_added")), QByteArray("[501]"));
+        const json::array found = json::rows(get(
+            QStringLiteral("/products"), json::object{{"type", "accessory"}, {"q", "Bassheads"}}));
+        QCOMPARE(found.size(), size_t(1));
+        const json::object product = found.front().as_object();
+        QCOMPARE(num(product, "sale_price"), 899.0);
+        QCOMPARE(num(product, "purchase_price"), 600.0);
+        QCOMPARE(num(product, "stock_qty"), 0.0);
+        const json::array listed =
+            json::rows(get(QStringLiteral("/catalog"), json::object{{"q", "Bassheads"}}));
+        QCOMPARE(listed.size(), size_t(1));
+        QCOMPARE(common::str(json::at(listed.front(), "added_product_id")),
+                 common::str(product, "id"));
+        // An item the catalog does not have refuses the whole selection.
+        const ApiException unknown = testing::failure(Api::post(
+            QStringLiteral("/catalog/import"),
+            json::object{{"items", json::array{json::object{{"catalog_item_id", 506}},
+                                               json::object{{"catalog_item_id", 99999}}}}}));
+        QCOMPARE(unknown.status, 422);
+        QVERIFY2(unknown.field("items.1.catalog_item_id").has_value(), qPrintable(unknown.full()));
+        QVERIFY(
+            json::rows(get(QStringLiteral("/products"), json::object{{"q", "Wave Buds"}})).empty());
+        QCOMPARE(common::str(json::record(get(QStringLiteral("/me"))), "shop_name"),
+                 QStringLiteral("Sai Mobiles"));
+        // A shop registered in the run chooses from the whole catalog.
+        registerShop("9811122288", "Om Sai Telecom");
+        const json::object own = import(json::array{json::object{{"catalog_item_id", 501}}});
+        QCOMPARE(json::serialize(own.at("added")), QByteArray("[501]"));
+        QCOMPARE(json::rows(get(QStringLiteral("/products"))).size(), size_t(1));
+        QCOMPARE(common::str(json::record(get(QStringLiteral("/me"))), "shop_name"),
+                 QStringLiteral("Om Sai Telecom"));
     }
 
     void aCounterBillCanBeReturned()
@@ -761,9 +1373,137 @@ private Q_SLOTS:
         QCOMPARE(sum("by_hsn", {"gst_amount"}), gst);
         QCOMPARE(sum("by_rate", {"cgst", "sgst", "igst"}), gst);
         QCOMPARE(sum("b2b", {"taxable"}) + paise(num(*b2c, "taxable")), taxable);
+        QCOMPARE(sum("b2b", {"igst", "cgst", "sgst"}) + paise(num(*b2c, "igst")) +
+                     paise(num(*b2c, "cgst")) + paise(num(*b2c, "sgst")),
+                 gst);
         QCOMPARE(sum("heads", {"output"}), gst);
         if (returnOneToday || from.year() == 2020)
             QVERIFY(sum("credit_notes", {"taxable"}) > 0);
+    }
+
+    // A bill counts whole, as billed, and what came back of it counts beside it, through its
+    // credit note, in every report and on the dashboard. A shop of its own sells three phones
+    // on two bills and takes the second back whole.
+    void aReturnCountsAlikeInEveryReport()
+    {
+        registerShop("9811122277", "Shree Datta Mobiles");
+        const json::object a16 =
+            stockOnePhone("Galaxy A16", 15000, 18999, QStringLiteral("354812070020018"), "VT-11");
+        const json::object a26 =
+            stockOnePhone("Galaxy A26", 20000, 24999, QStringLiteral("354812070020026"), "VT-12");
+        const json::object a36 =
+            stockOnePhone("Galaxy A36", 26000, 30999, QStringLiteral("354812070020034"), "VT-13");
+        auto phoneLineOf = [this](const json::object &product, const char *imei, int rate) {
+            return json::object{{"product_id", product.at("id")},
+                                {"imei_id", onShelf(QString::fromLatin1(imei)).at("imei_id")},
+                                {"rate", rate}};
+        };
+        const json::object kept =
+            post(QStringLiteral("/sales"),
+                 bill(json::array{phoneLineOf(a16, "354812070020018", 18999)}, {}));
+        const json::object back = post(QStringLiteral("/sales"),
+                                       bill(json::array{phoneLineOf(a26, "354812070020026", 24999),
+                                                        phoneLineOf(a36, "354812070020034", 30999)},
+                                            {}));
+        post(
+            QStringLiteral("/sales/") + common::str(back, "id") + QStringLiteral("/return"),
+            json::object{
+                {"items",
+                 json::array{json::object{{"sale_item_id", itemOf(back, 0).at("id")}, {"qty", 1}},
+                             json::object{{"sale_item_id", itemOf(back, 1).at("id")}, {"qty", 1}}}},
+                {"refund_mode", "cash"},
+                {"refund_amount", 55998},
+                {"reason", "Bought elsewhere"}});
+        const json::object day{{"from", json::js(today())}, {"to", json::js(today())}};
+        const qint64 billed = paise(num(kept, "total") + num(back, "total"));
+        const qint64 billedTaxable = paise(num(kept, "taxable") + num(back, "taxable"));
+
+        const json::value sales = get(QStringLiteral("/reports/sales"), day);
+        QCOMPARE(figureOf(sales, "Phones sold"), 3.0);
+        QCOMPARE(figureOf(sales, "Phones returned"), 2.0);
+        QCOMPARE(paise(figureOf(sales, "Total sales")), billed);
+        QCOMPARE(paise(figureOf(sales, "Returns (credit notes)")), paise(num(back, "total")));
+        QCOMPARE(paise(figureOf(sales, "Sales after returns")), paise(num(kept, "total")));
+        QCOMPARE(json::arrayAt(sales, "rows")->size(), size_t(2));
+
+        const json::value gst = get(QStringLiteral("/reports/gst"), day);
+        const json::array hsn = sectionOf(gst, "by_hsn");
+        QCOMPARE(hsn.size(), size_t(1));
+        QCOMPARE(common::str(json::at(hsn.front(), "hsn")), QStringLiteral("8517"));
+        QCOMPARE(common::numOf(json::at(hsn.front(), "qty")), figureOf(sales, "Phones sold"));
+        QCOMPARE(sumOf(hsn, {"taxable"}), billedTaxable);
+        QCOMPARE(sumOf(sectionOf(gst, "credit_notes"), {"taxable"}), paise(num(back, "taxable")));
+        QCOMPARE(paise(figureOf(gst, "GST on credit notes")),
+                 paise(num(back, "cgst") + num(back, "sgst")));
+
+        const json::value profit = get(QStringLiteral("/reports/profit"), day);
+        QCOMPARE(figureOf(profit, "Items sold"), 3.0);
+        QCOMPARE(figureOf(profit, "Items returned"), 2.0);
+        QCOMPARE(paise(figureOf(profit, "Sale value before GST")), billedTaxable);
+        QCOMPARE(paise(figureOf(profit, "Returns before GST")), paise(num(back, "taxable")));
+        QCOMPARE(paise(figureOf(profit, "Purchase cost")), paise(15000));
+        const qint64 gross = paise(num(kept, "taxable") - 15000);
+        QCOMPARE(paise(figureOf(profit, "Gross profit")), gross);
+        QCOMPARE(sumOf(*json::arrayAt(profit, "rows"), {"profit"}), gross);
+        QCOMPARE(json::arrayAt(profit, "rows")->size(), size_t(5));
+
+        const json::value pnl = get(QStringLiteral("/reports/pnl"), day);
+        QCOMPARE(paise(figureOf(pnl, "Sales income")), billedTaxable);
+        QCOMPARE(paise(figureOf(pnl, "Returns (credit notes)")), paise(num(back, "taxable")));
+        QCOMPARE(paise(pnlLine(pnl, "Returns (credit notes)")), paise(num(back, "taxable")));
+        QCOMPARE(paise(pnlLine(pnl, "Cost of goods sold")), paise(15000));
+        QCOMPARE(paise(figureOf(pnl, "Gross profit")), gross);
+
+        const json::object dashboard = json::record(get(QStringLiteral("/dashboard")));
+        QCOMPARE(paise(num(dashboard, "today_sales")), billed);
+        QCOMPARE(num(dashboard, "today_bills"), 2.0);
+        QCOMPARE(paise(num(dashboard, "today_returns")), paise(num(back, "total")));
+    }
+
+    // The demo shop's figures agree across the reports by the same rule, over its whole past
+    // (a phone returned days ago) and this month.
+    void everyReportCountsAReturnAlike_data()
+    {
+        QTest::addColumn<QDate>("from");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("the shop's whole past") << QDate(2020, 1, 1);
+        QTest::newRow("this month") << QDate(today.year(), today.month(), 1);
+    }
+    void everyReportCountsAReturnAlike()
+    {
+        QFETCH(QDate, from);
+        const json::object period{{"from", json::js(common::ymd(from))}, {"to", json::js(today())}};
+        const json::value sales = get(QStringLiteral("/reports/sales"), period);
+        const json::value gst = get(QStringLiteral("/reports/gst"), period);
+        const json::value profit = get(QStringLiteral("/reports/profit"), period);
+        const json::value pnl = get(QStringLiteral("/reports/pnl"), period);
+        double phones = 0;
+        for (const json::value &row : sectionOf(gst, "by_hsn"))
+            if (common::str(json::at(row, "hsn")) == QLatin1String("8517"))
+                phones = common::numOf(json::at(row, "qty"));
+        QVERIFY(phones > 0);
+        QCOMPARE(figureOf(sales, "Phones sold"), phones);
+        const json::array notes = sectionOf(gst, "credit_notes");
+        QCOMPARE(paise(figureOf(sales, "Returns (credit notes)")),
+                 sumOf(notes, {"taxable", "gst"}));
+        QCOMPARE(paise(figureOf(sales, "Sales after returns")),
+                 paise(figureOf(sales, "Total sales")) -
+                     paise(figureOf(sales, "Returns (credit notes)")));
+        const qint64 taxable = sumOf(sectionOf(gst, "by_rate"), {"taxable"});
+        QCOMPARE(paise(figureOf(sales, "Taxable value")), taxable);
+        QCOMPARE(paise(figureOf(profit, "Sale value before GST")), taxable);
+        QCOMPARE(paise(figureOf(pnl, "Sales income")), taxable);
+        QCOMPARE(paise(figureOf(profit, "Returns before GST")), sumOf(notes, {"taxable"}));
+        QCOMPARE(paise(figureOf(pnl, "Returns (credit notes)")), sumOf(notes, {"taxable"}));
+        QCOMPARE(paise(figureOf(pnl, "Gross profit")), paise(figureOf(profit, "Gross profit")));
+        QCOMPARE(sumOf(*json::arrayAt(profit, "rows"), {"profit"}),
+                 paise(figureOf(profit, "Gross profit")));
+        if (from.day() == 1 && from.year() > 2020) {
+            const json::object dashboard = json::record(get(QStringLiteral("/dashboard")));
+            QCOMPARE(paise(num(dashboard, "month_sales")), paise(figureOf(sales, "Total sales")));
+            QCOMPARE(paise(num(dashboard, "month_returns")),
+                     paise(figureOf(sales, "Returns (credit notes)")));
+        }
     }
 
     void aNewShopKeepsItsOwnStockBillsAndReports()
@@ -796,6 +1536,53 @@ private Q_SLOTS:
         QVERIFY(phonesByImei(imei).empty());
         QVERIFY(json::rows(get(QStringLiteral("/products"), json::object{{"q", "Galaxy A06"}}))
                     .empty());
+    }
+
+    // Every route of the demo server, as it installs them, driven with plausible requests (the
+    // catalog import with a real selection among them): each is taken, and the server, which a
+    // fault would end under the sanitizers, answers on. Last, since it changes the demo shop.
+    void everyRouteIsTakenAndTheServerAnswersOn_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("route");
+        fake::FakeServer listed;
+        demo::install(listed);
+        QList<std::pair<QByteArray, QString>> routes = listed.routes();
+        // Reads first, then changes, deletions last.
+        auto rank = [](const QByteArray &m) { return m == "GET" ? 0 : m == "DELETE" ? 2 : 1; };
+        std::stable_sort(routes.begin(), routes.end(), [&rank](const auto &a, const auto &b) {
+            return rank(a.first) < rank(b.first);
+        });
+        QVERIFY(routes.size() > 60);
+        for (const auto &[method, route] : routes)
+            QTest::newRow(qPrintable(QString::fromLatin1(method) + u' ' + route))
+                << method << route;
+    }
+    void everyRouteIsTakenAndTheServerAnswersOn()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, route);
+        QList<Call> calls;
+        try {
+            calls = plan(method, route); // may make the records it needs first
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(QStringLiteral("making ready failed: ") + QString::fromUtf8(e.what()) +
+                             u' ' + QString::fromUtf8(server.readAllStandardError()).right(3000)));
+        }
+        QVERIFY2(!calls.isEmpty(), "no request is planned for this route");
+        for (const Call &c : calls) {
+            const int status = send(c);
+            const QString said = QString::fromUtf8(server.readAllStandardError());
+            QVERIFY2(server.state() == QProcess::Running,
+                     qPrintable(c.path + QStringLiteral(" ended the server: ") + said.right(3000)));
+            QVERIFY2(status >= 200 && status < 300,
+                     qPrintable(QStringLiteral("%1 %2 answered %3")
+                                    .arg(QString::fromLatin1(c.method), c.path)
+                                    .arg(status)));
+        }
+        testing::await(Api::saveToken(QStringLiteral("demo-token")));
+        QCOMPARE(common::str(json::record(get(QStringLiteral("/me"))), "shop_name"),
+                 QStringLiteral("Sai Mobiles"));
     }
 };
 

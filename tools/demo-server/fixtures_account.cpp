@@ -266,7 +266,7 @@ const demo::Registrar account(7, [](fake::FakeServer &server) {
     });
 
     server.on("POST", "/account/delete", [](const fake::Request &r) {
-        const json::object body = r.object();
+        const json::object &body = r.object();
         const json::value *confirm = json::at(body, "confirm");
         if (!confirm || !confirm->is_bool() || !confirm->get_bool())
             return invalid(json::object{{"confirm", json::array{"Please confirm the deletion."}}});

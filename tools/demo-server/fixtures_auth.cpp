@@ -47,7 +47,7 @@ fake::Reply sendOtp(const fake::Request &r)
 
 fake::Reply verifyOtp(const fake::Request &r)
 {
-    const json::object body = r.object();
+    const json::object &body = r.object();
     const QString mobile = textAt(body, "mobile");
     const QString otp = textAt(body, "otp");
     if (!validMobile(mobile))

@@ -18,11 +18,6 @@ namespace {
 // Amounts go out as integers when they are whole rupees, as the server writes them.
 using demo::amount;
 
-QDate dateOf(const json::object &sale)
-{
-    return QDate::fromString(common::str(sale, "invoice_date"), Qt::ISODate);
-}
-
 bool counts(const json::object &sale)
 {
     const QString status = common::str(sale, "status");
@@ -47,20 +42,28 @@ fake::Reply dashboard(const fake::Request &r)
 {
     const QString shop = demo::shopKey(r);
     const QDate today = QDate::currentDate();
-    double todaySales = 0, monthSales = 0;
-    int todayBills = 0;
+    // The day's and the month's bills whole, their returns beside them (demo::invoice::book).
+    struct Figures {
+        double sales = 0;
+        int bills = 0;
+        double returns = 0;
+    };
+    auto figures = [&shop, &today](const QDate &from) {
+        const demo::invoice::Book book = demo::invoice::book(shop, from, today);
+        Figures f;
+        for (const json::object &sale : book.bills)
+            f.sales += common::numOf(json::at(sale, "total"));
+        f.bills = int(book.bills.size());
+        for (const demo::invoice::CreditNote &note : book.returns)
+            f.returns += note.value();
+        return f;
+    };
+    const Figures day = figures(today);
+    const Figures month = figures(QDate(today.year(), today.month(), 1));
     json::array recent;
     for (const json::object &sale : demo::invoice::all(shop)) {
-        const QDate d = dateOf(sale);
         if (!counts(sale))
             continue;
-        const double total = common::numOf(json::at(sale, "total"));
-        if (d == today) {
-            todaySales += total;
-            ++todayBills;
-        }
-        if (d.year() == today.year() && d.month() == today.month())
-            monthSales += total;
         if (recent.size() < 8)
             recent.push_back(listed(sale));
     }
@@ -78,9 +81,11 @@ fake::Reply dashboard(const fake::Request &r)
         (demo::stock::isMobile(p) ? mobiles : accessories) += std::max(0.0, qty);
     }
     return fake::Reply::json(
-        json::object{{"data", json::object{{"today_sales", amount(todaySales)},
-                                           {"today_bills", todayBills},
-                                           {"month_sales", amount(monthSales)},
+        json::object{{"data", json::object{{"today_sales", amount(day.sales)},
+                                           {"today_bills", day.bills},
+                                           {"today_returns", amount(day.returns)},
+                                           {"month_sales", amount(month.sales)},
+                                           {"month_returns", amount(month.returns)},
                                            {"low_stock_count", low},
                                            {"mobiles_in_stock", amount(mobiles)},
                                            {"accessories_in_stock", amount(accessories)},

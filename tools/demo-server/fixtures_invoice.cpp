@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -529,7 +530,7 @@ void settle(json::object &sale)
 
 fake::Reply collect(Store &shop, json::object &sale, const fake::Request &r)
 {
-    const json::object body = r.object();
+    const json::object &body = r.object();
     const double a = common::numOf(json::at(body, "amount"));
     const double due = common::numOf(json::at(sale, "due"));
     if (a <= 0)
@@ -553,7 +554,7 @@ fake::Reply collect(Store &shop, json::object &sale, const fake::Request &r)
 
 fake::Reply returnRoute(const QString &key, Store &shop, json::object &sale, const fake::Request &r)
 {
-    const json::object body = r.object();
+    const json::object &body = r.object();
     const json::array *lines = json::arrayAt(body, "items");
     if (!lines || lines->empty())
         return validation(QStringLiteral("Select at least one item to return."), "items");
@@ -612,7 +613,7 @@ json::array replacementOptions(const QString &key, const json::object &item)
 fake::Reply replace(const QString &key, json::object &sale, const QString &itemId,
                     const fake::Request &r)
 {
-    const json::object body = r.object();
+    const json::object &body = r.object();
     const QString newId = common::str(json::at(body, "new_imei_id"));
     if (newId.isEmpty())
         return validation(QStringLiteral("Choose the replacement phone."), "new_imei_id");
@@ -736,6 +737,63 @@ std::optional<json::object> find(const QString &shop, qint64 id)
 json::object sale(int id)
 {
     return find(QString::fromLatin1(demoToken), id).value_or(json::object{});
+}
+
+double CreditNote::value() const
+{
+    return round2(taxable + gst);
+}
+
+// How a return counts, in every figure the server gives: the dashboard, the sales register, the
+// GST summary, the profit report and profit and loss. A bill counts whole, as it was billed, in
+// the period of its own date, whatever later came back of it; what came back counts in the
+// period of the day it came back, through its credit note, and is shown beside the bills (its
+// value, its pieces, its tax), never folded into them. A figure after returns is the bills'
+// less the credit notes' of the same period. So the pieces of a returned bill are among the
+// pieces sold and, beside them, among those returned; GST is charged on the bill and given
+// back by the note, as it is filed. A cancelled bill never happened and counts nowhere.
+Book book(const QString &shop, const QDate &from, const QDate &to)
+{
+    Book out;
+    Store &st = store(shop);
+    for (auto id = st.order.rbegin(); id != st.order.rend(); ++id) {
+        const json::object &sale = st.sales[*id];
+        if (common::str(sale, "status") == QLatin1String("cancelled"))
+            continue;
+        const QDate billed = dateOf(sale);
+        if (billed.isValid() && billed >= from && billed <= to)
+            out.bills.push_back(sale);
+        const json::array *returns = json::arrayAt(sale, "returns");
+        if (!returns)
+            continue;
+        for (const json::value &v : *returns) {
+            if (!v.is_object())
+                continue;
+            const json::object &r = v.get_object();
+            CreditNote note;
+            note.date = QDate::fromString(common::str(r, "date"), Qt::ISODate);
+            if (!note.date.isValid() || note.date < from || note.date > to)
+                continue;
+            note.number = common::str(r, "credit_note_no");
+            note.bill = sale;
+            note.taxable = common::numOf(r, "taxable");
+            note.gst = common::numOf(r, "gst");
+            if (const json::array *taken = json::arrayAt(r, "items"))
+                for (const json::value &t : *taken)
+                    for (const json::value &item : *json::arrayAt(sale, "items"))
+                        if (common::str(json::at(item, "id")) ==
+                            common::str(json::at(t, "sale_item_id")))
+                            note.lines.emplace_back(item.as_object(),
+                                                    int(common::numOf(json::at(t, "qty"))));
+            out.returns.push_back(std::move(note));
+        }
+    }
+    std::stable_sort(
+        out.bills.begin(), out.bills.end(),
+        [](const json::object &a, const json::object &b) { return dateOf(a) < dateOf(b); });
+    std::stable_sort(out.returns.begin(), out.returns.end(),
+                     [](const CreditNote &a, const CreditNote &b) { return a.date < b.date; });
+    return out;
 }
 
 json::array customerSales(const QString &shop, qint64 customerId)

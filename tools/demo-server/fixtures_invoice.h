@@ -39,4 +39,22 @@ std::vector<json::object> all(const QString &shop);
 // A customer's bills in the shop as GET /sales lists them, newest first.
 json::array customerSales(const QString &shop, qint64 customerId);
 
+// A credit note: what came back of a bill on one day, given back as the bill charged it.
+struct CreditNote {
+    QString number;
+    QDate date;
+    json::object bill;                               // the bill it gives back on
+    std::vector<std::pair<json::object, int>> lines; // each bill line given back, and its pieces
+    double taxable = 0;
+    double gst = 0;
+    double value() const; // taxable value and GST
+};
+
+// A period's business as every figure of the shop counts it (see book() for the rule).
+struct Book {
+    std::vector<json::object> bills; // oldest first, none cancelled
+    std::vector<CreditNote> returns; // oldest first
+};
+Book book(const QString &shop, const QDate &from, const QDate &to);
+
 } // namespace demo::invoice

@@ -211,7 +211,7 @@ void installParties(fake::FakeServer &server, const QString &kind)
     });
     server.on("POST", base, [kind](const fake::Request &r) {
         Store *store = &storeOf(demo::shopKey(r));
-        json::object body = r.object();
+        const json::object &body = r.object();
         if (auto refused = checkParty(body))
             return *refused;
         json::object saved{{"id", store->nextParty++}};
@@ -224,7 +224,7 @@ void installParties(fake::FakeServer &server, const QString &kind)
     server.on("PUT", base + QStringLiteral("/*"), [kind](const fake::Request &r) {
         Store *store = &storeOf(demo::shopKey(r));
         const QString id = r.path.section(u'/', 2, 2);
-        json::object body = r.object();
+        const json::object &body = r.object();
         if (auto refused = checkParty(body))
             return *refused;
         for (auto &p : *listOf(*store, kind)) {
@@ -263,18 +263,54 @@ std::optional<json::object> find(const QString &shop, const QString &kind, qint6
 json::value customerFor(const QString &shop, const json::object &sent, bool keep)
 {
     Store &store = storeOf(shop);
-    const QString mobile = common::str(sent, "mobile");
-    if (!mobile.isEmpty()) {
-        for (const json::value &c : store.customers)
-            if (common::str(c.as_object(), "mobile") == mobile)
-                return c;
-    }
-    json::object c{{"id", keep ? store.nextParty++ : store.nextParty}};
+    auto sentText = [&sent](const char *key) { return common::str(sent, key).trimmed(); };
+    const QString name = sentText("name");
+    const QString mobile = sentText("mobile");
+    // Names compare as people read them: case and runs of blanks aside.
+    auto sameName = [](const QString &a, const QString &b) {
+        return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
+    };
+    json::object *known = nullptr;
+    if (!mobile.isEmpty())
+        for (json::value &c : store.customers) {
+            json::object &o = c.as_object();
+            if (common::str(o, "mobile") != mobile)
+                continue;
+            if (sameName(common::str(o, "name"), name)) {
+                known = &o;
+                break;
+            }
+            // With no name sent, the number names the customer who had it first: a firm
+            // billed on its buyer's phone came later.
+            if (name.isEmpty())
+                known = &o;
+        }
+    json::object bill{{"id", nullptr}};
     for (const char *key : {"name", "mobile", "gstin", "address", "state_code"})
-        c[key] = json::at(sent, key) ? sent.at(key) : json::value("");
-    if (keep && !mobile.isEmpty())
-        store.customers.insert(store.customers.begin(), c);
-    return c;
+        bill[key] = json::js(sentText(key));
+    // A GSTIN names its state: a bill sent with one and no state is taxed in the GSTIN's.
+    if (sentText("state_code").isEmpty() && !sentText("gstin").isEmpty())
+        bill["state_code"] = json::js(gstin::stateOf(sentText("gstin")));
+    if (known) {
+        bill["id"] = known->at("id");
+        for (const char *key : {"name", "address", "state_code"})
+            if (common::str(bill, key).isEmpty())
+                bill[key] = json::js(common::str(*known, key));
+        bill["email"] = json::js(common::str(*known, "email"));
+        if (keep)
+            for (const char *key : {"gstin", "address", "state_code"})
+                if (common::str(*known, key).isEmpty() && !common::str(bill, key).isEmpty())
+                    (*known)[key] = bill.at(key);
+        return bill;
+    }
+    bill["id"] = keep ? store.nextParty++ : store.nextParty;
+    if (keep && !mobile.isEmpty()) {
+        json::object kept = bill;
+        if (sentText("gstin").isEmpty())
+            kept["gstin"] = nullptr;
+        store.customers.insert(store.customers.begin(), kept);
+    }
+    return bill;
 }
 
 } // namespace demo::parties

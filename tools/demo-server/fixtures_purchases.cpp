@@ -383,7 +383,7 @@ fake::Reply validation(const json::object &errors, const QString &message)
 // or slashes. A refused bill stores nothing.
 fake::Reply savePurchase(const QString &shop, const fake::Request &r)
 {
-    const json::object body = r.object();
+    const json::object &body = r.object();
     json::object errors;
     const json::value *supplierId = json::at(body, "supplier_id");
     if (!supplierId || supplierId->is_null())
@@ -418,8 +418,19 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
                 const QStringList phones = common::str(json::at(item, "imeis")).split(u'\n');
                 for (qsizetype n = 0; n < phones.size(); ++n) {
                     const QStringList codes = phones.at(n).split(separators, Qt::SkipEmptyParts);
-                    if (codes.isEmpty())
+                    if (phones.at(n).trimmed().isEmpty())
+                        continue; // a blank line between phones
+                    // A line of separators alone is a phone without its code: refused whole,
+                    // never passed over, so that the count of phones is the count of lines.
+                    if (codes.isEmpty()) {
+                        if (!errors.contains(prefix + "imeis"))
+                            errors[prefix + "imeis"] = json::array{json::js(
+                                QStringLiteral("Line %1 holds no IMEI, only \"%2\": enter the "
+                                               "phone's IMEI there or remove the line.")
+                                    .arg(n + 1)
+                                    .arg(phones.at(n).trimmed()))};
                         continue;
+                    }
                     // A phone has one or two IMEIs: a row of more is refused whole, never
                     // stored as a phone of its first two.
                     if (codes.size() > 2) {

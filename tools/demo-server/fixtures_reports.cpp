@@ -1,8 +1,9 @@
 // Each shop's reports: GET /reports/<key> for the sales register, GST summary, purchase
 // register, profit report, profit and loss and stock report, for any period, read from the
-// shop's own records: its bills and what came back after them, its purchase bills, the cost of
-// each phone it sold, its expenses and staff payments, and its stock now. A period that ends
-// before the shop's first record, or starts after today, has no business.
+// shop's own records: its bills and what came back after them (each counted as
+// demo::invoice::book says), its purchase bills, the cost of each phone it sold, its expenses
+// and staff payments, and its stock now. A period that ends before the shop's first record, or
+// starts after today, has no business.
 
 #include "fixtures.h"
 #include "fixtures_expenses.h"
@@ -42,28 +43,22 @@ QDate firstDay(const QString &shop)
     return demo::isDemoShop(shop) ? today.addDays(-demo::stock::openingDaysAgo) : today;
 }
 
-// One line of a saved bill as the reports read it: what is still sold of it after returns.
+// One line of a bill as the reports read it, whole as billed; or what a credit note gives
+// back of it (its pieces, and its share of the line's value, tax and cost).
 struct Line {
     QString product;
-    double qty = 0;
-    double total = 0; // with GST
-    double taxable = 0;
-    double cost = 0; // what the shop paid for it, before GST
-    bool phone = false;
-};
-
-// One line of a saved bill as the GST summary reads it: the whole line as billed. What came
-// back later is given back by its credit note, as in every other section of the summary, so the
-// sections add up to the same taxable value and tax.
-struct BilledLine {
     QString hsn;
     double rate = 0; // GST percent
     double qty = 0;
+    double total = 0; // with GST
     double taxable = 0;
     double cgst = 0, sgst = 0, igst = 0;
+    double cost = 0; // what the shop paid for its pieces, before GST
+    bool phone = false;
 };
 
-// One saved bill as the reports read it.
+// One bill of the period as the reports read it: whole, as billed (the rule is in
+// demo::invoice::book).
 struct Sale {
     QString number;
     QDate date;
@@ -71,7 +66,6 @@ struct Sale {
     QString gstin;
     QString staffName;
     std::vector<Line> lines;
-    std::vector<BilledLine> billed;
     std::vector<std::pair<QString, double>> payments;
     double total = 0, paid = 0, taxable = 0, cgst = 0, sgst = 0, igst = 0;
     QString status;
@@ -88,47 +82,50 @@ double costOf(const QString &shop, const json::object &item, double pieces)
     return r2((product ? common::numOf(*product, "purchase_price") : 0) * pieces);
 }
 
-// The saved bills of the period (cancelled ones do not count), oldest first.
-std::vector<Sale> salesOf(const QString &shop, QDate from, QDate to)
+// `pieces` of a bill line, with their share of its figures.
+Line lineOf(const QString &shop, const json::object &it, double pieces)
+{
+    const double qty = std::max(1.0, common::numOf(it, "qty"));
+    const double share = pieces / qty;
+    Line l;
+    l.product = common::str(it, "product_name");
+    l.hsn = common::str(it, "hsn");
+    l.rate = common::numOf(it, "gst_percent");
+    l.qty = pieces;
+    l.total = r2(common::numOf(it, "total") * share);
+    l.taxable = r2(common::numOf(it, "taxable") * share);
+    l.cgst = r2(common::numOf(it, "cgst") * share);
+    l.sgst = r2(common::numOf(it, "sgst") * share);
+    l.igst = r2(common::numOf(it, "igst") * share);
+    l.cost = costOf(shop, it, pieces);
+    l.phone = common::str(it, "type") == QLatin1String("mobile");
+    return l;
+}
+
+QString customerOf(const json::object &bill)
+{
+    const QString name = common::str(bill, "customer_name");
+    return name.isEmpty() ? QStringLiteral("Walk-in") : name;
+}
+
+std::vector<Sale> salesOf(const QString &shop, const demo::invoice::Book &book)
 {
     std::vector<Sale> out;
-    for (const json::object &bill : demo::invoice::all(shop)) {
+    for (const json::object &bill : book.bills) {
         Sale s;
         s.date = QDate::fromString(common::str(bill, "invoice_date"), Qt::ISODate);
         s.status = common::str(bill, "status");
-        if (!s.date.isValid() || s.date < from || s.date > to ||
-            s.status == QLatin1String("cancelled"))
-            continue;
         s.number = common::str(bill, "invoice_no");
-        s.customer = common::str(bill, "customer_name");
-        if (s.customer.isEmpty())
-            s.customer = QStringLiteral("Walk-in");
+        s.customer = customerOf(bill);
         if (const json::object *c = json::objectAt(bill, "customer"))
             s.gstin = common::str(*c, "gstin");
         if (const json::object *by = json::objectAt(bill, "billed_by"))
             s.staffName = common::str(*by, "name");
         if (const json::array *items = json::arrayAt(bill, "items"))
-            for (const json::value &v : *items) {
-                if (!v.is_object())
-                    continue;
-                const json::object &it = v.get_object();
-                const double qty = std::max(1.0, common::numOf(it, "qty"));
-                s.billed.push_back(
-                    BilledLine{common::str(it, "hsn"), common::numOf(it, "gst_percent"), qty,
-                               common::numOf(it, "taxable"), common::numOf(it, "cgst"),
-                               common::numOf(it, "sgst"), common::numOf(it, "igst")});
-                const double kept = std::max(0.0, qty - common::numOf(it, "returned_qty"));
-                if (kept <= 0)
-                    continue;
-                Line l;
-                l.product = common::str(it, "product_name");
-                l.qty = kept;
-                l.total = r2(common::numOf(it, "total") * kept / qty);
-                l.taxable = r2(common::numOf(it, "taxable") * kept / qty);
-                l.phone = common::str(it, "type") == QLatin1String("mobile");
-                l.cost = costOf(shop, it, kept);
-                s.lines.push_back(l);
-            }
+            for (const json::value &v : *items)
+                if (v.is_object())
+                    s.lines.push_back(lineOf(shop, v.get_object(),
+                                             std::max(1.0, common::numOf(v.get_object(), "qty"))));
         if (const json::array *pays = json::arrayAt(bill, "payments"))
             for (const json::value &v : *pays)
                 if (v.is_object())
@@ -142,39 +139,44 @@ std::vector<Sale> salesOf(const QString &shop, QDate from, QDate to)
         s.igst = common::numOf(bill, "igst");
         out.push_back(std::move(s));
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Sale &a, const Sale &b) { return a.date < b.date; });
     return out;
 }
 
-// A credit note of the period: a return against a bill.
+// A credit note of the period as the reports read it.
 struct Credit {
     QString number;
+    QDate date;
     QString invoice;
     QString customer;
+    std::vector<Line> lines; // what came back
     double taxable = 0;
     double gst = 0;
+    double value = 0;
     bool igst = false;
 };
 
-std::vector<Credit> creditsOf(const QString &shop, QDate from, QDate to)
+std::vector<Credit> creditsOf(const QString &shop, const demo::invoice::Book &book)
 {
     std::vector<Credit> out;
-    for (const json::object &bill : demo::invoice::all(shop)) {
-        const json::array *returns = json::arrayAt(bill, "returns");
-        if (!returns)
-            continue;
-        for (const json::value &v : *returns) {
-            const QDate day = QDate::fromString(common::str(json::at(v, "date")), Qt::ISODate);
-            if (!v.is_object() || day < from || day > to)
-                continue;
-            const json::object &r = v.get_object();
-            const QString customer = common::str(bill, "customer_name");
-            out.push_back(Credit{common::str(r, "credit_note_no"), common::str(bill, "invoice_no"),
-                                 customer.isEmpty() ? QStringLiteral("Walk-in") : customer,
-                                 common::numOf(r, "taxable"), common::numOf(r, "gst"),
-                                 common::numOf(bill, "igst") > 0});
-        }
+    for (const demo::invoice::CreditNote &note : book.returns) {
+        Credit c{note.number,
+                 note.date,
+                 common::str(note.bill, "invoice_no"),
+                 customerOf(note.bill),
+                 {},
+                 note.taxable,
+                 note.gst,
+                 note.value(),
+                 common::numOf(note.bill, "igst") > 0};
+        for (const auto &[item, pieces] : note.lines)
+            c.lines.push_back(lineOf(shop, item, pieces));
+        // The lines' shares add up to the note, to the paisa.
+        double shared = 0;
+        for (const Line &l : c.lines)
+            shared += l.taxable;
+        if (!c.lines.empty())
+            c.lines.back().taxable = r2(c.lines.back().taxable + c.taxable - shared);
+        out.push_back(std::move(c));
     }
     return out;
 }
@@ -202,11 +204,11 @@ json::object figure(const char *label, json::value value)
     return json::object{{"label", label}, {"value", std::move(value)}};
 }
 
-json::object salesReport(const std::vector<Sale> &sales)
+json::object salesReport(const std::vector<Sale> &sales, const std::vector<Credit> &credits)
 {
     json::array rows;
-    double total = 0, taxable = 0, paid = 0, gst = 0;
-    int phones = 0;
+    double total = 0, taxable = 0, paid = 0, gst = 0, returned = 0;
+    double phones = 0, phonesBack = 0;
     json::object byMode;
     std::map<QString, std::pair<int, double>> byStaff;
     std::map<QString, std::pair<double, double>> sold; // product: qty, value
@@ -216,7 +218,7 @@ json::object salesReport(const std::vector<Sale> &sales)
         paid += s.paid;
         gst += s.cgst + s.sgst + s.igst;
         for (const Line &l : s.lines) {
-            phones += l.phone ? int(l.qty) : 0;
+            phones += l.phone ? l.qty : 0;
             sold[l.product].first += l.qty;
             sold[l.product].second += l.total;
         }
@@ -236,6 +238,11 @@ json::object salesReport(const std::vector<Sale> &sales)
                                     {"due", r2(std::max(0.0, s.total - s.paid))},
                                     {"status", json::js(s.status)}});
     }
+    for (const Credit &c : credits) {
+        returned += c.value;
+        for (const Line &l : c.lines)
+            phonesBack += l.phone ? l.qty : 0;
+    }
     json::array staffRows;
     for (const auto &[name, figures] : byStaff)
         staffRows.push_back(json::object{
@@ -251,11 +258,13 @@ json::object salesReport(const std::vector<Sale> &sales)
                                    {"total", r2(ranked[i].second.second)}});
     return json::object{
         {"summary",
-         json::array{figure("Total sales", money(total)), figure("Bills", int(sales.size())),
-                     figure("Taxable value", money(taxable)), figure("GST collected", money(gst)),
-                     figure("Received", money(paid)),
-                     figure("Due", money(std::max(0.0, total - paid))),
-                     figure("Phones sold", phones)}},
+         json::array{
+             figure("Total sales", money(total)), figure("Returns (credit notes)", money(returned)),
+             figure("Sales after returns", money(total - returned)),
+             figure("Bills", int(sales.size())), figure("Taxable value", money(taxable)),
+             figure("GST collected", money(gst)), figure("Received", money(paid)),
+             figure("Due", money(std::max(0.0, total - paid))),
+             figure("Phones sold", count(phones)), figure("Phones returned", count(phonesBack))}},
         {"payment_modes", byMode},
         {"by_staff", staffRows},
         {"top_products", top},
@@ -299,7 +308,8 @@ json::object purchasesReport(const std::vector<json::object> &bills)
 json::object gstReport(const std::vector<Sale> &sales, const std::vector<Credit> &credits,
                        const std::vector<json::object> &bills)
 {
-    double b2cTaxable = 0, b2cCgst = 0, b2cSgst = 0, igstOut = 0, cgstOut = 0, sgstOut = 0;
+    double b2cTaxable = 0, b2cIgst = 0, b2cCgst = 0, b2cSgst = 0;
+    double igstOut = 0, cgstOut = 0, sgstOut = 0;
     int b2cCount = 0;
     json::array b2b;
     struct Sum {
@@ -312,7 +322,7 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Credit>
         igstOut += s.igst;
         cgstOut += s.cgst;
         sgstOut += s.sgst;
-        for (const BilledLine &l : s.billed) {
+        for (const Line &l : s.lines) {
             for (Sum *sum : {&byHsn[l.hsn], &byRate[l.rate]}) {
                 sum->qty += l.qty;
                 sum->taxable += l.taxable;
@@ -334,6 +344,7 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Credit>
         } else {
             ++b2cCount;
             b2cTaxable += s.taxable;
+            b2cIgst += s.igst;
             b2cCgst += s.cgst;
             b2cSgst += s.sgst;
         }
@@ -401,11 +412,13 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Credit>
                                         {"total_tax", r2(sum.tax())}});
     return json::object{
         {"summary", json::array{figure("Output GST", money(igstOut + cgstOut + sgstOut)),
+                                figure("GST on credit notes", money(igstCn + cgstCn + sgstCn)),
                                 figure("Input GST", money(igstIn + cgstIn + sgstIn)),
                                 figure("Net GST payable", money(net))}},
         {"rows", json::object{{"heads", heads},
                               {"b2c", json::object{{"invoices", b2cCount},
                                                    {"taxable", r2(b2cTaxable)},
+                                                   {"igst", r2(b2cIgst)},
                                                    {"cgst", r2(b2cCgst)},
                                                    {"sgst", r2(b2cSgst)}}},
                               {"by_rate", rateRows},
@@ -414,32 +427,48 @@ json::object gstReport(const std::vector<Sale> &sales, const std::vector<Credit>
                               {"credit_notes", credit}}}};
 }
 
-json::object profitReport(const std::vector<Sale> &sales)
+// Each line billed in the period, and each line given back on a credit note of the period as
+// a row of its own against it (pieces, value and cost taken off), so that the rows add up to the
+// figures.
+json::object profitReport(const std::vector<Sale> &sales, const std::vector<Credit> &credits)
 {
     json::array rows;
-    double value = 0, cost = 0, pieces = 0;
-    for (const Sale &s : sales) {
+    double value = 0, returned = 0, cost = 0, pieces = 0, piecesBack = 0;
+    auto row = [&rows](const QString &number, const QDate &date, const Line &l, double sign) {
+        const double taxable = sign * l.taxable;
+        const double paid = sign * l.cost;
+        rows.push_back(json::object{
+            {"invoice_no", json::js(number)},
+            {"invoice_date", json::js(common::ymd(date))},
+            {"product", json::js(l.product)},
+            {"qty", count(sign * l.qty)},
+            {"sale_value", r2(taxable)},
+            {"cost", r2(paid)},
+            {"profit", r2(taxable - paid)},
+            {"margin_percent", l.taxable > 0 ? r2((l.taxable - l.cost) / l.taxable * 100) : 0.0}});
+    };
+    for (const Sale &s : sales)
         for (const Line &l : s.lines) {
             value += l.taxable;
             cost += l.cost;
             pieces += l.qty;
-            rows.push_back(
-                json::object{{"invoice_no", json::js(s.number)},
-                             {"invoice_date", json::js(common::ymd(s.date))},
-                             {"product", json::js(l.product)},
-                             {"qty", count(l.qty)},
-                             {"sale_value", r2(l.taxable)},
-                             {"cost", l.cost},
-                             {"profit", r2(l.taxable - l.cost)},
-                             {"margin_percent",
-                              l.taxable > 0 ? r2((l.taxable - l.cost) / l.taxable * 100) : 0.0}});
+            row(s.number, s.date, l, 1);
         }
-    }
-    return json::object{{"summary", json::array{figure("Sale value before GST", money(value)),
-                                                figure("Purchase cost", money(cost)),
-                                                figure("Gross profit", money(value - cost)),
-                                                figure("Items sold", count(pieces))}},
-                        {"rows", rows}};
+    for (const Credit &c : credits)
+        for (const Line &l : c.lines) {
+            returned += l.taxable;
+            cost -= l.cost;
+            piecesBack += l.qty;
+            row(c.number, c.date, l, -1);
+        }
+    return json::object{
+        {"summary", json::array{figure("Sale value before GST", money(value)),
+                                figure("Returns before GST", money(returned)),
+                                figure("Purchase cost", money(cost)),
+                                figure("Gross profit", money(value - returned - cost)),
+                                figure("Items sold", count(pieces)),
+                                figure("Items returned", count(piecesBack))}},
+        {"rows", rows}};
 }
 
 // The expense categories as the lookup lists name them (fixtures_core.cpp).
@@ -457,13 +486,20 @@ QString categoryLabel(const QString &key)
     return it == labels.end() ? common::humanize(key) : QString::fromLatin1(it->second);
 }
 
-json::object pnlReport(const QString &shop, const std::vector<Sale> &sales, QDate from, QDate to)
+json::object pnlReport(const QString &shop, const std::vector<Sale> &sales,
+                       const std::vector<Credit> &credits, QDate from, QDate to)
 {
-    double value = 0, cost = 0;
+    double value = 0, returned = 0, cost = 0;
     for (const Sale &s : sales)
         for (const Line &l : s.lines) {
             value += l.taxable;
             cost += l.cost;
+        }
+    // What came back is no longer sold: its value is given back, its cost is the shop's again.
+    for (const Credit &c : credits)
+        for (const Line &l : c.lines) {
+            returned += l.taxable;
+            cost -= l.cost;
         }
     // The period's expenses by category, largest first, then what the staff were paid.
     std::map<QString, double> byCategory;
@@ -479,9 +515,11 @@ json::object pnlReport(const QString &shop, const std::vector<Sale> &sales, QDat
     auto line = [](const char *kind, const QString &label, double amount) {
         return json::object{{"kind", kind}, {"label", json::js(label)}, {"amount", r2(amount)}};
     };
-    const double gross = value - cost;
+    const double gross = value - returned - cost;
     double expenses = salaries;
     json::array lines{line("income", QStringLiteral("Sales (before GST)"), value),
+                      line("cost", QStringLiteral("Returns (credit notes)"), returned),
+                      line("subtotal", QStringLiteral("Sales after returns"), value - returned),
                       line("cost", QStringLiteral("Cost of goods sold"), cost),
                       line("subtotal", QStringLiteral("Gross profit"), gross)};
     for (const auto &[key, amount] : ranked) {
@@ -492,6 +530,7 @@ json::object pnlReport(const QString &shop, const std::vector<Sale> &sales, QDat
         lines.push_back(line("expense", QStringLiteral("Staff salary"), salaries));
     lines.push_back(line("total", QStringLiteral("Net profit"), gross - expenses));
     return json::object{{"summary", json::array{figure("Sales income", money(value)),
+                                                figure("Returns (credit notes)", money(returned)),
                                                 figure("Gross profit", money(gross)),
                                                 figure("Total expenses", money(expenses)),
                                                 figure("Net profit", money(gross - expenses))}},
@@ -547,17 +586,19 @@ fake::Reply report(const fake::Request &r)
     // Nothing was recorded before the shop's first day or after today.
     if (to < firstDay(shop) || from > today)
         return fake::Reply::json(json::object{});
+    const demo::invoice::Book book = demo::invoice::book(shop, from, to);
     if (key == QLatin1String("sales"))
-        return fake::Reply::json(salesReport(salesOf(shop, from, to)));
+        return fake::Reply::json(salesReport(salesOf(shop, book), creditsOf(shop, book)));
     if (key == QLatin1String("purchases"))
         return fake::Reply::json(purchasesReport(purchasesOf(shop, from, to)));
     if (key == QLatin1String("gst"))
-        return fake::Reply::json(gstReport(salesOf(shop, from, to), creditsOf(shop, from, to),
-                                           purchasesOf(shop, from, to)));
+        return fake::Reply::json(
+            gstReport(salesOf(shop, book), creditsOf(shop, book), purchasesOf(shop, from, to)));
     if (key == QLatin1String("profit"))
-        return fake::Reply::json(profitReport(salesOf(shop, from, to)));
+        return fake::Reply::json(profitReport(salesOf(shop, book), creditsOf(shop, book)));
     if (key == QLatin1String("pnl"))
-        return fake::Reply::json(pnlReport(shop, salesOf(shop, from, to), from, to));
+        return fake::Reply::json(
+            pnlReport(shop, salesOf(shop, book), creditsOf(shop, book), from, to));
     if (key == QLatin1String("stock"))
         return fake::Reply::json(stockReport(shop));
     return fake::Reply::error(404, QStringLiteral("Unknown report."));

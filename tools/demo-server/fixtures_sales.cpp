@@ -109,7 +109,7 @@ bool intoStock(const json::object &exchange)
 fake::Reply saveSale(const fake::Request &r)
 {
     const QString shopKey = demo::shopKey(r);
-    const json::object body = r.object();
+    const json::object &body = r.object();
     const json::array *items = json::arrayAt(body, "items");
     if (!items || items->empty())
         return validation(QStringLiteral("items"), QStringLiteral("Add at least one item."));

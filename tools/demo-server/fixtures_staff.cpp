@@ -269,7 +269,7 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
     });
     server.on("POST", "/staff", [](const fake::Request &r) {
         Store *store = storeFor(r);
-        const json::object body = r.object();
+        const json::object &body = r.object();
         if (auto refused = checkStaff(*store, body, {}))
             return *refused;
         json::object saved{{"id", store->nextStaff++}};
@@ -285,7 +285,7 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
         json::object *m = findStaff(*store, id);
         if (!m)
             return fake::Reply::error(404, QStringLiteral("Staff member not found."));
-        const json::object body = r.object();
+        const json::object &body = r.object();
         if (auto refused = checkStaff(*store, body, id))
             return *refused;
         for (const auto &kv : body)
@@ -304,7 +304,7 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
     server.on("GET", "/salary", [](const fake::Request &r) { return sheet(*storeFor(r), r); });
     server.on("POST", "/salary", [](const fake::Request &r) {
         Store *store = storeFor(r);
-        const json::object body = r.object();
+        const json::object &body = r.object();
         json::object *m = findStaff(*store, common::str(body, "staff_id"));
         if (!m)
             return validation("staff_id", QStringLiteral("Choose a staff member."));

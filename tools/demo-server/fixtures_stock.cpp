@@ -567,7 +567,7 @@ void install(fake::FakeServer &server)
         json::object *p = find(store, r.path.section(u'/', 2, 2).toLongLong());
         if (!p || r.path.section(u'/', 3, 3) != QLatin1String("adjust-stock"))
             return fake::Reply::error(404, QStringLiteral("Not found."));
-        const json::object body = r.object();
+        const json::object &body = r.object();
         const double qty = common::numOf(body, "qty");
         if (qty == 0)
             return validation("qty", "The quantity must not be 0.");
@@ -635,45 +635,55 @@ void install(fake::FakeServer &server)
         }
         return page(hits, r, 20);
     });
+    // The selection comes in whole or not at all: an entry that names no item of the catalog
+    // refuses the request, and nothing is added.
     server.on("POST", "/catalog/import", [](const fake::Request &r) {
         Store &store = storeOf(demo::shopKey(r));
-        json::array added;
-        json::array skipped;
         const json::array *items = json::arrayAt(r.object(), "items");
         if (!items || items->empty())
             return validation("items", "Select at least one item.");
-        for (const json::value &entry : *items) {
-            if (!entry.is_object())
-                continue;
-            const QString id = common::str(json::at(entry, "catalog_item_id"));
-            for (json::object &c : store.catalog) {
-                if (common::str(c, "id") != id)
-                    continue;
-                if (!json::at(c, "added_product_id")->is_null()) {
-                    skipped.push_back(c["id"]);
-                    break;
-                }
-                const json::value *price = json::first(entry.as_object(), {"sale_price"});
-                json::object p{{"id", store.nextId++},
-                               {"type", "accessory"},
-                               {"name", c["name"]},
-                               {"category", c["category"]},
-                               {"condition", "new"},
-                               {"hsn", c["hsn"]},
-                               {"gst_percent", c["gst_percent"]},
-                               {"mrp", c["mrp"]},
-                               {"sale_price", price ? *price : c["mrp"]},
-                               {"low_stock_alert", 2},
-                               {"active", true}};
-                if (const json::value *cost = json::first(entry.as_object(), {"purchase_price"}))
-                    p["purchase_price"] = *cost;
-                if (const json::object *b = json::objectAt(c, "brand"))
-                    p["brand_name"] = b->at("name");
-                c["added_product_id"] = p["id"];
-                store.products.insert(store.products.begin(), p);
-                added.push_back(c["id"]);
-                break;
+        std::vector<json::object *> chosen;
+        for (size_t i = 0; i < items->size(); ++i) {
+            const QString id = common::str(json::at((*items)[i], "catalog_item_id"));
+            const auto found = std::find_if(store.catalog.begin(), store.catalog.end(),
+                                            [&id](const json::object &c) {
+                                                return !id.isEmpty() && common::str(c, "id") == id;
+                                            });
+            if (found == store.catalog.end()) {
+                const std::string key = "items." + std::to_string(i) + ".catalog_item_id";
+                return validation(key.c_str(), "The selected item is not in the catalog.");
             }
+            chosen.push_back(&*found);
+        }
+        json::array added;
+        json::array skipped;
+        for (size_t i = 0; i < chosen.size(); ++i) {
+            json::object &c = *chosen[i];
+            const json::object &entry = (*items)[i].as_object();
+            const json::value *already = json::at(c, "added_product_id");
+            if (already && !already->is_null()) {
+                skipped.push_back(c.at("id"));
+                continue;
+            }
+            const json::value *price = json::first(entry, {"sale_price"});
+            json::object p{{"id", store.nextId++},
+                           {"type", "accessory"},
+                           {"name", c["name"]},
+                           {"category", c["category"]},
+                           {"condition", "new"},
+                           {"hsn", c["hsn"]},
+                           {"gst_percent", c["gst_percent"]},
+                           {"mrp", c["mrp"]},
+                           {"sale_price", price ? *price : c["mrp"]},
+                           {"low_stock_alert", 2},
+                           {"active", true}};
+            if (const json::value *cost = json::first(entry, {"purchase_price"}))
+                p["purchase_price"] = *cost;
+            if (const json::object *b = json::objectAt(c, "brand"))
+                p["brand_name"] = b->at("name");
+            c["added_product_id"] = p["id"];
+            store.products.insert(store.products.begin(), p);
+            added.push_back(c.at("id"));
         }
         return fake::Reply::json(
             json::object{{"added", added}, {"skipped_already_added", skipped}});

@@ -3,13 +3,17 @@
 #include "fixtures.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Some answers are pictures drawn with text (a ticket's attachment, an expense's receipt),
+    // and text needs the fonts of a GUI application; a server shows no window, so it draws off
+    // screen whatever display the shell that started it has.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
