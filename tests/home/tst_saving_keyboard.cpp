@@ -673,9 +673,11 @@ private Q_SLOTS:
         QVERIFY(testing::toastText(e.screen) != leave::waitText());
         e.save();
         QVERIFY(gate.waitForArrival(2));
-        if (const json::value sent = gate.request(0).json(); !sent.is_null())
-            QCOMPARE(QString::fromStdString(boost::json::serialize(gate.request(1).json())),
-                     QString::fromStdString(boost::json::serialize(sent)));
+        const fake::Request first = gate.request(0);
+        const fake::Request second = gate.request(1);
+        if (!first.json().is_null())
+            QCOMPARE(QString::fromStdString(boost::json::serialize(second.json())),
+                     QString::fromStdString(boost::json::serialize(first.json())));
         QPointer<QWidget> heldAgain = e.screen;
         if (QWidget *form = e.form(); form && form->isWindow())
             heldAgain = form;
