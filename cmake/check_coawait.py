@@ -259,7 +259,10 @@ def sources(paths):
                     yield os.path.join(root, name)
 
 
-def main(argv):
+def run_check(argv, needle, check, headline, advice=""):
+    """The command line of a source check: [--stamp FILE] DIR_OR_FILE... Each file that holds
+    `needle` goes through check(path, text), which gives (line, message) pairs; any found fail
+    the run with `headline` and `advice`, else the stamp file is written."""
     stamp = None
     if len(argv) > 2 and argv[1] == "--stamp":
         stamp = argv[2]
@@ -268,19 +271,26 @@ def main(argv):
     for path in sources(argv[1:]):
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
-        if "co_await" not in text:
+        if needle not in text:
             continue
-        for line, message in check_text(text):
+        for line, message in check(path, text):
             problems.append(f"{path}:{line}: {message}")
     if problems:
-        print("co_await written in a form that GCC 12 miscompiles:", file=sys.stderr)
+        print(headline, file=sys.stderr)
         for p in problems:
             print("  " + p, file=sys.stderr)
+        if advice:
+            print(advice, file=sys.stderr)
         return 1
     if stamp:
         with open(stamp, "w") as f:
             f.write("ok\n")
     return 0
+
+
+def main(argv):
+    return run_check(argv, "co_await", lambda path, text: check_text(text),
+                     "co_await written in a form that GCC 12 miscompiles:")
 
 
 if __name__ == "__main__":

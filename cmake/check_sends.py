@@ -31,7 +31,8 @@ import sys
 # The co_await check's reading of C++ text, without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_coawait import blank_comments_and_literals, char_before, word_before  # noqa: E402
+from check_coawait import (blank_comments_and_literals, char_before, run_check,  # noqa: E402
+                           word_before)
 
 # The program's own sends that need no hold: (file, a text of the call's arguments, why).
 ALLOWED = [
@@ -206,47 +207,20 @@ def check_text(path, text):
     return found
 
 
-def sources(paths):
-    for path in paths:
-        if os.path.isfile(path):
-            yield path
-            continue
-        for root, dirs, files in os.walk(path):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith((".cpp", ".h")):
-                    yield os.path.join(root, name)
+def check_file(path, text):
+    """check_text, but for the files whose sending is their own business."""
+    if EXEMPT.search(os.path.abspath(path).replace(os.sep, "/")):
+        return []
+    return check_text(path, text)
 
 
 def main(argv):
-    stamp = None
-    if len(argv) > 2 and argv[1] == "--stamp":
-        stamp = argv[2]
-        argv = argv[2:]
-    problems = []
-    for path in sources(argv[1:]):
-        if EXEMPT.search(os.path.abspath(path).replace(os.sep, "/")):
-            continue
-        with open(path, encoding="utf-8", errors="replace") as f:
-            text = f.read()
-        if "Api" not in text:
-            continue
-        for line, message in check_text(path, text):
-            problems.append(f"{path}:{line}: {message}")
-    if problems:
-        print("A change sent to the server outside the save runner, held by nothing:",
-              file=sys.stderr)
-        for p in problems:
-            print("  " + p, file=sys.stderr)
-        print("Send it through the screen's save::Runner (its Form's post, put, patch, del or "
-              "run) or common::busy; or declare a save::Hold before the call, in a block that "
-              "encloses it; a send that nothing on screen waits for goes in ALLOWED in "
-              "cmake/check_sends.py, with why.", file=sys.stderr)
-        return 1
-    if stamp:
-        with open(stamp, "w") as f:
-            f.write("ok\n")
-    return 0
+    return run_check(
+        argv, "Api", check_file,
+        "A change sent to the server outside the save runner, held by nothing:",
+        "Send it through the screen's save::Runner (its Form's post, put, patch, del or run) or "
+        "common::busy; or declare a save::Hold before the call, in a block that encloses it; a "
+        "send that nothing on screen waits for goes in ALLOWED in cmake/check_sends.py, with why.")
 
 
 if __name__ == "__main__":

@@ -138,23 +138,31 @@ QWidget *stat(const QString &caption, const QString &value, const QColor &c, con
 
 } // namespace
 
+namespace {
+// The party and the list it stands in, as the user knows them: "customer", "Customers".
+std::pair<QString, QString> partyAndList(const QString &kind)
+{
+    if (kind == QLatin1String("suppliers"))
+        return {QStringLiteral("supplier"), QStringLiteral("Suppliers")};
+    return {QStringLiteral("customer"), QStringLiteral("Customers")};
+}
+} // namespace
+
 // A delete whose answer did not come may have been carried out: the list, read again, tells.
 QString PartyDetailScreen::deleteUnknown(const QString &kind)
 {
-    const bool supplier = kind == QLatin1String("suppliers");
+    const auto [party, list] = partyAndList(kind);
     return QStringLiteral("No answer from the server. The %1 may be deleted already: refresh %2 "
                           "to see whether it is still there.")
-        .arg(supplier ? QStringLiteral("supplier") : QStringLiteral("customer"),
-             supplier ? QStringLiteral("Suppliers") : QStringLiteral("Customers"));
+        .arg(party, list);
 }
 
 QString PartyDetailScreen::deleteGateway(const QString &kind)
 {
-    const bool supplier = kind == QLatin1String("suppliers");
+    const auto [party, list] = partyAndList(kind);
     return QStringLiteral("The server may have deleted the %1 already: refresh %2 to see "
                           "whether it is still there.")
-        .arg(supplier ? QStringLiteral("supplier") : QStringLiteral("customer"),
-             supplier ? QStringLiteral("Suppliers") : QStringLiteral("Customers"));
+        .arg(party, list);
 }
 
 std::pair<QColor, QColor> PartyDetailScreen::colors(bool supplier)
