@@ -10,6 +10,7 @@
 #include "screens/expenses/data/expense_data.h"
 #include "session/meta.h"
 #include "testing.h"
+#include "text_fit.h"
 
 #include <QtTest>
 
@@ -512,6 +513,33 @@ private Q_SLOTS:
         ChartPainter c;
         c.setPoints({{QDate(2025, 1, 1), largest}}, true);
         QCOMPARE(c.scaleLabels().join(u' '), phone);
+    }
+
+    // A day of crores: the value labels are wider than the room left of the grid, and are set
+    // smaller, then from the chart's edge, never cut ("₹2500L", "₹250000K").
+    void scaleLabelsOfCroresStayWhole()
+    {
+        const double crores = 2.3e8;
+        ChartPainter phone;
+        phone.setPoints({{QDate(2025, 1, 1), crores}, {QDate(2025, 1, 2), 1e6}}, true);
+        phone.resize(380, 180);
+        AreaChart desk;
+        desk.setSeries({{QDate(2025, 1, 1), crores}, {QDate(2025, 1, 2), 0}});
+        desk.resize(600, 240);
+        QCOMPARE(phone.scaleLabels().last(), QStringLiteral("₹2500L"));
+        QCOMPARE(desk.scaleLabels().last(), QStringLiteral("₹250000K"));
+        for (QWidget *chart : {static_cast<QWidget *>(&phone), static_cast<QWidget *>(&desk)}) {
+            const QStringList cuts = testing::cutTexts(chart);
+            QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(u'\n')));
+            int labels = 0;
+            for (const testing::DrawnText &drawn : testing::textsDrawn(chart)) {
+                if (!drawn.text.startsWith(u'₹'))
+                    continue;
+                ++labels;
+                QVERIFY2(drawn.extent.left() >= 0, qPrintable(drawn.text));
+            }
+            QCOMPARE(labels, 6);
+        }
     }
 
     void shortLabels_data()

@@ -101,7 +101,8 @@ const gallery::Registrar dashboardWeek({QStringLiteral("DashboardWeek"),
                                         narrow});
 
 // The shot talks to a server of its own while it lives: a shop whose latest bills run into
-// lakhs and crores with balances due, "Due ₹1,19,900.00" among them.
+// lakhs and crores with balances due, "Due ₹1,19,900.00" among them, and whose chart of the
+// month reaches crores a day.
 class BigBillsServer final : public QObject {
 public:
     BigBillsServer() : m_previous(Api::server())
@@ -144,7 +145,7 @@ public:
                                                                  {"recent_bills", recent}}}}));
         m_server.on("GET", "/sales",
                     fake::Reply::json(json::object{
-                        {"data", json::array{}}, {"current_page", 1}, {"last_page", 1}}));
+                        {"data", recent}, {"current_page", 1}, {"last_page", 1}}));
         m_server.start();
         Api::setServer(m_server.url());
     }

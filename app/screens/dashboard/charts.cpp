@@ -26,15 +26,29 @@ QFont labelFont(bool phone = false)
 }
 
 // Text right-aligned to end at x, or centred on x; vertically centred on y. A centred text
-// stays inside the painted area.
+// stays inside the painted area. A value label too wide for the room left of its line (a day
+// of crores: "₹2500L") is set smaller, down to the smallest readable size, and then starts at
+// the chart's edge: a figure is never cut.
+constexpr int kLeastLabel = 9;
+
 void text(QPainter &p, const QString &s, double x, double y, bool right, double areaWidth = -1)
 {
+    const QFont font = p.font();
+    if (right && x > 0 && font.pixelSize() > kLeastLabel) {
+        const double natural = QFontMetricsF(font).horizontalAdvance(s);
+        if (natural > x) {
+            QFont smaller = font;
+            smaller.setPixelSize(std::max(kLeastLabel, int(font.pixelSize() * x / natural)));
+            p.setFont(smaller);
+        }
+    }
     const QFontMetricsF fm(p.font());
     const double w = fm.horizontalAdvance(s);
-    double left = right ? x - w : x - w / 2;
+    double left = right ? std::max(0.0, x - w) : x - w / 2;
     if (!right && areaWidth > w)
         left = std::clamp(left, 0.0, areaWidth - w);
     p.drawText(QPointF(left, y + (fm.ascent() - fm.descent()) / 2), s);
+    p.setFont(font);
 }
 
 double largest(const QList<double> &amounts)
