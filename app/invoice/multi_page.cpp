@@ -190,6 +190,8 @@ std::vector<Ptr> gstSummary(const InvoiceValues &v)
     look.left = look.top = look.right = look.bottom = line;
     look.ruleUnderLast = true;
     look.repeatHeader = true;
+    // A "Total" with no rate above it on its page reads as a fault.
+    look.totalsRow = true;
     auto table = std::make_shared<Table>(columns, look);
     table->tooTall =
         cannotBeMade(QStringLiteral("a row of its GST summary is too long to fit on one page."));
