@@ -179,6 +179,10 @@ public:
 
     // Keeps the block on the page of the block after it (headings over tables).
     bool keepWithNext = false;
+    // On flowing pages, what is placed instead of this block where it starts a page: a box
+    // left open at the top, to close the frame under the block above it, is drawn closed where
+    // nothing stands above it. Null: the block itself.
+    Ptr atPageTop;
     // What the user is told when this block, or a row of it, is taller than a page on flowing
     // pages that cut nothing off (Document::Overflow::Fail); empty: a general sentence.
     QString tooTall;

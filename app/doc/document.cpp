@@ -212,8 +212,10 @@ QByteArray Document::flow(const PageSetup &setup, std::vector<Ptr> body, Overflo
     while (!queue.empty()) {
         Ptr b = queue.front();
         queue.pop_front();
-        const double h = b->height(ctx, width);
         const bool pageEmpty = pages.back().empty() || y <= top() + eps;
+        if (pageEmpty && b->atPageTop)
+            b = b->atPageTop;
+        const double h = b->height(ctx, width);
         if (b->keepWithNext && !queue.empty() && !pageEmpty &&
             y + h + queue.front()->minHead(ctx, width) > bottom + eps) {
             newPage();

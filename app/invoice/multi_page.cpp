@@ -70,7 +70,8 @@ Ptr headerRow(const InvoiceValues &v)
     return row({Row::flex(shopBox, 6), Row::flex(invBox, 5)}, Row::Cross::Stretch);
 }
 
-Ptr buyerBox(const InvoiceValues &v)
+// The buyer box hangs under the header row and closes at the top only where it starts a page.
+Ptr buyerBox(const InvoiceValues &v, bool closed)
 {
     const json::object &c = v.customer;
     std::vector<Ptr> lines{
@@ -78,7 +79,7 @@ Ptr buyerBox(const InvoiceValues &v)
         text(c.empty() ? QStringLiteral("Cash / Walk-in customer") : common::str(c, "name"),
              style(10.5, true))};
     customerLines(lines, c, QStringLiteral("GSTIN/UIN: "));
-    return box(column(lines, 1), false, true, true, true, 7);
+    return box(column(lines, 1), closed, true, true, true, 7);
 }
 
 Ptr itemTable(const InvoiceValues &v)
@@ -120,7 +121,9 @@ Ptr itemTable(const InvoiceValues &v)
     return table;
 }
 
-Ptr wordsAndTotals(const InvoiceValues &v)
+// The row closes the frame under the item table, and closes at the top only where it starts a
+// page.
+Ptr wordsAndTotals(const InvoiceValues &v, bool closed)
 {
     std::vector<Ptr> left{
         text(QStringLiteral("Amount Chargeable (in words)"), style(7.5, false, mpGrey)),
@@ -171,8 +174,8 @@ Ptr wordsAndTotals(const InvoiceValues &v)
                                          false, sum));
     right.push_back(InvoicePdf::_sumLine(QStringLiteral("Balance Due"), InvoiceValues::n2(v.due),
                                          v.due > 0, sum));
-    return row({Row::flex(box(column(left, 1), false, true, true, true, 7), 6),
-                Row::flex(box(column(right), false, true, true, false, 7), 4)},
+    return row({Row::flex(box(column(left, 1), closed, true, true, true, 7), 6),
+                Row::flex(box(column(right), closed, true, true, false, 7), 4)},
                Row::Cross::Stretch);
 }
 
@@ -190,6 +193,8 @@ std::vector<Ptr> gstSummary(const InvoiceValues &v)
     look.left = look.top = look.right = look.bottom = line;
     look.ruleUnderLast = true;
     look.repeatHeader = true;
+    // A "Total" with no rate above it on its page reads as a fault.
+    look.totalsRow = true;
     auto table = std::make_shared<Table>(columns, look);
     table->tooTall =
         cannotBeMade(QStringLiteral("a row of its GST summary is too long to fit on one page."));
@@ -308,16 +313,20 @@ std::vector<Ptr> body(const InvoiceValues &v, const Context &ctx)
     header->tooTall = cannotBeMade(QStringLiteral(
         "the shop's name and address are too long to fit on one page. Shorten them in Shop "
         "Settings."));
-    Ptr buyer = buyerBox(v);
-    buyer->tooTall = cannotBeMade(QStringLiteral(
-        "the customer's name and address are too long to fit on one page. Shorten them in the "
-        "customer's details."));
+    Ptr buyer = buyerBox(v, false);
+    buyer->atPageTop = buyerBox(v, true);
+    for (Block *b : {buyer.get(), buyer->atPageTop.get()})
+        b->tooTall = cannotBeMade(QStringLiteral(
+            "the customer's name and address are too long to fit on one page. Shorten them in "
+            "the customer's details."));
     Ptr items = itemTable(v);
     items->tooTall =
         cannotBeMade(QStringLiteral("an item's description is too long to fit on one page."));
-    Ptr totals = wordsAndTotals(v);
-    totals->tooTall =
-        cannotBeMade(QStringLiteral("its totals and exchanges are too long to fit on one page."));
+    Ptr totals = wordsAndTotals(v, false);
+    totals->atPageTop = wordsAndTotals(v, true);
+    for (Block *b : {totals.get(), totals->atPageTop.get()})
+        b->tooTall = cannotBeMade(
+            QStringLiteral("its totals and exchanges are too long to fit on one page."));
     std::vector<Ptr> out{
         text(v.gstRegistered ? QStringLiteral("TAX INVOICE") : QStringLiteral("BILL OF SUPPLY"),
              style(13, true, mpNavy).withSpacing(2), Qt::AlignHCenter),

@@ -122,6 +122,29 @@ private Q_SLOTS:
         QVERIFY(pdfcheck::squeeze(pdf.text(1)).startsWith(QStringLiteral("HEADING")));
     }
 
+    // A block that starts a page is placed as its page-top form, wherever a page starts: the
+    // first and a later one; the same block further down a page keeps its own.
+    void blockStartingAPageTakesItsPageTopForm()
+    {
+        Document d(kFaces);
+        auto withTopForm = [](const QString &name) {
+            Ptr b = text(name + QStringLiteral("OPEN"), plain(12));
+            b->atPageTop = text(name + QStringLiteral("CLOSED"), plain(12));
+            return b;
+        };
+        // A and B, then a space that leaves half a line's room at the foot of the page.
+        const double line = text(QStringLiteral("X"), plain(12))->height(d.context(), 100);
+        const double room = kA4.content().height() - 2.5 * line;
+        pdfcheck::Pdf pdf(
+            d.flow(kA4, {withTopForm(QStringLiteral("A")), withTopForm(QStringLiteral("B")),
+                         space(0, room), withTopForm(QStringLiteral("C"))}));
+        QCOMPARE(pdf.pages(), 2);
+        const QString first = pdfcheck::squeeze(pdf.text(0));
+        QVERIFY2(first.contains(QStringLiteral("ACLOSED")), qPrintable(first));
+        QVERIFY2(first.contains(QStringLiteral("BOPEN")), qPrintable(first));
+        QCOMPARE(pdfcheck::squeeze(pdf.text(1)), QStringLiteral("CCLOSED"));
+    }
+
     // A block taller than a whole page (one huge text) is cut off at the page's end with "…";
     // what comes after it prints on the next pages.
     void blockTallerThanAPageIsCutAndTheRestPrints()

@@ -298,6 +298,74 @@ private Q_SLOTS:
         QCOMPARE(closingSheet, pdf.pages() - 1);
     }
 
+    // A GST summary split by a page end never leaves its "Total" row alone under the repeated
+    // header: rates of the bill stand with it.
+    void summaryTotalKeepsItsRates_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("codes");
+        QTest::newRow("55 lines of 11 codes") << 55 << 11;
+        QTest::newRow("56 lines of 10 codes") << 56 << 10;
+    }
+    void summaryTotalKeepsItsRates()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, codes);
+        json::object b = bill(lines);
+        int i = 0;
+        for (json::value &v : b["items"].as_array()) {
+            const int code = ++i % codes;
+            v.as_object()["hsn"] = json::js(QStringLiteral("8517%1").arg(code, 4, 10, QChar(u'0')));
+        }
+        pdfcheck::Pdf pdf(a4(b));
+        QVERIFY(pdf.ok());
+        static const QRegularExpression totalRow(QStringLiteral("Total\\d"));
+        static const QRegularExpression rateRow(QStringLiteral("8517\\d{4}18%\\d"));
+        int headers = 0, totals = 0;
+        for (int page = 0; page < pdf.pages(); ++page) {
+            const QString t = pdfcheck::squeeze(pdf.text(page));
+            headers += t.contains(QStringLiteral("HSN/SAC")) ? 1 : 0;
+            if (!t.contains(totalRow))
+                continue;
+            ++totals;
+            QVERIFY2(t.contains(rateRow), qPrintable(t));
+        }
+        // The summary does run over a page end.
+        QCOMPARE(headers, 2);
+        QCOMPARE(totals, 1);
+    }
+
+    // Where a page end puts the words-and-totals box first on its page, its top rule is drawn:
+    // the box is closed there, as it is under the item table elsewhere.
+    void totalsBoxClosedAtThePageTop()
+    {
+        pdfcheck::Pdf pdf(a4(bill(27)));
+        QVERIFY(pdf.ok());
+        int page = -1;
+        QRectF words;
+        for (int p = 0; p < pdf.pages() && page < 0; ++p) {
+            words = pdf.where(p, QStringLiteral("Amount Chargeable"));
+            if (!words.isEmpty())
+                page = p;
+        }
+        QVERIFY(page > 0);
+        // The box starts the page: the text stands just under the page's top margin of 22.
+        QVERIFY2(words.top() < 40, qPrintable(QString::number(words.top())));
+        constexpr double dpi = 200;
+        const QImage image = pdf.render(page, dpi).convertToFormat(QImage::Format_Grayscale8);
+        const auto px = [&](double pt) { return int(pt * dpi / 72); };
+        const int x0 = px(24 + 3), x1 = px(pdf.size(page).width() - 24 - 3);
+        bool ruled = false;
+        for (int y = px(22 - 2); y < px(words.top()) && !ruled; ++y) {
+            const uchar *row = image.constScanLine(y);
+            int dark = 0;
+            for (int x = x0; x < x1; ++x)
+                dark += row[x] < 128 ? 1 : 0;
+            ruled = dark >= (x1 - x0) * 95 / 100;
+        }
+        QVERIFY(ruled);
+    }
+
     // A bill whose terms are long but fit a page has its goods on the first sheet and its
     // terms whole; a box taller than a page makes no bill, and the failure says in words which
     // text is too long and where it is edited.

@@ -2,6 +2,7 @@
 
 #include "pdf_check.h"
 
+#include "base/format.h"
 #include "doc/block.h"
 #include "report/report_pdf.h"
 #include "screens/reports/data/report_values.h"
@@ -381,6 +382,43 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("to")));
         QVERIFY(text.contains(QStringLiteral("Details(2)")));
         QVERIFY(text.contains(QStringLiteral("TotalRs.12.00")));
+    }
+
+    // A summary figure of crores, too wide for its card at the card's size, keeps its one line
+    // inside the card, set smaller: "Rs." never stands over its digits.
+    void summaryFigureStaysWhole_data()
+    {
+        QTest::addColumn<QByteArray>("figure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("crores") << QByteArray(R"({"label":"Total sales","value":5943300000})")
+                                << ReportPdf::rs(5943300000.0);
+        QTest::newRow("a lakh crore")
+            << QByteArray(R"({"label":"Sales after returns","value":-1500000000000.5})")
+            << ReportPdf::rs(-1500000000000.5);
+        QTest::newRow("a count") << QByteArray(R"({"label":"Phones sold","value":123456789012})")
+                                 << common::countText(123456789012.0,
+                                                      QStringLiteral("Phones sold"));
+        QTest::newRow("a figure as text")
+            << QByteArray(R"({"label":"Stock value","value":"5943300000000.25"})")
+            << QStringLiteral("5943300000000.25");
+    }
+    void summaryFigureStaysWhole()
+    {
+        QFETCH(QByteArray, figure);
+        QFETCH(QString, shown);
+        json::object data;
+        data["summary"] = json::array{obj(figure), obj(R"({"label":"Bills","value":3})")};
+        pdfcheck::Pdf pdf(render(data));
+        const QString page = pdf.text(0);
+        QVERIFY2(page.contains(shown), qPrintable(page));
+        const QStringList pieces = shown.split(u' ');
+        const QList<QRectF> at = pdf.whereInOrder(0, pieces);
+        QVERIFY(!at.front().isEmpty() && !at.back().isEmpty());
+        // On one line: the last piece's middle within the first piece's height.
+        const double middle = at.back().center().y();
+        QVERIFY2(middle > at.front().top() && middle < at.front().bottom(), qPrintable(page));
+        // The first card stands at the left margin and is 125 wide.
+        QVERIFY2(at.back().right() <= 28 + 125, qPrintable(QString::number(at.back().right())));
     }
 
     // A cell taller than a page is cut off there with "…"; the rows after it print.
