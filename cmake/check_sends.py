@@ -31,8 +31,8 @@ import sys
 # The co_await check's reading of C++ text, without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_coawait import (blank_comments_and_literals, char_before, run_check,  # noqa: E402
-                           word_before)
+from check_coawait import (blank_comments_and_literals, char_before, enclosing,  # noqa: E402
+                           run_check, word_before)
 
 # The program's own sends that need no hold: (file, a text of the call's arguments, why).
 ALLOWED = [
@@ -53,20 +53,7 @@ RUNNER = {"run", "busy", "attempt"}
 
 def openers(text, pos):
     """The positions of the "(", "[" and "{" that enclose pos, innermost first."""
-    out = []
-    depth = 0
-    i = pos - 1
-    while i >= 0:
-        c = text[i]
-        if c in ")]}":
-            depth += 1
-        elif c in "([{":
-            if depth == 0:
-                out.append(i)
-            else:
-                depth -= 1
-        i -= 1
-    return out
+    return list(enclosing(text, pos))
 
 
 def closing(text, opener):

@@ -130,6 +130,14 @@ private:
         return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
     }
 
+    // "Saving… wait for the answer", for the screen whose change holds `w`: it goes with that
+    // change, and with the screen should it close or be covered first.
+    static void sayWait(QWidget *w)
+    {
+        QWidget *screen = save::noticeHost(w);
+        common::toast(screen, leave::waitText(), screen);
+    }
+
     // Every page around the widget scrolls it into view, the innermost first.
     static void showInPages(QWidget *w)
     {
@@ -152,7 +160,7 @@ private:
             // of reaching a shortcut.
             key->accept();
             if (target && leavingKey(key) && !key->isAutoRepeat())
-                common::toast(save::noticeHost(target), leave::waitText());
+                sayWait(target);
             return true;
         }
         QWidget *focus = target ? target->window()->focusWidget() : nullptr;
@@ -264,7 +272,7 @@ private:
         if (movesTheView(w))
             return false;
         if (event->type() != QEvent::MouseButtonRelease)
-            common::toast(save::noticeHost(w), leave::waitText());
+            sayWait(w);
         event->accept();
         return true;
     }

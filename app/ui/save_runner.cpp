@@ -88,12 +88,18 @@ QList<Underway> &holds()
     return *all;
 }
 
+// Whether `w` lies in a held screen or in one of the dialogs its change was started from.
+bool inScopes(const QWidget *screen, const QList<QPointer<QWidget>> &windows, const QWidget *w)
+{
+    if (within(screen, w))
+        return true;
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [w](const QPointer<QWidget> &window) { return within(window, w); });
+}
+
 bool inScopes(const Underway &u, const QWidget *w)
 {
-    if (within(u.screen, w))
-        return true;
-    return std::any_of(u.windows.cbegin(), u.windows.cend(),
-                       [w](const QPointer<QWidget> &window) { return within(window, w); });
+    return inScopes(u.screen, u.windows, w);
 }
 
 const char *const kHeld = "held";
@@ -284,13 +290,7 @@ struct Hold::Private {
     QPointer<QWidget> parked;         // holds it meanwhile, when the other cannot
     bool released = false;
 
-    bool holds(const QWidget *w) const
-    {
-        if (within(screen, w))
-            return true;
-        return std::any_of(windows.cbegin(), windows.cend(),
-                           [w](const QPointer<QWidget> &window) { return within(window, w); });
-    }
+    bool holds(const QWidget *w) const { return inScopes(screen, windows, w); }
     bool isScope(const QWidget *w) const
     {
         return w && (w == screen || std::any_of(windows.cbegin(), windows.cend(),
@@ -444,7 +444,7 @@ bool underway(const QObject *object)
 QWidget *noticeHost(QWidget *widget)
 {
     for (const Underway &u : std::as_const(holds()))
-        if (u.screen && !within(u.screen, widget) && inScopes(u, widget))
+        if (u.screen && inScopes(u, widget))
             return u.screen;
     return widget;
 }

@@ -115,9 +115,9 @@ bool within(const QWidget *scope, const QWidget *w);
 // Whether a change is on its way (a Hold lives) for the screen that holds `object` (the screen
 // itself or any widget inside it, in its own window), or in the dialog it was started from.
 bool underway(const QObject *object);
-// Where a notice about the change on its way for `widget` shows: the screen the change is held
-// for where `widget` lies in a dialog it was started from (a small dialog has no room for it
-// beside its buttons), else `widget` itself.
+// The screen a notice about the change on its way for `widget` belongs to: the screen the change
+// is held for, also where `widget` lies in a dialog it was started from (a small dialog has no
+// room for it beside its buttons); `widget` itself where no change holds it.
 QWidget *noticeHost(QWidget *widget);
 // Whether a change is on its way for any screen inside `scope` (a stack, the desktop shell's
 // content area, a window), or for a screen that holds it.
