@@ -3,7 +3,7 @@
 
 A change on its way holds the screen (and the dialog) it was started from: nothing typed or
 clicked there meanwhile is lost to it, and nothing leaves it before the answer (save::Hold, see
-app/ui/save_runner.h). The save runner holds by itself; a change sent past it is held by nobody
+app/ui/hold.h). The save runner holds by itself; a change sent past it is held by nobody
 unless its code says so. So every call of Api::post, Api::put, Api::patch, Api::del or
 Api::multipart in app/ (outside net/, the client itself, and ui/save_runner, the runner) must be
 one of:

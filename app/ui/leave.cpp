@@ -2,9 +2,9 @@
 
 #include "base/format.h"
 
+#include "ui/hold.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
-#include "ui/save_runner.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
