@@ -103,8 +103,10 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
         } catch (const ApiException &e) {
             try {
                 if (e.status == 422 && hooks.onValidation) {
+                    // What the server refused stands in the screen's own fields: its notice
+                    // goes with the screen, and tells nothing over the next one.
                     const QString notice = hooks.onValidation(e);
-                    common::toast(screen, notice.isEmpty() ? e.message : notice);
+                    common::toast(screen, notice.isEmpty() ? e.message : notice, screen);
                 } else if (e.unknownOutcome && e.status >= 200 && e.status < 400 &&
                            (!hooks.unexpectedReply.isEmpty() || e.status < 300)) {
                     // An answer came, but none to the save: it was sent elsewhere, or a page

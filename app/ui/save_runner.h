@@ -13,7 +13,10 @@
 //   shows them for a redirect and for a 2xx answer that is no JSON (a captive portal's page)
 //   alike. A gateway's answer in the server's place (502, 503, 504) is no answer of the server
 //   either: it may have passed the change on (setGatewayOutcome). Either way the save may have
-//   gone through, so it is never reported as failed and never offered again as it was;
+//   gone through, so it is never reported as failed: the words say what to check before sending
+//   it again. The runner still takes the next press: a form keeps its button, and a second press
+//   sends again after those words. A screen whose entry went with a dialog that closed to send
+//   it (a payment) does not open that dialog again with it (outcomeUnknown tells it so);
 // - any other failure is the server's message (common::showError, silent for 401 and 403);
 // - nothing is shown or done once the screen has closed, and the caller gets no value then;
 // - the save holds its screen while it is on its way (save::Hold, ui/hold.h), and the dialog or
