@@ -114,37 +114,18 @@ private Q_SLOTS:
 
     // A step the program takes by itself while a question is open over the screen (the payment
     // after the bill was read, with the log-out's question up): the screen is held, the question
-    // is not, and it still answers.
+    // is not, and it still answers. So also where the step comes on an answer that lands in the
+    // turn of the event loop that handles a press in the question, queued before it: the press
+    // was not where the step started.
+    void aDialogOpenWhenTheProgramStartsAStepIsNotHeld_data()
+    {
+        QTest::addColumn<bool>("inTheTurnOfThePress");
+        QTest::newRow("after a press") << false;
+        QTest::newRow("in the turn of a press") << true;
+    }
     void aDialogOpenWhenTheProgramStartsAStepIsNotHeld()
     {
-        auto *screen = new QWidget();
-        new QLineEdit(screen);
-        QWidget *window = testing::showInWindow(screen);
-        Dialog d = dialogOver(window, QStringLiteral("Yes"));
-        auto answer = dialogs::open(d.dialog);
-        QVERIFY(QTest::qWaitForWindowActive(d.dialog));
-        // The user was in the question a moment ago.
-        QTest::mouseClick(d.field->lineEdit(), Qt::LeftButton);
-        testing::flushPostedEvents();
-
-        save::Hold step(screen);
-        QVERIFY(save::underway(screen));
-        QVERIFY(!save::underway(d.field));
-        QVERIFY(!d.field->lineEdit()->isReadOnly());
-        QVERIFY(!d.dialog->findChild<QWidget *>(QStringLiteral("heldVeil")));
-        bool pressed = false;
-        QObject scope;
-        connect(d.button, &QPushButton::clicked, &scope, [&pressed] { pressed = true; });
-        QTest::mouseClick(d.button, Qt::LeftButton);
-        QVERIFY(pressed);
-        d.dialog->reject();
-    }
-
-    // An answer that lands in the turn of the event loop that handles a press in a dialog,
-    // queued before it (the program's next step after a reply), holds the screen and not the
-    // dialog: the press was not where that step started.
-    void anAnswerInTheTurnOfAPressHoldsNoDialog()
-    {
+        QFETCH(bool, inTheTurnOfThePress);
         auto *screen = new QWidget();
         new QLineEdit(screen);
         QWidget *window = testing::showInWindow(screen);
@@ -153,20 +134,24 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(d.dialog));
         std::unique_ptr<save::Hold> step;
         QObject scope;
-        QMetaObject::invokeMethod(
-            &scope,
-            [&step, screen] {
-                step = std::make_unique<save::Hold>(screen, save::Hold::Kind::Step);
-            },
-            Qt::QueuedConnection);
+        const auto takeStep = [&step, screen] { step = std::make_unique<save::Hold>(screen); };
+        if (inTheTurnOfThePress)
+            QMetaObject::invokeMethod(&scope, takeStep, Qt::QueuedConnection);
+        // The user was in the question a moment ago.
         QTest::mouseClick(d.field->lineEdit(), Qt::LeftButton);
         testing::flushPostedEvents();
+        if (!inTheTurnOfThePress)
+            takeStep();
 
         QVERIFY(step);
         QVERIFY(save::underway(screen));
         QVERIFY(!save::underway(d.field));
         QVERIFY(!d.field->lineEdit()->isReadOnly());
-        step.reset();
+        QVERIFY(!d.dialog->findChild<QWidget *>(QStringLiteral("heldVeil")));
+        bool pressed = false;
+        connect(d.button, &QPushButton::clicked, &scope, [&pressed] { pressed = true; });
+        QTest::mouseClick(d.button, Qt::LeftButton);
+        QVERIFY(pressed);
         d.dialog->reject();
     }
 
