@@ -182,8 +182,9 @@ def expression_of(text, at):
     return start, j, keyword
 
 
-def unmatched_opener(text, pos):
-    """The position of the "(", "[" or "{" that encloses pos, or -1."""
+def enclosing(text, pos):
+    """The positions of the "(", "[" and "{" that enclose pos, innermost first, found as they
+    are asked for."""
     depth = 0
     i = pos - 1
     while i >= 0:
@@ -192,10 +193,15 @@ def unmatched_opener(text, pos):
             depth += 1
         elif c in "([{":
             if depth == 0:
-                return i
-            depth -= 1
+                yield i
+            else:
+                depth -= 1
         i -= 1
-    return -1
+
+
+def unmatched_opener(text, pos):
+    """The position of the "(", "[" or "{" that encloses pos, or -1."""
+    return next(enclosing(text, pos), -1)
 
 
 def line_of(text, pos):

@@ -20,6 +20,10 @@ cmake_minimum_required(VERSION 3.25)
 #                                        links.h and its data/ part; nothing lies directly in
 #                                        screens/)
 #   top        everything               (main, the table of screens)
+#
+# Inside ui, the hold (ui/hold.h, ui/hold.cpp: a change on its way and what it holds) is the
+# bottom: the ways out of a screen and the save runner include it, and it includes no other file
+# of ui.
 
 set(allowed_base "base")
 set(allowed_session "base;session")
@@ -91,6 +95,10 @@ foreach(src IN LISTS sources)
     layer_of("${inc}" theirs)
     if(NOT theirs IN_LIST allowed_${own})
       string(APPEND failures "  ${src} (${own}) includes ${inc} (${theirs})\n")
+      continue()
+    endif()
+    if(src MATCHES "^ui/hold\\.(h|cpp)$" AND inc MATCHES "^ui/" AND NOT inc STREQUAL "ui/hold.h")
+      string(APPEND failures "  ${src} includes ${inc}: the hold is the bottom of ui\n")
       continue()
     endif()
     # Another area is reached only through its links.h and its widget-free data/ part.

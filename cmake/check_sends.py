@@ -3,7 +3,7 @@
 
 A change on its way holds the screen (and the dialog) it was started from: nothing typed or
 clicked there meanwhile is lost to it, and nothing leaves it before the answer (save::Hold, see
-app/ui/save_runner.h). The save runner holds by itself; a change sent past it is held by nobody
+app/ui/hold.h). The save runner holds by itself; a change sent past it is held by nobody
 unless its code says so. So every call of Api::post, Api::put, Api::patch, Api::del or
 Api::multipart in app/ (outside net/, the client itself, and ui/save_runner, the runner) must be
 one of:
@@ -31,8 +31,8 @@ import sys
 # The co_await check's reading of C++ text, without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_coawait import (blank_comments_and_literals, char_before, run_check,  # noqa: E402
-                           word_before)
+from check_coawait import (blank_comments_and_literals, char_before, enclosing,  # noqa: E402
+                           run_check, word_before)
 
 # The program's own sends that need no hold: (file, a text of the call's arguments, why).
 ALLOWED = [
@@ -53,20 +53,7 @@ RUNNER = {"run", "busy", "attempt"}
 
 def openers(text, pos):
     """The positions of the "(", "[" and "{" that enclose pos, innermost first."""
-    out = []
-    depth = 0
-    i = pos - 1
-    while i >= 0:
-        c = text[i]
-        if c in ")]}":
-            depth += 1
-        elif c in "([{":
-            if depth == 0:
-                out.append(i)
-            else:
-                depth -= 1
-        i -= 1
-    return out
+    return list(enclosing(text, pos))
 
 
 def closing(text, opener):

@@ -1,9 +1,9 @@
 #include "ui/close_guard.h"
 
 #include "net/api.h"
+#include "ui/hold.h"
 #include "ui/leave.h"
 #include "ui/notices.h"
-#include "ui/save_runner.h"
 
 #include <QCloseEvent>
 #include <QPointer>

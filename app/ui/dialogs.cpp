@@ -72,6 +72,63 @@ private:
     QPointer<QWidget> m_host;
 };
 
+// A dialog open over the window and modal to it (a question, a sheet), if any.
+QDialog *dialogOpenOver(const QWidget *window)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (!dialog || !dialog->isVisible() || dialog->windowModality() == Qt::NonModal)
+            continue;
+        for (const QWidget *p = dialog->parentWidget(); p; p = p->parentWidget())
+            if (p == window)
+                return dialog;
+    }
+    return nullptr;
+}
+
+// Waits until no dialog stands open over its window, then completes; looks again once the
+// event loop is back from each dialog that closes, as another may have opened meanwhile.
+class FreeWatch final : public QObject {
+public:
+    FreeWatch(QWidget *window, async::Completion<bool> done)
+        : QObject(window), m_window(window), m_done(std::move(done))
+    {
+        check();
+    }
+    ~FreeWatch() override { m_done.complete(false); }
+
+private:
+    void check()
+    {
+        m_looking = false;
+        if (!m_window->isVisible()) {
+            m_done.complete(false);
+            deleteLater();
+            return;
+        }
+        QDialog *open = dialogOpenOver(m_window);
+        if (!open) {
+            m_done.complete(true);
+            deleteLater();
+            return;
+        }
+        connect(open, &QDialog::finished, this, &FreeWatch::lookAgain);
+        connect(open, &QObject::destroyed, this, &FreeWatch::lookAgain);
+    }
+
+    void lookAgain()
+    {
+        if (m_looking)
+            return;
+        m_looking = true;
+        QTimer::singleShot(0, this, &FreeWatch::check);
+    }
+
+    QWidget *m_window;
+    async::Completion<bool> m_done;
+    bool m_looking = false;
+};
+
 } // namespace
 
 void returnKeyboardOnClose(QDialog *dialog)
@@ -98,6 +155,16 @@ async::Completion<int> open(QDialog *dialog)
                      [done] { done.complete(int(QDialog::Rejected)); });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+    return done;
+}
+
+async::Completion<bool> whenFree(QWidget *window)
+{
+    async::Completion<bool> done;
+    if (!window)
+        done.complete(false);
+    else
+        new FreeWatch(window, done);
     return done;
 }
 

@@ -61,6 +61,12 @@ async::Completion<std::optional<T>> open(QDialog *dialog, std::function<T()> rea
     return done;
 }
 
+// Completes once no dialog stands open over `window` (at once where none does): a dialog the
+// program brings back by itself (an entry the server refused, with why) waits behind a question
+// the user is answering meanwhile (closing the window, logging out) and never opens over it.
+// True then; false once the window has closed or gone.
+async::Completion<bool> whenFree(QWidget *window);
+
 // Makes the button accept the dialog, but only when `check` passes: a dialog that shows its
 // own input errors stays open until they are mended. The button is the dialog's default, so
 // Enter in a field presses it.

@@ -1,9 +1,9 @@
 #include "ui/keyboard.h"
 
+#include "ui/hold.h"
 #include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
-#include "ui/save_runner.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -130,6 +129,14 @@ private:
         return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
     }
 
+    // "Saving… wait for the answer", for the screen whose change holds `w`: it goes with that
+    // change, and with the screen should it close or be covered first.
+    static void sayWait(QWidget *w)
+    {
+        QWidget *screen = save::noticeHost(w);
+        common::toast(screen, leave::waitText(), screen);
+    }
+
     // Every page around the widget scrolls it into view, the innermost first.
     static void showInPages(QWidget *w)
     {
@@ -152,7 +159,7 @@ private:
             // of reaching a shortcut.
             key->accept();
             if (target && leavingKey(key) && !key->isAutoRepeat())
-                common::toast(save::noticeHost(target), leave::waitText());
+                sayWait(target);
             return true;
         }
         QWidget *focus = target ? target->window()->focusWidget() : nullptr;
@@ -175,7 +182,7 @@ private:
             // rows of a list, a letter that picks an entry. In a text (held read-only) only the
             // keys that move, select or copy go on: another may open what the field holds (the
             // date picker of a date's field opens on Down).
-            return !isText(target) || !onlyReads(key, target);
+            return !save::isText(target) || !onlyReads(key, target);
         }
     }
 
@@ -201,12 +208,6 @@ private:
         default:
             return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll);
         }
-    }
-
-    static bool isText(const QWidget *w)
-    {
-        return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
-               qobject_cast<const QTextEdit *>(w);
     }
 
     // The keys by which the user leaves a screen: Esc, the function keys, and Ctrl or Alt with a
@@ -264,7 +265,7 @@ private:
         if (movesTheView(w))
             return false;
         if (event->type() != QEvent::MouseButtonRelease)
-            common::toast(save::noticeHost(w), leave::waitText());
+            sayWait(w);
         event->accept();
         return true;
     }
@@ -295,18 +296,13 @@ private:
     }
 };
 
-// Notes the window each press or key of the user goes to, for as long as it is handled: the
-// note is cleared as the event loop turns again.
+// Tells the holds the window each press or key of the user goes to, as it comes in (a change
+// started while it is handled was started there), and that none is being handled once the event
+// loop delivers anything else: a queued call or a timer, by which an answer of the server comes,
+// or at the latest the note's own clearing, queued as the press came in.
 class ActingWindow final : public QObject {
 public:
     using QObject::QObject;
-
-    static QPointer<QWidget> &now()
-    {
-        // Never destroyed: read by a hold that may go after the program's statics.
-        static auto *window = new QPointer<QWidget>();
-        return *window;
-    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -318,28 +314,33 @@ protected:
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
             break;
+        case QEvent::MetaCall:
+        case QEvent::Timer:
+        case QEvent::SockAct:
+        case QEvent::SockClose:
+            if (m_noted) {
+                m_noted = false;
+                save::noteActingWindow(nullptr);
+            }
+            return false;
         default:
             return false;
         }
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget)
             return false;
-        now() = widget->window();
-        if (!m_clearing) {
-            m_clearing = true;
+        save::noteActingWindow(widget->window());
+        if (!m_noted) {
+            m_noted = true;
+            // Its delivery, a queued call, ends the note (above).
             QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_clearing = false;
-                    now() = nullptr;
-                },
-                Qt::QueuedConnection);
+                this, [] {}, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    bool m_clearing = false;
+    bool m_noted = false;
 };
 
 bool isInput(const QWidget *w)
@@ -383,11 +384,11 @@ void install(QApplication &app)
     app.installEventFilter(conventions);
     // Installed after the conventions, so it sees first the presses and keys they hold back.
     app.installEventFilter(new ActingWindow(conventions));
-}
-
-QWidget *actingWindow()
-{
-    return ActingWindow::now();
+    // What a change on its way needs of the screens around it.
+    save::Surroundings around;
+    around.entryOf = [](QWidget *screen) { return entryOf(screen); };
+    around.windowFree = [](QWidget *window) { common::withdrawToast(window, leave::waitText()); };
+    save::setSurroundings(std::move(around));
 }
 
 QWidget *entryOf(QWidget *screen)

@@ -9,6 +9,8 @@
 //   to the page around it, whether or not that control has the keyboard, so that a value never
 //   changes as it passes under the pointer. Values change by their open list or by keys.
 // - Where the keyboard goes when a screen opens (nav::Navigator calls focusEntry).
+// - While a change is on its way for a screen (ui/hold), nothing on it acts on a key or a press;
+//   install() tells the holds the window each press or key of the user goes to.
 
 #include <QList>
 #include <functional>
@@ -26,11 +28,6 @@ void install(QApplication &app);
 // Marks a card that acts as one button (a painted panel, no QAbstractButton): Enter, Return and
 // Space on it run `press`, once for a held key. Mark only a card that has an action.
 void markPressable(QWidget *widget, std::function<void()> press);
-
-// The window that the user's press or key now being handled went to (the main window, a dialog,
-// a sheet, a pop-up), while it is handled; none otherwise (a timer, an answer of the server).
-// A change started meanwhile was started there (save::Hold holds that dialog with its screen).
-QWidget *actingWindow();
 
 // Where the user types first on a screen: its focus proxy when it names one; else the first
 // text input, list or drop-down of its Tab chain; else its first focusable control outside its

@@ -2,9 +2,10 @@
 
 #include "base/format.h"
 
+#include "ui/dialogs.h"
+#include "ui/hold.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
-#include "ui/save_runner.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -181,6 +182,32 @@ QCoro::Task<bool> ask(QWidget *context, QString title, QString question, QString
     choice.noByDefault = true;
     auto answer = common::confirm(context, std::move(title), std::move(question), choice);
     co_return co_await answer;
+}
+
+QCoro::Task<bool> afterQuestions(QWidget *screen, Loss loss)
+{
+    const QPointer<QWidget> self = screen;
+    if (!screen)
+        co_return false;
+    auto clear = dialogs::whenFree(screen->window());
+    if (!clear.isDone()) {
+        // Named by the question meanwhile in place of what the screen says of itself, which
+        // it says again afterwards.
+        Describe own;
+        for (const Watched &w : std::as_const(watched()))
+            if (w.screen == screen)
+                own = w.describe;
+        watch(screen, [loss]() -> std::optional<Loss> { return loss; });
+        Entries::tell();
+        const bool answered = co_await clear;
+        if (!self)
+            co_return false;
+        watch(self, std::move(own));
+        Entries::tell();
+        if (!answered)
+            co_return false;
+    }
+    co_return self &&nav::isOpen(self) && self->isVisible();
 }
 
 // ---- Edits ----

@@ -73,6 +73,13 @@ bool request(QWidget *context, const QWidget *scope, std::function<void()> go);
 // it, but still nothing while a change is on its way or a dialog is open over the window.
 bool requestDropping(QWidget *context, const QWidget *scope, std::function<void()> go);
 
+// One thing at a time over an entry the server refused, which its dialog is to bring back with
+// why: while a question stands open over the window (closing it, logging out), the entry waits
+// behind it, named meanwhile as what leaving the screen would lose (`loss`), and comes back only
+// once the question is answered with "Stay". True when the dialog may come back now (at once
+// where no question is open); false when the window closed or the screen went meanwhile.
+QCoro::Task<bool> afterQuestions(QWidget *screen, Loss loss);
+
 // The question before an entry is lost, "Stay" by default: true when the user chooses to go
 // (`leaveText`, "Leave" when empty).
 // `live`, where given, reads the question again as changes start and end their way.

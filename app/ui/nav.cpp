@@ -1,10 +1,10 @@
 #include "ui/nav.h"
 
 #include "base/async.h"
+#include "ui/hold.h"
 #include "ui/keyboard.h"
 #include "ui/leave.h"
 #include "ui/notices.h"
-#include "ui/save_runner.h"
 
 #include <QApplication>
 

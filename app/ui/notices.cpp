@@ -1,9 +1,9 @@
 #include "ui/notices.h"
 
 #include "ui/dialogs.h"
+#include "ui/hold.h"
 #include "ui/leave.h"
 #include "ui/nav.h"
-#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QDialog>
@@ -237,25 +237,6 @@ QCoro::Task<bool> confirm(QWidget *context, QString title, QString text, Choice 
     }
     auto answer = dialogs::open(dialog);
     co_return co_await answer == QDialog::Accepted;
-}
-
-QCoro::Task<std::optional<json::value>> busy(QWidget *context,
-                                             std::function<QCoro::Task<json::value>()> action,
-                                             std::function<void(bool)> setBusy,
-                                             std::function<void(const ApiException &)> onValidation,
-                                             QString unknownOutcome)
-{
-    save::Hooks hooks;
-    hooks.setBusy = std::move(setBusy);
-    if (onValidation) {
-        hooks.onValidation = [onValidation](const ApiException &e) {
-            onValidation(e);
-            return e.message;
-        };
-    }
-    hooks.unknownOutcome = std::move(unknownOutcome);
-    auto task = save::attempt(context, std::move(action), std::move(hooks));
-    co_return co_await task;
 }
 
 void markLayoutFrame(QWidget *frame, int wideFrom)

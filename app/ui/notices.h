@@ -1,7 +1,8 @@
 #pragma once
 // Screen operations every screen uses: the short notice, errors shown as notices, the yes/no
-// dialog, the busy wrapper around saves, the width rule of the two layouts and the image
-// chooser. A context is any widget of the screen that acts.
+// dialog, the width rule of the two layouts and the image chooser (the busy wrapper around saves,
+// common::busy, is the save runner's: ui/save_runner.h). A context is any widget of the screen
+// that acts.
 
 #include "base/json.h"
 #include "net/api.h"
@@ -46,16 +47,6 @@ struct Choice {
     std::function<QString()> live;
 };
 QCoro::Task<bool> confirm(QWidget *context, QString title, QString text, Choice choice);
-
-// Runs a save: setBusy(true), the action, then setBusy(false) in every case. A 422 with
-// onValidation goes to it (plus a notice with the message); no answer says that the outcome is
-// unknown (unknownOutcome, or a general text); any other failure is shown. Returns the action's
-// value, or nullopt after a failure. Forms use save::Runner, which adds the rest of a form's
-// save (ui/save_runner.h).
-QCoro::Task<std::optional<json::value>>
-busy(QWidget *context, std::function<QCoro::Task<json::value>()> action,
-     std::function<void(bool)> setBusy, std::function<void(const ApiException &)> onValidation = {},
-     QString unknownOutcome = {});
 
 // The desktop layout: the nearest layout frame (else the window) is as wide as its wide
 // layouts need: 1000 logical pixels, or what the frame was marked with.

@@ -1,22 +1,13 @@
 #include "ui/save_runner.h"
 
-#include "base/format.h"
+#include "base/json.h"
 #include "net/api.h"
-#include "ui/keyboard.h"
-#include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QTextEdit>
-#include <algorithm>
+#include <QWidget>
 
 namespace save {
 
@@ -35,443 +26,7 @@ QString unexpectedReply(const QString &unknownWords)
         "Unexpected reply from the server. It may have been saved: check before saving again.");
 }
 
-// A light wash over a held screen, so that the whole of it looks held: its buttons, lists and
-// cards as much as its inputs, and whatever a screen adds later. The pointer passes through it
-// to the controls below, where ui/keyboard refuses what would act; its scroll bars still scroll.
-class HeldVeil final : public QWidget {
-public:
-    explicit HeldVeil(QWidget *screen) : QWidget(screen)
-    {
-        setObjectName(QStringLiteral("heldVeil"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(screen->rect());
-        screen->installEventFilter(this);
-        raise();
-        show();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent()) {
-            if (event->type() == QEvent::Resize)
-                setGeometry(parentWidget()->rect());
-            else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest)
-                raise();
-        }
-        return false;
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(255, 255, 255, 90));
-    }
-};
-
-struct Underway {
-    QPointer<QWidget> screen;
-    // The dialogs or sheets over the screen's window that the change was started from: where
-    // the user acts meanwhile, held as the screen is.
-    QList<QPointer<QWidget>> windows;
-    Hold::Kind kind;
-    const void *owner; // the hold this entry is for
-};
-
-// The changes on their way, once for each. Never destroyed: a hold may go after the program's
-// statics.
-QList<Underway> &holds()
-{
-    static auto *all = new QList<Underway>();
-    return *all;
-}
-
-bool inScopes(const Underway &u, const QWidget *w)
-{
-    if (within(u.screen, w))
-        return true;
-    return std::any_of(u.windows.cbegin(), u.windows.cend(),
-                       [w](const QPointer<QWidget> &window) { return within(window, w); });
-}
-
-const char *const kHeld = "held";
-// What the holds on a widget did to it, kept on the widget so that it goes with it: how many
-// holds cover it, and what the first one changed, for the last one to undo.
-const char *const kHolds = "_holds";
-const char *const kMadeReadOnly = "_heldReadOnly";
-const char *const kClickPolicy = "_heldFocusPolicy";
-const char *const kVeils = "_heldVeils";
-
-// Marks an input held for the wait, and the framed box it sits in (a field's), so that the
-// theme shows it.
-void showHeld(QWidget *input, bool held)
-{
-    const auto mark = [held](QWidget *w) {
-        w->setProperty(kHeld, held);
-        w->style()->unpolish(w);
-        w->style()->polish(w);
-        w->update();
-    };
-    mark(input);
-    QWidget *w = input->parentWidget();
-    for (int up = 0; w && up < 3 && !w->isWindow(); ++up, w = w->parentWidget())
-        if (w->property("inputFrame").toBool()) {
-            mark(w);
-            break;
-        }
-}
-
-// The title of a screen's own app bar, the nearest to the screen; "" without one.
-QString titleOf(const QWidget *screen)
-{
-    const QLabel *nearest = nullptr;
-    int nearestDepth = 0;
-    for (const QLabel *l : screen->findChildren<QLabel *>(QStringLiteral("appBarTitle"))) {
-        int depth = 0;
-        for (const QWidget *w = l; w && w != screen; w = w->parentWidget())
-            ++depth;
-        if (!nearest || depth < nearestDepth) {
-            nearest = l;
-            nearestDepth = depth;
-        }
-    }
-    return nearest ? nearest->text().simplified() : QString();
-}
-
-bool isText(const QWidget *w)
-{
-    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
-           qobject_cast<const QTextEdit *>(w);
-}
-
-bool isReadOnly(const QWidget *w)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return e->isReadOnly();
-    if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
-        return p->isReadOnly();
-    if (auto *t = qobject_cast<const QTextEdit *>(w))
-        return t->isReadOnly();
-    return false;
-}
-
-void setReadOnly(QWidget *w, bool on)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setReadOnly(on);
-    else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-        p->setReadOnly(on);
-    else if (auto *t = qobject_cast<QTextEdit *>(w))
-        t->setReadOnly(on);
-}
-
-// Sets the widget's own focus policy: Qt passes it on to the widget's focus proxy, whose own is
-// kept.
-void setOwnPolicy(QWidget *w, Qt::FocusPolicy policy)
-{
-    QList<std::pair<QWidget *, Qt::FocusPolicy>> proxies;
-    for (QWidget *p = w->focusProxy(); p && proxies.size() < 16; p = p->focusProxy())
-        proxies.append({p, p->focusPolicy()});
-    w->setFocusPolicy(policy);
-    for (const auto &[proxy, kept] : std::as_const(proxies))
-        proxy->setFocusPolicy(kept);
-}
-
-// Takes a widget into a hold. What is typed while the change is on its way would be lost to
-// it: an input takes none, and looks held (a date's box, read-only by itself, and a drop-down,
-// which takes no choice meanwhile, look held as well; a page of text that is only read does
-// not). And no widget takes the keyboard from a press: Qt moves it before the press is refused
-// (ui/keyboard), and a field left by it would react as if the user had moved on.
-void lock(QWidget *w)
-{
-    const int before = w->property(kHolds).toInt();
-    w->setProperty(kHolds, before + 1);
-    if (before > 0)
-        return;
-    const bool text = isText(w);
-    if ((text && (!isReadOnly(w) || qobject_cast<QLineEdit *>(w))) ||
-        qobject_cast<QComboBox *>(w)) {
-        if (text && !isReadOnly(w)) {
-            setReadOnly(w, true);
-            w->setProperty(kMadeReadOnly, true);
-        }
-        showHeld(w, true);
-    }
-    if (w->focusPolicy() & Qt::ClickFocus) {
-        w->setProperty(kClickPolicy, int(w->focusPolicy()));
-        setOwnPolicy(w, Qt::FocusPolicy(w->focusPolicy() & ~Qt::ClickFocus));
-    }
-}
-
-// The last hold on the widget is gone: it is as it was.
-void unlock(QWidget *w)
-{
-    const int left = w->property(kHolds).toInt() - 1;
-    if (left > 0) {
-        w->setProperty(kHolds, left);
-        return;
-    }
-    w->setProperty(kHolds, QVariant());
-    if (const QVariant policy = w->property(kClickPolicy); policy.isValid()) {
-        w->setProperty(kClickPolicy, QVariant());
-        // Unless the widget's own code chose another meanwhile.
-        if (int(w->focusPolicy()) == (policy.toInt() & ~int(Qt::ClickFocus)))
-            setOwnPolicy(w, Qt::FocusPolicy(policy.toInt()));
-    }
-    if (w->property(kMadeReadOnly).toBool()) {
-        w->setProperty(kMadeReadOnly, QVariant());
-        setReadOnly(w, false);
-    }
-    if (w->property(kHeld).toBool())
-        showHeld(w, false);
-}
-
-// One veil over a held scope, whatever the number of holds on it.
-void veil(QWidget *scope)
-{
-    const int before = scope->property(kVeils).toInt();
-    scope->setProperty(kVeils, before + 1);
-    if (before == 0)
-        new HeldVeil(scope);
-}
-
-void unveil(QWidget *scope)
-{
-    const int left = scope->property(kVeils).toInt() - 1;
-    scope->setProperty(kVeils, left > 0 ? QVariant(left) : QVariant());
-    if (left <= 0)
-        delete scope->findChild<HeldVeil *>(QStringLiteral("heldVeil"), Qt::FindDirectChildrenOnly);
-}
-
-bool isDialog(const QWidget *w)
-{
-    return w->windowType() == Qt::Dialog || w->windowType() == Qt::Sheet;
-}
-
-// The dialogs or sheets over the screen's window that a change of the screen was started from:
-// the one the user's press or key went to (keyboard::actingWindow), when it was opened over the
-// screen's window or over another such dialog, with the dialogs between them. A change that the
-// program starts by itself (the next step after an answer) holds no dialog: one open then (a
-// question before closing the window) is the user's to answer. Nor does one that closed to send.
-QList<QPointer<QWidget>> startedFrom(const QWidget *screen)
-{
-    const QWidget *home = screen->window();
-    QWidget *acted = keyboard::actingWindow();
-    // A pop-up (a menu, a drop-down's list) belongs to the window it opened from.
-    while (acted && acted != home && !isDialog(acted))
-        acted = acted->parentWidget() ? acted->parentWidget()->window() : nullptr;
-    QList<QPointer<QWidget>> chain;
-    for (QWidget *w = acted; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
-        if (w == home)
-            return chain;
-        if (!isDialog(w) || !w->isVisible())
-            return {};
-        chain << QPointer<QWidget>(w);
-    }
-    return {};
-}
 } // namespace
-
-struct Hold::Private {
-    QPointer<QWidget> screen;
-    QList<QPointer<QWidget>> windows; // the dialogs it was started from
-    QPointer<QWidget> home;           // the screen's window
-    QList<QPointer<QWidget>> locked;  // the widgets it holds
-    QList<QPointer<QWidget>> veiled;  // the scopes it veils
-    QPointer<QWidget> kept;           // had the keyboard when the change was sent
-    QPointer<QWidget> parked;         // holds it meanwhile, when the other cannot
-    bool released = false;
-
-    bool holds(const QWidget *w) const
-    {
-        if (within(screen, w))
-            return true;
-        return std::any_of(windows.cbegin(), windows.cend(),
-                           [w](const QPointer<QWidget> &window) { return within(window, w); });
-    }
-    bool isScope(const QWidget *w) const
-    {
-        return w && (w == screen || std::any_of(windows.cbegin(), windows.cend(),
-                                                [w](const QPointer<QWidget> &window) {
-                                                    return window.data() == w;
-                                                }));
-    }
-};
-
-Hold::Hold(QWidget *screen, Kind kind) : d(std::make_unique<Private>())
-{
-    d->screen = screen;
-    if (!screen)
-        return;
-    d->home = screen->window();
-    d->windows = startedFrom(screen);
-    if (QWidget *focus = QApplication::focusWidget(); d->holds(focus))
-        d->kept = focus;
-    QList<QWidget *> scopes{screen};
-    for (const QPointer<QWidget> &w : std::as_const(d->windows))
-        scopes << w.data();
-    for (QWidget *scope : std::as_const(scopes)) {
-        QList<QWidget *> all = scope->findChildren<QWidget *>();
-        all.prepend(scope);
-        // The parts around the screen would take the keyboard from a press on it as well.
-        for (QWidget *p = scope; !p->isWindow() && p->parentWidget(); p = p->parentWidget())
-            all << p->parentWidget();
-        for (QWidget *w : std::as_const(all)) {
-            lock(w);
-            d->locked << QPointer<QWidget>(w);
-        }
-        veil(scope);
-        d->veiled << QPointer<QWidget>(scope);
-    }
-    holds().append(Underway{screen, d->windows, kind, d.get()});
-    Q_EMIT Holds::instance()->changed();
-}
-
-Hold::~Hold()
-{
-    release();
-}
-
-void Hold::keepKeyboard()
-{
-    // The busy state disables the pressed button, and Qt hands the keyboard on to the next
-    // control of the window, which may lie outside the screen (the desktop shell's bell): a key
-    // pressed then would open something over the form. It waits on the nearest part of the
-    // screen that can hold it instead.
-    QWidget *focus = QApplication::focusWidget();
-    const QPointer<QWidget> &screen = d->screen;
-    if (!d->kept) {
-        // The entry was made in a dialog that closed to send it (a payment): the keyboard, left
-        // in the closed dialog, comes back to the screen it was opened over.
-        if (screen && screen->isVisible() && (!focus || !focus->window()->isVisible())) {
-            screen->window()->activateWindow();
-            QWidget *entry = keyboard::entryOf(screen);
-            (entry ? entry : screen.data())->setFocus(Qt::OtherFocusReason);
-        }
-        return;
-    }
-    if (d->holds(focus))
-        return;
-    for (QWidget *w = d->kept; w; w = w->parentWidget()) {
-        if (w->isEnabled() && w->isVisible()) {
-            w->setFocus(Qt::OtherFocusReason);
-            d->parked = QApplication::focusWidget();
-            return;
-        }
-        if (d->isScope(w))
-            return;
-    }
-}
-
-void Hold::release()
-{
-    // Once the answer is in: the keyboard goes back to the control it came from, unless the
-    // answer placed it (a refusal's first field) or the user moved it meanwhile.
-    if (d->released)
-        return;
-    d->released = true;
-    QList<Underway> &all = holds();
-    all.removeIf([](const Underway &u) { return !u.screen; });
-    const qsizetype before = all.size();
-    all.removeIf([this](const Underway &u) { return u.owner == d.get(); });
-    // Another change of the same screen still on its way keeps what both hold held.
-    for (const QPointer<QWidget> &w : std::as_const(d->locked))
-        if (w)
-            unlock(w);
-    for (const QPointer<QWidget> &scope : std::as_const(d->veiled))
-        if (scope)
-            unveil(scope);
-    d->locked.clear();
-    d->veiled.clear();
-    if (all.size() != before)
-        Q_EMIT Holds::instance()->changed();
-    // "Saving… wait for the answer" said while this change was on its way goes with it, unless
-    // another change is still on its way in that window.
-    QList<QPointer<QWidget>> windows = d->windows;
-    windows.prepend(d->home);
-    for (const QPointer<QWidget> &window : std::as_const(windows)) {
-        const bool stillHeld = std::any_of(all.cbegin(), all.cend(), [&window](const Underway &u) {
-            return (u.screen && u.screen->window() == window) || u.windows.contains(window);
-        });
-        if (window && !stillHeld)
-            common::withdrawToast(window, leave::waitText());
-    }
-    if (!d->kept || !d->parked || QApplication::focusWidget() != d->parked)
-        return;
-    if (d->kept->isEnabled() && d->kept->isVisible() && d->holds(d->kept))
-        d->kept->setFocus(Qt::OtherFocusReason);
-}
-
-Holds *Holds::instance()
-{
-    // Never destroyed: a hold may go after the program's statics.
-    static auto *one = new Holds();
-    return one;
-}
-
-QString stillOnItsWay(const QStringList &what)
-{
-    QStringList named;
-    for (const QString &w : what)
-        if (!w.isEmpty() && !named.contains(w))
-            named << QStringLiteral("\u201C%1\u201D").arg(w);
-    if (named.isEmpty())
-        return QStringLiteral("A save is still on its way: it may still be recorded.");
-    const QString list = common::andList(named);
-    return (named.size() == 1 ? QStringLiteral("The save of %1 is still on its way: it may still "
-                                               "be recorded.")
-                              : QStringLiteral("The saves of %1 are still on their way: they "
-                                               "may still be recorded."))
-        .arg(list);
-}
-
-bool within(const QWidget *scope, const QWidget *w)
-{
-    return scope && w && (scope == w || scope->isAncestorOf(w));
-}
-
-bool underway(const QObject *object)
-{
-    const auto *widget = qobject_cast<const QWidget *>(object);
-    if (!widget)
-        return false;
-    return std::any_of(holds().cbegin(), holds().cend(),
-                       [widget](const Underway &u) { return inScopes(u, widget); });
-}
-
-QWidget *noticeHost(QWidget *widget)
-{
-    for (const Underway &u : std::as_const(holds()))
-        if (u.screen && !within(u.screen, widget) && inScopes(u, widget))
-            return u.screen;
-    return widget;
-}
-
-bool underwayWithin(const QWidget *scope)
-{
-    if (!scope)
-        return false;
-    for (const Underway &u : std::as_const(holds())) {
-        if (within(u.screen, scope) || within(scope, u.screen))
-            return true;
-        for (const QPointer<QWidget> &window : u.windows)
-            if (within(window, scope) || within(scope, window))
-                return true;
-    }
-    return false;
-}
-
-QStringList savesUnderway(const QWidget *widget)
-{
-    QStringList out;
-    const QWidget *window = widget ? widget->window() : nullptr;
-    for (const Underway &u : std::as_const(holds()))
-        if (u.screen && u.kind == Hold::Kind::Save && (!window || u.screen->window() == window))
-            out << titleOf(u.screen);
-    return out;
-}
 
 Errors fieldErrors(const ApiException &e)
 {
@@ -548,8 +103,10 @@ QCoro::Task<std::optional<json::value>> attempt(QWidget *context, Action action,
         } catch (const ApiException &e) {
             try {
                 if (e.status == 422 && hooks.onValidation) {
+                    // What the server refused stands in the screen's own fields: its notice
+                    // goes with the screen, and tells nothing over the next one.
                     const QString notice = hooks.onValidation(e);
-                    common::toast(screen, notice.isEmpty() ? e.message : notice);
+                    common::toast(screen, notice.isEmpty() ? e.message : notice, screen);
                 } else if (e.unknownOutcome && e.status >= 200 && e.status < 400 &&
                            (!hooks.unexpectedReply.isEmpty() || e.status < 300)) {
                     // An answer came, but none to the save: it was sent elsewhere, or a page
@@ -724,3 +281,26 @@ QCoro::Task<std::optional<json::value>> Runner::del(QString path)
 }
 
 } // namespace save
+
+namespace common {
+
+QCoro::Task<std::optional<json::value>> busy(QWidget *context,
+                                             std::function<QCoro::Task<json::value>()> action,
+                                             std::function<void(bool)> setBusy,
+                                             std::function<void(const ApiException &)> onValidation,
+                                             QString unknownOutcome)
+{
+    save::Hooks hooks;
+    hooks.setBusy = std::move(setBusy);
+    if (onValidation) {
+        hooks.onValidation = [onValidation](const ApiException &e) {
+            onValidation(e);
+            return e.message;
+        };
+    }
+    hooks.unknownOutcome = std::move(unknownOutcome);
+    auto task = save::attempt(context, std::move(action), std::move(hooks));
+    co_return co_await task;
+}
+
+} // namespace common

@@ -13,17 +13,21 @@
 //   shows them for a redirect and for a 2xx answer that is no JSON (a captive portal's page)
 //   alike. A gateway's answer in the server's place (502, 503, 504) is no answer of the server
 //   either: it may have passed the change on (setGatewayOutcome). Either way the save may have
-//   gone through, so it is never reported as failed and never offered again as it was;
+//   gone through, so it is never reported as failed: the words say what to check before sending
+//   it again. The runner still takes the next press: a form keeps its button, and a second press
+//   sends again after those words. A screen whose entry went with a dialog that closed to send
+//   it (a payment) does not open that dialog again with it (outcomeUnknown tells it so);
 // - any other failure is the server's message (common::showError, silent for 401 and 403);
 // - nothing is shown or done once the screen has closed, and the caller gets no value then;
-// - the save holds its screen while it is on its way (Hold, below), and the dialog or sheet it
-//   was started from: keys that would press, open or close something are held back, the inputs
-//   take no typing, nothing leaves the screen and the keyboard stays on it (a refusal puts it on
-//   the first field it names).
+// - the save holds its screen while it is on its way (save::Hold, ui/hold.h), and the dialog or
+//   sheet it was started from: keys that would press, open or close something are held back, the
+//   inputs take no typing, nothing leaves the screen and the keyboard stays on it (a refusal puts
+//   it on the first field it names).
 //
 // Forms normally reach it through their Form (components/form.h).
 
 #include "base/json.h"
+#include "ui/hold.h"
 
 #include <QList>
 #include <QMap>
@@ -53,78 +57,6 @@ QString unknownOutcome();
 // What a save answered by a gateway in the server's place (502, 503, 504) says when its form has
 // no words of its own for it.
 QString gatewayOutcome();
-
-// What the user is told before leaving (closing the window, signing out) while a save is on its
-// way; `what` names the screens whose saves are on their way (none: a save of no name).
-QString stillOnItsWay(const QStringList &what = {});
-
-// A change on its way for a screen, from the moment it is sent until its answer is in (every
-// attempt() holds one; a change that is no form's save, a sign-in step, a delete, a mark-read,
-// holds one itself). While it lives:
-// - the screen is underway(): ui/keyboard holds back every key and every press of the pointer on
-//   the screen that would press, pick, open or close something, and nothing leaves the screen
-//   (ui/leave); a light wash over the screen shows it held;
-// - the screen's inputs take no typing, paste or drop (they are read-only and show that they
-//   are held), so that nothing typed meanwhile is lost to a save that went out without it;
-// - the keyboard stays on the screen: where the control that held it is disabled for the wait
-//   (a busy button), it waits on the nearest part of the screen that can hold it (keepKeyboard)
-//   and goes back once the answer is in, unless the answer placed it; a press refused meanwhile
-//   moves it nowhere;
-// - the dialog or sheet the change was started from (the window the user's press or key went
-//   to, keyboard::actingWindow, when it was opened over the screen's window) is held as the
-//   screen is, so that a dialog saving through its screen's runner shows what was sent when the
-//   answer comes; a dialog open when the program starts a step by itself is not;
-// - "Saving… wait for the answer", said while it lives, goes with the last change on its way in
-//   that window.
-class Hold {
-public:
-    // A save is named when the window closes while it is on its way (by its screen's title); a
-    // step is not (a code asked for, a notice marked read): nothing of the user's is lost with it.
-    enum class Kind { Save, Step };
-    explicit Hold(QWidget *screen, Kind kind = Kind::Save);
-    ~Hold();
-    Hold(const Hold &) = delete;
-    Hold &operator=(const Hold &) = delete;
-
-    // Once the screen shows itself busy: see above.
-    void keepKeyboard();
-    // The answer is in (also done by the destructor).
-    void release();
-
-private:
-    struct Private;
-    std::unique_ptr<Private> d;
-};
-
-// Tells of every change that starts or ends its way, so that what names the saves on their way
-// (the questions before closing the window or logging out) follows them.
-class Holds final : public QObject {
-    Q_OBJECT
-public:
-    static Holds *instance();
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    Holds() = default;
-};
-
-// Whether `w` is `scope` or lies inside it.
-bool within(const QWidget *scope, const QWidget *w);
-// Whether a change is on its way (a Hold lives) for the screen that holds `object` (the screen
-// itself or any widget inside it, in its own window), or in the dialog it was started from.
-bool underway(const QObject *object);
-// Where a notice about the change on its way for `widget` shows: the screen the change is held
-// for where `widget` lies in a dialog it was started from (a small dialog has no room for it
-// beside its buttons), else `widget` itself.
-QWidget *noticeHost(QWidget *widget);
-// Whether a change is on its way for any screen inside `scope` (a stack, the desktop shell's
-// content area, a window), or for a screen that holds it.
-bool underwayWithin(const QWidget *scope);
-// The saves on their way inside the window of `widget`, each named by its screen's title ("" for
-// a screen without one); steps are left out.
-QStringList savesUnderway(const QWidget *widget);
 
 // What one attempt does besides the action.
 struct Hooks {
@@ -239,3 +171,17 @@ private:
 };
 
 } // namespace save
+
+namespace common {
+
+// Runs a save: setBusy(true), the action, then setBusy(false) in every case. A 422 with
+// onValidation goes to it (plus a notice with the message); no answer says that the outcome is
+// unknown (unknownOutcome, or a general text); any other failure is shown. Returns the action's
+// value, or nullopt after a failure. One attempt() with these hooks; forms use save::Runner,
+// which adds the rest of a form's save.
+QCoro::Task<std::optional<json::value>>
+busy(QWidget *context, std::function<QCoro::Task<json::value>()> action,
+     std::function<void(bool)> setBusy, std::function<void(const ApiException &)> onValidation = {},
+     QString unknownOutcome = {});
+
+} // namespace common

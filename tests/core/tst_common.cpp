@@ -7,6 +7,7 @@
 #include "testing.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 
 #include <QDialog>
 #include <QPushButton>

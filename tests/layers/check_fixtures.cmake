@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # The layer check itself: a clean tree passes, and a tree holding one breach of each kind
 # (a lower layer including a higher one, another area's screen header, a path through "..", a
-# file directly in screens/; quoted and angled)
+# file directly in screens/, the hold of ui including another file of ui; quoted and angled)
 # fails with every offending file named and nothing else.
 # Run as: cmake -DCHECK=<check_layers.cmake> -DFIXTURES=<dir> -DOUT=<dir> -P check_fixtures.cmake
 
@@ -32,7 +32,8 @@ foreach(offender IN ITEMS
         "screens/stock/summary.h (area stock) includes screens/products/detail_screen.h"
         "screens/sales/tile.h (area sales) includes screens/products/detail_screen.h"
         "screens/loose.h: not in any layer folder"
-        "base/stepping.h: includes \"base/../ui/nav.h\"")
+        "base/stepping.h: includes \"base/../ui/nav.h\""
+        "ui/hold.h includes ui/nav.h: the hold is the bottom of ui")
   string(FIND "${text}" "${offender}" at)
   if(at EQUAL -1)
     string(APPEND problems "not reported: ${offender}\n")

@@ -15,6 +15,7 @@
 #include "session/meta.h"
 #include "testing.h"
 #include "text_fit.h"
+#include "ui/close_guard.h"
 #include "ui/nav.h"
 #include "ui/save_runner.h"
 #include "ui/theme.h"
@@ -561,6 +562,46 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return !screen->paying(); }));
         QCOMPARE(env->server.count("GET", "/purchases/130"), 2);
         QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 1);
+    }
+
+    // The window closed while the payment is out, and then the payment refused: the question
+    // stays in front, now naming the payment typed, and the sheet comes back only after "Stay".
+    void aRefusedPaymentWaitsBehindTheCloseQuestion()
+    {
+        serve(bill());
+        fake::Gate patch =
+            env->server.hold("PATCH", "/purchases/130/payment",
+                             Reply::error(500, QStringLiteral("Could not record the payment.")));
+        PurchaseDetailScreen *screen = open();
+        QPointer<QWidget> window = screen->window();
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        closeGuard::install(window);
+        PaySheet *first = openSheet(screen);
+        first->amountField()->setText(QStringLiteral("1250.50"));
+        first->saveButton()->click();
+        QVERIFY(patch.waitForArrival());
+
+        QVERIFY(!window->close());
+        QDialog *ask = nullptr;
+        QVERIFY(testing::waitUntil([&] { return (ask = confirmDialog(window)) != nullptr; }));
+        patch.release();
+        const QString named =
+            QStringLiteral("Close Velmora? The payment of ₹1,250.50 to the supplier that you "
+                           "typed was not recorded and will be lost.");
+        QVERIFY(testing::waitUntil([&] { return text(ask, "dialogText") == named; }));
+        QVERIFY(testing::settle());
+        QVERIFY(!sheet());
+
+        QTest::mouseClick(testing::find<QPushButton>(ask, "cancelButton"), Qt::LeftButton);
+        PaySheet *again = nullptr;
+        QVERIFY(testing::waitUntil([&] { return (again = sheet()) != nullptr; }));
+        QCOMPARE(again->amountField()->text(), QStringLiteral("1250.50"));
+        QCOMPARE(again->amountField()->errorText(),
+                 QStringLiteral("Could not record the payment."));
+        again->reject();
+        QVERIFY(testing::waitUntil([&] { return !screen->paying(); }));
+        QCOMPARE(env->server.count("PATCH", "/purchases/130/payment"), 1);
+        QVERIFY(window->isVisible());
     }
 
     // No answer, or an answer that points elsewhere (the bill itself, which reads fine): the

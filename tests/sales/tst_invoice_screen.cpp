@@ -16,12 +16,14 @@
 #include "session/meta.h"
 #include "session/shop.h"
 #include "testing.h"
+#include "ui/close_guard.h"
 #include "ui/nav.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -114,6 +116,25 @@ QDialog *collectDialog()
             return d;
     }
     return nullptr;
+}
+
+// The question before closing the window, once it shows.
+QDialog *closeQuestion()
+{
+    QDialog *found = nullptr;
+    testing::waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w);
+                d && d->isVisible() && d->objectName() == QLatin1String("confirmDialog"))
+                found = d;
+        return found != nullptr;
+    });
+    return found;
+}
+
+QString questionText(const QDialog *dialog)
+{
+    return dialog->findChild<QLabel *>(QStringLiteral("dialogText"))->text();
 }
 
 } // namespace
@@ -506,11 +527,76 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
         testing::find<QPushButton>(dialog, "collectSave")->click();
         QCOMPARE(testing::waitForToast(screen),
-                 QStringLiteral("The server may have recorded it. Check the bill before paying "
-                                "again."));
+                 QStringLiteral("The server may have recorded the payment: check the bill before "
+                                "collecting again."));
         QVERIFY(testing::waitUntil([&] { return env->server.count("GET", "/sales/7") == 2; }));
         QVERIFY(testing::waitUntil([&] { return !screen->collecting(); }));
         QVERIFY(!collectDialog());
+        QCOMPARE(env->server.count("POST", "/sales/7/payments"), 1);
+    }
+
+    // The window closed while a payment is out, and then the payment refused: the question
+    // stays in front, now naming the payment typed, and the dialog waits behind it. "Stay" brings
+    // the dialog back with the amount and the refusal under it; "Close" closes the window, and
+    // nothing more is sent.
+    void aRefusedPaymentWaitsBehindTheCloseQuestion_data()
+    {
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("stay") << true;
+        QTest::newRow("close") << false;
+    }
+    void aRefusedPaymentWaitsBehindTheCloseQuestion()
+    {
+        QFETCH(bool, stay);
+        const QString refusal = QStringLiteral("Amount exceeds the balance.");
+        serve(sale());
+        fake::Gate payment = env->server.hold(
+            "POST", "/sales/7/payments",
+            Reply::json(
+                json::object{{"message", json::js(refusal)},
+                             {"errors", json::object{{"amount", json::array{json::js(refusal)}}}}},
+                422));
+        InvoiceScreen *screen = open();
+        QPointer<QWidget> window = screen->window();
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        closeGuard::install(window);
+        screen->bar()->mainButton()->click();
+        QDialog *dialog = nullptr;
+        QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
+        testing::find<Field>(dialog, "collectAmount")->setText(QStringLiteral("1500"));
+        testing::find<QPushButton>(dialog, "collectSave")->click();
+        QVERIFY(payment.waitForArrival());
+
+        QVERIFY(!window->close());
+        QDialog *ask = closeQuestion();
+        QVERIFY(ask);
+        QVERIFY2(questionText(ask).contains(QStringLiteral("still on its way")),
+                 qPrintable(questionText(ask)));
+        payment.release();
+        const QString named = QStringLiteral("Close Velmora? The payment of ₹1,500.00 you typed "
+                                             "was not recorded and will be lost.");
+        QVERIFY2(testing::waitUntil([&] { return questionText(ask) == named; }),
+                 qPrintable(questionText(ask)));
+        QVERIFY(testing::settle());
+        QVERIFY(!collectDialog());
+        QVERIFY(ask->isVisible());
+        QVERIFY(QApplication::activeModalWidget() == ask);
+
+        QTest::mouseClick(testing::find<QPushButton>(ask, stay ? "cancelButton" : "yesButton"),
+                          Qt::LeftButton);
+        if (stay) {
+            QVERIFY(testing::waitUntil([&] { return (dialog = collectDialog()) != nullptr; }));
+            auto *amount = testing::find<Field>(dialog, "collectAmount");
+            QCOMPARE(amount->text(), QStringLiteral("1500"));
+            QCOMPARE(amount->errorText(), refusal);
+            QVERIFY(window->isVisible());
+            testing::find<QPushButton>(dialog, "collectCancel")->click();
+        } else {
+            QVERIFY(testing::waitUntil([&] { return !window->isVisible(); }));
+            QVERIFY(testing::settle());
+            QVERIFY(!collectDialog());
+        }
+        QVERIFY(testing::waitUntil([&] { return !screen->collecting(); }));
         QCOMPARE(env->server.count("POST", "/sales/7/payments"), 1);
     }
 

@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -113,26 +114,41 @@ private Q_SLOTS:
 
     // A step the program takes by itself while a question is open over the screen (the payment
     // after the bill was read, with the log-out's question up): the screen is held, the question
-    // is not, and it still answers.
+    // is not, and it still answers. So also where the step comes on an answer that lands in the
+    // turn of the event loop that handles a press in the question, queued before it: the press
+    // was not where the step started.
+    void aDialogOpenWhenTheProgramStartsAStepIsNotHeld_data()
+    {
+        QTest::addColumn<bool>("inTheTurnOfThePress");
+        QTest::newRow("after a press") << false;
+        QTest::newRow("in the turn of a press") << true;
+    }
     void aDialogOpenWhenTheProgramStartsAStepIsNotHeld()
     {
+        QFETCH(bool, inTheTurnOfThePress);
         auto *screen = new QWidget();
         new QLineEdit(screen);
         QWidget *window = testing::showInWindow(screen);
         Dialog d = dialogOver(window, QStringLiteral("Yes"));
         auto answer = dialogs::open(d.dialog);
         QVERIFY(QTest::qWaitForWindowActive(d.dialog));
+        std::unique_ptr<save::Hold> step;
+        QObject scope;
+        const auto takeStep = [&step, screen] { step = std::make_unique<save::Hold>(screen); };
+        if (inTheTurnOfThePress)
+            QMetaObject::invokeMethod(&scope, takeStep, Qt::QueuedConnection);
         // The user was in the question a moment ago.
         QTest::mouseClick(d.field->lineEdit(), Qt::LeftButton);
         testing::flushPostedEvents();
+        if (!inTheTurnOfThePress)
+            takeStep();
 
-        save::Hold step(screen);
+        QVERIFY(step);
         QVERIFY(save::underway(screen));
         QVERIFY(!save::underway(d.field));
         QVERIFY(!d.field->lineEdit()->isReadOnly());
         QVERIFY(!d.dialog->findChild<QWidget *>(QStringLiteral("heldVeil")));
         bool pressed = false;
-        QObject scope;
         connect(d.button, &QPushButton::clicked, &scope, [&pressed] { pressed = true; });
         QTest::mouseClick(d.button, Qt::LeftButton);
         QVERIFY(pressed);
@@ -210,6 +226,49 @@ private Q_SLOTS:
         QVERIFY(date->lineEdit()->isReadOnly());
         QVERIFY(!amount->lineEdit()->isReadOnly());
         QCOMPARE(colourInside(box), free);
+    }
+
+    // What the screen's own code sets meanwhile is its own: a page of text it makes read-only
+    // during the wait stays read-only once the answer is in, as does a line it makes editable and
+    // then read-only again; a line it makes editable stays so; an input it leaves alone is given
+    // back editable, as it was.
+    void whatTheScreenSetsMeanwhileStays_data()
+    {
+        QTest::addColumn<bool>("page");       // a page of text, else a line
+        QTest::addColumn<QList<bool>>("set"); // the read-only states its code sets, in turn
+        QTest::addColumn<bool>("after");
+        QTest::newRow("page made read-only") << true << QList<bool>{true} << true;
+        QTest::newRow("line made editable, then read-only")
+            << false << QList<bool>{false, true} << true;
+        QTest::newRow("line made editable") << false << QList<bool>{false} << false;
+        QTest::newRow("page left alone") << true << QList<bool>{} << false;
+        QTest::newRow("line left alone") << false << QList<bool>{} << false;
+    }
+    void whatTheScreenSetsMeanwhileStays()
+    {
+        QFETCH(bool, page);
+        QFETCH(QList<bool>, set);
+        QFETCH(bool, after);
+        auto *screen = new QWidget();
+        auto *layout = new QVBoxLayout(screen);
+        auto *line = page ? nullptr : new QLineEdit(screen);
+        auto *text = page ? new QPlainTextEdit(screen) : nullptr;
+        layout->addWidget(line ? static_cast<QWidget *>(line) : text);
+        testing::showInWindow(screen);
+        const auto readOnly = [line, text] {
+            return line ? line->isReadOnly() : text->isReadOnly();
+        };
+
+        auto hold = std::make_unique<save::Hold>(screen);
+        QVERIFY(readOnly());
+        for (const bool on : std::as_const(set)) {
+            if (line)
+                line->setReadOnly(on);
+            else
+                text->setReadOnly(on);
+        }
+        hold.reset();
+        QCOMPARE(readOnly(), after);
     }
 
     // "Saving… wait for the answer" stays while a change of the window is on its way, and goes

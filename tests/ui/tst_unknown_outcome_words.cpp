@@ -1,9 +1,14 @@
 // What each change says when its outcome is unknown: a gateway answered in the server's place
 // (502, 504), or no answer came (the line dropped). A delete may have been carried out, so it says
 // that the item may be gone already and where a refresh shows it; registration says that signing
-// in with the number shows whether the shop was made. Each screen stays as it was, to be read
+// in with the number shows whether the shop was made; a payment, a return and a replacement say
+// to check the bill before doing it again, and a ticket to check the tickets before sending it
+// again, in each screen's own words for either fault. Each screen stays as it was, to be read
 // again.
 
+#include "base/format.h"
+#include "components/drop.h"
+#include "components/field.h"
 #include "kit/loader.h"
 #include "net/api.h"
 #include "screens/auth/auth_routes.h"
@@ -12,8 +17,12 @@
 #include "screens/parties/party_detail_screen.h"
 #include "screens/products/product_detail_screen.h"
 #include "screens/purchases/purchase_detail_screen.h"
+#include "screens/sales/invoice_screen.h"
+#include "screens/sales/replace_screen.h"
+#include "screens/sales/return_screen.h"
 #include "screens/staff/salary_row.h"
 #include "screens/staff/salary_screen.h"
+#include "screens/support/new_ticket_screen.h"
 #include "session/meta.h"
 #include "session/shop.h"
 #include "testing.h"
@@ -23,8 +32,10 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -32,11 +43,51 @@ using fake::Reply;
 
 namespace {
 
-enum class Change { PurchaseBill, Product, Customer, Supplier, Expense, SalaryEntry, Registration };
-
 json::object record(const char *text)
 {
     return json::parse(QString::fromUtf8(text)).as_object();
+}
+
+// The dialog of that name, once it shows.
+QDialog *dialogNamed(const QString &name)
+{
+    QDialog *found = nullptr;
+    testing::waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w);
+                d && d->isVisible() && d->objectName() == name)
+                found = d;
+        return found != nullptr;
+    });
+    return found;
+}
+
+enum class Change {
+    PurchaseBill,
+    Product,
+    Customer,
+    Supplier,
+    Expense,
+    SalaryEntry,
+    Registration,
+    Payment,
+    Return,
+    Replacement,
+    Ticket
+};
+
+// The deletes go out as DELETE, the rest as POST.
+QByteArray methodOf(Change change)
+{
+    return change < Change::Registration ? QByteArrayLiteral("DELETE") : QByteArrayLiteral("POST");
+}
+
+// A bill with one phone line, as the invoice, the return and the replacement read it.
+json::object bill()
+{
+    return record(R"({"id": 7, "invoice_no": "SM/25-26/0142", "invoice_date": "2025-03-05",
+        "status": "partial", "items": [{"id": 71, "product_name": "Galaxy A15 5G", "qty": 1,
+        "rate": 17999, "total": 17999}], "total": 17999, "paid": 5000, "due": 12999})");
 }
 
 // A gateway's own page in the server's place, as a proxy sends it.
@@ -49,17 +100,10 @@ Reply gatewayPage(int status)
 // The "Yes" of the question before a delete, once it shows.
 bool confirmDelete()
 {
-    QDialog *found = nullptr;
-    testing::waitUntil([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<QDialog *>(w);
-                d && d->isVisible() && d->objectName() == QLatin1String("confirmDialog"))
-                found = d;
-        return found != nullptr;
-    });
-    if (!found)
+    QDialog *question = dialogNamed(QStringLiteral("confirmDialog"));
+    if (!question)
         return false;
-    testing::find<QPushButton>(found, QStringLiteral("yesButton"))->click();
+    testing::find<QPushButton>(question, QStringLiteral("yesButton"))->click();
     return true;
 }
 
@@ -156,6 +200,49 @@ class TestUnknownOutcomeWords : public QObject {
             testing::find<QPushButton>(screen, QStringLiteral("submitButton"))->click();
             return QStringLiteral("/auth/register");
         }
+        case Change::Payment: {
+            env->server.on("GET", "/sales/7", Reply::json(json::object{{"data", bill()}}));
+            auto *screen = show(new InvoiceScreen(json::value(7), false));
+            [&] { QVERIFY(testing::waitUntil([&] { return screen->sale().has_value(); })); }();
+            screen->bar()->mainButton()->click();
+            QDialog *collect = dialogNamed(QStringLiteral("collectDialog"));
+            [&] { QVERIFY(collect); }();
+            if (collect)
+                testing::find<QPushButton>(collect, QStringLiteral("collectSave"))->click();
+            return QStringLiteral("/sales/7/payments");
+        }
+        case Change::Return: {
+            auto *screen = show(new ReturnScreen(bill()));
+            testing::find<QPushButton>(screen, QStringLiteral("plus_0"))->click();
+            testing::find<QPushButton>(screen, QStringLiteral("saveReturnButton"))->click();
+            return QStringLiteral("/sales/7/return");
+        }
+        case Change::Replacement: {
+            env->server.on("GET", "/sales/7/items/71/replacement-options",
+                           Reply::json(json::array{record(R"({"imei_id": 55})")}));
+            auto *screen = show(new ReplaceScreen(
+                json::value(7), bill().at("items").as_array().front().as_object()));
+            [&] { QVERIFY(testing::waitUntil([&] { return !screen->loader()->isLoading(); })); }();
+            testing::find<QRadioButton>(screen, QStringLiteral("optionRadio"))->click();
+            testing::find<QPushButton>(screen, QStringLiteral("replaceButton"))->click();
+            return QStringLiteral("/sales/7/items/71/replace");
+        }
+        case Change::Ticket: {
+            Meta::data["ticket_categories"] =
+                json::array{record(R"({"key": "billing", "label": "Billing & invoices"})")};
+            auto *screen = show(new NewTicketScreen());
+            Drop *topic = screen->topicDrop();
+            for (int i = 0; i < topic->items().size(); ++i)
+                if (common::str(topic->items().at(i).value) == QLatin1String("billing")) {
+                    topic->combo()->setCurrentIndex(i);
+                    Q_EMIT topic->combo()->activated(i);
+                }
+            screen->subjectField()->lineEdit()->setText(QStringLiteral("Printer"));
+            screen->messageField()->textEdit()->setPlainText(
+                QStringLiteral("It stops after one page"));
+            screen->submitButton()->click();
+            return QStringLiteral("/tickets");
+        }
         }
         return {};
     }
@@ -216,6 +303,23 @@ private Q_SLOTS:
              "your number before registering again.",
              "The server may have created your shop: sign in again with your number to see "
              "whether it did, before registering again."},
+            {"payment", Change::Payment,
+             "No answer from the server. The payment may have been recorded: check the bill "
+             "before collecting again.",
+             "The server may have recorded the payment: check the bill before collecting again."},
+            {"return", Change::Return,
+             "No answer from the server. The return may have been saved: check the bill before "
+             "saving again.",
+             "The server may have saved the return: check the bill before saving again."},
+            {"replacement", Change::Replacement,
+             "No answer from the server. The phone may have been replaced: check the bill before "
+             "saving again.",
+             "The server may have replaced the phone: check the bill before saving again."},
+            {"ticket", Change::Ticket,
+             "No answer from the server. The request may have been sent: check your tickets "
+             "before sending it again.",
+             "The server may have received the request: check your tickets before sending it "
+             "again."},
         };
         for (const Words &w : all) {
             for (const int fault : {502, 504, 0}) {
@@ -230,13 +334,15 @@ private Q_SLOTS:
         QFETCH(int, change);
         QFETCH(int, fault);
         QFETCH(QString, words);
-        const bool registering = Change(change) == Change::Registration;
-        const QByteArray method = registering ? QByteArrayLiteral("POST") : "DELETE";
-        // Every change of these: the DELETE routes, and the registration's POST.
-        for (const char *path : {"/purchases/*", "/products/*", "/customers/*", "/suppliers/*",
-                                 "/expenses/*", "/salary/*", "/auth/register"})
-            env->server.on(QByteArray(path) == "/auth/register" ? "POST" : "DELETE",
-                           QString::fromLatin1(path), fault ? gatewayPage(fault) : Reply::drop());
+        const QByteArray method = methodOf(Change(change));
+        // Every change of these: the DELETE routes, and the POSTs of the registration, of a
+        // bill's payment, return and replacement, and of a ticket.
+        const std::pair<QByteArray, QString> sent[] = {
+            {"DELETE", "/purchases/*"}, {"DELETE", "/products/*"}, {"DELETE", "/customers/*"},
+            {"DELETE", "/suppliers/*"}, {"DELETE", "/expenses/*"}, {"DELETE", "/salary/*"},
+            {"POST", "/auth/register"}, {"POST", "/sales/*"},      {"POST", "/tickets"}};
+        for (const auto &[how, path] : sent)
+            env->server.on(how, path, fault ? gatewayPage(fault) : Reply::drop());
         const QString path = start(Change(change));
         QVERIFY(!path.isEmpty());
         QWidget *top = navigator->top();

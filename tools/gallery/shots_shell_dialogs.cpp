@@ -15,8 +15,8 @@
 #include "screens/home/home_screen.h"
 #include "screens/products/product_detail_screen.h"
 #include "screens/staff/salary_screen.h"
+#include "ui/hold.h"
 #include "ui/nav.h"
-#include "ui/save_runner.h"
 #include "ui/screen_registry.h"
 
 #include <QAbstractButton>

@@ -10,9 +10,9 @@
 #include "screens/auth/login_hero.h"
 #include "screens/info/links.h"
 #include "session/shop.h"
+#include "ui/hold.h"
 #include "ui/leave.h"
 #include "ui/notices.h"
-#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QEvent>

@@ -3,10 +3,10 @@
 #include "net/api.h"
 #include "session/push.h"
 #include "session/shop.h"
+#include "ui/hold.h"
 #include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
-#include "ui/save_runner.h"
 #include "ui/session_guard.h"
 
 #include <QPointer>

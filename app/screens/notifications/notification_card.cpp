@@ -5,9 +5,9 @@
 #include "components/ui.h"
 #include "net/api.h"
 #include "screens/notifications/notifications.h"
+#include "ui/hold.h"
 #include "ui/keyboard.h"
 #include "ui/nav.h"
-#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>

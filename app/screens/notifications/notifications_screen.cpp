@@ -7,9 +7,9 @@
 #include "net/api.h"
 #include "screens/notifications/data/notification_record.h"
 #include "screens/notifications/notification_card.h"
+#include "ui/hold.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
-#include "ui/save_runner.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

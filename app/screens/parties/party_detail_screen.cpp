@@ -18,9 +18,9 @@
 #include "screens/sales/data/sale_columns.h"
 #include "screens/sales/links.h"
 #include "session/meta.h"
+#include "ui/hold.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
-#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QAbstractButton>

@@ -9,6 +9,8 @@
 #include "screens/purchases/data/purchase_bill.h"
 #include "screens/purchases/data/purchase_record.h"
 #include "screens/purchases/pay_sheet.h"
+#include "ui/leave.h"
+#include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/save_runner.h"
 #include "ui/theme.h"
@@ -223,7 +225,23 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
     QString note;
     QString amountText;
     QString refused;
+    // The amount of a payment typed and not recorded, which the sheet brings back.
+    std::optional<double> unsaved;
     for (;;) {
+        if (unsaved) {
+            // One thing at a time: a question the user is answering meanwhile (the window's
+            // close, asked while the payment was on its way) stays in front and names it; the
+            // sheet comes back once that is answered with "Stay".
+            const leave::Loss loss{
+                QStringLiteral("this payment"),
+                QStringLiteral("The payment of %1 to the supplier that you typed was not "
+                               "recorded and will be lost.")
+                    .arg(common::money(*unsaved))};
+            auto back = leave::afterQuestions(this, loss);
+            const bool ready = co_await back;
+            if (!ready || !nav::isOpen(self))
+                co_return;
+        }
         auto sheet = PaySheet::ask(this, purchases::due(shown), purchases::paid(shown), note,
                                    amountText, refused);
         const std::optional<PaySheet::Payment> payment = co_await sheet;
@@ -249,6 +267,7 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
                 co_return;
             note = got.problem + QStringLiteral(" Nothing was sent.");
             amountText = payment->typed;
+            unsaved = payment->amount;
             continue;
         }
         const json::object *fresh = &*got.bill;
@@ -263,6 +282,7 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
                                   "earlier is now ") +
                    common::money(paidNow) + QStringLiteral(". Check the amount and save again.");
             amountText = payment->typed;
+            unsaved = payment->amount;
             shown = *fresh;
             continue;
         }
@@ -289,6 +309,7 @@ QCoro::Task<void> PurchaseDetailScreen::_recordPayment(json::object bill)
                 errors.isEmpty() ? refusal->message : QStringList(errors.values()).join(u'\n');
             note.clear();
             amountText = payment->typed;
+            unsaved = payment->amount;
             shown = *fresh;
             continue;
         }

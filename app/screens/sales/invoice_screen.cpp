@@ -23,6 +23,7 @@
 #include "session/shop.h"
 #include "ui/dialogs.h"
 #include "ui/keyboard.h"
+#include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
 #include "ui/save_runner.h"
@@ -45,8 +46,8 @@ const QString kPaymentUnknown = QStringLiteral(
     "No answer from the server. The payment may have been recorded: check the bill before "
     "collecting again.");
 // A gateway answered in the server's place: it may have passed the payment on.
-const QString kPaymentGateway =
-    QStringLiteral("The server may have recorded it. Check the bill before paying again.");
+const QString kPaymentGateway = QStringLiteral(
+    "The server may have recorded the payment: check the bill before collecting again.");
 
 // Room under the last row so that the bottom bar never covers it.
 constexpr int bottomRoom = 24;
@@ -376,6 +377,17 @@ QCoro::Task<void> InvoiceScreen::_collect(json::object sale)
         entry.refused = m_payments->errors();
         if (entry.refused.isEmpty())
             entry.refused.insert(QString(), refusal->message);
+        // One thing at a time: a question the user is answering meanwhile (the window's close,
+        // asked while the payment was out) stays in front and names the payment; the dialog
+        // comes back once it is answered with "Stay".
+        const leave::Loss unsaved{
+            QStringLiteral("this payment"),
+            QStringLiteral("The payment of %1 you typed was not recorded and will be lost.")
+                .arg(common::money(common::numOf(got->body, "amount")))};
+        auto back = leave::afterQuestions(this, unsaved);
+        const bool again = co_await back;
+        if (!again || !nav::isOpen(self))
+            co_return;
     }
     common::toast(self, QStringLiteral("Payment recorded"));
     co_await self->reload();

@@ -36,7 +36,9 @@ public:
     // Loads the bill again.
     QCoro::Task<void> reload();
     // The "Collect payment" dialog and, when saved, its request. While one is open or its
-    // payment is out, another does not start.
+    // payment is out, another does not start. A payment the server refused brings the dialog
+    // back with what was typed and why, never over a question open meanwhile (closing the
+    // window, logging out): leave::afterQuestions.
     QCoro::Task<void> _collect(json::object sale);
     bool collecting() const { return m_collecting; }
     // The POST /sales/{id}/payments body of the dialog's inputs.

@@ -34,6 +34,9 @@ constexpr int maxContentWidth = 760;
 const QString kReplacementMaybeSaved = QStringLiteral(
     "No answer from the server. The phone may have been replaced: check the bill before "
     "saving again.");
+// A gateway answered in the server's place: it may have passed the replacement on.
+const QString kReplacementMaybeSavedByGateway =
+    QStringLiteral("The server may have replaced the phone: check the bill before saving again.");
 const QColor ink = QColor::fromRgb(theme::ink);
 const QColor muted = QColor::fromRgb(theme::muted);
 
@@ -82,6 +85,7 @@ ReplaceScreen::ReplaceScreen(json::value saleId, json::object item, QWidget *par
     outer->addWidget(new VAppBar(QStringLiteral("Replace phone"), {}, this));
     m_form = new Form(this);
     m_form->runner()->setUnknownOutcome(kReplacementMaybeSaved);
+    m_form->runner()->setGatewayOutcome(kReplacementMaybeSavedByGateway);
     m_form->onBusy([this](bool) { refresh(); });
     // Chosen outside the form's inputs, which are made afresh with every load of the options.
     m_form->addEntry(QStringLiteral("Old phone goes back as"),

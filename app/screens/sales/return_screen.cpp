@@ -31,6 +31,9 @@ constexpr int returnMaxWidth = 760;
 const QString kReturnMaybeSaved = QStringLiteral(
     "No answer from the server. The return may have been saved: check the bill before saving "
     "again.");
+// A gateway answered in the server's place: it may have passed the return on.
+const QString kReturnMaybeSavedByGateway =
+    QStringLiteral("The server may have saved the return: check the bill before saving again.");
 
 QPushButton *stepButton(const QString &text, const QString &name, QWidget *parent)
 {
@@ -59,6 +62,7 @@ ReturnScreen::ReturnScreen(json::object sale, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     m_form = new Form(this);
     m_form->runner()->setUnknownOutcome(kReturnMaybeSaved);
+    m_form->runner()->setGatewayOutcome(kReturnMaybeSavedByGateway);
     // The items chosen to return are part of the entry, as the refund and the reason are.
     m_form->addEntry(QStringLiteral("Items to return"), [this] { return anyChosen(); });
     build();

@@ -16,6 +16,7 @@
 #include "ui/dialogs.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QCheckBox>

@@ -120,6 +120,10 @@ NewTicketScreen::NewTicketScreen(QWidget *parent) : QWidget(parent)
     m_form->runner()->setUnknownOutcome(
         QStringLiteral("No answer from the server. The request may have been sent: check your "
                        "tickets before sending it again."));
+    // A gateway answered in the server's place: it may have passed the request on.
+    m_form->runner()->setGatewayOutcome(
+        QStringLiteral("The server may have received the request: check your tickets before "
+                       "sending it again."));
     m_form->onBusy([this](bool on) { setBusy(on); });
 
     auto *page = new FormPage(this, maxColumnWidth);

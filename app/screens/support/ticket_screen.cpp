@@ -17,6 +17,7 @@
 #include "ui/leave.h"
 #include "ui/nav.h"
 #include "ui/notices.h"
+#include "ui/save_runner.h"
 #include "ui/theme.h"
 
 #include <QFileInfo>

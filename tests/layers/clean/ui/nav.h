@@ -1,2 +1,3 @@
 #pragma once
 #include "base/format.h"
+#include "ui/hold.h"
