@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "fixtures.h"
+#include "fixtures_figures.h"
 #include "fixtures_parties.h"
 #include "fixtures_shops.h"
 #include "fixtures_staff.h"
@@ -29,6 +30,7 @@ double round2(double x)
 
 // Amounts go out as integers when they are whole rupees, as the server sends them.
 using demo::amount;
+namespace figures = demo::figures;
 
 // The running state of one shop's bills.
 struct Store {
@@ -122,7 +124,12 @@ const std::vector<SaleSpec> &specs()
          "Redmi Note 10 Pro",
          3500},
         {demo::invoice::walkInSaleId, 0, 0, {{301}, {304}}, {{"cash", -1}}},
-        {1040, 1, 14, {{41}}, {{"cash", 4000}, {"finance", 9859, "Bajaj EMI 22xx91"}}, 139.99},
+        {demo::invoice::discountedSaleId,
+         1,
+         14,
+         {{41}},
+         {{"cash", 4000}, {"finance", 9859, "Bajaj EMI 22xx91"}},
+         139.99},
         {1039, 1, 15, {{31}, {304}}, {{"bank", -1, "NEFT N24115566"}}, 0, "", 0, false, 2},
         {1038, 2, 16, {{71}, {301}}, {{"upi", 15000, "UPI 401177553311"}}, 0, "", 0, false, 1},
         {1037, 3, 11, {{51}}, {{"cash", -1}}, 0, "Vivo Y21", 2500},
@@ -171,15 +178,11 @@ json::object buildSale(const QString &shop, const SaleSpec &s, Store &st)
         customer.is_object() && common::str(customer.get_object(), "state_code") != shopState;
 
     json::array items;
-    double itemsTotal = 0, taxable = 0, cgst = 0, sgst = 0, igstSum = 0;
+    std::vector<double> nets;
     int lineNo = 1;
     for (const LineSpec &l : s.lines) {
         const json::object product = demo::stock::onLine(shop, l.product);
         const double rate = common::numOf(product, "sale_price");
-        const double gst = common::numOf(product, "gst_percent");
-        const double total = round2(rate * l.qty - l.discount);
-        const double lineTaxable = round2(total * 100 / (100 + gst));
-        const double tax = round2(total - lineTaxable);
         json::object item{{"id", s.id * 10 + lineNo++},
                           {"product_id", l.product},
                           {"product", product},
@@ -194,28 +197,13 @@ json::object buildSale(const QString &shop, const SaleSpec &s, Store &st)
         item["returned_qty"] = 0;
         item["rate"] = amount(rate);
         item["discount"] = amount(l.discount);
-        item["gst_percent"] = amount(gst);
-        item["taxable"] = amount(lineTaxable);
-        item["tax"] = amount(tax);
-        if (igst) {
-            item["cgst"] = 0;
-            item["sgst"] = 0;
-            item["igst"] = amount(tax);
-            igstSum += tax;
-        } else {
-            const double half = round2(tax / 2);
-            item["cgst"] = amount(half);
-            item["sgst"] = amount(tax - half);
-            item["igst"] = 0;
-            cgst += half;
-            sgst += tax - half;
-        }
-        item["total"] = amount(total);
+        item["gst_percent"] = amount(common::numOf(product, "gst_percent"));
         items.push_back(item);
-        itemsTotal += total;
-        taxable += lineTaxable;
+        nets.push_back(round2(rate * l.qty - l.discount));
     }
-    const double beforeRound = itemsTotal - s.billDiscount - s.exchangeValue;
+    const demo::invoice::Priced priced =
+        demo::invoice::price(items, nets, s.billDiscount, true, igst);
+    const double beforeRound = priced.total - s.exchangeValue;
     const double total = std::round(beforeRound);
     const double roundOff = round2(total - beforeRound);
 
@@ -255,12 +243,13 @@ json::object buildSale(const QString &shop, const SaleSpec &s, Store &st)
                                          {"value", amount(s.exchangeValue)},
                                          {"add_to_stock", false}});
     sale["exchanges"] = exchanges;
-    sale["taxable"] = amount(taxable);
-    sale["cgst"] = amount(cgst);
-    sale["sgst"] = amount(sgst);
-    sale["igst"] = amount(igstSum);
-    sale["discount"] = amount(s.billDiscount);
-    sale["bill_discount"] = amount(s.billDiscount);
+    sale["taxable"] = amount(priced.taxable);
+    sale["cgst"] = amount(priced.cgst);
+    sale["sgst"] = amount(priced.sgst);
+    sale["igst"] = amount(priced.igst);
+    // The bill discount is in its lines' discounts (see demo::invoice::price).
+    sale["discount"] = 0;
+    sale["bill_discount"] = 0;
     sale["round_off"] = amount(roundOff);
     sale["total"] = amount(total);
     sale["paid"] = amount(paid);
@@ -319,9 +308,13 @@ QString takeReturn(const QString &shop, Store &st, json::object &sale,
     for (const auto &[itemId, qty] : lines) {
         json::object &item = *itemOf(sale, itemId);
         item["returned_qty"] = int(common::numOf(json::at(item, "returned_qty"))) + qty;
+        // The pieces at what the return screen reckons them, the line's total divided by its
+        // pieces (to the paisa): their share of the line's taxable value, and the rest GST.
         const double pieces = std::max(1.0, common::numOf(json::at(item, "qty")));
-        taxable += common::numOf(json::at(item, "taxable")) / pieces * qty;
-        tax += common::numOf(json::at(item, "tax")) / pieces * qty;
+        const double back = round2(common::numOf(json::at(item, "total")) / pieces * qty);
+        const double backTaxable = round2(common::numOf(json::at(item, "taxable")) / pieces * qty);
+        taxable += backTaxable;
+        tax += back - backTaxable;
         if (const json::value *phone = json::at(item, "imei_id"); phone && !phone->is_null())
             demo::stock::takeBack(shop, qint64(common::numOf(*phone)), QStringLiteral("returned"),
                                   entry);
@@ -531,10 +524,12 @@ void settle(json::object &sale)
 fake::Reply collect(Store &shop, json::object &sale, const fake::Request &r)
 {
     const json::object &body = r.object();
-    const double a = common::numOf(json::at(body, "amount"));
+    const figures::Figure sent = figures::read(json::at(body, "amount"), figures::price,
+                                               QStringLiteral("amount"), std::nullopt);
+    if (!sent)
+        return validation(sent.problem, "amount");
+    const double a = sent.value;
     const double due = common::numOf(json::at(sale, "due"));
-    if (a <= 0)
-        return validation(QStringLiteral("The amount must be greater than 0."), "amount");
     if (a > due + 0.005)
         return validation(QStringLiteral("The amount cannot be more than the balance due of %1.")
                               .arg(common::money(due)),
@@ -562,36 +557,52 @@ fake::Reply returnRoute(const QString &key, Store &shop, json::object &sale, con
         return validation(QStringLiteral("This bill was cancelled."), "items");
     std::vector<std::pair<QString, int>> taking;
     std::map<QString, int> asked;
-    double value = 0;
     for (const json::value &line : *lines) {
         const QString itemId = common::str(json::at(line, "sale_item_id"));
-        const int qty = int(common::numOf(json::at(line, "qty")));
+        const figures::Figure pieces = figures::read(json::at(line, "qty"), figures::pieces,
+                                                     QStringLiteral("quantity"), std::nullopt);
+        if (!pieces)
+            return validation(pieces.problem, "items");
+        const int qty = int(pieces.value);
         const json::object *item = itemOf(sale, itemId);
         if (!item)
             return validation(QStringLiteral("The item is not on this bill."), "items");
         const int left = int(common::numOf(json::at(*item, "qty")) -
                              common::numOf(json::at(*item, "returned_qty")));
         asked[itemId] += qty;
-        if (qty < 1 || asked[itemId] > left)
+        if (asked[itemId] > left)
             return validation(QStringLiteral("Only %1 of this item can be returned.").arg(left),
                               "items");
-        value += common::numOf(json::at(*item, "total")) /
-                 std::max(1.0, common::numOf(json::at(*item, "qty"))) * qty;
         taking.emplace_back(itemId, qty);
     }
-    const double refund = common::numOf(json::at(body, "refund_amount"));
-    if (refund > value + 1)
-        return validation(QStringLiteral("The refund cannot be more than %1.")
-                              .arg(common::money(std::round(value))),
-                          "refund_amount");
+    // What the pieces come to, worked out as the return screen suggests it: each line's total
+    // divided by its pieces, times the pieces back, in the bill's order, rounded to the rupee.
+    // The credit note gives back the same lines' taxable value and GST, which make their total.
+    double value = 0;
+    for (const json::value &it : *json::arrayAt(sale, "items")) {
+        const auto back = asked.find(common::str(json::at(it, "id")));
+        if (back == asked.end())
+            continue;
+        const double pieces = common::numOf(json::at(it, "qty"));
+        value += common::numOf(json::at(it, "total")) / (pieces == 0 ? 1 : pieces) * back->second;
+    }
+    const double most = std::round(value);
+    const figures::Figure refund = figures::read(json::at(body, "refund_amount"), figures::money,
+                                                 QStringLiteral("refund amount"));
+    if (!refund)
+        return validation(refund.problem, "refund_amount");
+    if (refund.value > most + 0.005)
+        return validation(
+            QStringLiteral("The refund cannot be more than %1.").arg(common::money(most)),
+            "refund_amount");
     const QString mode = common::str(body, "refund_mode");
-    const QString note =
-        takeReturn(key, shop, sale, taking, refund, mode.isEmpty() ? QStringLiteral("cash") : mode,
-                   common::str(body, "reason").trimmed(), QDate::currentDate());
+    const QString note = takeReturn(key, shop, sale, taking, refund.value,
+                                    mode.isEmpty() ? QStringLiteral("cash") : mode,
+                                    common::str(body, "reason").trimmed(), QDate::currentDate());
     return fake::Reply::json(
         json::object{{"message", "Return recorded"},
                      {"data", json::object{{"credit_note_no", json::js(note)},
-                                           {"refund_amount", amount(refund)}}}},
+                                           {"refund_amount", amount(refund.value)}}}},
         201);
 }
 
@@ -691,6 +702,54 @@ const demo::Registrar invoiceRoutes(40, [](fake::FakeServer &server) {
 } // namespace
 
 namespace demo::invoice {
+
+Priced price(json::array &items, const std::vector<double> &nets, double billDiscount,
+             bool inclusive, bool interState)
+{
+    double subtotal = 0;
+    for (double net : nets)
+        subtotal += net;
+    Priced out;
+    double shared = 0;
+    for (size_t i = 0; i < items.size() && i < nets.size(); ++i) {
+        json::object &item = items[i].as_object();
+        const double share = billDiscount <= 0 || subtotal <= 0 ? 0
+                             : i + 1 < nets.size() ? round2(nets[i] * billDiscount / subtotal)
+                                                   : round2(billDiscount - shared);
+        shared += share;
+        const double billed = round2(nets[i] - share);
+        const double rate = common::numOf(item, "gst_percent");
+        double taxable, tax;
+        if (inclusive) {
+            taxable = round2(billed * 100 / (100 + rate));
+            tax = round2(billed - taxable);
+        } else {
+            taxable = billed;
+            tax = round2(taxable * rate / 100);
+        }
+        const double lineTotal = round2(taxable + tax);
+        item["discount"] = amount(common::numOf(item, "discount") + share);
+        item["taxable"] = amount(taxable);
+        item["tax"] = amount(tax);
+        if (interState) {
+            item["cgst"] = 0;
+            item["sgst"] = 0;
+            item["igst"] = amount(tax);
+            out.igst += tax;
+        } else {
+            const double half = round2(tax / 2);
+            item["cgst"] = amount(half);
+            item["sgst"] = amount(tax - half);
+            item["igst"] = 0;
+            out.cgst += half;
+            out.sgst += tax - half;
+        }
+        item["total"] = amount(lineTotal);
+        out.taxable += taxable;
+        out.total += lineTotal;
+    }
+    return out;
+}
 
 std::pair<int, QString> nextBill(const QString &shop, const QDate &date)
 {

@@ -8,6 +8,7 @@
 #include "fixtures_stock.h"
 
 #include "fixtures.h"
+#include "fixtures_figures.h"
 #include "fixtures_shops.h"
 
 #include "base/format.h"
@@ -460,17 +461,25 @@ fake::Reply page(const json::array &all, const fake::Request &r, int perPage)
         {"data", rows}, {"current_page", at}, {"last_page", last}, {"total", all.size()}});
 }
 
-fake::Reply validation(const char *key, const char *message)
+fake::Reply validation(const char *key, const QString &message)
 {
     return fake::Reply::json(
-        json::object{{"message", message}, {"errors", json::object{{key, json::array{message}}}}},
+        json::object{{"message", json::js(message)},
+                     {"errors", json::object{{key, json::array{json::js(message)}}}}},
         422);
+}
+
+fake::Reply validation(const char *key, const char *message)
+{
+    return validation(key, QString::fromUtf8(message));
 }
 
 fake::Reply saveProduct(Store &store, json::object *existing, const json::object &body)
 {
     json::object merged = existing ? *existing : json::object{};
     for (const auto &kv : body) {
+        if (kv.key() == "id") // the server's
+            continue;
         if (kv.value().is_null())
             merged.erase(kv.key());
         else
@@ -481,10 +490,16 @@ fake::Reply saveProduct(Store &store, json::object *existing, const json::object
     merged.erase("low_stock");
     if (common::str(merged, "name").trimmed().isEmpty())
         return validation("name", "The name field is required.");
-    if (!json::at(merged, "sale_price"))
-        return validation("sale_price", "The sale price field is required.");
-    if (common::numOf(merged, "sale_price") <= 0)
-        return validation("sale_price", "The sale price must be greater than 0.");
+    if (const demo::figures::Figure price =
+            demo::figures::read(json::at(merged, "sale_price"), demo::figures::price,
+                                QStringLiteral("sale price"), std::nullopt);
+        !price)
+        return validation("sale_price", price.problem);
+    if (const demo::figures::Figure cost =
+            demo::figures::read(json::at(merged, "purchase_price"), demo::figures::money,
+                                QStringLiteral("purchase price"));
+        !cost)
+        return validation("purchase_price", cost.problem);
     if (existing) {
         *existing = merged;
         return fake::Reply::json(json::object{{"data", withStock(store, *existing)}});
@@ -568,7 +583,11 @@ void install(fake::FakeServer &server)
         if (!p || r.path.section(u'/', 3, 3) != QLatin1String("adjust-stock"))
             return fake::Reply::error(404, QStringLiteral("Not found."));
         const json::object &body = r.object();
-        const double qty = common::numOf(body, "qty");
+        const demo::figures::Figure change = demo::figures::read(
+            json::at(body, "qty"), demo::figures::signedPieces, QStringLiteral("quantity"));
+        if (!change)
+            return validation("qty", change.problem);
+        const double qty = change.value;
         if (qty == 0)
             return validation("qty", "The quantity must not be 0.");
         if (demo::stock::isMobile(*p))
