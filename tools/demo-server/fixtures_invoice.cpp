@@ -243,13 +243,7 @@ json::object buildSale(const QString &shop, const SaleSpec &s, Store &st)
                                          {"value", amount(s.exchangeValue)},
                                          {"add_to_stock", false}});
     sale["exchanges"] = exchanges;
-    sale["taxable"] = amount(priced.taxable);
-    sale["cgst"] = amount(priced.cgst);
-    sale["sgst"] = amount(priced.sgst);
-    sale["igst"] = amount(priced.igst);
-    // The bill discount is in its lines' discounts (see demo::invoice::price).
-    sale["discount"] = 0;
-    sale["bill_discount"] = 0;
+    priced.putOn(sale);
     sale["round_off"] = amount(roundOff);
     sale["total"] = amount(total);
     sale["paid"] = amount(paid);
@@ -702,6 +696,16 @@ const demo::Registrar invoiceRoutes(40, [](fake::FakeServer &server) {
 } // namespace
 
 namespace demo::invoice {
+
+void Priced::putOn(json::object &sale) const
+{
+    sale["taxable"] = amount(taxable);
+    sale["cgst"] = amount(cgst);
+    sale["sgst"] = amount(sgst);
+    sale["igst"] = amount(igst);
+    sale["discount"] = 0;
+    sale["bill_discount"] = 0;
+}
 
 Priced price(json::array &items, const std::vector<double> &nets, double billDiscount,
              bool inclusive, bool interState)

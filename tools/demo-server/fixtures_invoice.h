@@ -39,6 +39,9 @@ void addSale(const QString &shop, json::object sale);
 struct Priced {
     double taxable = 0, cgst = 0, sgst = 0, igst = 0;
     double total = 0; // the lines' totals: the bill before its round-off and exchange
+
+    // Puts the bill's taxable value and taxes on it, and its discount: none beside its lines'.
+    void putOn(json::object &sale) const;
 };
 
 // Prices the lines of a bill in place. The bill discount is shared among the lines in

@@ -326,13 +326,7 @@ fake::Reply saveSale(const fake::Request &r)
     sale["payments"] = payments;
     sale["exchanges"] = exchanges;
     sale["subtotal"] = amount(subtotal - billDisc);
-    sale["taxable"] = amount(priced.taxable);
-    sale["cgst"] = amount(priced.cgst);
-    sale["sgst"] = amount(priced.sgst);
-    sale["igst"] = amount(priced.igst);
-    // The bill discount is in its lines' discounts (see demo::invoice::price).
-    sale["discount"] = 0;
-    sale["bill_discount"] = 0;
+    priced.putOn(sale);
     sale["round_off"] = amount(round2(total - beforeRound));
     sale["total"] = amount(total);
     sale["paid"] = amount(paid);
