@@ -405,6 +405,13 @@ QUrl FakeServer::url() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
 }
 
+void FakeServer::setLogging(bool on)
+{
+    m_logging = on;
+    if (!on)
+        m_log.clear();
+}
+
 void FakeServer::on(const QByteArray &method, const QString &path, Handler handler)
 {
     m_routes.prepend(Route{method, path, std::move(handler)});
@@ -503,7 +510,8 @@ bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     r.body = request.body();
     // Parsed here, once: the log, a gate and every handler share this one value.
     r.json();
-    m_log << r;
+    if (m_logging)
+        m_log << r;
     Q_EMIT requestReceived(r);
 
     Reply reply = Reply::error(

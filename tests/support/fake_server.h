@@ -1,8 +1,9 @@
 #pragma once
 // A fake API server on 127.0.0.1 for tests and the demo: per-route replies, a log of every
-// request, faults on demand (no answer, dropped connection, a body that never ends, a body that
-// trickles in, any status and body), and replies held until the test releases them, which is
-// how tests order replies (never by time).
+// request (which a server that runs for long, as the demo does, goes without), faults on demand (no
+// answer, dropped connection, a body that never ends, a body that trickles in, any status and
+// body), and replies held until the test releases them, which is how tests order replies (never by
+// time).
 
 #include "base/json.h"
 
@@ -152,6 +153,12 @@ public:
     // Answers every request still held at a gate with 503 (the test that held it has ended).
     void endHeld();
 
+    // Whether requests are kept in the log once answered, bodies and all: on for tests, which
+    // read what was sent; off for a server that runs for a day and would keep every upload.
+    // Off, the log stays empty; requestReceived still tells of each request.
+    void setLogging(bool on);
+    bool logging() const { return m_logging; }
+
     const QList<Request> &log() const { return m_log; }
     QList<Request> requests(const QByteArray &method, const QString &path) const;
     int count(const QByteArray &method, const QString &path) const;
@@ -177,6 +184,7 @@ private:
     QList<Route> m_routes;
     QList<std::shared_ptr<GateState>> m_gates; // every gate a request reached
     QList<Request> m_log;
+    bool m_logging = true;
     quint16 m_port = 0;
 };
 

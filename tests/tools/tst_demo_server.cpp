@@ -4,10 +4,18 @@
 // and a replacement move the shop's stock, its phones by IMEI and its dashboard; a shop
 // registered in the run starts with its own empty data and keeps its own.
 
+#include "../docs/pdf_check.h"
+
 #include "base/format.h"
 #include "fixtures.h"
 #include "fixtures_gstin.h"
+#include "invoice/invoice_pdf.h"
+#include "invoice/invoice_values.h"
+#include "screens/sales/invoice_screen.h"
+#include "session/meta.h"
+#include "session/shop.h"
 #include "testing.h"
+#include "ui/nav.h"
 
 #include <QDate>
 #include <QProcess>
@@ -99,6 +107,25 @@ qint64 sumOf(const json::array &rows, std::initializer_list<std::string_view> ke
         for (std::string_view k : keys)
             out += paise(common::numOf(json::at(r, k)));
     return out;
+}
+
+// A bill of two accessory lines, 785.75 x 2 and 1,499, with a bill discount of 100.35, for a
+// buyer of the state.
+json::object discountedBill(bool inclusive, const QString &state)
+{
+    json::object body =
+        bill(json::array{json::object{{"product_id", 303}, {"qty", 2}, {"rate", 785.75}},
+                         json::object{{"product_id", 302}, {"qty", 1}, {"rate", 1499}}},
+             json::object{{"name", "Meera Joshi"}, {"state_code", json::js(state)}}, inclusive);
+    body["bill_discount"] = 100.35;
+    return body;
+}
+
+// An amount as the invoice screen shows it ("₹2,517.07", "- ₹100.35", "-₹0.15"), in paise.
+qint64 shownPaise(QString shown)
+{
+    static const QRegularExpression notPart(QStringLiteral("[^0-9.-]"));
+    return paise(shown.remove(notPart).toDouble());
 }
 
 // One request of the walk over the demo server's routes.
@@ -241,6 +268,31 @@ class TestDemoServer : public QObject {
             qWarning("%s %s: %s", c.method.constData(), qPrintable(c.path), e.what());
             return 0;
         }
+    }
+    // The refusal a request of the walk meets; status -1 when it is taken.
+    ApiException refusal(const Call &c)
+    {
+        if (c.form)
+            return testing::failure(Api::multipart(c.path, *c.form, std::nullopt, QString()));
+        if (c.method == "POST")
+            return testing::failure(Api::post(c.path, c.body));
+        if (c.method == "PUT")
+            return testing::failure(Api::put(c.path, c.body));
+        if (c.method == "PATCH")
+            return testing::failure(Api::patch(c.path, c.body));
+        return ApiException(-1, QStringLiteral("no such method"));
+    }
+    // Every list and record that a refused save could have changed, as the server answers them.
+    QByteArray stored()
+    {
+        QByteArray out;
+        for (const char *path :
+             {"/sales", "/sales/1042", "/purchases", "/purchases/121", "/expenses", "/customers",
+              "/suppliers", "/staff", "/staff/2", "/products/302", "/stock/summary"})
+            out += json::serialize(get(QString::fromLatin1(path))) + '\n';
+        out += json::serialize(
+            get(QStringLiteral("/salary"), json::object{{"month", json::js(thisMonth())}}));
+        return out;
     }
     QString today() const { return common::ymd(QDate::currentDate()); }
     QString thisMonth() const { return QDate::currentDate().toString(QStringLiteral("yyyy-MM")); }
@@ -965,8 +1017,9 @@ private Q_SLOTS:
         QCOMPARE(e.status, 422);
         QCOMPARE(e.field("items.1.imeis"),
                  std::optional<QString>(QStringLiteral(
-                     "Line 2 holds 3 IMEIs: a phone has at most two. Put each phone on its own "
-                     "line, from 351111222233372.")));
+                     "Line 2 of the IMEIs of item 2 (Samsung Galaxy M34 5G) holds 3 IMEIs: a "
+                     "phone has at most two. Put each phone on its own line, from "
+                     "351111222233372.")));
         QCOMPARE(e.field("items.0.imeis"), std::nullopt);
         QCOMPARE(stockOf(model), before);
         QCOMPARE(bills(), billsBefore);
@@ -975,7 +1028,8 @@ private Q_SLOTS:
     }
 
     // A line of text of separators alone is a phone without its code: the bill is refused at
-    // its line's key, naming the line of text, and stores nothing, its other phones neither.
+    // its line's key, naming the line of text and the bill's item it is on, and stores nothing,
+    // its other phones neither.
     void aPurchaseLineOfSeparatorsAloneIsRefusedWhole_data()
     {
         QTest::addColumn<QString>("imeis");
@@ -1012,7 +1066,10 @@ private Q_SLOTS:
         QCOMPARE(e.status, 422);
         const std::optional<QString> message = e.field("items.1.imeis");
         QVERIFY2(message, qPrintable(e.full()));
-        QVERIFY2(message->startsWith(QStringLiteral("Line %1 holds no IMEI").arg(textLine)),
+        QVERIFY2(message->startsWith(
+                     QStringLiteral("Line %1 of the IMEIs of item 2 (Samsung Galaxy M34 5G) "
+                                    "holds no IMEI")
+                         .arg(textLine)),
                  qPrintable(*message));
         QCOMPARE(e.field("items.0.imeis"), std::nullopt);
         QCOMPARE(stockOf(model), before);
@@ -1318,6 +1375,177 @@ private Q_SLOTS:
         testing::await(Api::saveToken(QStringLiteral("demo-token")));
     }
 
+    // A bill discount is shared among the lines in proportion to their nets and is part of each
+    // line's discount: a line's rate and pieces less its discount is what it bills, its taxable
+    // value and GST make its total, and the lines' totals with the round-off are the bill.
+    // Pieces returned are given back at what the return screen suggests (each line's total
+    // divided by its pieces, rounded to the rupee): the server takes that and no rupee more, and
+    // the credit note comes to it.
+    void aBillDiscountIsInItsLinesAndAReturnGivesBackWhatTheyCameTo_data()
+    {
+        QTest::addColumn<bool>("inclusive");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("prices with GST, the shop's state") << true << "27";
+        QTest::newRow("GST on top, another state") << false << "29";
+    }
+    void aBillDiscountIsInItsLinesAndAReturnGivesBackWhatTheyCameTo()
+    {
+        QFETCH(bool, inclusive);
+        QFETCH(QString, state);
+        const json::object sale = post(QStringLiteral("/sales"), discountedBill(inclusive, state));
+        qint64 discounts = 0, lines = 0;
+        double reckoned = 0; // one piece of each line, as the return screen reckons it
+        json::array back;
+        for (size_t i = 0; i < 2; ++i) {
+            const json::object line = itemOf(sale, i);
+            const qint64 billed =
+                paise(num(line, "rate") * num(line, "qty")) - paise(num(line, "discount"));
+            QCOMPARE(inclusive ? paise(num(line, "total")) : paise(num(line, "taxable")), billed);
+            QCOMPARE(paise(num(line, "total")),
+                     paise(num(line, "taxable")) + paise(num(line, "tax")));
+            QCOMPARE(paise(num(line, "tax")), paise(num(line, "cgst")) + paise(num(line, "sgst")) +
+                                                  paise(num(line, "igst")));
+            discounts += paise(num(line, "discount"));
+            lines += paise(num(line, "total"));
+            reckoned += num(line, "total") / num(line, "qty");
+            back.push_back(json::object{{"sale_item_id", line.at("id")}, {"qty", 1}});
+        }
+        QCOMPARE(discounts, paise(100.35));
+        QCOMPARE(lines + paise(num(sale, "round_off")), paise(num(sale, "total")));
+        QCOMPARE(num(sale, "bill_discount") + num(sale, "discount"), 0.0);
+
+        const double suggested = std::round(reckoned);
+        const QString path = QStringLiteral("/sales/") + idOf(sale) + QStringLiteral("/return");
+        auto returning = [&](double refund) {
+            return json::object{{"items", back},
+                                {"refund_mode", "cash"},
+                                {"refund_amount", refund},
+                                {"reason", "Wrong model"}};
+        };
+        const ApiException more = testing::failure(Api::post(path, returning(suggested + 1)));
+        QCOMPARE(more.status, 422);
+        QVERIFY2(more.field("refund_amount").has_value(), qPrintable(more.full()));
+        post(path, returning(suggested));
+        const json::object returned = json::record(get(QStringLiteral("/sales/") + idOf(sale)));
+        const json::array *notes = json::arrayAt(returned, "returns");
+        QVERIFY(notes && notes->size() == 1);
+        const json::object note = notes->front().as_object();
+        QCOMPARE(num(note, "refund_amount"), suggested);
+        QCOMPARE(qRound64(num(note, "taxable") + num(note, "gst")), qint64(suggested));
+    }
+
+    // Such a bill adds up wherever it is read: on the A4 invoice and the roll every line shows
+    // its discount and an amount that its rate and pieces less the discount make, and the sums
+    // come to the grand total with no discount taken twice; on the invoice screen the summary's
+    // rows come to the grand total.
+    void aDiscountedBillAddsUpOnPaperAndOnScreen()
+    {
+        const json::object sale = post(QStringLiteral("/sales"), discountedBill(true, "27"));
+        const json::object bill = json::record(get(QStringLiteral("/sales/") + idOf(sale)));
+        const json::object shop = json::record(get(QStringLiteral("/settings")));
+        Meta::data = get(QStringLiteral("/meta")).as_object();
+        auto n2 = [&](const char *key) { return InvoiceValues::n2(num(bill, key)); };
+        for (const bool thermal : {false, true}) {
+            QByteArray bytes;
+            if (thermal)
+                bytes = testing::await(InvoicePdf::buildThermal(bill, shop));
+            else
+                bytes = testing::await(InvoicePdf::build(bill, shop));
+            const QString text = pdfcheck::squeeze(pdfcheck::Pdf(bytes).all());
+            QVERIFY2(!text.contains(QStringLiteral("Less:discount")), qPrintable(text));
+            for (size_t i = 0; i < 2; ++i) {
+                const json::object line = itemOf(bill, i);
+                const QString discount = InvoiceValues::n2(num(line, "discount"));
+                QVERIFY2(text.contains(
+                             (thermal ? QStringLiteral("Disc") : QStringLiteral("Lessdiscount:")) +
+                             discount),
+                         qPrintable(discount + u' ' + text));
+                QVERIFY2(text.contains(InvoiceValues::n2(num(line, "total"))), qPrintable(text));
+            }
+            for (const QString &sum :
+                 {QStringLiteral("Taxablevalue") + n2("taxable"),
+                  QStringLiteral("CGST") + n2("cgst"), QStringLiteral("SGST") + n2("sgst"),
+                  QStringLiteral("Roundoff") + n2("round_off")})
+                QVERIFY2(text.contains(sum), qPrintable(sum + u' ' + text));
+            QVERIFY2(text.contains(n2("total")), qPrintable(text));
+        }
+        QCOMPARE(paise(num(bill, "taxable")) + paise(num(bill, "cgst")) + paise(num(bill, "sgst")) +
+                     paise(num(bill, "round_off")),
+                 paise(num(bill, "total")));
+
+        Shop::set(get(QStringLiteral("/me")));
+        auto *navigator = new nav::Navigator();
+        testing::showInWindow(navigator, 412, 915);
+        auto *screen = new InvoiceScreen(bill.at("id"), false);
+        navigator->push(screen);
+        QVERIFY(testing::waitUntil([&] { return screen->sale().has_value(); }));
+        auto *box = testing::find<QWidget>(screen, QStringLiteral("summaryBox"));
+        QVERIFY(box);
+        qint64 sum = 0;
+        QStringList rows;
+        for (QWidget *w : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QString label = w->property("sumLabel").toString();
+            if (label.isEmpty() || label == QLatin1String("Billed by"))
+                continue;
+            rows << label;
+            if (label == QLatin1String("Paid") || label == QLatin1String("Balance due"))
+                continue;
+            sum += shownPaise(w->property("sumValue").toString());
+        }
+        QCOMPARE(rows, (QStringList{"Taxable value", "CGST", "SGST", "Round off", "Paid",
+                                    "Balance due"}));
+        auto *grand = testing::find<QLabel>(screen, QStringLiteral("grandTotal"));
+        QVERIFY(grand);
+        QCOMPARE(sum, shownPaise(grand->text()));
+        QCOMPARE(sum, paise(num(bill, "total")));
+    }
+
+    // A purchase's GST is split as a bill's is, CGST the half, rounded, and SGST the rest: the
+    // two make the GST to the paisa, and the Purchase Register's input GST is the GST summary's.
+    // ₹100.05 at 18 % is ₹18.01 of GST, which has no even half. A shop of its own, whose
+    // reports hold this bill alone.
+    void aPurchaseSplitsItsGstAsABillDoes()
+    {
+        registerShop("9811122255", "Laxmi Mobile Point");
+        const json::object supplier =
+            post(QStringLiteral("/suppliers"), json::object{{"name", "Vidarbha Telecom"},
+                                                            {"mobile", "9822000111"},
+                                                            {"state_code", "27"}});
+        const json::object product =
+            post(QStringLiteral("/products"), json::object{{"type", "accessory"},
+                                                           {"name", "Tempered Glass 9H"},
+                                                           {"category", "screen_guard"},
+                                                           {"gst_percent", 18},
+                                                           {"purchase_price", 100.05},
+                                                           {"sale_price", 199}});
+        const json::object bill =
+            post(QStringLiteral("/purchases"),
+                 json::object{{"supplier_id", supplier.at("id")},
+                              {"bill_no", "VT-9"},
+                              {"bill_date", json::js(today())},
+                              {"discount", 0},
+                              {"paid_amount", 0},
+                              {"items", json::array{json::object{{"product_id", product.at("id")},
+                                                                 {"rate", 100.05},
+                                                                 {"gst_percent", 18},
+                                                                 {"qty", 1}}}}});
+        const json::object line = itemOf(bill, 0);
+        for (const json::object &o : {bill, line}) {
+            QCOMPARE(paise(num(o, "cgst")) + paise(num(o, "sgst")), paise(18.01));
+            QVERIFY(qAbs(paise(num(o, "cgst")) - paise(num(o, "sgst"))) == 1);
+        }
+        QCOMPARE(paise(num(bill, "gst_amount")), paise(18.01));
+        QCOMPARE(paise(num(bill, "total")), paise(118.06));
+        const json::value gst = get(QStringLiteral("/reports/gst"));
+        qint64 input = 0;
+        for (const json::value &h : *json::arrayAt(*json::objectAt(gst, "rows"), "heads"))
+            input += paise(num(h.as_object(), "input"));
+        QCOMPARE(input, paise(18.01));
+        QCOMPARE(paise(figureOf(get(QStringLiteral("/reports/purchases")), "Input GST")),
+                 paise(18.01));
+        testing::await(Api::saveToken(QStringLiteral("demo-token")));
+    }
+
     // The GST summary's sections count the same bills alike, whole as billed, a return given
     // back by its credit note alone: "By HSN code" and "By GST rate" add up to the same taxable
     // value and GST, which are the B2B and B2C bills' taxable value and the heads' output. The
@@ -1536,6 +1764,257 @@ private Q_SLOTS:
         QVERIFY(phonesByImei(imei).empty());
         QVERIFY(json::rows(get(QStringLiteral("/products"), json::object{{"q", "Galaxy A06"}}))
                     .empty());
+    }
+
+    // Figures no shop could send (text that is no number, NaN and infinity, amounts beyond any
+    // input of the program, negative money, pieces that are not whole or beyond any shelf, a
+    // payment of nothing) are refused at their field, and nothing is stored: every list and
+    // record the walk reads is as it was. Part of the walk over the routes, under the
+    // sanitizers: the server answers on.
+    void aFigureNoShopCouldSendIsRefusedAtItsField_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body"); // "TODAY" and "MONTH" stand for this day and month
+        QTest::addColumn<bool>("form");       // sent as an upload of its text fields
+        QTest::addColumn<QString>("field");
+        const QByteArray expense =
+            R"({"amount":"%1","expense_date":"TODAY","category":"tea","mode":"cash"})";
+        for (const char *amount : {"nan", "inf", "-inf", "1e308", "1e999"})
+            QTest::newRow(qPrintable(QStringLiteral("an expense of ") + amount))
+                << QByteArray("POST") << "/expenses" << QByteArray(expense).replace("%1", amount)
+                << true << "amount";
+        QTest::newRow("an expense edited to nan")
+            << QByteArray("PUT") << "/expenses/601" << QByteArray(expense).replace("%1", "nan")
+            << false << "amount";
+        auto sale = [](const char *line, const char *rest = "") {
+            return QByteArray(R"({"invoice_date":"TODAY","tax_inclusive":true,"items":[)") + line +
+                   R"(],"payments":[])" + rest + "}";
+        };
+        QTest::newRow("a sale of 1e12 pieces")
+            << QByteArray("POST") << "/sales" << sale(R"({"product_id":302,"qty":1e12,"rate":499})")
+            << false << "items.0.qty";
+        QTest::newRow("a sale of half a piece")
+            << QByteArray("POST") << "/sales" << sale(R"({"product_id":302,"qty":2.5,"rate":499})")
+            << false << "items.0.qty";
+        QTest::newRow("a sale of no pieces")
+            << QByteArray("POST") << "/sales" << sale(R"({"product_id":302,"qty":0,"rate":499})")
+            << false << "items.0.qty";
+        QTest::newRow("a line rate of 1e308")
+            << QByteArray("POST") << "/sales" << sale(R"({"product_id":302,"qty":1,"rate":1e308})")
+            << false << "items.0.rate";
+        QTest::newRow("a line rate below 0")
+            << QByteArray("POST") << "/sales" << sale(R"({"product_id":302,"qty":1,"rate":-499})")
+            << false << "items.0.rate";
+        QTest::newRow("a phone's rate of inf")
+            << QByteArray("POST") << "/sales"
+            << sale(R"({"product_id":11,"imei_id":102,"rate":"inf"})") << false << "items.0.rate";
+        QTest::newRow("a line discount of nan")
+            << QByteArray("POST") << "/sales"
+            << sale(R"({"product_id":302,"qty":1,"rate":499,"discount":"nan"})") << false
+            << "items.0.discount";
+        QTest::newRow("a line discount of nan percent")
+            << QByteArray("POST") << "/sales"
+            << sale(R"({"product_id":302,"qty":1,"rate":499,"discount_percent":"nan"})") << false
+            << "items.0.discount_percent";
+        QTest::newRow("a bill discount of 1e308")
+            << QByteArray("POST") << "/sales"
+            << sale(R"({"product_id":302,"qty":1,"rate":499})", R"(,"bill_discount":1e308)")
+            << false << "bill_discount";
+        QTest::newRow("a bill discount of inf percent")
+            << QByteArray("POST") << "/sales"
+            << sale(R"({"product_id":302,"qty":1,"rate":499})", R"(,"bill_discount_percent":"inf")")
+            << false << "bill_discount_percent";
+        QTest::newRow("a payment of inf")
+            << QByteArray("POST") << "/sales"
+            << QByteArray(R"({"items":[{"product_id":302,"qty":1,"rate":499}],)"
+                          R"("payments":[{"mode":"cash","amount":"inf"}]})")
+            << false << "payments.0.amount";
+        QTest::newRow("an old phone worth -500")
+            << QByteArray("POST") << "/sales"
+            << sale(R"({"product_id":302,"qty":1,"rate":499})",
+                    R"(,"exchange":{"brand_id":4,"model":"Redmi 9","value":-500,)"
+                    R"("add_to_stock":false})")
+            << false << "exchange.value";
+        const QByteArray giveBack =
+            R"({"items":[{"sale_item_id":10421,"qty":%q}],"refund_mode":"cash",)"
+            R"("refund_amount":%r,"reason":"Changed mind"})";
+        QTest::newRow("a refund of -500")
+            << QByteArray("POST") << "/sales/1042/return"
+            << QByteArray(giveBack).replace("%q", "1").replace("%r", "-500") << false
+            << "refund_amount";
+        QTest::newRow("a refund of 1e308")
+            << QByteArray("POST") << "/sales/1042/return"
+            << QByteArray(giveBack).replace("%q", "1").replace("%r", "1e308") << false
+            << "refund_amount";
+        QTest::newRow("a return of 1e12 pieces")
+            << QByteArray("POST") << "/sales/1042/return"
+            << QByteArray(giveBack).replace("%q", "1e12").replace("%r", "0") << false << "items";
+        QTest::newRow("a payment of nan collected")
+            << QByteArray("POST") << "/sales/1042/payments"
+            << QByteArray(R"({"mode":"cash","amount":"nan"})") << false << "amount";
+        const QByteArray purchase =
+            R"({"supplier_id":23,"bill_no":"BAW/ODD","bill_date":"TODAY","discount":%d,)"
+            R"("paid_amount":%p,"items":[{"product_id":303,"rate":%r,"gst_percent":%g,"qty":%q}]})";
+        auto bought = [&purchase](const char *d, const char *p, const char *r, const char *g,
+                                  const char *q) {
+            return QByteArray(purchase)
+                .replace("%d", d)
+                .replace("%p", p)
+                .replace("%r", r)
+                .replace("%g", g)
+                .replace("%q", q);
+        };
+        QTest::newRow("a purchase discount of -1e6")
+            << QByteArray("POST") << "/purchases" << bought("-1e6", "0", "105", "18", "4") << false
+            << "discount";
+        QTest::newRow("a purchase paid -1")
+            << QByteArray("POST") << "/purchases" << bought("0", "-1", "105", "18", "4") << false
+            << "paid_amount";
+        QTest::newRow("a purchase at -18 % GST")
+            << QByteArray("POST") << "/purchases" << bought("0", "0", "105", "-18", "4") << false
+            << "items.0.gst_percent";
+        QTest::newRow("a purchase of 1e12 pieces")
+            << QByteArray("POST") << "/purchases" << bought("0", "0", "105", "18", "1e12") << false
+            << "items.0.qty";
+        QTest::newRow("a purchase rate of inf")
+            << QByteArray("POST") << "/purchases" << bought("0", "0", "\"inf\"", "18", "4") << false
+            << "items.0.rate";
+        QTest::newRow("a supplier payment of nothing")
+            << QByteArray("PATCH") << "/purchases/121/payment" << QByteArray("{}") << false
+            << "paid_amount";
+        QTest::newRow("a supplier payment of abc")
+            << QByteArray("PATCH") << "/purchases/121/payment"
+            << QByteArray(R"({"paid_amount":"abc"})") << false << "paid_amount";
+        QTest::newRow("a supplier payment of 1e308")
+            << QByteArray("PATCH") << "/purchases/121/payment"
+            << QByteArray(R"({"paid_amount":1e308})") << false << "paid_amount";
+        QTest::newRow("a sale price of 1e308")
+            << QByteArray("PUT") << "/products/302" << QByteArray(R"({"sale_price":1e308})")
+            << false << "sale_price";
+        QTest::newRow("a stock correction of 1e12")
+            << QByteArray("POST") << "/products/302/adjust-stock"
+            << QByteArray(R"({"qty":1e12,"notes":"Counted"})") << false << "qty";
+        QTest::newRow("a salary of nan")
+            << QByteArray("PUT") << "/staff/2"
+            << QByteArray(R"({"name":"Pooja Patil","mobile":"9881234567","monthly_salary":"nan"})")
+            << false << "monthly_salary";
+        QTest::newRow("a salary payment of 1e308")
+            << QByteArray("POST") << "/salary"
+            << QByteArray(R"({"staff_id":1,"month":"MONTH","type":"advance","amount":1e308,)"
+                          R"("mode":"cash"})")
+            << false << "amount";
+        QTest::newRow("an opening balance of inf")
+            << QByteArray("POST") << "/suppliers"
+            << QByteArray(R"({"name":"Odd Traders","mobile":"9822000555",)"
+                          R"("opening_balance":"inf"})")
+            << false << "opening_balance";
+    }
+    void aFigureNoShopCouldSendIsRefusedAtItsField()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, form);
+        QFETCH(QString, field);
+        body.replace("TODAY", today().toLatin1()).replace("MONTH", thisMonth().toLatin1());
+        const json::value parsed = json::parse(body);
+        QVERIFY2(parsed.is_object(), body.constData());
+        Call call{method, path, parsed.as_object()};
+        if (form) {
+            FormFields fields;
+            for (const auto &kv : parsed.as_object())
+                fields.append({json::qs(kv.key()), common::str(kv.value())});
+            call.form = fields;
+        }
+        const QByteArray before = stored();
+        const ApiException e = refusal(call);
+        QVERIFY2(server.state() == QProcess::Running,
+                 qPrintable(QString::fromUtf8(server.readAllStandardError()).right(3000)));
+        QCOMPARE(e.status, 422);
+        QVERIFY2(e.field(field.toStdString()).has_value(), qPrintable(e.full()));
+        QCOMPARE(stored(), before);
+    }
+
+    // Ids are the server's: a record sent with the id of another is kept under an id of its own
+    // (or, edited, keeps its own), and the other stays as it was, with its bills.
+    void aSentIdIsTheServersToGive_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("other"); // the record whose id is sent
+        QTest::newRow("a new customer")
+            << QByteArray("POST") << "/customers"
+            << QByteArray(R"({"id":11,"name":"Ketan Id","mobile":"9822000444"})")
+            << "/customers/11";
+        QTest::newRow("a new supplier")
+            << QByteArray("POST") << "/suppliers"
+            << QByteArray(R"({"id":21,"name":"Ketan Id Traders","mobile":"9822000445"})")
+            << "/suppliers/21";
+        QTest::newRow("a new staff member")
+            << QByteArray("POST") << "/staff"
+            << QByteArray(R"({"id":1,"name":"Ketan Id","mobile":"9822000446",)"
+                          R"("monthly_salary":9000})")
+            << "/staff/1";
+        QTest::newRow("a staff member edited")
+            << QByteArray("PUT") << "/staff/2"
+            << QByteArray(R"({"id":1,"name":"Pooja Patil","mobile":"9881234567",)"
+                          R"("monthly_salary":16500})")
+            << "/staff/1";
+        QTest::newRow("a product edited")
+            << QByteArray("PUT") << "/products/302" << QByteArray(R"({"id":11,"sale_price":499})")
+            << "/products/11";
+    }
+    void aSentIdIsTheServersToGive()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, other);
+        const json::object sent = json::parse(body).as_object();
+        const QByteArray before = json::serialize(get(other));
+        const json::object saved =
+            json::record(method == "POST" ? testing::await(Api::post(path, sent))
+                                          : testing::await(Api::put(path, sent)));
+        if (method == "POST")
+            QVERIFY(idOf(saved) != common::str(sent, "id"));
+        else
+            QCOMPARE(idOf(saved), path.section(u'/', 2, 2));
+        QCOMPARE(json::serialize(get(other)), before);
+        QCOMPARE(idOf(json::record(get(path.section(u'/', 0, 1) + u'/' + idOf(saved)))),
+                 idOf(saved));
+    }
+
+    // The demo server keeps no request once it has answered it: bodies sent to no route and
+    // receipts uploaded leave its log empty, however long it runs. The tests' servers keep
+    // theirs.
+    void theDemoKeepsNoRequest()
+    {
+        fake::FakeServer demoServer;
+        demo::serve(demoServer);
+        QVERIFY(demoServer.start());
+        Api::setServer(demoServer.url());
+        const QString big(2 * 1024 * 1024, u'x');
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(testing::failure(Api::post(QStringLiteral("/no-such-route"),
+                                                json::object{{"blob", json::js(big)}}))
+                         .status,
+                     404);
+        QTemporaryFile receipt(dir.filePath(QStringLiteral("receipt-XXXXXX.png")));
+        QVERIFY(receipt.open());
+        receipt.write(QByteArray(2 * 1024 * 1024, 'p'));
+        receipt.close();
+        testing::await(Api::multipart(QStringLiteral("/expenses"),
+                                      {{QStringLiteral("amount"), QStringLiteral("120")},
+                                       {QStringLiteral("expense_date"), today()},
+                                       {QStringLiteral("category"), QStringLiteral("courier")},
+                                       {QStringLiteral("mode"), QStringLiteral("cash")}},
+                                      receipt.fileName(), QStringLiteral("receipt")));
+        QVERIFY(!json::rows(get(QStringLiteral("/sales"))).empty());
+        QCOMPARE(demoServer.log().size(), qsizetype(0));
+        QVERIFY(env->server.logging());
+        Api::setServer(url);
     }
 
     // Every route of the demo server, as it installs them, driven with plausible requests (the

@@ -35,6 +35,12 @@ void install(fake::FakeServer &server)
         installer(server);
 }
 
+void serve(fake::FakeServer &server)
+{
+    server.setLogging(false);
+    install(server);
+}
+
 namespace {
 json::object firstShop()
 {

@@ -16,6 +16,9 @@ struct Registrar {
 
 // Installs every registered set of routes on the server.
 void install(fake::FakeServer &server);
+// Makes the server the demo server: every registered route, and no log of the requests, so
+// that a day of bills, receipts and ticket files leaves nothing behind but the shop's records.
+void serve(fake::FakeServer &server);
 
 // Shared fixture records. The shop record is the one the demo's settings keep: a save through
 // POST /settings changes what GET /me and GET /settings answer.

@@ -91,8 +91,8 @@ json::object purchaseRecord()
                           {"qty", l.qty},
                           {"rate", amount(l.rate)},
                           {"gst_percent", 18},
-                          {"cgst", amount(tax / 2)},
-                          {"sgst", amount(tax / 2)},
+                          {"cgst", amount(toPaise(tax / 2))},
+                          {"sgst", amount(tax - toPaise(tax / 2))},
                           {"igst", 0},
                           {"total", amount(toPaise(lineTaxable + tax))}};
         if (l.phone) {
@@ -117,7 +117,7 @@ json::object purchaseRecord()
                         {"subtotal", amount(taxable)},
                         {"gst_amount", amount(toPaise(gst))},
                         {"cgst", amount(toPaise(gst / 2))},
-                        {"sgst", amount(toPaise(gst / 2))},
+                        {"sgst", amount(toPaise(gst - toPaise(gst / 2)))},
                         {"igst", 0},
                         {"is_igst", false},
                         {"discount", 0},

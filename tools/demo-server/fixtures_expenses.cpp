@@ -7,6 +7,7 @@
 #include "fixtures_expenses.h"
 
 #include "fixtures.h"
+#include "fixtures_figures.h"
 #include "fixtures_shops.h"
 
 #include "base/format.h"
@@ -280,15 +281,10 @@ json::object problems(const json::object &f, bool receiptOk)
     auto add = [&errors](const char *key, const char *message) {
         errors[key] = json::array{boost::json::string(message)};
     };
-    const QString amount = common::str(f, "amount").trimmed();
-    bool number = false;
-    const double value = amount.toDouble(&number);
-    if (amount.isEmpty())
-        add("amount", "The amount field is required.");
-    else if (!number)
-        add("amount", "The amount must be a number.");
-    else if (value <= 0)
-        add("amount", "The amount must be greater than 0.");
+    if (const demo::figures::Figure amount = demo::figures::read(
+            json::at(f, "amount"), demo::figures::price, QStringLiteral("amount"), std::nullopt);
+        !amount)
+        errors["amount"] = json::array{json::js(amount.problem)};
     if (!common::parseDate(common::str(f, "expense_date")).isValid())
         add("expense_date", "The expense date is not a valid date.");
     bool known = false;

@@ -6,6 +6,7 @@
 #include "fixtures_gstin.h"
 
 #include "fixtures.h"
+#include "fixtures_figures.h"
 #include "fixtures_invoice.h"
 #include "fixtures_purchases.h"
 #include "fixtures_shops.h"
@@ -154,6 +155,11 @@ std::optional<fake::Reply> checkParty(const json::object &body)
         !wrong.message.isEmpty())
         return validation(wrong.atState ? QStringLiteral("state_code") : QStringLiteral("gstin"),
                           wrong.message);
+    if (const demo::figures::Figure opening =
+            demo::figures::read(json::at(body, "opening_balance"), demo::figures::signedMoney,
+                                QStringLiteral("opening balance"));
+        !opening)
+        return validation(QStringLiteral("opening_balance"), opening.problem);
     return std::nullopt;
 }
 
@@ -214,9 +220,11 @@ void installParties(fake::FakeServer &server, const QString &kind)
         const json::object &body = r.object();
         if (auto refused = checkParty(body))
             return *refused;
-        json::object saved{{"id", store->nextParty++}};
+        // The id is the server's: one sent is no party's to take.
+        json::object saved;
         for (const auto &kv : body)
             saved[kv.key()] = kv.value();
+        saved["id"] = store->nextParty++;
         saved["balance_due"] = amount(common::numOf(body, "opening_balance"));
         listOf(*store, kind)->insert(listOf(*store, kind)->begin(), saved);
         return fake::Reply::json(json::object{{"data", saved}}, 201);

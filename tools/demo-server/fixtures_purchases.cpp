@@ -6,6 +6,7 @@
 #include "fixtures_purchases.h"
 
 #include "fixtures.h"
+#include "fixtures_figures.h"
 #include "fixtures_parties.h"
 #include "fixtures_shops.h"
 #include "fixtures_stock.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using demo::amount;
+namespace figures = demo::figures;
 
 // A real-looking IMEI: the type allocation code, a serial and the Luhn check digit.
 QString imei(const char *tac, int serial)
@@ -107,15 +109,37 @@ QString referenceOf(const Bill &b)
     return b.no.isEmpty() ? QStringLiteral("Bill #%1").arg(b.id) : b.no;
 }
 
+double round2(double x)
+{
+    return std::round(x * 100) / 100;
+}
+
+// A line's value before GST and its GST, in paise.
+std::pair<double, double> valueAndTax(const Line &l)
+{
+    const double base = round2(l.rate * countOf(l));
+    return {base, round2(base * l.gst / 100)};
+}
+
+// What a bill comes to: its lines' values and GST, less its discount.
+double totalOf(const Bill &b)
+{
+    double total = -b.discount;
+    for (const Line &l : b.lines) {
+        const auto [base, tax] = valueAndTax(l);
+        total += base + tax;
+    }
+    return round2(total);
+}
+
 json::object billRecord(const QString &shop, const Bill &b)
 {
     const bool inter = interState(shop, b.supplier);
     json::array items;
-    double taxable = 0, gst = 0;
+    double taxable = 0, gst = 0, cgst = 0, sgst = 0;
     for (const Line &l : b.lines) {
         const double qty = countOf(l);
-        const double base = l.rate * qty;
-        const double tax = base * l.gst / 100;
+        const auto [base, tax] = valueAndTax(l);
         taxable += base;
         gst += tax;
         json::object product = demo::stock::onLine(shop, l.product);
@@ -129,8 +153,13 @@ json::object billRecord(const QString &shop, const Bill &b)
         if (inter) {
             item["igst"] = amount(tax);
         } else {
-            item["cgst"] = amount(tax / 2);
-            item["sgst"] = amount(tax / 2);
+            // As a bill of sale splits it: CGST the half, rounded, and SGST the rest, so that
+            // the two make the GST to the paisa.
+            const double half = round2(tax / 2);
+            item["cgst"] = amount(half);
+            item["sgst"] = amount(tax - half);
+            cgst += half;
+            sgst += tax - half;
         }
         if (!l.phones.empty()) {
             json::array units;
@@ -148,7 +177,7 @@ json::object billRecord(const QString &shop, const Bill &b)
         }
         items.push_back(std::move(item));
     }
-    const double total = taxable + gst - b.discount;
+    const double total = totalOf(b);
     const json::object supplier = supplierOf(shop, b.supplier);
     json::object bill{{"id", b.id},
                       {"bill_no", json::js(b.no)},
@@ -159,8 +188,8 @@ json::object billRecord(const QString &shop, const Bill &b)
                       {"items", std::move(items)},
                       {"subtotal", amount(taxable)},
                       {"gst_amount", amount(gst)},
-                      {"cgst", amount(inter ? 0 : gst / 2)},
-                      {"sgst", amount(inter ? 0 : gst / 2)},
+                      {"cgst", amount(cgst)},
+                      {"sgst", amount(sgst)},
                       {"igst", amount(inter ? gst : 0)},
                       {"is_igst", inter},
                       {"discount", amount(b.discount)},
@@ -356,12 +385,8 @@ void recordSeed(const QString &shop, const BillSeed &seed)
             }
         }
     }
-    if (seed.paid < 0) {
-        double total = -bill.discount;
-        for (const Line &l : bill.lines)
-            total += l.rate * l.qty * (1 + l.gst / 100);
-        bill.paid = std::round(total * 100) / 100;
-    }
+    if (seed.paid < 0)
+        bill.paid = totalOf(bill);
     record(shop, std::move(bill), imeis, ids);
 }
 
@@ -385,6 +410,10 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
 {
     const json::object &body = r.object();
     json::object errors;
+    auto refuse = [&errors](const std::string &key, const figures::Figure &figure) {
+        if (!figure)
+            errors[key] = json::array{json::js(figure.problem)};
+    };
     const json::value *supplierId = json::at(body, "supplier_id");
     if (!supplierId || supplierId->is_null())
         errors["supplier_id"] = json::array{"Select a supplier."};
@@ -403,16 +432,22 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
         for (size_t i = 0; i < items->size(); ++i) {
             const json::value &item = (*items)[i];
             const std::string prefix = "items." + std::to_string(i) + ".";
-            Line line{qint64(common::numOf(json::at(item, "product_id"))),
-                      common::numOf(json::at(item, "rate")),
-                      0,
-                      {},
-                      common::numOf(json::at(item, "gst_percent"))};
+            const figures::Figure rate = figures::read(json::at(item, "rate"), figures::price,
+                                                       QStringLiteral("rate"), std::nullopt);
+            const figures::Figure gst = figures::read(json::at(item, "gst_percent"),
+                                                      figures::percent, QStringLiteral("GST rate"));
+            Line line{
+                qint64(common::numOf(json::at(item, "product_id"))), rate.value, 0, {}, gst.value};
             const std::optional<json::object> product = demo::stock::product(shop, line.product);
             if (!product)
                 errors[prefix + "product_id"] = json::array{"The selected product is invalid."};
-            if (line.rate <= 0)
-                errors[prefix + "rate"] = json::array{"The rate must be greater than 0."};
+            refuse(prefix + "rate", rate);
+            refuse(prefix + "gst_percent", gst);
+            // The bill's item as the refusals of its IMEIs name it.
+            const QString named =
+                QStringLiteral("item %1 (%2)")
+                    .arg(i + 1)
+                    .arg(product ? demo::stock::lineName(*product) : QStringLiteral("a product"));
             imeis.emplace_back();
             if (product && demo::stock::isMobile(*product)) {
                 const QStringList phones = common::str(json::at(item, "imeis")).split(u'\n');
@@ -425,10 +460,11 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
                     if (codes.isEmpty()) {
                         if (!errors.contains(prefix + "imeis"))
                             errors[prefix + "imeis"] = json::array{json::js(
-                                QStringLiteral("Line %1 holds no IMEI, only \"%2\": enter the "
-                                               "phone's IMEI there or remove the line.")
+                                QStringLiteral("Line %1 of the IMEIs of %2 holds no IMEI, only "
+                                               "\"%3\": enter the phone's IMEI there or remove "
+                                               "the line.")
                                     .arg(n + 1)
-                                    .arg(phones.at(n).trimmed()))};
+                                    .arg(named, phones.at(n).trimmed()))};
                         continue;
                     }
                     // A phone has one or two IMEIs: a row of more is refused whole, never
@@ -436,9 +472,11 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
                     if (codes.size() > 2) {
                         if (!errors.contains(prefix + "imeis"))
                             errors[prefix + "imeis"] = json::array{json::js(
-                                QStringLiteral("Line %1 holds %2 IMEIs: a phone has at most two. "
-                                               "Put each phone on its own line, from %3.")
+                                QStringLiteral("Line %1 of the IMEIs of %2 holds %3 IMEIs: a "
+                                               "phone has at most two. Put each phone on its own "
+                                               "line, from %4.")
                                     .arg(n + 1)
+                                    .arg(named)
                                     .arg(codes.size())
                                     .arg(codes.at(2)))};
                         continue;
@@ -461,13 +499,20 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
                 if (imeis.back().empty() && !errors.contains(prefix + "imeis"))
                     errors[prefix + "imeis"] = json::array{"Enter the IMEI of every phone."};
             } else if (product) {
-                line.qty = std::floor(common::numOf(json::at(item, "qty")));
-                if (line.qty <= 0)
-                    errors[prefix + "qty"] = json::array{"The quantity must be at least 1."};
+                const figures::Figure qty = figures::read(json::at(item, "qty"), figures::pieces,
+                                                          QStringLiteral("quantity"), std::nullopt);
+                refuse(prefix + "qty", qty);
+                line.qty = qty.value;
             }
             lines.push_back(line);
         }
     }
+    const figures::Figure discount =
+        figures::read(json::at(body, "discount"), figures::money, QStringLiteral("discount"));
+    refuse("discount", discount);
+    const figures::Figure paid =
+        figures::read(json::at(body, "paid_amount"), figures::money, QStringLiteral("paid amount"));
+    refuse("paid_amount", paid);
     if (!errors.empty())
         return validation(errors, QStringLiteral("The given data was invalid."));
     Store &store = storeOf(shop);
@@ -478,8 +523,8 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
     bill.date = sent.isValid() ? sent : QDate::currentDate();
     bill.supplier = qint64(common::numOf(*supplierId));
     bill.lines = std::move(lines);
-    bill.discount = common::numOf(json::at(body, "discount"));
-    bill.paid = common::numOf(json::at(body, "paid_amount"));
+    bill.discount = discount.value;
+    bill.paid = paid.value;
     record(shop, std::move(bill), imeis);
     return fake::Reply::json(json::object{{"message", "Purchase saved"},
                                           {"data", billRecord(shop, storeOf(shop).bills.front())}},
@@ -528,11 +573,14 @@ const demo::Registrar purchasesRoutes(1, [](fake::FakeServer &server) {
         Bill *bill = billById(storeOf(shop), r.path.section(u'/', 2, 2));
         if (!bill || r.path.section(u'/', 3, 3) != QLatin1String("payment"))
             return fake::Reply::error(404, QStringLiteral("Purchase bill not found."));
-        const double paid = common::numOf(json::at(r.object(), "paid_amount"));
-        if (paid < 0)
-            return validation(json::object{{"paid_amount", json::array{"Enter a valid amount."}}},
-                              QStringLiteral("Enter a valid amount."));
-        bill->paid = paid;
+        // The amount paid so far, sent whole: nothing sent is no payment.
+        const figures::Figure paid =
+            figures::read(json::at(r.object(), "paid_amount"), figures::money,
+                          QStringLiteral("paid amount"), std::nullopt);
+        if (!paid)
+            return validation(json::object{{"paid_amount", json::array{json::js(paid.problem)}}},
+                              paid.problem);
+        bill->paid = paid.value;
         return fake::Reply::json(
             json::object{{"message", "Payment recorded"}, {"data", billRecord(shop, *bill)}});
     });

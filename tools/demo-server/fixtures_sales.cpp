@@ -4,6 +4,7 @@
 // shop registered in the run starts with nothing on its shelf.
 
 #include "fixtures.h"
+#include "fixtures_figures.h"
 #include "fixtures_gstin.h"
 #include "fixtures_invoice.h"
 #include "fixtures_parties.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using demo::amount;
+namespace figures = demo::figures;
 
 bool contains(const QString &hay, const QString &needle)
 {
@@ -125,7 +127,10 @@ fake::Reply saveSale(const fake::Request &r)
         const json::object &it = (*items)[i].as_object();
         BillLine line;
         json::object &out = line.item;
-        const double rate = num(json::at(it, "rate"));
+        const figures::Figure rate =
+            figures::read(json::at(it, "rate"), figures::money, QStringLiteral("rate"));
+        if (!rate)
+            return validation(QStringLiteral("items.%1.rate").arg(i), rate.problem);
         double qty = 1;
         if (const json::value *imeiId = json::at(it, "imei_id"); imeiId && !imeiId->is_null()) {
             const qint64 id = qint64(num(imeiId));
@@ -156,7 +161,11 @@ fake::Reply saveSale(const fake::Request &r)
                 (active && active->is_bool() && !active->get_bool()))
                 return validation(QStringLiteral("items.%1.product_id").arg(i),
                                   QStringLiteral("This item is not in stock."));
-            qty = std::max(1.0, std::floor(num(json::at(it, "qty"))));
+            const figures::Figure pieces = figures::read(json::at(it, "qty"), figures::pieces,
+                                                         QStringLiteral("quantity"), 1.0);
+            if (!pieces)
+                return validation(QStringLiteral("items.%1.qty").arg(i), pieces.problem);
+            qty = pieces.value;
             const json::object onLine = demo::stock::onLine(shopKey, id);
             out = json::object{{"product_id", id},
                                {"product", onLine},
@@ -165,32 +174,49 @@ fake::Reply saveSale(const fake::Request &r)
                                {"hsn", json::js(common::str(onLine, "hsn"))}};
             line.rate = common::numOf(onLine, "gst_percent");
         }
-        const double gross = rate * qty;
-        double disc = num(json::at(it, "discount"));
-        if (const json::value *pct = json::at(it, "discount_percent"))
-            disc = round2(gross * std::clamp(num(pct), 0.0, 100.0) / 100);
-        if (disc < 0 || disc > gross)
-            return validation(QStringLiteral("items.%1.%2")
-                                  .arg(i)
-                                  .arg(json::at(it, "discount_percent")
-                                           ? QStringLiteral("discount_percent")
-                                           : QStringLiteral("discount")),
+        const double gross = rate.value * qty;
+        const json::value *pct = json::at(it, "discount_percent");
+        const QString discKey =
+            QStringLiteral("items.%1.%2")
+                .arg(i)
+                .arg(pct ? QStringLiteral("discount_percent") : QStringLiteral("discount"));
+        const figures::Figure disc =
+            pct ? figures::read(pct, figures::clampedPercent, QStringLiteral("discount"))
+                : figures::read(json::at(it, "discount"), figures::money,
+                                QStringLiteral("discount"));
+        if (!disc)
+            return validation(discKey, disc.problem);
+        const double discount =
+            pct ? round2(gross * std::clamp(disc.value, 0.0, 100.0) / 100) : disc.value;
+        if (discount > gross)
+            return validation(discKey,
                               QStringLiteral("The discount is more than the line amount."));
-        line.net = round2(gross - disc);
-        out["qty"] = int(qty);
+        line.net = round2(gross - discount);
+        out["qty"] = qint64(qty);
         out["returned_qty"] = 0;
-        out["rate"] = amount(rate);
-        out["discount"] = amount(disc);
-        out["gst_percent"] = int(line.rate);
+        out["rate"] = amount(rate.value);
+        out["discount"] = amount(discount);
+        out["gst_percent"] = amount(line.rate);
         lines.push_back(std::move(line));
     }
 
     double subtotal = 0;
     for (const BillLine &l : lines)
         subtotal += l.net;
-    double billDisc = num(json::at(body, "bill_discount"));
-    if (const json::value *pct = json::at(body, "bill_discount_percent"))
-        billDisc = subtotal * std::clamp(num(pct), 0.0, 100.0) / 100;
+    // A bill discount beyond the bill, or a percentage beyond 100, is the whole bill, as the
+    // counter shows it.
+    const json::value *billPct = json::at(body, "bill_discount_percent");
+    const figures::Figure sentDisc =
+        billPct ? figures::read(billPct, figures::clampedPercent, QStringLiteral("discount"))
+                : figures::read(json::at(body, "bill_discount"), figures::money,
+                                QStringLiteral("discount"));
+    if (!sentDisc)
+        return validation(billPct ? QStringLiteral("bill_discount_percent")
+                                  : QStringLiteral("bill_discount"),
+                          sentDisc.problem);
+    double billDisc = sentDisc.value;
+    if (billPct)
+        billDisc = subtotal * std::clamp(billDisc, 0.0, 100.0) / 100;
     billDisc = round2(std::clamp(billDisc, 0.0, std::max(0.0, subtotal)));
 
     const json::object *sentCustomer = json::objectAt(body, "customer");
@@ -218,54 +244,27 @@ fake::Reply saveSale(const fake::Request &r)
         return d.isValid() ? d : QDate::currentDate();
     }();
     json::array saleItems;
-    double taxable = 0, cgst = 0, sgst = 0, igst = 0, itemsTotal = 0, shared = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        BillLine &l = lines[i];
-        // The bill discount lowers each line's taxable value in proportion to its net.
-        const double share = billDisc <= 0 || subtotal <= 0 ? 0
-                             : i + 1 < lines.size()         ? round2(l.net * billDisc / subtotal)
-                                                            : round2(billDisc - shared);
-        shared += share;
-        double lineTaxable, tax, lineTotal;
-        if (inclusive) {
-            const double billed = l.net - share;
-            lineTaxable = round2(billed * 100 / (100 + l.rate));
-            tax = round2(billed - lineTaxable);
-            lineTotal = l.net;
-        } else {
-            lineTaxable = round2(l.net - share);
-            tax = round2(lineTaxable * l.rate / 100);
-            lineTotal = round2(l.net + tax);
-        }
-        json::object &out = l.item;
-        out["taxable"] = amount(lineTaxable);
-        out["tax"] = amount(tax);
-        if (interState) {
-            out["cgst"] = 0;
-            out["sgst"] = 0;
-            out["igst"] = amount(tax);
-            igst += tax;
-        } else {
-            const double half = round2(tax / 2);
-            out["cgst"] = amount(half);
-            out["sgst"] = amount(tax - half);
-            out["igst"] = 0;
-            cgst += half;
-            sgst += tax - half;
-        }
-        out["total"] = amount(lineTotal);
-        taxable += lineTaxable;
-        itemsTotal += lineTotal;
-        saleItems.push_back(out);
+    std::vector<double> nets;
+    for (BillLine &l : lines) {
+        saleItems.push_back(std::move(l.item));
+        nets.push_back(l.net);
     }
+    const demo::invoice::Priced priced =
+        demo::invoice::price(saleItems, nets, billDisc, inclusive, interState);
 
     json::array exchanges;
     double exchange = 0;
     if (const json::object *ex = json::objectAt(body, "exchange")) {
-        exchange = num(json::at(*ex, "value"));
-        exchanges.push_back(*ex);
+        const figures::Figure value =
+            figures::read(json::at(*ex, "value"), figures::money, QStringLiteral("exchange value"));
+        if (!value)
+            return validation(QStringLiteral("exchange.value"), value.problem);
+        exchange = value.value;
+        json::object kept = *ex;
+        kept["value"] = amount(exchange);
+        exchanges.push_back(std::move(kept));
     }
-    const double beforeRound = itemsTotal - billDisc - exchange;
+    const double beforeRound = priced.total - exchange;
     const double total = std::round(beforeRound);
     if (total < 0)
         return validation(QStringLiteral("exchange.value"),
@@ -274,12 +273,17 @@ fake::Reply saveSale(const fake::Request &r)
     json::array payments;
     double paid = 0;
     if (const json::array *pays = json::arrayAt(body, "payments")) {
-        for (const json::value &p : *pays) {
-            if (!p.is_object())
+        for (size_t i = 0; i < pays->size(); ++i) {
+            if (!(*pays)[i].is_object())
                 continue;
-            json::object pay = p.as_object();
+            json::object pay = (*pays)[i].as_object();
+            const figures::Figure a =
+                figures::read(json::at(pay, "amount"), figures::money, QStringLiteral("amount"));
+            if (!a)
+                return validation(QStringLiteral("payments.%1.amount").arg(i), a.problem);
+            pay["amount"] = amount(a.value);
             pay["date"] = json::js(common::ymd(date));
-            paid += num(json::at(pay, "amount"));
+            paid += a.value;
             payments.push_back(pay);
         }
     }
@@ -321,13 +325,8 @@ fake::Reply saveSale(const fake::Request &r)
     sale["items"] = saleItems;
     sale["payments"] = payments;
     sale["exchanges"] = exchanges;
-    sale["subtotal"] = amount(subtotal);
-    sale["taxable"] = amount(taxable);
-    sale["cgst"] = amount(cgst);
-    sale["sgst"] = amount(sgst);
-    sale["igst"] = amount(igst);
-    sale["discount"] = amount(billDisc);
-    sale["bill_discount"] = amount(billDisc);
+    sale["subtotal"] = amount(subtotal - billDisc);
+    priced.putOn(sale);
     sale["round_off"] = amount(round2(total - beforeRound));
     sale["total"] = amount(total);
     sale["paid"] = amount(paid);

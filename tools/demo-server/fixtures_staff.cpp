@@ -7,6 +7,7 @@
 #include "fixtures_staff.h"
 
 #include "fixtures.h"
+#include "fixtures_figures.h"
 #include "fixtures_invoice.h"
 #include "fixtures_shops.h"
 
@@ -245,8 +246,11 @@ std::optional<fake::Reply> checkStaff(Store &s, const json::object &body, const 
             return validation("mobile", QStringLiteral("This mobile number is already used by "
                                                        "another staff member."));
     }
-    if (common::numOf(body, "monthly_salary") < 0)
-        return validation("monthly_salary", QStringLiteral("The salary cannot be negative."));
+    if (const demo::figures::Figure salary =
+            demo::figures::read(json::at(body, "monthly_salary"), demo::figures::money,
+                                QStringLiteral("monthly salary"));
+        !salary)
+        return validation("monthly_salary", salary.problem);
     return std::nullopt;
 }
 
@@ -272,9 +276,11 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
         const json::object &body = r.object();
         if (auto refused = checkStaff(*store, body, {}))
             return *refused;
-        json::object saved{{"id", store->nextStaff++}};
+        // The id is the server's, and a new member starts active.
+        json::object saved;
         for (const auto &kv : body)
             saved[kv.key()] = kv.value();
+        saved["id"] = store->nextStaff++;
         saved["active"] = true;
         store->staff.push_back(saved);
         return fake::Reply::json(json::object{{"data", saved}}, 201);
@@ -289,7 +295,8 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
         if (auto refused = checkStaff(*store, body, id))
             return *refused;
         for (const auto &kv : body)
-            (*m)[kv.key()] = kv.value();
+            if (kv.key() != "id")
+                (*m)[kv.key()] = kv.value();
         return fake::Reply::json(json::object{{"data", *m}});
     });
     server.on("POST", "/staff/*", [](const fake::Request &r) {
@@ -312,8 +319,11 @@ const demo::Registrar staffRoutes(35, [](fake::FakeServer &server) {
                                               QStringLiteral("yyyy-MM-dd"));
         if (!month.isValid())
             return validation("month", QStringLiteral("The month must be in the form yyyy-mm."));
-        if (common::numOf(body, "amount") <= 0)
-            return validation("amount", QStringLiteral("The amount must be more than 0."));
+        if (const demo::figures::Figure a =
+                demo::figures::read(json::at(body, "amount"), demo::figures::price,
+                                    QStringLiteral("amount"), std::nullopt);
+            !a)
+            return validation("amount", a.problem);
         json::object e{{"id", store->nextEntry++},
                        {"staff_id", m->at("id")},
                        {"type", json::at(body, "type") ? body.at("type") : json::value("salary")},

@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     parser.process(app);
 
     fake::FakeServer server;
-    demo::install(server);
+    demo::serve(server);
     if (!server.start(quint16(parser.value(portOption).toUInt()))) {
         QTextStream(stderr) << "demo-server: could not listen\n";
         return 1;

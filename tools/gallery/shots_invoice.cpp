@@ -12,6 +12,8 @@
 #include "screens/sales/sales_list_screen.h"
 
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -22,6 +24,21 @@ const gallery::Registrar
              [] { return gallery::inNavigator(new InvoiceScreen(json::value(dueSaleId), true)); },
              900,
              {}});
+
+// A bill with a bill discount: each line's share of it is in the line's discount, and the
+// summary comes to the grand total.
+const gallery::Registrar invoiceDiscount(
+    {QStringLiteral("InvoiceScreenDiscount"),
+     [] {
+         return gallery::inNavigator(
+             new InvoiceScreen(json::value(demo::invoice::discountedSaleId), false));
+     },
+     900,
+     [](QWidget *root) {
+         // Down to the summary.
+         if (auto *area = root->findChild<QScrollArea *>())
+             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+     }});
 
 // A dealer's bill of more than a crore, just made: the ticket's cells hold it whole.
 const gallery::Registrar invoiceCrores({QStringLiteral("InvoiceScreenCrores"),

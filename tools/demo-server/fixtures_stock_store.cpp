@@ -1,11 +1,10 @@
-// One shop's stock (fixtures_stock.h) and its routes: the products with prices and alert levels,
-// the phones by IMEI, each product's movements, the stock summary, and the accessory catalog
-// with its import. Products can be added, edited, adjusted and deleted (a product with history
-// is deactivated instead). The demo shop's count of today is where its past (purchase bills,
-// bills and returns, replayed by every area) ends: the stock it opened its books with, and a
-// last stock count of its accessories, make up the difference.
+// One shop's stock (fixtures_stock.h), as it is kept: the products with prices and alert levels,
+// the phones by IMEI, each accessory's quantity, each product's movements, and the accessory
+// catalog. The demo shop's count of today is where its past (purchase bills, bills and returns,
+// replayed by every area) ends: the stock it opened its books with, and a last stock count of
+// its accessories, make up the difference. The routes are in fixtures_stock_routes.cpp.
 
-#include "fixtures_stock.h"
+#include "fixtures_stock_store.h"
 
 #include "fixtures.h"
 #include "fixtures_shops.h"
@@ -17,10 +16,13 @@
 #include <cmath>
 #include <iterator>
 #include <map>
-#include <set>
 #include <vector>
 
 namespace {
+
+using namespace demo::stock::kept;
+using demo::stock::Entry;
+using demo::stock::Phone;
 
 struct Seed {
     int id;
@@ -157,13 +159,6 @@ QString withCheckDigit(const QString &digits)
     return digits + QString::number((10 - sum % 10) % 10);
 }
 
-json::value number(double n)
-{
-    if (n == std::trunc(n) && std::fabs(n) < 1e15)
-        return std::int64_t(n);
-    return n;
-}
-
 const char *hsnOf(const QString &type, const QString &category)
 {
     if (type == QLatin1String("mobile"))
@@ -201,27 +196,6 @@ json::object record(const Seed &s)
     o["active"] = s.active;
     return o;
 }
-
-using demo::stock::Entry;
-using demo::stock::Phone;
-
-struct Move {
-    json::object record; // as GET /products/{id}/movements lists it
-    QDate date;
-    qint64 purchase = 0;
-};
-
-struct Store {
-    std::vector<json::object> products; // as saved: the stock is worked out when read
-    std::map<qint64, double> quantity;  // accessories on hand, by product
-    std::vector<Phone> phones;
-    std::map<qint64, std::vector<Move>> movements;
-    std::vector<json::object> catalog;
-    std::map<qint64, int> openingMade; // opening phones made so far, by product
-    qint64 nextId = 1001;
-    qint64 nextPhone = 5001;
-    qint64 nextMove = 1;
-};
 
 struct CatalogSeed {
     int id;
@@ -264,6 +238,17 @@ const CatalogSeed catalogSeeds[] = {
     {528, "Zebronics", "Type-C to 3.5mm Adapter", "charger", 299, "8504", 0},
 };
 
+} // namespace
+
+namespace demo::stock::kept {
+
+json::value number(double n)
+{
+    if (n == std::trunc(n) && std::fabs(n) < 1e15)
+        return std::int64_t(n);
+    return n;
+}
+
 Store &storeOf(const QString &shop)
 {
     static std::map<QString, Store> stores;
@@ -305,14 +290,6 @@ json::object *find(Store &s, qint64 id)
     return nullptr;
 }
 
-Phone *findPhone(Store &s, qint64 id)
-{
-    for (Phone &p : s.phones)
-        if (p.id == id)
-            return &p;
-    return nullptr;
-}
-
 double quantityOf(const Store &s, const json::object &p)
 {
     const qint64 id = idOf(p);
@@ -350,6 +327,32 @@ void addMove(Store &s, qint64 product, double qty, const Entry &e)
     if (!e.notes.isEmpty())
         m["notes"] = json::js(e.notes);
     s.movements[product].push_back(Move{std::move(m), e.date, e.purchase});
+}
+
+QString brandById(int id)
+{
+    static const char *names[] = {"",     "Samsung", "Apple",   "Xiaomi",   "Redmi",  "Vivo",
+                                  "Oppo", "Realme",  "OnePlus", "Motorola", "Generic"};
+    return id > 0 && id < int(std::size(names)) ? QString::fromLatin1(names[id]) : QString();
+}
+
+QString brandName(const json::object &p)
+{
+    if (json::at(p, "brand_id"))
+        return brandById(int(common::numOf(p, "brand_id")));
+    return common::str(p, "brand_name");
+}
+
+} // namespace demo::stock::kept
+
+namespace {
+
+Phone *findPhone(Store &s, qint64 id)
+{
+    for (Phone &p : s.phones)
+        if (p.id == id)
+            return &p;
+    return nullptr;
 }
 
 QDate openingDay()
@@ -418,26 +421,6 @@ void countStock(const QString &shop)
 
 const demo::Past todaysCount([] { return std::vector<demo::PastStep>{{0, 9, countStock}}; });
 
-bool contains(const json::object &o, const char *key, const QString &q)
-{
-    return common::str(o, key).contains(q, Qt::CaseInsensitive);
-}
-
-// The lookup list's brands by id (fixtures_core.cpp), for searching by brand.
-QString brandById(int id)
-{
-    static const char *names[] = {"",     "Samsung", "Apple",   "Xiaomi",   "Redmi",  "Vivo",
-                                  "Oppo", "Realme",  "OnePlus", "Motorola", "Generic"};
-    return id > 0 && id < int(std::size(names)) ? QString::fromLatin1(names[id]) : QString();
-}
-
-QString brandName(const json::object &p)
-{
-    if (json::at(p, "brand_id"))
-        return brandById(int(common::numOf(p, "brand_id")));
-    return common::str(p, "brand_name");
-}
-
 // The product as a bill line or a phone carries it: with its brand as a record.
 json::object withBrand(json::object p)
 {
@@ -449,252 +432,11 @@ json::object withBrand(json::object p)
     return p;
 }
 
-fake::Reply page(const json::array &all, const fake::Request &r, int perPage)
-{
-    const int last = std::max(1, int((all.size() + perPage - 1) / perPage));
-    const int at = std::clamp(r.queryValue(QStringLiteral("page")).toInt(), 1, last);
-    json::array rows;
-    for (size_t i = size_t(at - 1) * perPage; i < all.size() && rows.size() < size_t(perPage); ++i)
-        rows.push_back(all[i]);
-    return fake::Reply::json(json::object{
-        {"data", rows}, {"current_page", at}, {"last_page", last}, {"total", all.size()}});
-}
-
-fake::Reply validation(const char *key, const char *message)
-{
-    return fake::Reply::json(
-        json::object{{"message", message}, {"errors", json::object{{key, json::array{message}}}}},
-        422);
-}
-
-fake::Reply saveProduct(Store &store, json::object *existing, const json::object &body)
-{
-    json::object merged = existing ? *existing : json::object{};
-    for (const auto &kv : body) {
-        if (kv.value().is_null())
-            merged.erase(kv.key());
-        else
-            merged[kv.key()] = kv.value();
-    }
-    // The stock is counted from the phones and movements, never written.
-    merged.erase("stock_qty");
-    merged.erase("low_stock");
-    if (common::str(merged, "name").trimmed().isEmpty())
-        return validation("name", "The name field is required.");
-    if (!json::at(merged, "sale_price"))
-        return validation("sale_price", "The sale price field is required.");
-    if (common::numOf(merged, "sale_price") <= 0)
-        return validation("sale_price", "The sale price must be greater than 0.");
-    if (existing) {
-        *existing = merged;
-        return fake::Reply::json(json::object{{"data", withStock(store, *existing)}});
-    }
-    merged["id"] = store.nextId++;
-    merged["active"] = true;
-    store.products.insert(store.products.begin(), merged);
-    return fake::Reply::json(json::object{{"data", withStock(store, merged)}}, 201);
-}
-
-json::array movementsOf(const Store &s, qint64 product)
-{
-    const auto it = s.movements.find(product);
-    if (it == s.movements.end())
-        return {};
-    std::vector<const Move *> sorted;
-    for (const Move &m : it->second)
-        sorted.push_back(&m);
-    // Newest first; a day's movements in the order they were made, the last on top.
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Move *a, const Move *b) {
-        return a->date != b->date ? a->date > b->date
-                                  : common::numOf(a->record, "id") > common::numOf(b->record, "id");
-    });
-    json::array out;
-    for (const Move *m : sorted)
-        out.push_back(m->record);
-    return out;
-}
-
-void install(fake::FakeServer &server)
-{
-    server.on("GET", "/products", [](const fake::Request &r) {
-        Store &store = storeOf(demo::shopKey(r));
-        const QString type = r.queryValue(QStringLiteral("type"));
-        const QString q = r.queryValue(QStringLiteral("q")).trimmed();
-        json::array hits;
-        for (const json::object &p : store.products) {
-            if (!type.isEmpty() && common::str(p, "type") != type)
-                continue;
-            if (!q.isEmpty() && !contains(p, "name", q) && !contains(p, "variant", q) &&
-                !contains(p, "color", q) && !brandName(p).contains(q, Qt::CaseInsensitive))
-                continue;
-            hits.push_back(withStock(store, p));
-        }
-        return page(hits, r, 15);
-    });
-    server.on("GET", "/products/*", [](const fake::Request &r) {
-        Store &store = storeOf(demo::shopKey(r));
-        json::object *p = find(store, r.path.section(u'/', 2, 2).toLongLong());
-        if (!p)
-            return fake::Reply::error(404, QStringLiteral("Product not found."));
-        if (r.path.section(u'/', 3, 3) == QLatin1String("movements"))
-            return page(movementsOf(store, idOf(*p)), r, 20);
-        json::object out = withStock(store, *p);
-        if (demo::stock::isMobile(out)) {
-            json::array units;
-            for (const Phone &ph : store.phones)
-                if (ph.product == idOf(*p) && demo::stock::onShelf(ph))
-                    units.push_back(json::object{{"id", ph.id},
-                                                 {"imei1", json::js(ph.imei1)},
-                                                 {"imei2", json::js(ph.imei2)},
-                                                 {"status", json::js(ph.status)},
-                                                 {"purchase_rate", number(ph.rate)}});
-            out["imeis_in_stock"] = std::move(units);
-        }
-        return fake::Reply::json(json::object{{"data", out}});
-    });
-    server.on("POST", "/products", [](const fake::Request &r) {
-        return saveProduct(storeOf(demo::shopKey(r)), nullptr, r.object());
-    });
-    server.on("PUT", "/products/*", [](const fake::Request &r) {
-        Store &store = storeOf(demo::shopKey(r));
-        json::object *p = find(store, r.path.section(u'/', 2, 2).toLongLong());
-        if (!p)
-            return fake::Reply::error(404, QStringLiteral("Product not found."));
-        return saveProduct(store, p, r.object());
-    });
-    server.on("POST", "/products/*", [](const fake::Request &r) {
-        Store &store = storeOf(demo::shopKey(r));
-        json::object *p = find(store, r.path.section(u'/', 2, 2).toLongLong());
-        if (!p || r.path.section(u'/', 3, 3) != QLatin1String("adjust-stock"))
-            return fake::Reply::error(404, QStringLiteral("Not found."));
-        const json::object &body = r.object();
-        const double qty = common::numOf(body, "qty");
-        if (qty == 0)
-            return validation("qty", "The quantity must not be 0.");
-        if (demo::stock::isMobile(*p))
-            return fake::Reply::error(
-                422, QStringLiteral("Phones come in through purchase bills, by IMEI."));
-        const qint64 id = idOf(*p);
-        store.quantity[id] += qty;
-        addMove(store, id, qty,
-                Entry{QDate::currentDate(), QStringLiteral("adjustment"), QString(),
-                      common::str(body, "notes")});
-        return fake::Reply::json(json::object{{"message", "Stock adjusted."},
-                                              {"stock_qty", number(quantityOf(store, *p))}});
-    });
-    server.on("DELETE", "/products/*", [](const fake::Request &r) {
-        Store &store = storeOf(demo::shopKey(r));
-        const qint64 id = r.path.section(u'/', 2, 2).toLongLong();
-        json::object *p = find(store, id);
-        if (!p)
-            return fake::Reply::error(404, QStringLiteral("Product not found."));
-        if (!store.movements[id].empty()) {
-            (*p)["active"] = false;
-            return fake::Reply::json(
-                json::object{{"message", "Product deactivated."}, {"deactivated", true}});
-        }
-        std::erase_if(store.products, [id](const json::object &o) { return idOf(o) == id; });
-        return fake::Reply::json(json::object{{"message", "Product deleted."}});
-    });
-
-    server.on("GET", "/stock/summary", [](const fake::Request &r) {
-        Store &store = storeOf(demo::shopKey(r));
-        double value = 0;
-        json::array low;
-        for (const json::object &p : store.products) {
-            if (!active(p))
-                continue;
-            const double qty = quantityOf(store, p);
-            if (qty > 0)
-                value += qty * common::numOf(p, "purchase_price");
-            if (qty <= common::numOf(p, "low_stock_alert"))
-                low.push_back(withStock(store, p));
-        }
-        return fake::Reply::json(json::object{
-            {"data", json::object{{"value_at_cost", number(value)}, {"low_stock", low}}}});
-    });
-
-    server.on("GET", "/catalog", [](const fake::Request &r) {
-        Store &store = storeOf(demo::shopKey(r));
-        const QString category = r.queryValue(QStringLiteral("category"));
-        const QString brandId = r.queryValue(QStringLiteral("brand_id"));
-        const QString brand = brandById(brandId.toInt());
-        const QString q = r.queryValue(QStringLiteral("q")).trimmed();
-        json::array hits;
-        for (const json::object &c : store.catalog) {
-            const json::object *b = json::objectAt(c, "brand");
-            const QString itemBrand = b ? common::str(*b, "name") : QString();
-            if (!category.isEmpty() && common::str(c, "category") != category)
-                continue;
-            if (!brandId.isEmpty() && itemBrand.compare(brand, Qt::CaseInsensitive) != 0)
-                continue;
-            if (!q.isEmpty() && !contains(c, "name", q) &&
-                !itemBrand.contains(q, Qt::CaseInsensitive))
-                continue;
-            hits.push_back(c);
-        }
-        return page(hits, r, 20);
-    });
-    // The selection comes in whole or not at all: an entry that names no item of the catalog
-    // refuses the request, and nothing is added.
-    server.on("POST", "/catalog/import", [](const fake::Request &r) {
-        Store &store = storeOf(demo::shopKey(r));
-        const json::array *items = json::arrayAt(r.object(), "items");
-        if (!items || items->empty())
-            return validation("items", "Select at least one item.");
-        std::vector<json::object *> chosen;
-        for (size_t i = 0; i < items->size(); ++i) {
-            const QString id = common::str(json::at((*items)[i], "catalog_item_id"));
-            const auto found = std::find_if(store.catalog.begin(), store.catalog.end(),
-                                            [&id](const json::object &c) {
-                                                return !id.isEmpty() && common::str(c, "id") == id;
-                                            });
-            if (found == store.catalog.end()) {
-                const std::string key = "items." + std::to_string(i) + ".catalog_item_id";
-                return validation(key.c_str(), "The selected item is not in the catalog.");
-            }
-            chosen.push_back(&*found);
-        }
-        json::array added;
-        json::array skipped;
-        for (size_t i = 0; i < chosen.size(); ++i) {
-            json::object &c = *chosen[i];
-            const json::object &entry = (*items)[i].as_object();
-            const json::value *already = json::at(c, "added_product_id");
-            if (already && !already->is_null()) {
-                skipped.push_back(c.at("id"));
-                continue;
-            }
-            const json::value *price = json::first(entry, {"sale_price"});
-            json::object p{{"id", store.nextId++},
-                           {"type", "accessory"},
-                           {"name", c["name"]},
-                           {"category", c["category"]},
-                           {"condition", "new"},
-                           {"hsn", c["hsn"]},
-                           {"gst_percent", c["gst_percent"]},
-                           {"mrp", c["mrp"]},
-                           {"sale_price", price ? *price : c["mrp"]},
-                           {"low_stock_alert", 2},
-                           {"active", true}};
-            if (const json::value *cost = json::first(entry, {"purchase_price"}))
-                p["purchase_price"] = *cost;
-            if (const json::object *b = json::objectAt(c, "brand"))
-                p["brand_name"] = b->at("name");
-            c["added_product_id"] = p["id"];
-            store.products.insert(store.products.begin(), p);
-            added.push_back(c.at("id"));
-        }
-        return fake::Reply::json(
-            json::object{{"added", added}, {"skipped_already_added", skipped}});
-    });
-}
-
-const demo::Registrar stockRoutes(45, install);
-
 } // namespace
 
 namespace demo::stock {
+
+using namespace kept;
 
 bool onShelf(const Phone &phone)
 {
