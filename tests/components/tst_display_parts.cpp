@@ -404,6 +404,28 @@ private Q_SLOTS:
                  qPrintable(cuts.first()));
     }
 
+    // A status chip keeps its whole word, and the text check tells a chip squeezed all the same
+    // apart from a name cut short: "Pa…" could be Paid, Partial or Part returned.
+    void aStatusChipKeepsItsWord()
+    {
+        auto *chip = new StatusChip(QStringLiteral("part_returned"));
+        auto *host = new QWidget();
+        auto *row = new QHBoxLayout(host);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(chip, 0, Qt::AlignLeft);
+        row->addStretch(1);
+        testing::showInWindow(host, 300, 60);
+        QCOMPARE(chip->minimumSizeHint(), chip->sizeHint());
+        QCOMPARE(testing::textsDrawn(chip).first().text, QStringLiteral("Part returned"));
+        QVERIFY(testing::cutTexts(host).isEmpty());
+        chip->setFixedWidth(chip->sizeHint().width() / 2);
+        const QStringList cuts = testing::cutTexts(host);
+        QCOMPARE(cuts.size(), 1);
+        QVERIFY2(cuts.first().contains(QLatin1String("is a status cut short (StatusChip")) &&
+                     !cuts.first().contains(QLatin1String(" is cut short (")),
+                 qPrintable(cuts.first()));
+    }
+
     // Under a page's scroll bar, or past the edge of a page that scrolls only up and down, is
     // no room: a figure that would stand there is drawn whole in the part the page shows.
     void aFigureKeepsToWhatThePageShows()
