@@ -1,10 +1,11 @@
 // The two shells and the dashboards: the desktop shell of the owner and of a staff member (each
 // of its items is in shots_shell.cpp), the phone-style home on each tab, the More tab of both
 // roles, and each dashboard on its own, the phone's also with latest bills in lakhs and crores,
-// long enough for its list to scroll; and the sales list at phone width with a bill in crores
-// of every status.
+// long enough for its list to scroll, and the desktop shell's with top sellers in crores; and the
+// sales list at phone width with a bill in crores of every status.
 
 #include "fake_server.h"
+#include "fixtures.h"
 #include "gallery.h"
 #include "net/api.h"
 
@@ -23,6 +24,7 @@
 #include <QObject>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -135,11 +137,28 @@ const std::vector<BigBill> everyStatus{
     {938, "Kulkarni Mobile Point", "cancelled", 10501905, 0},
 };
 
-// The shot talks to a server of its own while it lives, which lists these bills as the latest
-// and as the sales.
-class BigBillsServer final : public QObject {
+// A server of the shot's own while the shot lives: the program talks to it rather than to the
+// gallery's demo shop.
+class ShotServer : public QObject {
 public:
-    explicit BigBillsServer(const std::vector<BigBill> &bills) : m_previous(Api::server())
+    ShotServer() : m_previous(Api::server())
+    {
+        m_server.start();
+        Api::setServer(m_server.url());
+    }
+    ~ShotServer() override { Api::setServer(m_previous); }
+
+protected:
+    fake::FakeServer m_server;
+
+private:
+    QUrl m_previous;
+};
+
+// Lists the bills as the latest and as the sales.
+class BigBillsServer final : public ShotServer {
+public:
+    explicit BigBillsServer(const std::vector<BigBill> &bills)
     {
         json::array recent;
         for (const BigBill &b : bills) {
@@ -168,28 +187,67 @@ public:
         m_server.on("GET", "/sales",
                     fake::Reply::json(
                         json::object{{"data", recent}, {"current_page", 1}, {"last_page", 1}}));
-        m_server.start();
-        Api::setServer(m_server.url());
     }
-    ~BigBillsServer() override { Api::setServer(m_previous); }
-
-private:
-    fake::FakeServer m_server;
-    QUrl m_previous;
 };
 
-// The screen, shown while its own server lives.
-QWidget *withBills(const std::vector<BigBill> &bills, QWidget *screen)
+// The demo shop in a month whose top sellers run into crores, the largest amount the program
+// takes among them.
+class CroreSellersServer final : public ShotServer {
+public:
+    CroreSellersServer()
+    {
+        demo::install(m_server);
+        struct Seller {
+            const char *name;
+            int qty;
+            double total;
+        };
+        const Seller sellers[] = {
+            {"Apple iPhone 15 Pro Max 256GB Natural Titanium", 1042, 123457989.00},
+            {"Samsung Galaxy S24 Ultra", 812, 98769929.40},
+            {"Redmi Note 13 Pro+ 5G", 12345, 999999999.99},
+            {"OnePlus 12R", 700, 10501905},
+            {"boAt Rockerz 255 Pro+", 99999, 5000000},
+        };
+        json::array top;
+        for (const Seller &s : sellers)
+            top.push_back(json::object{{"name", s.name}, {"qty", s.qty}, {"total", s.total}});
+        m_server.on("GET", "/reports/sales",
+                    fake::Reply::json(json::object{{"top_products", std::move(top)}}));
+    }
+};
+
+// The screen in a navigator, made and shown while its own server lives.
+QWidget *withServer(ShotServer *server, const std::function<QWidget *()> &screen)
 {
-    auto *server = new BigBillsServer(bills);
-    QWidget *w = gallery::inNavigator(screen);
+    QWidget *w = gallery::inNavigator(screen());
     server->setParent(w);
     return w;
 }
 
+QWidget *withBills(const std::vector<BigBill> &bills, const std::function<QWidget *()> &screen)
+{
+    return withServer(new BigBillsServer(bills), screen);
+}
+
+// The desktop dashboard scrolled to the foot of its top sellers, the stock alerts above them.
+void toTopSellers(QWidget *content)
+{
+    auto *dash = content->findChild<DeskDashboard *>();
+    QWidget *top = dash ? dash->panel(QStringLiteral("Top Selling Products")) : nullptr;
+    if (!top)
+        return;
+    for (QWidget *p = top->parentWidget(); p; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
+            const int bottom = top->mapTo(scroll->widget(), QPoint(0, top->height())).y();
+            scroll->verticalScrollBar()->setValue(bottom + 8 - scroll->viewport()->height());
+            return;
+        }
+}
+
 QWidget *bigBillsDashboard()
 {
-    return withBills(bigBills, new Dashboard({}));
+    return withBills(bigBills, [] { return new Dashboard({}); });
 }
 
 // Scrolled to the end: the last bills beside the scroll bar.
@@ -204,12 +262,21 @@ const gallery::Registrar
     dashboardBigBills({QStringLiteral("DashboardBigBills"), bigBillsDashboard, 900, {}, narrow});
 const gallery::Registrar dashboardBigBillsEnd({QStringLiteral("DashboardBigBillsEnd"),
                                                bigBillsDashboard, 900, scrollToEnd, narrow});
+// The desktop shell's dashboard with top sellers in crores.
+const gallery::Registrar croreSellers({QStringLiteral("DesktopShellDashboardCroreSellers"),
+                                       [] {
+                                           return withServer(new CroreSellersServer(),
+                                                             [] { return new HomeScreen(); });
+                                       },
+                                       1500,
+                                       toTopSellers,
+                                       {QSize(1366, 820), QSize(1024, 768), QSize(1920, 1080)}});
 // Every status beside a total in crores, on phones of 412 and of 360 pixels.
-const gallery::Registrar
-    salesEveryStatus({QStringLiteral("SalesListScreenEveryStatus"),
-                      [] { return withBills(everyStatus, new SalesListScreen(false)); },
-                      900,
-                      {},
-                      {QSize(412, 915), QSize(360, 800)}});
+const gallery::Registrar salesEveryStatus(
+    {QStringLiteral("SalesListScreenEveryStatus"),
+     [] { return withBills(everyStatus, [] { return new SalesListScreen(false); }); },
+     900,
+     {},
+     {QSize(412, 915), QSize(360, 800)}});
 
 } // namespace
