@@ -5,6 +5,8 @@
 #include "components/table_view.h"
 #include "ui/theme.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
+#include <cstdlib>
 
 using fake::Reply;
 

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
+#include <iterator>
 
 using fake::Reply;
 

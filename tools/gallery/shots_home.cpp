@@ -24,6 +24,7 @@
 #include <QObject>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QUrl>
 #include <functional>
 #include <vector>
 
