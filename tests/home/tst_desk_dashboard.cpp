@@ -405,7 +405,11 @@ private Q_SLOTS:
         DeskDashboard *dash = open(QStringLiteral("owner"), width);
         QVERIFY(testing::waitUntil(
             [&] { return dash->topProducts().size() == 3 && dash->products().size() == 2; }));
-        QVERIFY(testing::settle());
+        // Every answer in, and the panels it rebuilt laid out.
+        for (int round = 0; round < 4; ++round) {
+            QVERIFY(testing::settle());
+            testing::flushPostedEvents();
+        }
         struct Expect {
             const char *panel;
             QList<int> shares;
