@@ -284,6 +284,8 @@ private Q_SLOTS:
         }
         env->server.on("GET", "/sales", Reply::json(rows));
         SalesListScreen *screen = open(width, 915);
+        QVERIFY(testing::settle());
+        testing::flushPostedEvents();
         QCOMPARE(screen->window()->width(), width);
         const QList<BillCard *> cards = screen->findChildren<BillCard *>();
         QCOMPARE(cards.size(), qsizetype(std::size(statuses)));
