@@ -138,6 +138,8 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         return int(m_columns.at(index.column()).kind);
     case BlankRole:
         return m_columns.at(index.column()).blankWhenEmpty;
+    case ShrinkRole:
+        return m_columns.at(index.column()).shrinks;
     case RecordRole:
         return QString::fromUtf8(json::serialize(record(index.row())));
     case Qt::TextAlignmentRole:

@@ -21,6 +21,7 @@ public:
         RecordRole,                  // the record as JSON text (for inspection only)
         FreeTextRole,                // of a column title: whether the column holds free text
         BlankRole,                   // whether the column leaves an empty cell blank
+        ShrinkRole,                  // whether the cell is drawn smaller rather than cut
     };
 
     explicit RecordModel(Columns columns, QObject *parent = nullptr);

@@ -39,6 +39,7 @@ enum class Kind : quint8 {
     Text,    // one line, cut with an ellipsis
     TwoLine, // a main line over a smaller grey second line (rows grow to hold both)
     Tag,     // a small upper-cased tag framed in its tone
+    Pill,    // a small tag as written, in its tone on the tone at 12 %, rounded
     Money,   // one line kept to the right edge, so that figures line up
     Wrap,    // a name that takes a second line where the column is narrow (rows grow to hold it)
 };
@@ -76,6 +77,9 @@ struct Column {
     // An empty cell stays blank rather than showing "—" (report tables, where a row without
     // the key has nothing to say).
     bool blankWhenEmpty = false;
+    // Where the column is narrower than a cell's text, the cell is drawn smaller until it fits,
+    // never cut (the small tables whose columns keep their shares whatever they hold).
+    bool shrinks = false;
     // The party a row is known by after its first column (a register's customer or supplier):
     // where the table is short of room it folds first, before any other column that may, and
     // is the last to come back, so that the row's name stands under its number rather than a

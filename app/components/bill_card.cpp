@@ -45,8 +45,10 @@ BillCard::BillCard(Data data, std::function<void()> onTap, bool flat, QWidget *p
     auto *title = new ElidedLabel(m_data.title, this);
     title->setObjectName(QStringLiteral("billTitle"));
     title->setLook(theme::Text::Item, QColor(theme::ink));
+    // The number keeps no room of its own: short of room it gives way first, to its status
+    // word (which keeps its whole word: "Pa…" could be Paid, Partial or Part returned) and to
+    // the figures. Its start is the shop's series ("SM/2026-27/…"), alike on every card.
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    title->setKeepWidth(110);
     titleRow->addWidget(title, 0);
     if (!m_data.status.isEmpty()) {
         auto *chip = new StatusChip(m_data.status, this);

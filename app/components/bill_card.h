@@ -1,8 +1,10 @@
 #pragma once
 // The card of one bill in the sales and purchase lists: a tinted icon tile, the bill number with
 // its status chip, the party and the date, and at the right the total with a "Paid" or "Due"
-// pill. The tone is red for returned or cancelled bills, else green when nothing is due, else
-// amber. Flat cards draw no frame of their own (lists with their own dividers).
+// pill. Short of room, the status keeps its whole word and the total and its pill stay whole
+// (smaller where need be): the bill number gives way first, then the party's name. The tone is
+// red for returned or cancelled bills, else green when nothing is due, else amber. Flat cards draw
+// no frame of their own (lists with their own dividers).
 
 #include "components/surface.h"
 

@@ -5,9 +5,12 @@
 #include "components/table_view.h"
 #include "ui/theme.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +26,16 @@ QRect innerRect(const QStyleOptionViewItem &option, const QModelIndex &index)
             right += CellDelegate::edge;
     }
     return option.rect.adjusted(left, 0, -right, 0);
+}
+
+// The font a pixel smaller at a time until the text, with the room around it, fits the width:
+// a cell that shrinks is never cut.
+QFont shrunkToFit(QFont f, const QString &text, int around, int width)
+{
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    while (px > 1 && QFontMetricsF(f).horizontalAdvance(text) + around > width)
+        f.setPixelSize(--px);
+    return f;
 }
 
 } // namespace
@@ -76,6 +89,16 @@ QFont CellDelegate::subFont(const QFont &base)
 QFont CellDelegate::tagFont(const QFont &base)
 {
     return styled(base, theme::Text::Micro);
+}
+
+QString CellDelegate::tagWord(table::Kind kind, const QString &text)
+{
+    return kind == table::Kind::Tag ? text.toUpper() : text;
+}
+
+int CellDelegate::tagRoom(table::Kind kind)
+{
+    return kind == table::Kind::Tag ? 12 : 10;
 }
 
 QStringList CellDelegate::wrapped(const QString &text, const QFontMetrics &fm, int width)
@@ -143,14 +166,18 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const QString text = cell.text.isEmpty() && !index.data(table::RecordModel::BlankRole).toBool()
                              ? QStringLiteral("—")
                              : cell.text;
+    const bool shrinks = index.data(table::RecordModel::ShrinkRole).toBool();
     p->setRenderHint(QPainter::TextAntialiasing);
 
-    if (kind == table::Kind::Tag && !cell.text.isEmpty()) {
-        const QFont f = tagFont(option.font);
+    if ((kind == table::Kind::Tag || kind == table::Kind::Pill) && !cell.text.isEmpty()) {
+        const QString word = tagWord(kind, cell.text);
+        const int room = tagRoom(kind);
+        const QFont f = shrinks ? shrunkToFit(tagFont(option.font), word, room, inner.width())
+                                : tagFont(option.font);
         const QFontMetrics fm(f);
         const QString shown =
-            fm.elidedText(cell.text.toUpper(), Qt::ElideRight, std::max(0, inner.width() - 12));
-        const int w = fm.horizontalAdvance(shown) + 12;
+            shrinks ? word : fm.elidedText(word, Qt::ElideRight, std::max(0, inner.width() - room));
+        const int w = int(std::ceil(QFontMetricsF(f).horizontalAdvance(shown))) + room;
         const int h = fm.height() + 4;
         int x = inner.left();
         if (align & Qt::AlignRight)
@@ -159,9 +186,18 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
             x = inner.left() + (inner.width() - w) / 2;
         const QRectF tag(x + 0.5, r.top() + (r.height() - h) / 2 + 0.5, w - 1, h - 1);
         p->setRenderHint(QPainter::Antialiasing);
-        p->setPen(QPen(color, 1));
-        p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(tag, 3, 3);
+        if (kind == table::Kind::Pill) {
+            QColor fill = color;
+            fill.setAlphaF(0.12f);
+            p->setPen(Qt::NoPen);
+            p->setBrush(fill);
+            p->drawRoundedRect(tag, 5, 5);
+            p->setPen(color);
+        } else {
+            p->setPen(QPen(color, 1));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(tag, 3, 3);
+        }
         p->setFont(f);
         p->drawText(tag, Qt::AlignCenter, shown);
         p->restore();
@@ -180,7 +216,9 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
             (f.freeText ? freeParts : fixedParts) << f.text;
     const bool twoLines = !fixedParts.isEmpty() || !freeParts.isEmpty();
 
-    const QFont mf = mainFont(option.font, cell.bold);
+    const QFont mf = shrinks && kind != table::Kind::Wrap
+                         ? shrunkToFit(mainFont(option.font, cell.bold), text, 0, inner.width())
+                         : mainFont(option.font, cell.bold);
     const QFontMetrics mm(mf);
     if (kind == table::Kind::Wrap) {
         const QStringList lines = wrapped(text, mm, inner.width());
@@ -202,7 +240,7 @@ void CellDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->setFont(mf);
     p->setPen(color);
     p->drawText(QRect(inner.left(), top, inner.width(), mm.height()), int(h | Qt::AlignVCenter),
-                mm.elidedText(text, Qt::ElideRight, inner.width()));
+                shrinks ? text : mm.elidedText(text, Qt::ElideRight, inner.width()));
     if (twoLines) {
         const QString dot = QStringLiteral(" · ");
         QString fixedText = fixedParts.join(dot);

@@ -1,8 +1,9 @@
 #pragma once
 // Draws the cells of a desktop table from the model's table::Cell: one line, a main line over a
-// grey second line, a name wrapped onto two lines, a small tag framed in its colour, or figures
-// kept to the right; tones become theme colours. Rows are white, the row under the pointer and the
-// row under the cursor are tinted, and a thin line closes each row.
+// grey second line, a name wrapped onto two lines, a small tag framed in its colour or a pill
+// filled with it, or figures kept to the right; a column that shrinks draws a cell too wide for
+// it in a smaller size rather than cut it; tones become theme colours. Rows are white, the row
+// under the pointer and the row under the cursor are tinted, and a thin line closes each row.
 
 #include "base/table_columns.h"
 
@@ -34,4 +35,7 @@ public:
     static QStringList wrapped(const QString &text, const QFontMetrics &fm, int width);
     static QFont subFont(const QFont &base);
     static QFont tagFont(const QFont &base);
+    // What a tag or a pill shows (a tag upper-cased), and the room around it inside its frame.
+    static QString tagWord(table::Kind kind, const QString &text);
+    static int tagRoom(table::Kind kind);
 };

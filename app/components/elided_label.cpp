@@ -56,16 +56,9 @@ QSize ElidedLabel::sizeHint() const
     return {fm.horizontalAdvance(m_text) + 2, fm.height()};
 }
 
-void ElidedLabel::setKeepWidth(int px)
-{
-    m_keep = px;
-    updateGeometry();
-}
-
 QSize ElidedLabel::minimumSizeHint() const
 {
-    const int keep = m_keep > 0 ? std::min(m_keep, sizeHint().width()) : 0;
-    return {keep, QFontMetrics(drawFont()).height()};
+    return {0, QFontMetrics(drawFont()).height()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *)

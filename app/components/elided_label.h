@@ -1,6 +1,6 @@
 #pragma once
-// One line of text cut with an ellipsis when it does not fit. Font and colour come from the
-// widget's style sheet like a QLabel's.
+// One line of text cut with an ellipsis when it does not fit: it asks for its whole text but
+// accepts any width. Font and colour come from the widget's style sheet like a QLabel's.
 
 #include "ui/theme.h"
 
@@ -20,8 +20,6 @@ public:
     void setLook(theme::Text style, const QColor &color);
     // Extra space between letters in pixels (style sheets cannot set it).
     void setLetterSpacing(double px);
-    // Keeps the whole text up to this width before eliding (short texts such as bill numbers).
-    void setKeepWidth(int px);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +32,5 @@ private:
 
     QString m_text;
     double m_spacing = 0;
-    int m_keep = 0;
     Qt::Alignment m_align = Qt::AlignLeft | Qt::AlignVCenter;
 };

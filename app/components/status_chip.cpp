@@ -3,8 +3,10 @@
 #include "base/format.h"
 #include "ui/theme.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,7 +63,7 @@ QSize StatusChip::sizeHint() const
 
 QSize StatusChip::minimumSizeHint() const
 {
-    return {std::min(sizeHint().width(), 2 * padding + 24), 20};
+    return sizeHint();
 }
 
 void StatusChip::paintEvent(QPaintEvent *)
@@ -79,6 +81,11 @@ void StatusChip::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.setPen(m_tone);
     const QRect textRect = rect().adjusted(padding, 0, -padding, 0);
-    p.drawText(textRect, Qt::AlignCenter,
-               QFontMetrics(f).elidedText(m_text, Qt::ElideRight, textRect.width()));
+    // Measured to the fraction of a pixel, as the width asked for was: whole-pixel metrics
+    // round each letter and would cut a word given exactly its room.
+    const QFontMetricsF fm(f);
+    const QString shown = fm.horizontalAdvance(m_text) <= textRect.width()
+                              ? m_text
+                              : fm.elidedText(m_text, Qt::ElideRight, textRect.width());
+    p.drawText(textRect, Qt::AlignCenter, shown);
 }

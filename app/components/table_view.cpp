@@ -60,6 +60,9 @@ void TableView::setColumnShares(const QList<int> &flex, const QList<int> &fixed)
         const bool isFixed = i < fixed.size() && fixed.at(i) > 0;
         m_weights << (isFixed ? 0.0 : double(std::max(1, flex.at(i))));
     }
+    // Nothing folds by shares: a column folded by what the cells held comes back.
+    for (int i = 0; i < horizontalHeader()->count(); ++i)
+        horizontalHeader()->setSectionHidden(i, false);
     fitColumns();
 }
 
@@ -215,7 +218,12 @@ void TableView::fitColumns()
             fixedTotal += m_fixed.value(i);
         }
     }
-    const int free = std::max(0, avail - fixedTotal);
+    // The row's edge at either side is no column's share: the first and the last column hold
+    // it on top of theirs, so that the cells' own room keeps the weights.
+    const int first = TableHeader::firstShown(header);
+    const int last = TableHeader::lastShown(header);
+    const int edges = (first >= 0 ? CellDelegate::edge : 0) + (last >= 0 ? CellDelegate::edge : 0);
+    const int free = std::max(0, avail - fixedTotal - edges);
     m_fitting = true;
     int given = 0;
     for (int i = 0; i < n; ++i) {
@@ -229,6 +237,7 @@ void TableView::fitColumns()
             given += w;
             header->setSectionResizeMode(i, QHeaderView::Interactive);
         }
+        w += (i == first ? CellDelegate::edge : 0) + (i == last ? CellDelegate::edge : 0);
         header->resizeSection(i, std::max(minColumnWidth, w));
     }
     m_fitting = false;

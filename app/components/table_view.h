@@ -24,7 +24,8 @@ public:
     explicit TableView(QWidget *parent = nullptr);
 
     // Per column: a flex weight, or a fixed width in pixels (fixed > 0 wins). The widths go
-    // by these alone, whatever the cells hold.
+    // by these alone, whatever the cells hold (cells that shrink to fit, table::Column::shrinks),
+    // and nothing folds; the row's edges at either side are no column's share.
     void setColumnShares(const QList<int> &flex, const QList<int> &fixed);
     // The columns of a record table: widths from what they hold, as above.
     void setColumns(const table::Columns &columns);

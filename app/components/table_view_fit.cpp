@@ -37,8 +37,10 @@ void TableView::measure() const
             const auto cell =
                 m->index(r, c, rootIndex()).data(table::RecordModel::CellRole).value<table::Cell>();
             const QString text = table::shownText(cell, m_columns.at(c));
-            if (kind == table::Kind::Tag)
-                out.main << (cell.text.isEmpty() ? 0 : advance(tag, text.toUpper()) + 12);
+            if (kind == table::Kind::Tag || kind == table::Kind::Pill)
+                out.main << (cell.text.isEmpty() ? 0
+                                                 : advance(tag, CellDelegate::tagWord(kind, text)) +
+                                                       CellDelegate::tagRoom(kind));
             else
                 out.main << advance(cell.bold ? bold : plain, text);
             int word = 0;

@@ -57,6 +57,18 @@ QString url(const testing::Env &env, const char *path)
     return env.server.url().toString() + QLatin1String(api::basePath) + QLatin1String(path);
 }
 
+// The widget at the left of a row, in its own size, in a window of 300 x 60: the row's host.
+QWidget *atTheLeftOfARow(QWidget *widget)
+{
+    auto *host = new QWidget();
+    auto *row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(widget, 0, Qt::AlignLeft);
+    row->addStretch(1);
+    testing::showInWindow(host, 300, 60);
+    return host;
+}
+
 QWidget *placeholder()
 {
     auto *l = new QLabel(QStringLiteral("?"));
@@ -351,12 +363,7 @@ private Q_SLOTS:
         auto *pill = new FitLabel(due, theme::Text::CaptionStrong, QColor());
         theme::pill(pill, QColor(theme::redDark));
         pill->setKeepsWhole(true);
-        auto *host = new QWidget();
-        auto *row = new QHBoxLayout(host);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(pill, 0, Qt::AlignLeft);
-        row->addStretch(1);
-        testing::showInWindow(host, 300, 60);
+        QWidget *host = atTheLeftOfARow(pill);
         QVERIFY(pill->contentsMargins().left() > 0 && pill->contentsMargins().right() > 0);
         const int natural = pill->sizeHint().width();
         const int least = pill->minimumSizeHint().width();
@@ -387,12 +394,7 @@ private Q_SLOTS:
     {
         auto *pill = new QLabel(QString::fromUtf8("Due ₹1,19,900.00"));
         theme::pill(pill, QColor(theme::redDark));
-        auto *host = new QWidget();
-        auto *row = new QHBoxLayout(host);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(pill, 0, Qt::AlignLeft);
-        row->addStretch(1);
-        testing::showInWindow(host, 300, 60);
+        QWidget *host = atTheLeftOfARow(pill);
         const int padding = pill->contentsMargins().right();
         QVERIFY(padding > 2);
         pill->setFixedWidth(pill->sizeHint().width() - padding);
@@ -401,6 +403,23 @@ private Q_SLOTS:
         const QStringList cuts = testing::cutTexts(host);
         QCOMPARE(cuts.size(), 1);
         QVERIFY2(cuts.first().contains(QLatin1String("runs past its room")),
+                 qPrintable(cuts.first()));
+    }
+
+    // A status chip keeps its whole word, and the text check tells a chip squeezed all the same
+    // apart from a name cut short: "Pa…" could be Paid, Partial or Part returned.
+    void aStatusChipKeepsItsWord()
+    {
+        auto *chip = new StatusChip(QStringLiteral("part_returned"));
+        QWidget *host = atTheLeftOfARow(chip);
+        QCOMPARE(chip->minimumSizeHint(), chip->sizeHint());
+        QCOMPARE(testing::textsDrawn(chip).first().text, QStringLiteral("Part returned"));
+        QVERIFY(testing::cutTexts(host).isEmpty());
+        chip->setFixedWidth(chip->sizeHint().width() / 2);
+        const QStringList cuts = testing::cutTexts(host);
+        QCOMPARE(cuts.size(), 1);
+        QVERIFY2(cuts.first().contains(QLatin1String("is a status cut short (StatusChip")) &&
+                     !cuts.first().contains(QLatin1String(" is cut short (")),
                  qPrintable(cuts.first()));
     }
 

@@ -2,7 +2,10 @@
 // owner-only reads), what each panel shows from the answers, and where its links lead.
 
 #include "base/format.h"
+#include "components/cell_delegate.h"
 #include "components/desk_panel.h"
+#include "components/desk_table.h"
+#include "components/table_view.h"
 #include "screens/dashboard/charts.h"
 #include "screens/dashboard/data/dash_data.h"
 #include "screens/dashboard/desk_dashboard.h"
@@ -11,6 +14,7 @@
 #include "session/meta.h"
 #include "session/shop.h"
 #include "testing.h"
+#include "text_fit.h"
 #include "ui/nav.h"
 #include "ui/theme.h"
 
@@ -18,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
+#include <cstdlib>
 
 using fake::Reply;
 
@@ -69,7 +75,7 @@ class TestDeskDashboard : public QObject {
     QStringList opened;
     QList<QWidget *> pushed;
 
-    DeskDashboard *open(const QString &role = QStringLiteral("owner"))
+    DeskDashboard *open(const QString &role = QStringLiteral("owner"), int width = 1366)
     {
         Shop::set(json::object{{"data", json::object{{"shop_name", "Sai Mobiles"}}},
                                {"role", json::js(role)}});
@@ -82,7 +88,7 @@ class TestDeskDashboard : public QObject {
                                            return navigator->push(page);
                                        });
         navigator->push(dash);
-        testing::showInWindow(navigator, 1366, 820);
+        testing::showInWindow(navigator, width, 820);
         [&] { QVERIFY(testing::waitUntil([&] { return !dash->loading(); })); }();
         return dash;
     }
@@ -357,6 +363,103 @@ private Q_SLOTS:
             ->findChild<QPushButton *>(QStringLiteral("viewAll"))
             ->click();
         QCOMPARE(opened, QStringList{QStringLiteral("All Reports")});
+    }
+
+    // The small tables at the widths the shell leaves the dashboard (1366 and 1024 wide windows,
+    // and 1920, where the three panels stand side by side), with top sellers in crores: each
+    // column takes its share of the row, each cell stands at the left of its column, and every
+    // text is drawn whole, a figure too wide for its share in a smaller size.
+    void smallTablesKeepTheirShares_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("shell of 1366") << 914;
+        QTest::newRow("shell of 1024") << 572;
+        QTest::newRow("shell of 1920") << 1468;
+    }
+    void smallTablesKeepTheirShares()
+    {
+        QFETCH(int, width);
+        env->server.on(
+            "GET", "/reports/sales",
+            Reply::json(json::object{
+                {"top_products",
+                 json::array{
+                     json::object{{"name", "Apple iPhone 15 Pro Max 256GB Natural Titanium"},
+                                  {"qty", 1042},
+                                  {"total", 123457989}},
+                     json::object{{"name", "Redmi Note 13 Pro+ 5G"},
+                                  {"qty", 12345},
+                                  {"total", 999999999.99}},
+                     json::object{{"name", "OnePlus 12R"}, {"qty", 7}, {"total", 500}}}}}));
+        env->server.on("GET", "/products",
+                       Reply::json(json::object{
+                           {"data", json::array{json::object{{"id", 1},
+                                                             {"name", "Samsung Galaxy M34 5G"},
+                                                             {"type", "mobile"},
+                                                             {"stock_qty", 0}},
+                                                json::object{{"id", 2},
+                                                             {"name", "boAt Rockerz 255 Pro+"},
+                                                             {"type", "accessory"},
+                                                             {"stock_qty", 1},
+                                                             {"low_stock", true}}}}}));
+        DeskDashboard *dash = open(QStringLiteral("owner"), width);
+        QVERIFY(testing::waitUntil(
+            [&] { return dash->topProducts().size() == 3 && dash->products().size() == 2; }));
+        // Every answer in, and the panels it rebuilt laid out.
+        for (int round = 0; round < 4; ++round) {
+            QVERIFY(testing::settle());
+            testing::flushPostedEvents();
+        }
+        struct Expect {
+            const char *panel;
+            QList<int> shares;
+            QStringList texts;
+        };
+        const Expect tables[] = {
+            {"Top Selling Products",
+             {6, 2, 3},
+             {"1042", "₹12,34,57,989.00", "12345", "₹99,99,99,999.99", "7", "₹500.00"}},
+            {"Low Stock Alerts", {5, 3, 2, 3}, {"Mobiles", "0", "Out of Stock", "1", "Low Stock"}},
+        };
+        for (const Expect &e : tables) {
+            QWidget *panel = dash->panel(QString::fromUtf8(e.panel));
+            auto *table = panel->findChild<MiniTable *>()->table();
+            TableView *view = table->view();
+            const QList<int> widths = view->columnWidths();
+            QCOMPARE(widths.size(), e.shares.size());
+            // The row's edges aside, the columns share the row by their weights.
+            int room = -2 * CellDelegate::edge;
+            int weights = 0;
+            for (int i = 0; i < widths.size(); ++i) {
+                room += widths.at(i);
+                weights += e.shares.at(i);
+            }
+            QCOMPARE(room + 2 * CellDelegate::edge, view->viewport()->width());
+            for (int i = 0; i < widths.size(); ++i) {
+                const int own =
+                    widths.at(i) - (i == 0 || i == widths.size() - 1 ? CellDelegate::edge : 0);
+                QVERIFY2(std::abs(own - room * e.shares.at(i) / weights) <= 2,
+                         qPrintable(QStringLiteral("%1: column %2 is %3 of %4")
+                                        .arg(e.panel)
+                                        .arg(i)
+                                        .arg(own)
+                                        .arg(room)));
+            }
+            // Every text whole, at the left of its cell.
+            const QList<testing::DrawnText> drawn = testing::textsDrawn(view->viewport());
+            for (const QString &text : e.texts) {
+                const auto at =
+                    std::find_if(drawn.begin(), drawn.end(),
+                                 [&](const testing::DrawnText &d) { return d.text == text; });
+                QVERIFY2(at != drawn.end(), qPrintable(text));
+                const int column = view->columnAt(int(at->extent.center().x()));
+                const int left = view->columnViewportPosition(column) + CellDelegate::padding +
+                                 (column == 0 ? CellDelegate::edge : 0);
+                QVERIFY2(std::abs(at->extent.left() - left) <= 8, qPrintable(text));
+            }
+            const QStringList cuts = testing::cutTexts(panel);
+            QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QStringLiteral("\n  "))));
+        }
     }
 
     void failedTopSellersKeepThePanel()

@@ -8,6 +8,8 @@
 #include "components/chip_button.h"
 #include "components/date_presets.h"
 #include "components/desk_table.h"
+#include "components/elided_label.h"
+#include "components/status_chip.h"
 #include "components/table_header.h"
 #include "components/table_view.h"
 #include "kit/paged_list.h"
@@ -15,13 +17,16 @@
 #include "screens/sales/sale_tile.h"
 #include "screens/sales/sales_list_screen.h"
 #include "testing.h"
+#include "text_fit.h"
 #include "ui/nav.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
+#include <iterator>
 
 using fake::Reply;
 
@@ -241,6 +246,77 @@ private Q_SLOTS:
         QCOMPARE(card->data().due, 250.0);
         QCOMPARE(card->data().status, QStringLiteral("paid"));
         QVERIFY(!card->isFlat());
+    }
+
+    // At phone width, beside totals in lakhs and crores still due, every status the server
+    // sends reads whole in its chip ("Pa…" could be Paid, Partial or Part returned): a long bill
+    // number gives way first, then the party's name, and the total and its pill stay whole.
+    void statusWordsStayWholeOnCards_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("total");
+        for (const int width : {412, 360})
+            for (const double total : {119900.0, 98765432.10})
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1 px, %2")
+                        .arg(width)
+                        .arg(total > 1e7 ? QStringLiteral("crores") : QStringLiteral("lakhs"))))
+                    << width << total;
+    }
+    void statusWordsStayWholeOnCards()
+    {
+        QFETCH(int, width);
+        QFETCH(double, total);
+        const char *statuses[] = {"paid", "partial",       "partially_paid", "unpaid",
+                                  "due",  "part_returned", "returned",       "cancelled"};
+        json::array rows;
+        int id = 0;
+        for (const char *status : statuses) {
+            const QLatin1String s(status);
+            const bool settled = s == QLatin1String("paid") || s == QLatin1String("returned") ||
+                                 s == QLatin1String("cancelled");
+            rows.push_back(listed(++id, {{"invoice_no", "SM/2026-27/00917"},
+                                         {"status", status},
+                                         {"customer_name", "Venkataraghavan Subramaniam"},
+                                         {"customer", nullptr},
+                                         {"total", total},
+                                         {"due", settled ? 0.0 : total - 20000}}));
+        }
+        env->server.on("GET", "/sales", Reply::json(rows));
+        SalesListScreen *screen = open(width, 915);
+        QVERIFY(testing::settle());
+        testing::flushPostedEvents();
+        QCOMPARE(screen->window()->width(), width);
+        const QList<BillCard *> cards = screen->findChildren<BillCard *>();
+        QCOMPARE(cards.size(), qsizetype(std::size(statuses)));
+        for (BillCard *card : cards) {
+            const QString word = common::humanize(card->data().status);
+            auto *chip = card->findChild<StatusChip *>();
+            QVERIFY(chip);
+            const QList<testing::DrawnText> drawn = testing::textsDrawn(chip);
+            QCOMPARE(drawn.size(), 1);
+            QCOMPARE(drawn.first().text, word);
+            // The number gives way before the name: a name cut short beside a number shown
+            // whole would be the wrong way round.
+            auto *title = testing::find<ElidedLabel>(card, QStringLiteral("billTitle"));
+            auto *party = testing::find<ElidedLabel>(card, QStringLiteral("billParty"));
+            QVERIFY2(party->shownText() == party->text() || title->shownText() != title->text(),
+                     qPrintable(word));
+        }
+        // Only the bill numbers and the names may end in an ellipsis; no figure, pill or
+        // status is cut, and no card is wider than the list.
+        static const QRegularExpression nameCut(
+            QStringLiteral(R"( is cut short \(ElidedLabel in (.*/)?bill(Title|Party)\)$)"));
+        QStringList problems;
+        for (BillCard *card : cards) {
+            for (const QString &cut : testing::cutTexts(card))
+                if (!nameCut.match(cut).hasMatch())
+                    problems << cut;
+            const int right = card->mapTo(screen->window(), QPoint(card->width(), 0)).x();
+            if (right > width)
+                problems << QStringLiteral("a card reaches %1 px").arg(right);
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n  "))));
     }
 
     void wideRowCells_data()

@@ -1,6 +1,7 @@
 #include "text_fit.h"
 
 #include "base/record_model.h"
+#include "components/status_chip.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -248,6 +249,10 @@ void judgeTexts(QWidget *w, const QWidget *root, QStringList &out)
     for (const Drawn &d : device.drawn()) {
         const QString where = nameOf(w, root);
         const QString text = d.text.simplified();
+        if (text.contains(ellipsis) && qobject_cast<const StatusChip *>(w)) {
+            out << QStringLiteral("\"%1\" is a status cut short (%2)").arg(text, where);
+            continue;
+        }
         if (text.contains(ellipsis) && !ownEllipsis(w, text) && !freeText(w, root) &&
             !freeCellText(w, text)) {
             out << QStringLiteral("\"%1\" is cut short (%2)").arg(text, where);

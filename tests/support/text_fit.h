@@ -11,7 +11,10 @@
 //     QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(u'\n')));
 //
 // Texts that are free text by nature (a note, an address, a message preview) may end in an
-// ellipsis where their widget, or one around it, has the property "freeText" set.
+// ellipsis where their widget, or one around it, has the property "freeText" set. A status chip's
+// word is never such a text, and its cut is told apart from a name's ("\"Pa…\" is a status cut
+// short"), so that a page whose names may end in an ellipsis still fails on it: "Pa…" may be
+// Paid, Partial or Part returned.
 
 #include <QList>
 #include <QRectF>

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "base/record_model.h"
+#include "components/cell_delegate.h"
 #include "components/desk_table.h"
 #include "components/elided_label.h"
 #include "components/icons.h"
@@ -195,7 +196,16 @@ MiniTable::MiniTable(const table::Columns &columns, QList<table::Record> rows,
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->header()->setTitlesAsWritten(true);
     m_table->header()->setSectionsClickable(false);
-    const int rowHeight = view->verticalHeader()->defaultSectionSize();
+    // Each column keeps its share whatever its cells hold; they shrink to fit it.
+    QList<int> shares;
+    bool wraps = false;
+    for (const table::Column &c : columns) {
+        shares << c.flex;
+        wraps = wraps || c.kind == table::Kind::Wrap;
+    }
+    view->setColumnShares(shares, {});
+    const int rowHeight = wraps ? CellDelegate::twoLineHeight : CellDelegate::oneLineHeight;
+    view->verticalHeader()->setDefaultSectionSize(rowHeight);
     m_table->setFixedHeight(TableHeader::stripHeight + count * rowHeight + 4 + 2);
     column->addWidget(m_table);
     column->addStretch(1);

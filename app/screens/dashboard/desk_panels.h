@@ -69,7 +69,8 @@ private:
 
 // The small table of the alert and top-seller panels: a desktop table (the table kit's grid and
 // cells) of at most a handful of rows, as tall as its rows, with its titles as written on a grey
-// strip. It shows; it opens nothing and takes no keyboard. With no rows, the empty text instead.
+// strip. Its columns share the width by their flex weights alone, whatever the cells hold. It
+// shows; it opens nothing and takes no keyboard. With no rows, the empty text instead.
 class MiniTable final : public QWidget {
     Q_OBJECT
 public:

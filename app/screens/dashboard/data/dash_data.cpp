@@ -314,6 +314,9 @@ std::optional<QString> shareText(double amount, double total)
     return QString::number(roundHalfAway(amount / total * 100)) + QStringLiteral("%");
 }
 
+// The small tables share their width by fixed ratios whatever the cells hold: each cell is
+// set at the left of its share, and every cell but the name is drawn smaller where its share is
+// too narrow, so that no figure is ever cut.
 const table::Columns &stockAlertColumns()
 {
     using table::Cell;
@@ -322,7 +325,7 @@ const table::Columns &stockAlertColumns()
         {.key = QStringLiteral("name"),
          .title = QStringLiteral("Product"),
          .kind = table::Kind::Wrap,
-         .flex = 1,
+         .flex = 5,
          .cell =
              [](const Record &p) {
                  QString name = products::nameWithBrand(p);
@@ -332,33 +335,35 @@ const table::Columns &stockAlertColumns()
              }},
         {.key = QStringLiteral("category"),
          .title = QStringLiteral("Category"),
-         .kind = table::Kind::Wrap,
-         .width = 100,
+         .flex = 3,
          .cell =
              [](const Record &p) {
                  return Cell{.text = categoryText(p), .tone = table::Tone::Slate};
-             }},
+             },
+         .shrinks = true},
         {.key = QStringLiteral("stock"),
          .title = QStringLiteral("Stock"),
-         .width = 56,
+         .flex = 2,
          .cell =
              [](const Record &p) {
                  const double qty = common::numOf(p, "stock_qty");
                  return Cell{.text = QString::number(static_cast<long long>(std::trunc(qty))),
                              .tone = table::Tone::Red,
                              .bold = true};
-             }},
+             },
+         .shrinks = true},
         {.key = QStringLiteral("alert"),
          .title = QStringLiteral("Alert"),
-         .kind = table::Kind::Tag,
-         .width = 116,
+         .kind = table::Kind::Pill,
+         .flex = 3,
          .cell =
              [](const Record &p) {
                  return Cell{.text = common::numOf(p, "stock_qty") <= 0
                                          ? QStringLiteral("Out of Stock")
                                          : QStringLiteral("Low Stock"),
                              .tone = table::Tone::Red};
-             }},
+             },
+         .shrinks = true},
     };
     return cols;
 }
@@ -375,21 +380,22 @@ const table::Columns &topSellerColumns()
          .cell = [](const Record &r) { return Cell{.text = topName(r), .bold = true}; }},
         {.key = QStringLiteral("qty"),
          .title = QStringLiteral("Qty"),
-         .width = 56,
+         .flex = 2,
          .cell =
              [](const Record &r) {
                  return Cell{.text = QString::number(static_cast<long long>(topQty(r))),
                              .bold = true};
-             }},
+             },
+         .shrinks = true},
         {.key = QStringLiteral("value"),
          .title = QStringLiteral("Sales Value"),
-         .kind = table::Kind::Money,
-         .width = 120,
+         .flex = 3,
          .cell =
              [](const Record &r) {
                  return Cell{
                      .text = common::money(topValue(r)), .tone = table::Tone::Green, .bold = true};
-             }},
+             },
+         .shrinks = true},
     };
     return cols;
 }

@@ -105,10 +105,12 @@ QString categoryText(const json::object &product);
 // The top-product list of a GET /reports/sales reply; none when it holds no list.
 std::optional<json::array> topProducts(const json::value &reply);
 QString topName(const json::object &row);
-// The columns of the low stock panel's table over stockAlerts' products: the name (with its
-// brand), the category, the whole units left and an "Out of Stock" or "Low Stock" tag.
+// The columns of the low stock panel's table over stockAlerts' products, sharing its width
+// 5 : 3 : 2 : 3: the name (with its brand), the category, the whole units left and an "Out of
+// Stock" or "Low Stock" tag. All but the name shrink to fit their share.
 const table::Columns &stockAlertColumns();
-// The columns of the top sellers' table: the name, the quantity sold and the sales value.
+// The columns of the top sellers' table, sharing its width 6 : 2 : 3: the name, the quantity
+// sold and the sales value. All but the name shrink to fit their share.
 const table::Columns &topSellerColumns();
 double topQty(const json::object &row);
 double topValue(const json::object &row);
