@@ -104,10 +104,4 @@ json::value typedDecimal(const QString &text);
 // separator: such text never goes into a header or a file name.
 bool hasControlChars(const QString &text);
 
-// True when a text is not empty (filters of scanned codes and IMEI lists).
-inline bool notEmpty(const QString &s)
-{
-    return !s.isEmpty();
-}
-
 } // namespace common

@@ -64,7 +64,6 @@ public:
     // add), so that the first filter is as quick as the next: for tables with a filter box.
     // Otherwise the texts are worked out on the first filter.
     void setSearchable(bool searchable);
-    bool isSearchable() const { return m_searchable; }
 
     // For the sort and filter proxy.
     bool lessThan(int column, int leftRow, int rightRow) const;

@@ -19,7 +19,6 @@ void RecordProxy::setSourceModel(QAbstractItemModel *source)
 void RecordProxy::setFilterText(const QString &text)
 {
     const QString folded = text.trimmed().toCaseFolded();
-    m_filter = text;
     if (folded == m_folded)
         return;
     m_folded = folded;

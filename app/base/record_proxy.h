@@ -18,7 +18,6 @@ public:
     void setSourceModel(QAbstractItemModel *source) override;
     RecordModel *records() const { return m_records; }
 
-    QString filterText() const { return m_filter; }
     // Keeps the rows that contain the text in any cell (blanks at the ends ignored).
     void setFilterText(const QString &text);
 
@@ -33,7 +32,6 @@ protected:
 
 private:
     RecordModel *m_records = nullptr;
-    QString m_filter;
     QString m_folded;
 };
 

@@ -169,7 +169,7 @@ QCoro::Task<void> PdfPreview::load(Document document)
         failure = QStringLiteral("The document could not be read.");
     }
     m_state = State::Failed;
-    m_error->setText(m_failureHeading + u'\n' + failure);
+    m_error->setText(QStringLiteral("Could not build the bill.\n") + failure);
     m_stack->setCurrentWidget(m_error);
     Q_EMIT finished();
 }

@@ -29,10 +29,6 @@ public:
     PdfPreview(Document document, int maxPageWidth, QWidget *parent = nullptr);
     ~PdfPreview() override;
 
-    // The line over the failure when the document cannot be built ("Could not build the bill."
-    // unless set).
-    void setFailureHeading(const QString &heading) { m_failureHeading = heading; }
-
     State state() const { return m_state; }
     QString errorText() const;
     QPdfDocument *document() const { return m_pdf; }
@@ -59,5 +55,4 @@ private:
     QBuffer *m_buffer;
     int m_maxPageWidth;
     State m_state = State::Loading;
-    QString m_failureHeading = QStringLiteral("Could not build the bill.");
 };

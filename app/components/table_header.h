@@ -24,7 +24,6 @@ public:
     static int firstShown(const QHeaderView *header);
     static int lastShown(const QHeaderView *header);
     void setTitlesAsWritten(bool on);
-    bool titlesAsWritten() const { return m_asWritten; }
     void setFill(const QColor &fill);
     QColor fill() const { return m_fill; }
     // The first section stays at the left, this wide, over the others scrolled under it (0:

@@ -22,7 +22,6 @@ public:
     // The most lines holding text (blank lines do not count), and what one such line is called
     // in the words ("phones"); 0 or less for none.
     void setMostLines(int most, const QString &unit);
-    int mostLines() const { return m_mostLines; }
     // Digits of other scripts typed, pasted, dropped or scanned are read as 0-9 (the IMEIs of a
     // purchase line); the rest of the text is kept as it comes.
     void setLatinDigits(bool on) { m_latinDigits = on; }

@@ -42,12 +42,6 @@ struct Style {
         c.bold = b;
         return c;
     }
-    Style withColor(const QColor &col) const
-    {
-        Style c = *this;
-        c.color = col;
-        return c;
-    }
     Style withSpacing(double sp) const
     {
         Style c = *this;

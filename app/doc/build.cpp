@@ -236,24 +236,6 @@ private:
     double m_gx, m_gy;
 };
 
-class Faded final : public Block {
-public:
-    Faded(Ptr c, double o) : m_c(std::move(c)), m_o(o) {}
-    double naturalWidth(const Context &ctx) const override { return m_c->naturalWidth(ctx); }
-    double height(const Context &ctx, double w) const override { return m_c->height(ctx, w); }
-    void paint(QPainter &p, const Context &ctx, const QRectF &r) const override
-    {
-        p.save();
-        p.setOpacity(p.opacity() * m_o);
-        m_c->paint(p, ctx, r);
-        p.restore();
-    }
-
-private:
-    Ptr m_c;
-    double m_o;
-};
-
 } // namespace
 
 Ptr space(double width, double height)
@@ -304,11 +286,6 @@ Ptr custom(double height, PaintFn paint, double naturalWidth)
 Ptr wrap(std::vector<Ptr> blocks, double gapX, double gapY)
 {
     return std::make_shared<Wrap>(std::move(blocks), gapX, gapY);
-}
-
-Ptr faded(Ptr child, double opacity)
-{
-    return std::make_shared<Faded>(std::move(child), opacity);
 }
 
 } // namespace doc

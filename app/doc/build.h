@@ -35,7 +35,5 @@ using PaintFn = std::function<void(QPainter &, const Context &, const QRectF &)>
 Ptr custom(double height, PaintFn paint, double naturalWidth = 0);
 // Blocks of their natural widths placed left to right and wrapped onto further lines.
 Ptr wrap(std::vector<Ptr> blocks, double gapX, double gapY);
-// The child at a fixed opacity.
-Ptr faded(Ptr child, double opacity);
 
 } // namespace doc

@@ -41,7 +41,6 @@ public:
 
     const QString &text() const { return m_text; }
     bool wraps() const { return m_wrap; }
-    bool isFitted() const { return m_fit; }
 
 private:
     Shaped shape(const Context &ctx, double width, const Style &style) const;

@@ -205,8 +205,3 @@ QString InvoiceValues::placeOfSupply() const
     const json::value *s = json::at(settings, "state_code");
     return s ? Meta::stateName(*s) : QString();
 }
-
-QString InvoiceValues::shopStateName() const
-{
-    return shopState;
-}

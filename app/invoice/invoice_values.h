@@ -73,7 +73,6 @@ public:
     // The UPI payment link for the balance due (with the invoice number as note when asked).
     QString upiLink(bool withNote) const;
     bool showQr() const;
-    QString shopStateName() const;
     // Place of supply: the customer's state when it has one, else the shop's.
     QString placeOfSupply() const;
 };

@@ -125,16 +125,6 @@ QCoro::Task<json::value> Navigator::push(QWidget *screen)
     co_return co_await waiter->done;
 }
 
-QCoro::Task<json::value> Navigator::pushNamed(const QString &route)
-{
-    auto factory = m_routes.value(route);
-    if (!factory)
-        co_return json::value();
-    QWidget *screen = factory();
-    m_routeNames.insert(screen, route);
-    co_return co_await push(screen);
-}
-
 void Navigator::finish(QWidget *screen, json::value result)
 {
     auto waiter = m_waiters.take(screen);

@@ -46,7 +46,6 @@ public:
     // whose change is on its way is not covered: the notice says to wait, the screen is deleted
     // and the value is null.
     QCoro::Task<json::value> push(QWidget *screen);
-    QCoro::Task<json::value> pushNamed(const QString &route);
     // Closes the given screen (or the top when null) with a value, without asking: the
     // program's own course only.
     void closeByProgram(QWidget *screen, json::value result = nullptr);

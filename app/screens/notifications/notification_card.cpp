@@ -90,17 +90,13 @@ NotificationCard::NotificationCard(const json::object &record, std::function<voi
         column->addWidget(m_picture);
     }
     if (m_n.createdAt) {
-        m_time = ui::label(notifications::timeLine(*m_n.createdAt, QDateTime::currentDateTime()),
-                           theme::Text::Caption, QColor(theme::muted), this);
-        m_time->setObjectName(QStringLiteral("notificationTime"));
-        column->addWidget(m_time);
+        QLabel *time =
+            ui::label(notifications::timeLine(*m_n.createdAt, QDateTime::currentDateTime()),
+                      theme::Text::Caption, QColor(theme::muted), this);
+        time->setObjectName(QStringLiteral("notificationTime"));
+        column->addWidget(time);
     }
     row->addLayout(column, 1);
-}
-
-QString NotificationCard::timeText() const
-{
-    return m_time ? m_time->text() : QString();
 }
 
 void NotificationCard::applyBorder(bool focused)

@@ -11,7 +11,6 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
-class QLabel;
 class NetImage;
 
 class NotificationCard : public Surface {
@@ -22,7 +21,6 @@ public:
 
     const notifications::NotificationRecord &notification() const { return m_n; }
     bool isUnread() const { return !m_n.read; }
-    QString timeText() const;
     NetImage *picture() const { return m_picture; }
 
     // What a tap does; a tap while one is still being handled is ignored.
@@ -38,7 +36,6 @@ private:
 
     notifications::NotificationRecord m_n;
     std::function<void()> m_onDone;
-    QLabel *m_time = nullptr;
     NetImage *m_picture = nullptr;
     bool m_tapping = false;
 };

@@ -96,26 +96,7 @@ template <typename Line> void eachImeiLine(const QString &text, Line line)
     }
 }
 
-bool blankBetween(const QString &text, qsizetype from, qsizetype to)
-{
-    for (qsizetype i = from; i < to; ++i)
-        if (!text.at(i).isSpace())
-            return false;
-    return true;
-}
-
 } // namespace
-
-QStringList imeiPhones(const QString &text)
-{
-    QStringList phones;
-    eachImeiLine(text, [&](qsizetype from, qsizetype to) {
-        if (!blankBetween(text, from, to))
-            phones << text.mid(from, to - from).trimmed();
-        return true;
-    });
-    return phones;
-}
 
 qint64 phoneCount(const QString &text)
 {

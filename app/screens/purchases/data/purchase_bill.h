@@ -62,11 +62,9 @@ struct ImeiCheck {
 // Whether a token is an IMEI (the scanner's own test is handed in).
 using ImeiTest = std::function<bool(const QString &)>;
 
-// The phones of an IMEI text: its lines, trimmed, blank ones dropped.
-QStringList imeiPhones(const QString &text);
-// How many there are: the lines that are not blank (a line of separators alone is a phone too,
-// for the server to judge), read in one pass without copying the text: the form counts them on
-// every key, in a text of thousands of phones.
+// How many phones an IMEI text holds: its lines that are not blank (a line of separators alone
+// is a phone too, for the server to judge), read in one pass without copying the text: the form
+// counts them on every key, in a text of thousands of phones.
 qint64 phoneCount(const QString &text);
 
 class PurchaseBill {

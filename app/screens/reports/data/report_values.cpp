@@ -253,14 +253,4 @@ QString searchText(const json::object &row)
     return std::move(out).toLower();
 }
 
-bool rowMatches(const json::object &row, const QString &query)
-{
-    if (query.isEmpty())
-        return true;
-    for (const auto &kv : row)
-        if (common::str(kv.value()).toLower().contains(query))
-            return true;
-    return false;
-}
-
 } // namespace reports

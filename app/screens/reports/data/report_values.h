@@ -89,9 +89,7 @@ struct KeyValue {
 };
 QList<KeyValue> keyValues(const json::object &data);
 
-// Whether any value of the row contains the query (already trimmed and lower-cased).
-bool rowMatches(const json::object &row, const QString &query);
-// The text the query is searched in: every value's text, lower-cased, joined by line breaks.
+// The text a query is searched in: every value's text, lower-cased, joined by line breaks.
 QString searchText(const json::object &row);
 
 } // namespace reports

@@ -279,11 +279,6 @@ double SaleRecord::paid() const
     return num(*m_rec, {"paid", "paid_amount"});
 }
 
-bool SaleRecord::hasPaid() const
-{
-    return json::first(*m_rec, {"paid", "paid_amount"}) != nullptr;
-}
-
 double SaleRecord::due() const
 {
     return num(*m_rec, {"due", "balance_due"});

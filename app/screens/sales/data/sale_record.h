@@ -102,7 +102,6 @@ public:
 
     double total() const;   // total, then grand_total
     double paid() const;    // paid, then paid_amount
-    bool hasPaid() const;   // whether paid or paid_amount is present
     double due() const;     // due, then balance_due
     double taxable() const; // taxable, then taxable_amount, then subtotal
     double cgst() const;

@@ -92,7 +92,6 @@ public:
     explicit StockProxy(QObject *parent = nullptr);
 
     void setSourceModel(QAbstractItemModel *source) override;
-    StockFilter stockFilter() const { return m_filter; }
     void setStockFilter(StockFilter filter);
     // Sorts by a sort order of the menu.
     void sortBy(StockSort sort);
