@@ -83,8 +83,8 @@ private Q_SLOTS:
     void aDropDownGoesWithItsListOpen()
     {
         auto *drop = new Drop(QStringLiteral("State"),
-                              {{json::value("27"), QStringLiteral("27 - Maharashtra")},
-                               {json::value("29"), QStringLiteral("29 - Karnataka")}});
+                              {{json::value("27"), QStringLiteral("27 - Maharashtra"), {}},
+                               {json::value("29"), QStringLiteral("29 - Karnataka"), {}}});
         QPointer<QWidget> window = testing::showInWindow(drop, 412, 300);
         drop->combo()->showPopup();
         QPointer<QWidget> list = drop->combo()->view()->window();

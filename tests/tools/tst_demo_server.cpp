@@ -1836,6 +1836,14 @@ private Q_SLOTS:
                     R"(,"exchange":{"brand_id":4,"model":"Redmi 9","value":-500,)"
                     R"("add_to_stock":false})")
             << false << "exchange.value";
+        // An id past what a whole number in a double holds finds no record, never another's.
+        QTest::newRow("a product of id 1e300")
+            << QByteArray("POST") << "/sales" << sale(R"({"product_id":1e300,"qty":1,"rate":499})")
+            << false << "items.0.product_id";
+        QTest::newRow("a phone of id 1e300")
+            << QByteArray("POST") << "/sales"
+            << sale(R"({"product_id":11,"imei_id":1e300,"rate":15999})") << false
+            << "items.0.imei_id";
         const QByteArray giveBack =
             R"({"items":[{"sale_item_id":10421,"qty":%q}],"refund_mode":"cash",)"
             R"("refund_amount":%r,"reason":"Changed mind"})";
@@ -1880,6 +1888,16 @@ private Q_SLOTS:
         QTest::newRow("a purchase rate of inf")
             << QByteArray("POST") << "/purchases" << bought("0", "0", "\"inf\"", "18", "4") << false
             << "items.0.rate";
+        QTest::newRow("a purchase from supplier 1e300")
+            << QByteArray("POST") << "/purchases"
+            << QByteArray(bought("0", "0", "105", "18", "4"))
+                   .replace(R"("supplier_id":23)", R"("supplier_id":1e300)")
+            << false << "supplier_id";
+        QTest::newRow("a salary payment to staff 1e300")
+            << QByteArray("POST") << "/salary"
+            << QByteArray(R"({"staff_id":1e300,"month":"MONTH","type":"advance","amount":500,)"
+                          R"("mode":"cash"})")
+            << false << "staff_id";
         QTest::newRow("a supplier payment of nothing")
             << QByteArray("PATCH") << "/purchases/121/payment" << QByteArray("{}") << false
             << "paid_amount";

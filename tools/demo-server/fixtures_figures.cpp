@@ -62,4 +62,13 @@ Figure read(const json::value *sent, const Bounds &bounds, const QString &what,
     return out;
 }
 
+qint64 idOf(const json::value *sent)
+{
+    const std::optional<double> v = common::numberIn(sent);
+    // Whole numbers up to 2^53 are exact in a double; no shop has more records than that.
+    if (!v || *v != std::floor(*v) || std::fabs(*v) > 9007199254740992.0)
+        return 0;
+    return qint64(*v);
+}
+
 } // namespace demo::figures

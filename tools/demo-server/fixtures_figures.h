@@ -9,7 +9,9 @@
 #include "base/json.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
+#include <string_view>
 
 namespace demo::figures {
 
@@ -47,5 +49,18 @@ struct Figure {
 // as required when there is none.
 Figure read(const json::value *sent, const Bounds &bounds, const QString &what,
             std::optional<double> absent = 0.0);
+
+// The record id a request names (a number or numeric text): 0, which no record has, for
+// anything that is not a whole number a record could have, so that a huge or broken id finds
+// nothing rather than wrapping round to another record's.
+qint64 idOf(const json::value *sent);
+inline qint64 idOf(const json::value &sent)
+{
+    return idOf(&sent);
+}
+inline qint64 idOf(const json::object &rec, std::string_view key)
+{
+    return idOf(json::at(rec, key));
+}
 
 } // namespace demo::figures

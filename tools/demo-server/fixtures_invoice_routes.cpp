@@ -216,7 +216,7 @@ fake::Reply replace(const QString &key, json::object &sale, const QString &itemI
         if (common::str(json::at(o, "imei_id")) != newId)
             continue;
         const std::optional<demo::stock::Phone> phone =
-            demo::stock::phone(key, qint64(common::numOf(json::at(o, "imei_id"))));
+            demo::stock::phone(key, demo::figures::idOf(json::at(o, "imei_id")));
         swapPhone(key, sale, *item, *phone, common::str(body, "old_status"),
                   common::str(body, "reason").trimmed(), QDate::currentDate());
         return fake::Reply::json(json::object{{"message", "Phone replaced"},

@@ -5,6 +5,7 @@
 // two phones swapped. The routes are in fixtures_invoice_routes.cpp.
 
 #include "fixtures_invoice_store.h"
+#include "fixtures_figures.h"
 
 #include "base/format.h"
 #include "fixtures.h"
@@ -131,10 +132,10 @@ QString takeReturn(const QString &shop, Store &st, json::object &sale,
         taxable += backTaxable;
         tax += back - backTaxable;
         if (const json::value *phone = json::at(item, "imei_id"); phone && !phone->is_null())
-            demo::stock::takeBack(shop, qint64(common::numOf(*phone)), QStringLiteral("returned"),
+            demo::stock::takeBack(shop, demo::figures::idOf(*phone), QStringLiteral("returned"),
                                   entry);
         else
-            demo::stock::takeBack(shop, qint64(common::numOf(json::at(item, "product_id"))), qty,
+            demo::stock::takeBack(shop, demo::figures::idOf(json::at(item, "product_id")), qty,
                                   entry);
         taken.push_back(json::object{{"sale_item_id", item.at("id")}, {"qty", qty}});
     }
@@ -164,11 +165,11 @@ void swapPhone(const QString &shop, json::object &sale, json::object &item,
     const demo::stock::Entry entry{date, QStringLiteral("replacement"),
                                    common::str(sale, "invoice_no"), reason};
     if (const json::value *old = json::at(item, "imei_id"); old && !old->is_null())
-        demo::stock::takeBack(shop, qint64(common::numOf(*old)),
+        demo::stock::takeBack(shop, demo::figures::idOf(*old),
                               oldStatus == QLatin1String("in_stock") ? QStringLiteral("replaced")
                                                                      : QStringLiteral("defective"),
                               entry);
-    demo::stock::sellPhone(shop, replacement.id, qint64(common::numOf(sale, "id")), entry);
+    demo::stock::sellPhone(shop, replacement.id, demo::figures::idOf(sale, "id"), entry);
     putPhone(item, shop, replacement);
 }
 
@@ -355,12 +356,12 @@ void takeStock(const QString &shop, const json::object &sale)
     const demo::stock::Entry entry{dateOf(sale), QStringLiteral("sale"),
                                    common::str(sale, "invoice_no"),
                                    common::str(sale, "customer_name")};
-    const qint64 id = qint64(common::numOf(sale, "id"));
+    const qint64 id = demo::figures::idOf(sale, "id");
     for (const json::value &it : *json::arrayAt(sale, "items")) {
         if (const json::value *phone = json::at(it, "imei_id"); phone && !phone->is_null())
-            demo::stock::sellPhone(shop, qint64(common::numOf(*phone)), id, entry);
+            demo::stock::sellPhone(shop, demo::figures::idOf(*phone), id, entry);
         else
-            demo::stock::sell(shop, qint64(common::numOf(json::at(it, "product_id"))),
+            demo::stock::sell(shop, demo::figures::idOf(json::at(it, "product_id")),
                               common::numOf(json::at(it, "qty")), entry);
     }
 }
@@ -373,10 +374,10 @@ void cancel(const QString &shop, json::object &sale)
                                    QStringLiteral("Bill cancelled")};
     for (const json::value &it : *json::arrayAt(sale, "items")) {
         if (const json::value *phone = json::at(it, "imei_id"); phone && !phone->is_null())
-            demo::stock::takeBack(shop, qint64(common::numOf(*phone)), QStringLiteral("in_stock"),
+            demo::stock::takeBack(shop, demo::figures::idOf(*phone), QStringLiteral("in_stock"),
                                   entry);
         else
-            demo::stock::takeBack(shop, qint64(common::numOf(json::at(it, "product_id"))),
+            demo::stock::takeBack(shop, demo::figures::idOf(json::at(it, "product_id")),
                                   common::numOf(json::at(it, "qty")), entry);
     }
     sale["status"] = "cancelled";
@@ -414,7 +415,7 @@ const demo::Past past([] {
                  json::object &sale = *find(st, id);
                  json::object &item = *itemOf(sale, QStringLiteral("%1").arg(id * 10 + 1));
                  const QDate date = QDate::currentDate().addDays(-daysAgo);
-                 const qint64 product = qint64(common::numOf(item, "product_id"));
+                 const qint64 product = demo::figures::idOf(item, "product_id");
                  const qint64 next = demo::stock::pastPhone(shop, product, date);
                  const bool defective = id == 1028;
                  swapPhone(shop, sale, item, *demo::stock::phone(shop, next),
@@ -600,9 +601,9 @@ json::array customerSales(const QString &shop, qint64 customerId)
     json::array out;
     for (int id : st.order) {
         const json::object &sale = st.sales[id];
-        qint64 owner = qint64(common::numOf(json::at(sale, "customer_id")));
+        qint64 owner = demo::figures::idOf(json::at(sale, "customer_id"));
         if (const json::object *c = json::objectAt(sale, "customer"); c && owner == 0)
-            owner = qint64(common::numOf(json::at(*c, "id")));
+            owner = demo::figures::idOf(json::at(*c, "id"));
         if (owner == customerId)
             out.push_back(listRow(sale));
     }

@@ -103,7 +103,7 @@ json::array *listOf(Store &store, const QString &kind)
 // balance and what its purchase bills still show as due.
 json::value withBalance(const QString &shop, const QString &kind, json::value party)
 {
-    const qint64 id = qint64(common::numOf(json::at(party, "id")));
+    const qint64 id = demo::figures::idOf(json::at(party, "id"));
     const bool supplier = kind == QLatin1String("suppliers");
     const json::array bills =
         supplier ? demo::purchases::ofSupplier(shop, id) : demo::invoice::customerSales(shop, id);
@@ -118,7 +118,7 @@ json::value withBalance(const QString &shop, const QString &kind, json::value pa
 json::object detailOf(const QString &shop, const QString &kind, const json::value &party)
 {
     json::object p = withBalance(shop, kind, party).as_object();
-    const qint64 id = qint64(common::numOf(json::at(p, "id")));
+    const qint64 id = demo::figures::idOf(json::at(p, "id"));
     if (kind == QLatin1String("suppliers")) {
         const json::array bills = demo::purchases::ofSupplier(shop, id);
         double purchased = 0;
@@ -263,7 +263,7 @@ namespace demo::parties {
 std::optional<json::object> find(const QString &shop, const QString &kind, qint64 id)
 {
     for (const json::value &p : *listOf(storeOf(shop), kind))
-        if (p.is_object() && qint64(common::numOf(json::at(p, "id"))) == id)
+        if (p.is_object() && demo::figures::idOf(json::at(p, "id")) == id)
             return p.as_object();
     return std::nullopt;
 }

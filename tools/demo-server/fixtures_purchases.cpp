@@ -418,7 +418,7 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
     if (!supplierId || supplierId->is_null())
         errors["supplier_id"] = json::array{"Select a supplier."};
     else if (!demo::parties::find(shop, QStringLiteral("suppliers"),
-                                  qint64(common::numOf(*supplierId))))
+                                  demo::figures::idOf(*supplierId)))
         errors["supplier_id"] = json::array{"The selected supplier is invalid."};
     const json::array *items = json::arrayAt(body, "items");
     if (!items || items->empty())
@@ -437,7 +437,7 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
             const figures::Figure gst = figures::read(json::at(item, "gst_percent"),
                                                       figures::percent, QStringLiteral("GST rate"));
             Line line{
-                qint64(common::numOf(json::at(item, "product_id"))), rate.value, 0, {}, gst.value};
+                demo::figures::idOf(json::at(item, "product_id")), rate.value, 0, {}, gst.value};
             const std::optional<json::object> product = demo::stock::product(shop, line.product);
             if (!product)
                 errors[prefix + "product_id"] = json::array{"The selected product is invalid."};
@@ -521,7 +521,7 @@ fake::Reply savePurchase(const QString &shop, const fake::Request &r)
     bill.id = store.nextId;
     bill.no = common::str(json::at(body, "bill_no")).trimmed();
     bill.date = sent.isValid() ? sent : QDate::currentDate();
-    bill.supplier = qint64(common::numOf(*supplierId));
+    bill.supplier = demo::figures::idOf(*supplierId);
     bill.lines = std::move(lines);
     bill.discount = discount.value;
     bill.paid = paid.value;

@@ -7,6 +7,7 @@
 
 #include "fixtures.h"
 #include "fixtures_expenses.h"
+#include "fixtures_figures.h"
 #include "fixtures_invoice.h"
 #include "fixtures_purchases.h"
 #include "fixtures_shops.h"
@@ -75,10 +76,10 @@ struct Sale {
 double costOf(const QString &shop, const json::object &item, double pieces)
 {
     if (const json::value *phone = json::at(item, "imei_id"); phone && !phone->is_null())
-        if (const auto p = demo::stock::phone(shop, qint64(common::numOf(*phone))))
+        if (const auto p = demo::stock::phone(shop, demo::figures::idOf(*phone)))
             return r2(p->rate * pieces);
     const std::optional<json::object> product =
-        demo::stock::product(shop, qint64(common::numOf(item, "product_id")));
+        demo::stock::product(shop, demo::figures::idOf(item, "product_id"));
     return r2((product ? common::numOf(*product, "purchase_price") : 0) * pieces);
 }
 

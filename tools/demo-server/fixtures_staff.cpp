@@ -137,7 +137,7 @@ json::array &entriesOf(Store &s, const QDate &month)
         const json::object &m = v.as_object();
         if (!onSheet(m, month))
             continue;
-        const int id = int(common::numOf(m, "id"));
+        const qint64 id = demo::figures::idOf(m, "id");
         const double salary = common::numOf(m, "monthly_salary");
         if (id == 1)
             list.push_back(entry(s, id, "advance", 2000, mid, "upi"));
@@ -162,7 +162,7 @@ json::array &entriesOf(Store &s, const QDate &month)
 // then, the advances and payments recorded, and what is still due.
 json::object sheetRow(Store &s, const json::object &m, const QDate &month)
 {
-    const int id = int(common::numOf(m, "id"));
+    const qint64 id = demo::figures::idOf(m, "id");
     const double salary = common::numOf(m, "monthly_salary");
     const double bonus = month.month() == 10 ? std::round(salary * 0.5) : 0;
     const double deductions = id == 5 && month.month() % 3 == 0 ? 800 : 0;
@@ -171,7 +171,7 @@ json::object sheetRow(Store &s, const json::object &m, const QDate &month)
     json::array mine;
     for (const json::value &e : entriesOf(s, month)) {
         const json::object &o = e.as_object();
-        if (int(common::numOf(o, "staff_id")) != id)
+        if (demo::figures::idOf(o, "staff_id") != id)
             continue;
         mine.push_back(e);
         if (common::str(o, "type") == QLatin1String("advance"))
@@ -209,13 +209,13 @@ fake::Reply sheet(Store &s, const fake::Request &r)
 // A member's page: the bills the member made, newest first, and this month's count and sum.
 json::object detail(const QString &shop, const json::object &m)
 {
-    const int id = int(common::numOf(m, "id"));
+    const qint64 id = demo::figures::idOf(m, "id");
     json::array bills;
     double total = 0;
     int count = 0;
     for (const json::object &sale : demo::invoice::all(shop)) {
         const json::object *by = json::objectAt(sale, "billed_by");
-        if (!by || !json::at(*by, "id") || int(common::numOf(*by, "id")) != id)
+        if (!by || !json::at(*by, "id") || demo::figures::idOf(*by, "id") != id)
             continue;
         bills.push_back(sale);
         const QDate day = QDate::fromString(common::str(sale, "invoice_date"), Qt::ISODate);

@@ -5,6 +5,7 @@
 // its accessories, make up the difference. The routes are in fixtures_stock_routes.cpp.
 
 #include "fixtures_stock_store.h"
+#include "fixtures_figures.h"
 
 #include "fixtures.h"
 #include "fixtures_shops.h"
@@ -279,7 +280,7 @@ Store &storeOf(const QString &shop)
 
 qint64 idOf(const json::object &o)
 {
-    return qint64(common::numOf(o, "id"));
+    return demo::figures::idOf(o, "id");
 }
 
 json::object *find(Store &s, qint64 id)
@@ -329,17 +330,17 @@ void addMove(Store &s, qint64 product, double qty, const Entry &e)
     s.movements[product].push_back(Move{std::move(m), e.date, e.purchase});
 }
 
-QString brandById(int id)
+QString brandById(qint64 id)
 {
     static const char *names[] = {"",     "Samsung", "Apple",   "Xiaomi",   "Redmi",  "Vivo",
                                   "Oppo", "Realme",  "OnePlus", "Motorola", "Generic"};
-    return id > 0 && id < int(std::size(names)) ? QString::fromLatin1(names[id]) : QString();
+    return id > 0 && id < qint64(std::size(names)) ? QString::fromLatin1(names[id]) : QString();
 }
 
 QString brandName(const json::object &p)
 {
     if (json::at(p, "brand_id"))
-        return brandById(int(common::numOf(p, "brand_id")));
+        return brandById(demo::figures::idOf(p, "brand_id"));
     return common::str(p, "brand_name");
 }
 

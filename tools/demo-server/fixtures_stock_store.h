@@ -47,7 +47,7 @@ void addMove(Store &s, qint64 product, double qty, const Entry &e);
 // A figure as the server writes it: whole numbers as integers.
 json::value number(double n);
 // The lookup list's brands by id (fixtures_core.cpp), for searching by brand; a product's brand.
-QString brandById(int id);
+QString brandById(qint64 id);
 QString brandName(const json::object &p);
 
 } // namespace demo::stock::kept
