@@ -13,12 +13,6 @@
 # no export marks at all.
 include_guard(GLOBAL)
 
-if(WIN32)
-  set(VELMORA_LIBRARY_KIND STATIC)
-else()
-  set(VELMORA_LIBRARY_KIND SHARED)
-endif()
-
 # velmora_library(NAME SOURCES files... [INITIALISERS files...])
 # INITIALISERS are sources that nothing calls and that work only through their static
 # initialisers, such as Qt's compiled resources (.qrc). In a static library the linker would
@@ -26,13 +20,20 @@ endif()
 # library, whatever lies between.
 function(velmora_library name)
   cmake_parse_arguments(V "" "" "SOURCES;INITIALISERS" ${ARGN})
+  # Worked out here, where it is used: the guard above reads this file once for the whole build,
+  # so a variable set at its top would exist only in the folder that included it first.
+  if(WIN32)
+    set(kind STATIC)
+  else()
+    set(kind SHARED)
+  endif()
   # The compilers' default visibility stays: a shared layer's users link to any part of it, and
   # a static one has nothing to export.
-  add_library(${name} ${VELMORA_LIBRARY_KIND} ${V_SOURCES})
+  add_library(${name} ${kind} ${V_SOURCES})
   if(NOT V_INITIALISERS)
     return()
   endif()
-  if(VELMORA_LIBRARY_KIND STREQUAL "SHARED")
+  if(kind STREQUAL "SHARED")
     target_sources(${name} PRIVATE ${V_INITIALISERS})
     return()
   endif()
