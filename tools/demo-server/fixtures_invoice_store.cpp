@@ -65,9 +65,7 @@ double round2(double x)
 
 Store &store(const QString &shop)
 {
-    static std::map<QString, Store> stores;
-    demo::ready(shop);
-    return stores[shop];
+    return demo::storeFor<Store>(shop);
 }
 
 QDate dateOf(const json::object &sale)

@@ -78,15 +78,10 @@ void seed(Store *s)
 
 Store &storeOf(const QString &shop)
 {
-    static std::map<QString, Store> stores;
-    demo::ready(shop);
-    auto it = stores.find(shop);
-    if (it != stores.end())
-        return it->second;
-    Store &s = stores[shop];
-    if (demo::isDemoShop(shop))
-        seed(&s);
-    return s;
+    return demo::storeFor<Store>(shop, [&shop](Store &s) {
+        if (demo::isDemoShop(shop))
+            seed(&s);
+    });
 }
 
 bool contains(const QString &hay, const QString &needle)

@@ -70,9 +70,7 @@ struct Store {
 
 Store &storeOf(const QString &shop)
 {
-    static std::map<QString, Store> stores;
-    demo::ready(shop);
-    return stores[shop];
+    return demo::storeFor<Store>(shop);
 }
 
 double countOf(const Line &l)

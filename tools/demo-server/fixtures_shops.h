@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -40,5 +41,22 @@ struct Past {
 // Replays the shop's past the first time any of its records is asked for; every area's store
 // calls it before it answers.
 void ready(const QString &key);
+
+// The records of kind T that a shop keeps for the run, one set a shop: the shop's past replayed
+// first (ready), then made the first time the shop asks and handed to `fillNew` once, where an
+// area seeds the demo shop's records.
+template <typename T, typename Fill> T &storeFor(const QString &shop, Fill &&fillNew)
+{
+    static std::map<QString, T> stores;
+    ready(shop);
+    const auto [it, isNew] = stores.try_emplace(shop);
+    if (isNew)
+        fillNew(it->second);
+    return it->second;
+}
+template <typename T> T &storeFor(const QString &shop)
+{
+    return storeFor<T>(shop, [](T &) {});
+}
 
 } // namespace demo

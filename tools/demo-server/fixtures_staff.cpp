@@ -68,14 +68,10 @@ void seed(Store *s)
 
 Store &storeOf(const QString &shop)
 {
-    static std::map<QString, Store> stores;
-    const auto it = stores.find(shop);
-    if (it != stores.end())
-        return it->second;
-    Store &s = stores[shop];
-    if (demo::isDemoShop(shop))
-        seed(&s);
-    return s;
+    return demo::storeFor<Store>(shop, [&shop](Store &s) {
+        if (demo::isDemoShop(shop))
+            seed(&s);
+    });
 }
 
 json::object *findStaff(Store &s, const QString &id)

@@ -252,30 +252,25 @@ json::value number(double n)
 
 Store &storeOf(const QString &shop)
 {
-    static std::map<QString, Store> stores;
-    demo::ready(shop);
-    const auto it = stores.find(shop);
-    if (it != stores.end())
-        return it->second;
-    Store &s = stores[shop];
-    // A shop registered in the run has no products yet, and has imported nothing.
-    const bool demoShop = demo::isDemoShop(shop);
-    if (demoShop)
-        for (const Seed &seed : seeds)
-            s.products.push_back(record(seed));
-    for (const CatalogSeed &c : catalogSeeds) {
-        json::object o{{"id", c.id}, {"name", c.name}};
-        if (*c.brand)
-            o["brand"] = json::object{{"name", c.brand}};
-        o["category"] = c.category;
-        o["mrp"] = number(c.mrp);
-        o["gst_percent"] = 18;
-        o["hsn"] = c.hsn;
-        o["added_product_id"] =
-            demoShop && c.addedProduct ? json::value(c.addedProduct) : json::value();
-        s.catalog.push_back(o);
-    }
-    return s;
+    return demo::storeFor<Store>(shop, [&shop](Store &s) {
+        // A shop registered in the run has no products yet, and has imported nothing.
+        const bool demoShop = demo::isDemoShop(shop);
+        if (demoShop)
+            for (const Seed &seed : seeds)
+                s.products.push_back(record(seed));
+        for (const CatalogSeed &c : catalogSeeds) {
+            json::object o{{"id", c.id}, {"name", c.name}};
+            if (*c.brand)
+                o["brand"] = json::object{{"name", c.brand}};
+            o["category"] = c.category;
+            o["mrp"] = number(c.mrp);
+            o["gst_percent"] = 18;
+            o["hsn"] = c.hsn;
+            o["added_product_id"] =
+                demoShop && c.addedProduct ? json::value(c.addedProduct) : json::value();
+            s.catalog.push_back(o);
+        }
+    });
 }
 
 qint64 idOf(const json::object &o)
