@@ -133,7 +133,7 @@ fake::Reply saveSale(const fake::Request &r)
             return validation(QStringLiteral("items.%1.rate").arg(i), rate.problem);
         double qty = 1;
         if (const json::value *imeiId = json::at(it, "imei_id"); imeiId && !imeiId->is_null()) {
-            const qint64 id = qint64(num(imeiId));
+            const qint64 id = demo::figures::idOf(imeiId);
             const std::optional<demo::stock::Phone> phone = demo::stock::phone(shopKey, id);
             if (phone && (phone->status == QLatin1String("sold") ||
                           std::count(selling.begin(), selling.end(), id)))
@@ -154,7 +154,7 @@ fake::Reply saveSale(const fake::Request &r)
                                {"hsn", json::js(common::str(product, "hsn"))}};
             line.rate = common::numOf(product, "gst_percent");
         } else {
-            const qint64 id = qint64(num(json::at(it, "product_id")));
+            const qint64 id = demo::figures::idOf(json::at(it, "product_id"));
             const std::optional<json::object> product = demo::stock::product(shopKey, id);
             const json::value *active = product ? json::at(*product, "active") : nullptr;
             if (!product || demo::stock::isMobile(*product) ||
@@ -340,17 +340,18 @@ fake::Reply saveSale(const fake::Request &r)
     for (const json::value &v : saleItems) {
         const json::object &item = v.as_object();
         if (const json::value *phone = json::at(item, "imei_id"))
-            demo::stock::sellPhone(shopKey, qint64(num(phone)), id, entry);
+            demo::stock::sellPhone(shopKey, demo::figures::idOf(phone), id, entry);
         else
-            demo::stock::sell(shopKey, qint64(num(json::at(item, "product_id"))),
+            demo::stock::sell(shopKey, demo::figures::idOf(json::at(item, "product_id")),
                               num(json::at(item, "qty")), entry);
     }
     if (const json::object *ex = json::objectAt(body, "exchange"); ex && intoStock(*ex))
-        demo::stock::takeInExchange(
-            shopKey, int(num(json::at(*ex, "brand_id"))), common::str(*ex, "model").trimmed(),
-            common::str(*ex, "imei1").trimmed(), num(json::at(*ex, "value")),
-            demo::stock::Entry{date, QStringLiteral("exchange"), number,
-                               QStringLiteral("Taken in exchange")});
+        demo::stock::takeInExchange(shopKey, demo::figures::idOf(json::at(*ex, "brand_id")),
+                                    common::str(*ex, "model").trimmed(),
+                                    common::str(*ex, "imei1").trimmed(),
+                                    num(json::at(*ex, "value")),
+                                    demo::stock::Entry{date, QStringLiteral("exchange"), number,
+                                                       QStringLiteral("Taken in exchange")});
     return fake::Reply::json(json::object{{"data", sale}}, 201);
 }
 

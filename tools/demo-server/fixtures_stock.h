@@ -84,7 +84,7 @@ void undoPurchase(const QString &shop, qint64 purchase);
 
 // A used phone taken in exchange on a bill and put in stock: a product of its brand and model
 // in used condition (made the first time), the phone at the value allowed for it.
-qint64 takeInExchange(const QString &shop, int brandId, const QString &model, const QString &imei1,
-                      double value, const Entry &entry);
+qint64 takeInExchange(const QString &shop, qint64 brandId, const QString &model,
+                      const QString &imei1, double value, const Entry &entry);
 
 } // namespace demo::stock

@@ -119,7 +119,7 @@ const Example openingExamples[] = {
 };
 
 // The type allocation codes the demo's IMEIs start with, per brand.
-const char *tacOf(int brandId)
+const char *tacOf(qint64 brandId)
 {
     switch (brandId) {
     case 1:
@@ -373,7 +373,7 @@ qint64 openingPhone(Store &s, qint64 product, bool example)
             addMove(s, product, 1, entry);
             return e.id;
         }
-    const QString tac = QString::fromLatin1(tacOf(p ? int(common::numOf(*p, "brand_id")) : 0));
+    const QString tac = QString::fromLatin1(tacOf(p ? demo::figures::idOf(*p, "brand_id") : 0));
     auto serial = [&](int k) {
         return QStringLiteral("%1").arg(qlonglong(product * 1000 + n * 37 + 104 + k), 6, 10,
                                         QLatin1Char('0'));
@@ -606,15 +606,15 @@ void undoPurchase(const QString &shop, qint64 purchase)
     }
 }
 
-qint64 takeInExchange(const QString &shop, int brandId, const QString &model, const QString &imei1,
-                      double value, const Entry &entry)
+qint64 takeInExchange(const QString &shop, qint64 brandId, const QString &model,
+                      const QString &imei1, double value, const Entry &entry)
 {
     Store &s = storeOf(shop);
     const QString name = model.trimmed().isEmpty() ? QStringLiteral("Exchanged phone") : model;
     json::object *product = nullptr;
     for (json::object &p : s.products)
         if (isMobile(p) && common::str(p, "condition") == QLatin1String("used") &&
-            int(common::numOf(p, "brand_id")) == brandId &&
+            demo::figures::idOf(p, "brand_id") == brandId &&
             common::str(p, "name").compare(name, Qt::CaseInsensitive) == 0)
             product = &p;
     if (!product) {
