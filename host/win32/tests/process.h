@@ -28,14 +28,15 @@ inline std::wstring ownPath()
     return path;
 }
 
-// A fresh file name in the temporary folder.
+// A fresh, empty file in the temporary folder, for the caller to delete. The file stays, so
+// that its name stays taken: tests run side by side, and a name given up at once could be given
+// again to another test, whose child would then write into the same report.
 inline std::wstring tempFile(const wchar_t *prefix)
 {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     wchar_t name[MAX_PATH];
     GetTempFileNameW(folder, prefix, 0, name);
-    DeleteFileW(name);
     return name;
 }
 
