@@ -85,6 +85,25 @@ private:
     double m_w;
 };
 
+class AtLeast final : public Block {
+public:
+    AtLeast(Ptr c, double w) : m_c(std::move(c)), m_w(w) {}
+    double naturalWidth(const Context &ctx) const override
+    {
+        return std::max(m_w, m_c->minWidth(ctx));
+    }
+    double minWidth(const Context &ctx) const override { return naturalWidth(ctx); }
+    double height(const Context &ctx, double w) const override { return m_c->height(ctx, w); }
+    void paint(QPainter &p, const Context &ctx, const QRectF &r) const override
+    {
+        m_c->paint(p, ctx, r);
+    }
+
+private:
+    Ptr m_c;
+    double m_w;
+};
+
 class AtMost final : public Block {
 public:
     AtMost(Ptr c, double w) : m_c(std::move(c)), m_w(w) {}
@@ -261,6 +280,11 @@ Ptr sized(Ptr child, double width, double height)
 Ptr fixedWidth(Ptr child, double width)
 {
     return std::make_shared<FixedWidth>(std::move(child), width);
+}
+
+Ptr atLeast(Ptr child, double width)
+{
+    return std::make_shared<AtLeast>(std::move(child), width);
 }
 
 Ptr atMost(Ptr child, double width)

@@ -23,6 +23,8 @@ Ptr expand(Ptr child, double share = 1);
 Ptr sized(Ptr child, double width, double height);
 // A block of a fixed natural width and the child's height at that width.
 Ptr fixedWidth(Ptr child, double width);
+// A block of a natural width of `width`, or wider where the child cannot be narrower.
+Ptr atLeast(Ptr child, double width);
 // The child, no wider than `width` where nothing limits it: a long text wraps there rather than
 // take the whole of its row from the blocks beside it.
 Ptr atMost(Ptr child, double width);

@@ -42,10 +42,11 @@ Text::Text(QString text, Style style, Qt::Alignment align, bool wrap)
     }
 }
 
-std::shared_ptr<Text> Text::fitted(QString text, Style style, Qt::Alignment align)
+std::shared_ptr<Text> Text::fitted(QString text, Style style, Qt::Alignment align, double least)
 {
     auto t = std::make_shared<Text>(std::move(text), std::move(style), align, false);
     t->m_fit = true;
+    t->m_least = least;
     return t;
 }
 
@@ -53,6 +54,7 @@ std::shared_ptr<Text> Text::atSize(double size) const
 {
     auto t = std::make_shared<Text>(m_text, m_style.withSize(size), m_align, m_wrap);
     t->m_fit = m_fit;
+    t->m_least = m_least;
     return t;
 }
 
@@ -125,8 +127,12 @@ double Text::naturalWidth(const Context &ctx) const
 
 double Text::minWidth(const Context &ctx) const
 {
-    if (m_fit)
-        return 0;
+    if (m_fit) {
+        // The line set at the least size, which it is never set below.
+        if (m_least <= 0 || m_least >= m_style.size)
+            return 0;
+        return std::ceil(std::max(naturalWidth(ctx), m_fitAs) * m_least / m_style.size * 10) / 10;
+    }
     return m_wrap ? longestWord(ctx) : naturalWidth(ctx);
 }
 
@@ -196,8 +202,8 @@ Style Text::fittedStyle(const Context &ctx, double width) const
         // What must fit: the one line, or the line it is set as.
         const double natural = std::max(naturalWidth(ctx), m_fitAs);
         if (!fitsIn(natural, width) && natural > 0)
-            style.size =
-                std::max(style.size * 0.5, std::floor(style.size * width / natural * 10) / 10);
+            style.size = std::max(m_least > 0 ? std::min(m_least, style.size) : style.size * 0.5,
+                                  std::floor(style.size * width / natural * 10) / 10);
     }
     return style;
 }

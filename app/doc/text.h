@@ -19,8 +19,10 @@ public:
     Text(QString text, Style style, Qt::Alignment align = Qt::AlignLeft, bool wrap = true);
 
     // A text that never wraps but is set smaller when its line does not fit (codes and
-    // numbers in narrow columns).
-    static std::shared_ptr<Text> fitted(QString text, Style style, Qt::Alignment align);
+    // numbers in narrow columns), down to half its size, or to `least` points where one is
+    // given: it then asks for the width of its line at that size (minWidth).
+    static std::shared_ptr<Text> fitted(QString text, Style style, Qt::Alignment align,
+                                        double least = 0);
     // A fitted text set at the size at which a line of this width fits, rather than its own:
     // given its column's widest line, every cell of the column is set at one size, and a
     // short figure is not larger than a long one above or below it. 0: its own line.
@@ -56,6 +58,7 @@ private:
     bool m_wrap;
     bool m_fit = false;
     double m_fitAs = 0;
+    double m_least = 0; // a fitted text's least size; 0: half its own
     mutable double m_min = -1;
     mutable double m_line = -1;
     mutable std::shared_ptr<const Shaped> m_natural; // laid out with no width limit

@@ -198,15 +198,17 @@ Ptr card(const json::object &figure)
         shown = common::str(value);
     }
     // A figure read in two pieces is misread ("Rs." over the crores): it keeps its one line and
-    // is set smaller where the card is too narrow for it. Words wrap.
+    // is set smaller where the card is too narrow for it, down to the least size a report
+    // prints; a figure wider still (thousands of crores) widens its card. Words wrap.
     const Style big = st(11.5, true, navy);
-    const Ptr shownBlock =
-        common::numberIn(value) ? Ptr(Text::fitted(shown, big, Qt::AlignLeft)) : text(shown, big);
+    const Ptr shownBlock = common::numberIn(value)
+                               ? Ptr(Text::fitted(shown, big, Qt::AlignLeft, kLeastSize))
+                               : text(shown, big);
     BoxStyle s;
     s.all(Edge{1, line});
     s.radius = 5;
     s.pad = QMarginsF(9, 7, 9, 8);
-    return fixedWidth(box(column({text(label, st(8, false, grey)), gap(2), shownBlock}), s), 125);
+    return atLeast(box(column({text(label, st(8, false, grey)), gap(2), shownBlock}), s), 125);
 }
 
 // The sections of the rows: a plain list is one section "Details"; a map gives one section

@@ -385,27 +385,33 @@ private Q_SLOTS:
     }
 
     // A summary figure of crores, too wide for its card at the card's size, keeps its one line
-    // inside the card, set smaller: "Rs." never stands over its digits.
+    // inside the card, set smaller: "Rs." never stands over its digits. It is never set below
+    // the least size a report prints; a figure wider still widens its card.
     void summaryFigureStaysWhole_data()
     {
         QTest::addColumn<QByteArray>("figure");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("inCard"); // fits the card's 125 points at the least size
         QTest::newRow("crores") << QByteArray(R"({"label":"Total sales","value":5943300000})")
-                                << ReportPdf::rs(5943300000.0);
+                                << ReportPdf::rs(5943300000.0) << true;
         QTest::newRow("a lakh crore")
             << QByteArray(R"({"label":"Sales after returns","value":-1500000000000.5})")
-            << ReportPdf::rs(-1500000000000.5);
+            << ReportPdf::rs(-1500000000000.5) << true;
+        QTest::newRow("past any shop")
+            << QByteArray(R"({"label":"Stock value","value":-15000000000000000})")
+            << ReportPdf::rs(-15000000000000000.0) << false;
         QTest::newRow("a count") << QByteArray(R"({"label":"Phones sold","value":123456789012})")
-                                 << common::countText(123456789012.0,
-                                                      QStringLiteral("Phones sold"));
+                                 << common::countText(123456789012.0, QStringLiteral("Phones sold"))
+                                 << true;
         QTest::newRow("a figure as text")
             << QByteArray(R"({"label":"Stock value","value":"5943300000000.25"})")
-            << QStringLiteral("5943300000000.25");
+            << QStringLiteral("5943300000000.25") << true;
     }
     void summaryFigureStaysWhole()
     {
         QFETCH(QByteArray, figure);
         QFETCH(QString, shown);
+        QFETCH(bool, inCard);
         json::object data;
         data["summary"] = json::array{obj(figure), obj(R"({"label":"Bills","value":3})")};
         pdfcheck::Pdf pdf(render(data));
@@ -417,8 +423,18 @@ private Q_SLOTS:
         // On one line: the last piece's middle within the first piece's height.
         const double middle = at.back().center().y();
         QVERIFY2(middle > at.front().top() && middle < at.front().bottom(), qPrintable(page));
-        // The first card stands at the left margin and is 125 wide.
-        QVERIFY2(at.back().right() <= 28 + 125, qPrintable(QString::number(at.back().right())));
+        // Set no smaller than the report's least size, 7.5 points: as tall as the card's label
+        // of 8 points, within the rounding of its box.
+        const QRectF label = pdf.whereInOrder(0, {QStringLiteral("Bills")}).front();
+        QVERIFY2(at.front().height() >= label.height() * 7.5 / 8 - 0.5,
+                 qPrintable(
+                     QStringLiteral("%1 against %2").arg(at.front().height()).arg(label.height())));
+        // The first card stands at the left margin, 125 wide with 9 of padding, or wider for a
+        // figure that needs it; the figure ends inside the page either way.
+        const double right = at.back().right();
+        const double room = 28 + 125 - 9;
+        QVERIFY2(inCard ? right <= room + 0.5 : right > room && right < 595 - 28,
+                 qPrintable(QString::number(right)));
     }
 
     // A cell taller than a page is cut off there with "…"; the rows after it print.
