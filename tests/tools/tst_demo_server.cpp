@@ -1431,7 +1431,12 @@ private Q_SLOTS:
         QVERIFY(notes && notes->size() == 1);
         const json::object note = notes->front().as_object();
         QCOMPARE(num(note, "refund_amount"), suggested);
-        QCOMPARE(qRound64(num(note, "taxable") + num(note, "gst")), qint64(suggested));
+        // Worth what was paid out, to the paisa: its taxable value and GST, and a round off as
+        // a bill has, come to the refund.
+        QCOMPARE(paise(num(note, "taxable")) + paise(num(note, "gst")) +
+                     paise(num(note, "round_off")),
+                 paise(suggested));
+        QCOMPARE(paise(num(note, "total")), paise(suggested));
     }
 
     // Such a bill adds up wherever it is read: on the A4 invoice and the roll every line shows
@@ -1712,8 +1717,12 @@ private Q_SLOTS:
         QVERIFY(phones > 0);
         QCOMPARE(figureOf(sales, "Phones sold"), phones);
         const json::array notes = sectionOf(gst, "credit_notes");
-        QCOMPARE(paise(figureOf(sales, "Returns (credit notes)")),
-                 sumOf(notes, {"taxable", "gst"}));
+        // A note is worth its taxable value and GST, rounded to the rupee as its refund was.
+        qint64 worth = 0;
+        for (const json::value &note : notes)
+            worth +=
+                paise(std::round(num(note.as_object(), "taxable") + num(note.as_object(), "gst")));
+        QCOMPARE(paise(figureOf(sales, "Returns (credit notes)")), worth);
         QCOMPARE(paise(figureOf(sales, "Sales after returns")),
                  paise(figureOf(sales, "Total sales")) -
                      paise(figureOf(sales, "Returns (credit notes)")));

@@ -68,7 +68,8 @@ struct CreditNote {
     std::vector<std::pair<json::object, int>> lines; // each bill line given back, and its pieces
     double taxable = 0;
     double gst = 0;
-    double value() const; // taxable value and GST
+    double roundOff = 0;  // to the rupee, as the refund was suggested
+    double value() const; // taxable value, GST and round off: what the note is worth
 };
 
 // A period's business as every figure of the shop counts it (see book() for the rule).

@@ -156,18 +156,8 @@ fake::Reply returnRoute(const QString &key, Store &shop, json::object &sale, con
                               "items");
         taking.emplace_back(itemId, qty);
     }
-    // What the pieces come to, worked out as the return screen suggests it: each line's total
-    // divided by its pieces, times the pieces back, in the bill's order, rounded to the rupee.
-    // The credit note gives back the same lines' taxable value and GST, which make their total.
-    double value = 0;
-    for (const json::value &it : *json::arrayAt(sale, "items")) {
-        const auto back = asked.find(common::str(json::at(it, "id")));
-        if (back == asked.end())
-            continue;
-        const double pieces = common::numOf(json::at(it, "qty"));
-        value += common::numOf(json::at(it, "total")) / (pieces == 0 ? 1 : pieces) * back->second;
-    }
-    const double most = std::round(value);
+    // No more than the pieces are worth, which is what their credit note gives back.
+    const double most = worthOf(sale, taking);
     const figures::Figure refund = figures::read(json::at(body, "refund_amount"), figures::money,
                                                  QStringLiteral("refund amount"));
     if (!refund)

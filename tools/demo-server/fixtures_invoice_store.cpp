@@ -108,6 +108,24 @@ json::object listRow(const json::object &sale)
     return row;
 }
 
+double worthOf(const json::object &sale, const std::vector<std::pair<QString, int>> &lines)
+{
+    std::map<QString, int> back;
+    for (const auto &[itemId, qty] : lines)
+        back[itemId] += qty;
+    double value = 0;
+    if (const json::array *items = json::arrayAt(sale, "items"))
+        for (const json::value &it : *items) {
+            const auto found = back.find(common::str(json::at(it, "id")));
+            if (found == back.end())
+                continue;
+            const double pieces = common::numOf(json::at(it, "qty"));
+            value +=
+                common::numOf(json::at(it, "total")) / (pieces == 0 ? 1 : pieces) * found->second;
+        }
+    return std::round(value);
+}
+
 QString takeReturn(const QString &shop, Store &st, json::object &sale,
                    const std::vector<std::pair<QString, int>> &lines, double refund,
                    const QString &mode, const QString &reason, const QDate &date)
@@ -117,6 +135,7 @@ QString takeReturn(const QString &shop, Store &st, json::object &sale,
     const demo::stock::Entry entry{
         date, QStringLiteral("return"), note,
         QStringLiteral("Returned on %1").arg(common::str(sale, "invoice_no"))};
+    const double worth = worthOf(sale, lines);
     double taxable = 0, tax = 0;
     json::array taken;
     for (const auto &[itemId, qty] : lines) {
@@ -147,6 +166,8 @@ QString takeReturn(const QString &shop, Store &st, json::object &sale,
                         {"items", taken},
                         {"taxable", amount(taxable)},
                         {"gst", amount(tax)},
+                        {"round_off", amount(round2(worth - round2(taxable) - round2(tax)))},
+                        {"total", amount(worth)},
                         {"refund_mode", json::js(mode)},
                         {"refund_amount", amount(refund)},
                         {"reason", json::js(reason)}};
@@ -538,7 +559,7 @@ json::object sale(int id)
 
 double CreditNote::value() const
 {
-    return round2(taxable + gst);
+    return round2(taxable + gst + roundOff);
 }
 
 // How a return counts, in every figure the server gives: the dashboard, the sales register, the
@@ -575,6 +596,7 @@ Book book(const QString &shop, const QDate &from, const QDate &to)
             note.bill = sale;
             note.taxable = common::numOf(r, "taxable");
             note.gst = common::numOf(r, "gst");
+            note.roundOff = common::numOf(r, "round_off");
             if (const json::array *taken = json::arrayAt(r, "items"))
                 for (const json::value &t : *taken)
                     for (const json::value &item : *json::arrayAt(sale, "items"))

@@ -35,9 +35,16 @@ json::object *itemOf(json::object &sale, const QString &itemId);
 // A bill as the sales list and a customer's page list it.
 json::object listRow(const json::object &sale);
 
+// What pieces of a bill's lines (sale item id, pieces) come to, worked out as the return screen
+// suggests a refund: each line's total divided by its pieces, times the pieces back, in the
+// bill's order, rounded to the rupee (a half away from zero). It is the most a refund may be,
+// and what the credit note for them is worth.
+double worthOf(const json::object &sale, const std::vector<std::pair<QString, int>> &lines);
+
 // Takes back the pieces of a bill's lines (sale item id, pieces): a phone goes back on the
-// shelf as returned, an accessory's pieces into its quantity; the bill keeps the credit note.
-// Gives its number.
+// shelf as returned, an accessory's pieces into its quantity; the bill keeps the credit note,
+// whose taxable value and GST are the pieces' share of their lines' and whose round off makes
+// it worth what worthOf gives. Gives its number.
 QString takeReturn(const QString &shop, Store &st, json::object &sale,
                    const std::vector<std::pair<QString, int>> &lines, double refund,
                    const QString &mode, const QString &reason, const QDate &date);
