@@ -14,6 +14,7 @@
 #include "components/text_box.h"
 #include "components/toggle.h"
 #include "demo_shell.h"
+#include "fixtures_invoice.h"
 #include "screens/desktop/desk_items.h"
 #include "screens/desktop/shell_menus.h"
 #include "screens/desktop/shell_parts.h"
@@ -23,6 +24,7 @@
 #include "screens/products/product_form_screen.h"
 #include "screens/purchases/purchase_form_screen.h"
 #include "screens/purchases/purchase_line_card.h"
+#include "screens/sales/invoice_screen.h"
 #include "screens/sales/pos/search.h"
 #include "screens/sales/pos_screen.h"
 #include "screens/staff/staff_form_screen.h"
@@ -839,6 +841,58 @@ private Q_SLOTS:
         QVERIFY(testing::waitUntil([&] { return !fresh; }));
     }
 
+    // A payment typed into "Collect payment" and refused while the window went narrower comes
+    // back where the bill now is, in the phone layout, with what was typed and the refusal under
+    // it; the window stays as narrow as it was made, and nothing more is sent.
+    void aRefusedPaymentComesBackAcrossALayoutSwitch()
+    {
+        const QString refusal = QStringLiteral("Amount exceeds the balance.");
+        Window w = openWindow();
+        auto *screen = new InvoiceScreen(json::value(demo::invoice::dueSaleId), false);
+        QPointer<InvoiceScreen> invoice = screen;
+        w.shell()->inner()->push(screen);
+        testing::DemoShells::settle();
+        fake::Gate gate = env->server.hold(
+            "POST", "/sales/*",
+            Reply::json(
+                json::object{{"message", json::js(refusal)},
+                             {"errors", json::object{{"amount", json::array{json::js(refusal)}}}}},
+                422));
+        QTest::mouseClick(testing::find<QPushButton>(screen, "mainButton"), Qt::LeftButton);
+        const auto collect = [] {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (t->isVisible() && t->objectName() == QLatin1String("collectDialog"))
+                    return qobject_cast<QDialog *>(t);
+            return static_cast<QDialog *>(nullptr);
+        };
+        QVERIFY(testing::waitUntil([&] { return collect() != nullptr; }));
+        auto *amount = testing::find<Field>(collect(), "collectAmount");
+        amount->lineEdit()->selectAll();
+        QTest::keyClicks(amount->lineEdit(), QStringLiteral("1500"));
+        QTest::mouseClick(testing::find<QPushButton>(collect(), "collectSave"), Qt::LeftButton);
+        QVERIFY(gate.waitForArrival());
+        const fake::Request sent = gate.request(0);
+        QCOMPARE(common::numOf(sent.object(), "amount"), 1500.0);
+
+        // Narrowed as the phone layout takes the bill over (not settled: the payment is out).
+        w.window->resize(412, 820);
+        QVERIFY(testing::waitUntil([&] { return w.home->phone() != nullptr; }));
+        w.window->resize(412, 820);
+        QVERIFY(testing::waitUntil([&] { return invoice && invoice->isVisible(); }));
+        QVERIFY(save::underway(invoice));
+        gate.release(0);
+        QVERIFY(testing::waitUntil([&] { return collect() != nullptr; }));
+        amount = testing::find<Field>(collect(), "collectAmount");
+        QCOMPARE(amount->text(), QStringLiteral("1500"));
+        QVERIFY(testing::waitUntil([&] { return amount->errorText() == refusal; }));
+        QVERIFY(invoice && invoice->isVisible());
+        QCOMPARE(w.window->width(), 412);
+        QVERIFY(!anyQuestion());
+        QCOMPARE(gate.arrived(), 1);
+        QTest::mouseClick(testing::find<QPushButton>(collect(), "collectCancel"), Qt::LeftButton);
+        QVERIFY(testing::waitUntil([&] { return collect() == nullptr; }));
+    }
+
     // A page opened from a menu comes back from the phone layout as the shell's current item:
     // its title, its menu's mark, and F5 starting it afresh, with no dashboard under it. So does
     // the same page opened on the phone.
@@ -922,7 +976,8 @@ private Q_SLOTS:
         const int wide = bar(form)->width();
         QVERIFY2(wide > 800, qPrintable(QString::number(wide)));
 
-        resizeTo(w, 412);
+        if (qEnvironmentVariableIsEmpty("NORESIZE"))
+            resizeTo(w, 412);
         QCOMPARE(w.app->top(), form.data());
         const int carried = bar(form)->width();
         QPointer<PartyFormScreen> fresh = phoneForm(w);
