@@ -1,11 +1,11 @@
 #include "components/cell_delegate.h"
 
 #include "base/record_model.h"
+#include "components/fit_label.h"
 #include "components/table_header.h"
 #include "components/table_view.h"
 #include "ui/theme.h"
 
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
@@ -30,12 +30,9 @@ QRect innerRect(const QStyleOptionViewItem &option, const QModelIndex &index)
 
 // The font a pixel smaller at a time until the text, with the room around it, fits the width:
 // a cell that shrinks is never cut.
-QFont shrunkToFit(QFont f, const QString &text, int around, int width)
+QFont shrunkToFit(const QFont &f, const QString &text, int around, int width)
 {
-    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
-    while (px > 1 && QFontMetricsF(f).horizontalAdvance(text) + around > width)
-        f.setPixelSize(--px);
-    return f;
+    return FitLabel::shrunk(f, text, width, 1, around);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "components/fit_label.h"
 
 #include <QAbstractScrollArea>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
@@ -71,6 +73,17 @@ QRect FitLabel::textRoom() const
     return room;
 }
 
+QFont FitLabel::shrunk(QFont font, const QString &text, double width, int floorPx, double around)
+{
+    const auto fits = [&] { return QFontMetricsF(font).horizontalAdvance(text) + around <= width; };
+    if (fits())
+        return font;
+    int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    while (px > floorPx && !fits())
+        font.setPixelSize(--px);
+    return font;
+}
+
 void FitLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -82,13 +95,8 @@ void FitLabel::paintEvent(QPaintEvent *)
     // The text in its own size while it fits, else the font's size in pixels (whether the style
     // gave it in pixels or in points) lowered until it does, down to the floor. Measured to the
     // fraction of a pixel, as it is drawn.
-    QFont f = font();
+    const QFont f = shrunk(font(), shown, room.width(), m_floor);
     const auto advance = [&] { return QFontMetricsF(f).horizontalAdvance(shown); };
-    if (advance() > room.width()) {
-        int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
-        while (px > m_floor && advance() > room.width())
-            f.setPixelSize(--px);
-    }
     p.setFont(f);
     Qt::Alignment align = alignment();
     if (!(align & Qt::AlignVertical_Mask))

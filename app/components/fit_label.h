@@ -17,6 +17,7 @@
 #include "ui/theme.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QString>
 
@@ -36,6 +37,12 @@ public:
 
     // The least width a label accepts that does not keep its text whole (setKeepsWhole).
     static constexpr int leastWidth = 16;
+
+    // `font` as it is while `text` with `around` pixels beside it fits `width`, else with its
+    // size in pixels (whether given in pixels or in points) lowered until it does, down to
+    // `floorPx`. Measured to the fraction of a pixel, as text is drawn.
+    static QFont shrunk(QFont font, const QString &text, double width, int floorPx,
+                        double around = 0);
 
     QSize minimumSizeHint() const override;
 
